@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The Windows profile (INI) format as the settings file uses it: "[section]"
+// lines and "key=value" lines, no quoting and no escaping, text in Windows-1251.
+// Lines that are neither are kept as they stand, so a file written back keeps
+// everything it held but the values that changed.
+namespace orvane {
+
+class ProfileIni {
+public:
+    // An empty profile when the file does not exist; std::runtime_error when it
+    // exists but cannot be read.
+    static ProfileIni load(const QString& path);
+    static ProfileIni fromBytes(const QByteArray& bytes);
+
+    // Values are read as stored, at most 2047 characters; keys and sections
+    // compare without case, as Windows does.
+    std::optional<QString> readString(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    // Decimal; "0x"/"0X" followed by hex digits; "$" followed by hex digits.
+    // Anything else, or a number outside 32 bits, gives the fallback.
+    std::int32_t readInteger(const QString& section, const QString& key, std::int32_t fallback) const;
+
+    // Replaces the key's value in place, or adds it at the end of its section
+    // (adding the section at the end of the file when needed).
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, std::int32_t value);
+
+    QByteArray toBytes() const;
+    // Writes the whole file; std::runtime_error with the system's text on failure.
+    void save(const QString& path) const;
+
+private:
+    struct Line {
+        QByteArray text; // without the line end
+    };
+    std::optional<std::size_t> findSection(const QByteArray& section) const;
+    std::optional<std::size_t> findKey(std::size_t sectionLine, const QByteArray& key) const;
+
+    std::vector<Line> lines_;
+};
+
+// Parses an integer value by the profile's rules; nothing when it is not one.
+std::optional<std::int32_t> parseProfileInteger(const QString& value);
+
+} // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QToolButton>
+
+namespace orvane {
+
+// A flat button whose caption wraps over several lines, as the editors' speed
+// buttons have it. The caption stays the button's text(); a label draws it.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SpeedButton(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* label_;
+};
+
+} // namespace orvane

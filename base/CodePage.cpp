@@ -1,0 +1,85 @@
+#include "base/CodePage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+struct Tables {
+    std::array<QChar, 256> toChar{};
+    bool valid = false;
+
+    Tables()
+    {
+        QStringDecoder decoder(kDesktopCodePage);
+        valid = decoder.isValid();
+        for (int code = 0; code < 256; ++code) {
+            if (!valid) {
+                toChar[code] = QChar(code);
+                continue;
+            }
+            const char byte = static_cast<char>(code);
+            QStringDecoder one(kDesktopCodePage);
+            const QString s = one.decode(QByteArrayView(&byte, 1));
+            toChar[code] = s.isEmpty() ? QChar(QChar::ReplacementCharacter) : s.at(0);
+        }
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+} // namespace
+
+bool desktopCodePageAvailable() { return tables().valid; }
+
+QString desktopToText(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto& t = tables();
+    for (char b : bytes)
+        out.append(t.toChar[static_cast<std::uint8_t>(b)]);
+    return out;
+}
+
+QChar desktopCharOf(std::uint8_t code) { return tables().toChar[code]; }
+
+std::optional<std::uint8_t> desktopCodeOf(QChar c)
+{
+    // Windows-1251 has one undefined byte (0x98); a reverse search over the
+    // decoded table keeps encoding and decoding exact inverses.
+    const auto& t = tables();
+    if (c.unicode() < 0x80)
+        return static_cast<std::uint8_t>(c.unicode());
+    for (int code = 0x80; code < 256; ++code)
+        if (t.toChar[code] == c && c != QChar(QChar::ReplacementCharacter))
+            return static_cast<std::uint8_t>(code);
+    return std::nullopt;
+}
+
+EncodeResult textToDesktop(const QString& text)
+{
+    EncodeResult r;
+    r.bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto code = desktopCodeOf(text.at(i));
+        if (!code) {
+            r.ok = false;
+            r.badChar = text.at(i);
+            r.badPosition = i;
+            return r;
+        }
+        r.bytes.append(static_cast<char>(*code));
+    }
+    return r;
+}
+
+} // namespace orvane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// File access as the editors need it: every read or write opens the file anew
+// and closes it before returning. Failures carry the system's text for errno
+// (strerror, cut to 200 bytes), which the windows show in a caption-less box.
+namespace orvane {
+
+QString systemErrorText(int errnum);
+
+struct FileError {
+    int errnum = 0;
+    QString text; // the system's message; or a message of ours when errnum is 0
+};
+
+// Reads `size` bytes at `offset` of an existing file opened read-only (others may
+// read and write it meanwhile). Bytes the file lacks read as zero, so the result
+// is always `size` bytes long; `bytesRead` says how many came from the file.
+struct RangeRead {
+    QByteArray bytes;
+    std::int64_t bytesRead = 0;
+    std::int64_t fileSize = 0;
+};
+std::optional<RangeRead> readFileRange(const QString& path, std::uint64_t offset, std::uint64_t size,
+                                       FileError* error = nullptr);
+
+// The size of an existing regular file, or nothing (error filled) when it cannot
+// be opened for reading.
+std::optional<std::int64_t> fileSize(const QString& path, FileError* error = nullptr);
+
+// One block to be written at a file offset.
+struct Patch {
+    std::uint64_t offset = 0;
+    QByteArray bytes;
+};
+
+// Writes the patches into an existing file (never created, never truncated,
+// never grown: a patch reaching past the end is refused before anything is
+// written). When a write fails part-way, the bytes already replaced are put back
+// from what was read before writing, as far as the disk allows.
+enum class PatchResult { Written, OpenFailed, PastEnd, WriteFailed };
+struct PatchOutcome {
+    PatchResult result = PatchResult::Written;
+    FileError error;
+    std::int64_t fileSize = 0;
+    std::size_t failedPatch = 0; // index of the patch that lay past the end or failed
+};
+PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<Patch>& patches);
+
+// Creates a new file exclusively (fails when the name exists) and writes all of
+// `content`, flushed to the disk. On any failure after creation the partial file
+// is removed, so no half-written file stays behind.
+enum class CreateResult { Written, CreateFailed, WriteFailed };
+struct CreateOutcome {
+    CreateResult result = CreateResult::Written;
+    FileError error;
+};
+CreateOutcome createNewFileWith(const QString& path, const QByteArray& content);
+
+} // namespace orvane

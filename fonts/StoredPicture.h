@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// A character's picture is kept in the list in Windows bitmap file form, as the
+// original program streamed its bitmaps. These convert between that form and
+// QImage, keeping colours exact.
+namespace orvane {
+
+inline constexpr QRgb kInk = 0xFF000000u;        // black
+inline constexpr QRgb kBackground = 0xFFFF00FFu; // magenta
+
+QByteArray pictureToStored(const QImage& picture);
+QImage pictureFromStored(const QByteArray& stored);
+
+// Whether a pixel is ink when a font is packed: exactly black, nothing else.
+inline bool isInk(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0; }
+
+} // namespace orvane

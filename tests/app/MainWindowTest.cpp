@@ -1,0 +1,188 @@
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using orvane::test::ScriptedMessages;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ASSERT_TRUE(dir.isValid());
+        ini = dir.filePath("orvane.ini");
+    }
+    void TearDown() override { resetProcessState(); }
+
+    QTemporaryDir dir;
+    QString ini;
+    ScriptedMessages boxes;
+};
+
+const QStringList kCloseQuestions = {
+    "Эта операция, скорее всего, завершит работу программы. Продолжить?",
+    "Точно?",
+    "А если еще раз подумать?",
+    "Ну все-же? А то мало-ли что...",
+    "Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?",
+};
+const QStringList kCloseNotices = {
+    "Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать",
+    "Аааа, ламер за компьютером, спасайся кто может",
+    "Ну и пожалуйста, я в следующий раз сама не запущусь",
+};
+
+TEST_F(MainWindowTest, StartsAsDesigned)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200"));
+    EXPECT_EQ(w.size(), QSize(443, 502));
+    EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(w.seFontTableOffset->value(), 0x3CB5AC);
+    EXPECT_EQ(w.seFontTableOffset->text(), QStringLiteral("3CB5AC"));
+    EXPECT_FALSE(w.ComboBox1->isEnabled());
+    EXPECT_EQ(w.ComboBox1->count(), 0);
+    EXPECT_TRUE(w.cbFontVariants->isEnabled());
+    EXPECT_FALSE(w.Button1->isEnabled());
+    EXPECT_FALSE(w.Button2->isEnabled());
+    EXPECT_TRUE(w.cbUpdateFirmwareFile->isChecked());
+    EXPECT_TRUE(w.dxMemData1->isOpen());
+    EXPECT_EQ(w.dxMemData1->recordCount(), 0);
+    EXPECT_TRUE(w.DBGridPro1->isColumnHidden(CharacterList::ColOffset));
+    EXPECT_EQ(w.SaveDialog1.filterIndex, 2);
+    EXPECT_EQ(w.FilenameEdit1->filterIndex(), 2);
+    ASSERT_TRUE(RenderFont);
+    EXPECT_EQ(RenderFont->pixelSize(), 11);
+    EXPECT_EQ(GapSettings.Top, 0);
+    EXPECT_EQ(GapSettings.Left, 0);
+    EXPECT_EQ(GapSettings.Right, 0);
+    EXPECT_EQ(SettingsPath, ini);
+}
+
+TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithSixKeysInOrder)
+{
+    {
+        TOrvaneFontEditorMain w(nullptr, ini);
+        w.FormClose();
+    }
+    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
+                                              "TranslationTable=./RussianUPLowerS100.tra\r\n"
+                                              "FontFirmwareBin=./S10XEVL1.BIN\r\n"
+                                              "StringFirmwareBin=./S10XEVL1.BIN\r\n"
+                                              "GapTop=0\r\nGapLeft=0\r\nGapRight=0\r\n"));
+}
+
+TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
+{
+    test::writeFile(dir, "orvane.ini",
+                    "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
+                    "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
+    TOrvaneFontEditorMain w(nullptr, ini);
+    EXPECT_EQ(TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
+    EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("./fw.bin"));
+    EXPECT_EQ(StringImagePath, QStringLiteral("other.bin"));
+    EXPECT_EQ(GapSettings.Top, 3);
+    EXPECT_EQ(GapSettings.Left, 16);
+    EXPECT_EQ(GapSettings.Right, 0);
+    GapSettings.Left = -1;
+    w.FilenameEdit1->setFileName("typed.bin");
+    w.FormClose();
+    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
+                                              "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
+                                              "GapTop=3\r\nGapLeft=-1\r\nGapRight=0\r\n"));
+}
+
+TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
+{
+    test::writeFile(dir, "orvane.ini", "[init]\r\nGapTop=3\r\n");
+    QFile::setPermissions(ini, QFileDevice::ReadOwner);
+    if (QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append))
+        GTEST_SKIP() << "running as a user who can write read-only files";
+    TOrvaneFontEditorMain w(nullptr, ini);
+    GapSettings.Top = 5;
+    w.FormClose();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nGapTop=3\r\n"));
+}
+
+// Every position at which "No" can be answered, and Yes throughout.
+TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
+{
+    for (bool unsaved : {false, true}) {
+        const int questions = 5 + (unsaved ? 1 : 0);
+        for (int noAt = 0; noAt <= questions; ++noAt) {
+            TOrvaneFontEditorMain w(nullptr, ini);
+            UnsavedChanges = unsaved;
+            boxes.clear();
+            boxes.answerYes(noAt);
+            boxes.answer(MsgAnswer::No);
+            const bool closes = noAt == questions;
+            EXPECT_EQ(w.FormCloseQuery(), closes) << unsaved << noAt;
+            QStringList expected;
+            if (unsaved)
+                expected << "Вы не сохранили внесенные изменения. Все равно продолжить?";
+            expected << kCloseQuestions;
+            expected = expected.mid(0, std::min<qsizetype>(noAt + 1, expected.size()));
+            if (closes)
+                expected << kCloseNotices;
+            EXPECT_EQ(boxes.texts(), expected) << unsaved << noAt;
+            for (std::size_t i = 0; i < boxes.shown().size(); ++i) {
+                const auto& s = boxes.shown()[i];
+                if (s.buttons == MsgButtons::YesNo) {
+                    EXPECT_EQ(s.caption, QStringLiteral("Вопрос"));
+                    EXPECT_EQ(s.icon, MsgIcon::Question);
+                }
+            }
+            if (closes) {
+                const auto& last = boxes.shown();
+                EXPECT_EQ(last[last.size() - 3].caption, QStringLiteral("Сообщение"));
+                EXPECT_EQ(last[last.size() - 3].icon, MsgIcon::Information);
+                EXPECT_EQ(last[last.size() - 2].caption, QStringLiteral("Сообщение"));
+                EXPECT_EQ(last.back().caption, QStringLiteral("Ошибка"));
+                EXPECT_EQ(last.back().icon, MsgIcon::Error);
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAllowed)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    w.show();
+    boxes.answerYes(2);
+    boxes.answer(MsgAnswer::No);
+    w.Button4->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(ini));
+    boxes.clear();
+    boxes.answerYes(5);
+    w.Button4->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFile::exists(ini));
+    EXPECT_EQ(boxes.texts().first(), kCloseQuestions.first());
+}
+
+TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    CharRecord r;
+    r.Index = 5;
+    w.dxMemData1->appendAndPost(r);
+    EXPECT_TRUE(UnsavedChanges);
+    UnsavedChanges = false;
+    w.dxMemData1->editAndPost([](CharRecord&) {});
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever the build, the tests and the sample need and is
+# not there yet, then configures the build folder. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+ORVANE_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core
+    srecord binutils
+    clang libclang-rt-14-dev
+    xvfb xauth
+    gettext fontforge-nox xfonts-utils
+    desktop-file-utils appstream dpkg-dev file
+)
+
+orvane_missing_packages() {
+    local missing=()
+    for p in "${ORVANE_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    echo "${missing[@]:-}"
+}
+
+orvane_install_packages() {
+    local missing
+    missing=$(orvane_missing_packages)
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+orvane_configure() {
+    local build_dir=$1; shift
+    if [ ! -f "$build_dir/build.ninja" ]; then
+        cmake -S "$ORVANE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
+}
+
+ORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export ORVANE_ROOT
