@@ -1,11 +1,8 @@
-// Opening the glyph editor and the string editor from the font editor window.
+// Opening the glyph editor on a row of the character grid.
 #include "app/Unit1.h"
 
 namespace orvane {
 
 void TOrvaneFontEditorMain::DBGridPro1DblClick() {}
-
-// The string editor window is not part of the program yet; the button does nothing.
-void TOrvaneFontEditorMain::RxSpeedButton1Click() {}
 
 } // namespace orvane
