@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/FileAccess.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Delivering a writer's result: the changed blocks into the firmware image (when
+// asked) and the S-record file, with nothing half-done. Everything that can be
+// checked is checked before either file is touched, and the S-record file is
+// made before the image is changed, so that an existing S-record name or a full
+// disk leaves both files as they were.
+namespace orvane {
+
+enum class FlashResult {
+    Ok,
+    ImageOpenFailed,     // the image cannot be opened (for reading its size or for writing)
+    ImagePastEnd,        // a block would reach past the end of the image; nothing written
+    SRecordCreateFailed, // the S-record file cannot be created new (e.g. it exists)
+    SRecordWriteFailed,  // writing the S-record file failed; the partial file is removed
+    ImageWriteFailed,    // writing the image failed; the S-record file is removed, the image restored
+};
+
+struct FlashOutcome {
+    FlashResult result = FlashResult::Ok;
+    int errnum = 0;
+    QString systemText; // the system's message for the failing call, when there is one
+    QString imagePath;
+    QString sRecordPath;
+    // ImagePastEnd / ImageWriteFailed: the block concerned and the image's size.
+    std::size_t patchIndex = 0;
+    std::uint64_t patchOffset = 0;
+    std::uint64_t patchLength = 0;
+    std::int64_t imageSize = 0;
+
+    bool ok() const { return result == FlashResult::Ok; }
+    // Whether the message is the system's text alone, which the windows show in
+    // an error box without a caption (opening or creating a file failed).
+    bool isSystemText() const;
+    QString russianMessage() const;
+    QString englishMessage() const;
+};
+
+// (1) when `updateImage`, the image must open for writing and every patch must
+// lie inside it; (2) the S-record file is created new with `sRecordContent`
+// (an existing name fails; a failed or short write removes the file); (3) when
+// `updateImage`, the patches are written (on failure the S-record file is
+// removed again and the image put back as far as the disk allows).
+FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const std::vector<Patch>& patches,
+                              const QString& sRecordPath, const QByteArray& sRecordContent);
+
+} // namespace orvane
