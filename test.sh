@@ -7,3 +7,14 @@ orvane_configure "$ORVANE_ROOT/build"
 cmake --build "$ORVANE_ROOT/build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ORVANE_ROOT/build" --output-on-failure -j "$(nproc)"
+
+# The whole test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the test discovery runs the programs at build time, so the options apply there too).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$ORVANE_ROOT/fuzz/lsan.supp:print_suppressions=0"
+orvane_configure "$ORVANE_ROOT/build-asan" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
+cmake --build "$ORVANE_ROOT/build-asan"
+ctest --test-dir "$ORVANE_ROOT/build-asan" --output-on-failure -j "$(nproc)"
+
+# Every fuzz target for a short bounded run (clang, libFuzzer, ASan + UBSan).
+"$ORVANE_ROOT/fuzz/run-fuzzers.sh" "${ORVANE_FUZZ_SECONDS:-20}"
