@@ -169,11 +169,22 @@ int main(int argc, char** argv)
                                          {0x00, 0, 0x20, 0, 0, 0}}));
     ok &= writeSeed(root, "translation_table", "empty", translationTable(1, {}));
 
-    // String areas.
-    ok &= writeSeed(root, "string_table", "two-strings", QByteArray("AB\0\0C\0 \0\0\0tail", 14));
+    // String areas, after the string fuzzer's prefix: start offset, a few
+    // translation entries (phone, desktop, direction).
+    auto stringSeed = [](std::uint32_t start, const QByteArray& entries, const QByteArray& area) {
+        QByteArray b(4, '\0');
+        put32(b, 0, start);
+        b.append(static_cast<char>(entries.size() / 3));
+        return b + entries + area;
+    };
+    ok &= writeSeed(root, "string_table", "two-strings",
+                    stringSeed(0x227670, {}, QByteArray("AB\0\0C\0 \0\0\0tail", 14)));
     ok &= writeSeed(root, "string_table", "leading-zeros",
-                    QByteArray("\0\0\0\xCC\xE5\xED\xFE\0 \0\0More\0\0", 18));
-    ok &= writeSeed(root, "string_table", "end-mark-first", QByteArray(" \0\0\0\0X\0", 7));
+                    stringSeed(0x227670, QByteArray("\x80\xC0\x01\x81\xC0\x04\x00\x20\x01", 9),
+                               QByteArray("\0\0\0\x80\x81\xED\xFE\0 \0\0More\0\0", 17)));
+    ok &= writeSeed(root, "string_table", "end-mark-first", stringSeed(0, {}, QByteArray(" \0\0\0\0X\0", 7)));
+    ok &= writeSeed(root, "string_table", "near-offset-limit",
+                    stringSeed(0x7FFFFFF8, {}, QByteArray("abc\0defghijk\0\0", 15)));
 
     // Pictures, in the depths users' files come in.
     ok &= writeSeed(root, "picture_import", "rgb32.bmp", imageBytes(glyphPicture(6, 8, QImage::Format_RGB32), "BMP"));
