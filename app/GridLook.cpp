@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+#include <QEvent>
 
 namespace orvane {
 
@@ -24,6 +25,60 @@ void applyGridLook(QTableView* grid, int lines)
     grid->setTabKeyNavigation(false);
     grid->setFocusPolicy(Qt::StrongFocus);
     grid->setAlternatingRowColors(false);
+}
+
+namespace {
+
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTableView* grid, std::vector<int> widths) : QObject(grid), grid_(grid), widths_(std::move(widths))
+    {
+        grid->viewport()->installEventFilter(this);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->horizontalHeader()->setHighlightSections(false);
+        grid->horizontalHeader()->setSectionsClickable(false);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        int total = 0;
+        int lastVisible = -1;
+        for (int c = 0; c < static_cast<int>(widths_.size()); ++c)
+            if (!grid_->isColumnHidden(c)) {
+                total += widths_[c];
+                lastVisible = c;
+            }
+        const int available = grid_->viewport()->width();
+        if (total <= 0 || available <= 0)
+            return;
+        int used = 0;
+        for (int c = 0; c < static_cast<int>(widths_.size()); ++c) {
+            if (grid_->isColumnHidden(c))
+                continue;
+            const int w = c == lastVisible ? available - used : widths_[c] * available / total;
+            grid_->setColumnWidth(c, std::max(w, 8));
+            used += w;
+        }
+    }
+
+    QTableView* grid_;
+    std::vector<int> widths_;
+};
+
+} // namespace
+
+void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths)
+{
+    new ColumnFitter(grid, std::move(designWidths));
 }
 
 void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,6 +1,8 @@
 #include "app/SpeedButton.h"
 
 #include <QEvent>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace orvane {
 
@@ -23,6 +25,16 @@ void SpeedButton::resizeEvent(QResizeEvent* event)
 {
     QToolButton::resizeEvent(event);
     label_->setGeometry(rect().adjusted(3, 2, -3, -2));
+}
+
+void SpeedButton::paintEvent(QPaintEvent*)
+{
+    // The frame and icon only: the label draws the wrapped caption.
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 void SpeedButton::changeEvent(QEvent* event)

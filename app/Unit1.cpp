@@ -53,8 +53,15 @@ void TOrvaneFontEditorMain::createControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    // Labels and check boxes size themselves to their text, as the designer's
+    // auto-sized labels did: the Linux fonts are wider than the Windows ones the
+    // pixel sizes were made for.
     auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
         w->setObjectName(QString::fromLatin1(name));
+        const bool autoSize = (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) ||
+                              qobject_cast<QCheckBox*>(w);
+        if (autoSize)
+            width = std::max(width, w->sizeHint().width());
         w->setGeometry(left, top, width, height);
     };
 
@@ -74,9 +81,9 @@ void TOrvaneFontEditorMain::createControls()
     ComboBox1->setEnabled(false);
 
     Label3 = new QLabel(QStringLiteral("Смещение блока шрифтов"), this);
-    place(Label3, "Label3", 312, 64, 121, 30);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setWordWrap(true);
+    place(Label3, "Label3", 312, 64, 121, 30);
 
     seFontTableOffset = new HexSpinBox(this);
     place(seFontTableOffset, "seFontTableOffset", 328, 96, 97, 21);
@@ -84,7 +91,8 @@ void TOrvaneFontEditorMain::createControls()
     seFontTableOffset->setValue(kDefaultFontTableOffset);
 
     Label2 = new QLabel(QStringLiteral("Доступные варианты"), this);
-    place(Label2, "Label2", 16, 104, 109, 13);
+    // Moved 8 pixels left so that the wider text ends before the variant list.
+    place(Label2, "Label2", 8, 104, 109, 13);
 
     cbFontVariants = new QComboBox(this);
     place(cbFontVariants, "cbFontVariants", 136, 98, 65, 21);
@@ -109,13 +117,7 @@ void TOrvaneFontEditorMain::createControls()
     applyGridLook(DBGridPro1, 2);
     DBGridPro1->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(DBGridPro1));
     DBGridPro1->setColumnHidden(CharacterList::ColOffset, true);
-    {
-        // Widths 53, 60, 62, 60, 63 fitted to the grid's width.
-        QHeaderView* header = DBGridPro1->horizontalHeader();
-        header->setSectionResizeMode(QHeaderView::Stretch);
-        header->setHighlightSections(false);
-        header->setSectionsClickable(false);
-    }
+    fitColumnsToWidth(DBGridPro1, {53, 100, 60, 62, 60, 63});
     DBGridPro1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     Button2 = new SpeedButton(this);
