@@ -15,6 +15,11 @@ QString defaultTranslationTablePath()
 
 QString settingsPathFor(const QString& executablePath)
 {
+    return settingsPathFor(executablePath, [](const QString& folder) { return QFileInfo(folder).isWritable(); });
+}
+
+QString settingsPathFor(const QString& executablePath, const FolderWritable& folderWritable)
+{
     const QFileInfo exe(executablePath);
     const QString suffix = exe.suffix();
     QString beside = executablePath;
@@ -22,7 +27,7 @@ QString settingsPathFor(const QString& executablePath)
         beside.chop(suffix.size() + 1);
     beside += QStringLiteral(".ini");
 
-    if (QFileInfo::exists(beside) || QFileInfo(exe.absolutePath()).isWritable())
+    if (QFileInfo::exists(beside) || folderWritable(exe.absolutePath()))
         return beside;
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))

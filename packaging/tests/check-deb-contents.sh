@@ -1,0 +1,51 @@
+#!/bin/sh
+# Unpacks the .deb into a scratch root: it holds the editor, its menu entry,
+# metainfo and icons under /usr and nothing of the build (tests, benchmarks,
+# helpers); the installed programs find every library in the system's folders
+# (no run path); the installed orvane-tool answers --help when the build has it.
+# Usage: check-deb-contents.sh <dir with the .deb> <scratch root> <application id> <expect orvane-tool 0|1>
+set -eu
+. "$(dirname "$0")/lib.sh"
+need dpkg-deb ldd readelf
+deb=$(ls "$1"/orvane_*.deb) root=$2 id=$3 expect_tool=$4
+rm -rf "$root"
+mkdir -p "$root"
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x $deb"
+
+for f in usr/bin/orvane \
+         usr/share/applications/$id.desktop \
+         usr/share/metainfo/$id.metainfo.xml \
+         usr/share/icons/hicolor/scalable/apps/$id.svg \
+         usr/share/icons/hicolor/48x48/apps/$id.png \
+         usr/share/icons/hicolor/256x256/apps/$id.png; do
+    [ -f "$root/$f" ] || fail "the package has no /$f"
+done
+
+# Everything the package holds lives under /usr, owned by root.
+dpkg-deb -c "$deb" | awk '{ print $2, $6 }' | while read -r owner path; do
+    [ "$owner" = root/root ] || fail "$path is owned by $owner"
+    case "$path" in
+        ./ | ./usr/ | ./usr/*) ;;
+        *) fail "the package installs $path outside /usr" ;;
+    esac
+done
+programs=$(ls "$root/usr/bin")
+for p in $programs; do
+    case "$p" in
+        orvane | orvane-tool) ;;
+        *) fail "the package installs an unexpected program /usr/bin/$p" ;;
+    esac
+    if readelf -d "$root/usr/bin/$p" | grep -E 'R(UN)?PATH'; then
+        fail "/usr/bin/$p carries a run path"
+    fi
+    missing=$(ldd "$root/usr/bin/$p" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "/usr/bin/$p misses libraries: $missing"
+done
+
+if [ "$expect_tool" = 1 ]; then
+    [ -x "$root/usr/bin/orvane-tool" ] || fail "the package has no /usr/bin/orvane-tool"
+    help=$("$root/usr/bin/orvane-tool" --help 2>&1) || fail "orvane-tool --help failed: $help"
+    [ -n "$help" ] || fail "orvane-tool --help printed nothing"
+else
+    [ ! -e "$root/usr/bin/orvane-tool" ] || fail "orvane-tool is packaged but the build has no such target"
+fi
