@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/FileAccess.h"
+#include "fonts/CharacterList.h"
+#include "fonts/FontRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Packing the character list back into a variant's glyph block and, for a
+// proportional variant, a fresh character table. Pure: it works from the
+// directory entry and header kept by the last read and the list's rows, and
+// never touches a file.
+//
+// Proportional layout: the kept character (the first row with the largest
+// Offset above 0) stays where it was read; every other present glyph of
+// non-zero width is laid out afresh from block offset 8 in list order. The
+// available size A is the kept character's Offset plus its current glyph size;
+// the total T adds the glyph size of every row, present or not.
+namespace orvane {
+
+enum class FontLayoutStatus {
+    Ok,
+    NoVariant,         // no variant read: Mark1 or BitmapOffset is 0
+    TooLarge,          // proportional: T > A
+    KeptWidthChanged,  // proportional: A differs from the block's size in the image
+    CodeOutsideTable,  // a row's Index is not a code of the variant (0 .. LastCode)
+    WidthOutOfRange,   // a written width does not fit the table's byte (1 .. 255)
+    OffsetTooLarge,    // a written offset does not fit the table's 16 bits
+    GlyphOutsideBlock, // a glyph would reach past the end of the block
+    GlyphOverlapsKept, // a glyph would lie on top of the kept character's glyph
+};
+
+struct FontLayout {
+    FontLayoutStatus status = FontLayoutStatus::Ok;
+    bool fixed = false;
+    std::int32_t charCount = 0;    // N = LastCode + 1
+    std::int32_t paddedHeight = 0; // P: the height rounded up to a multiple of 8
+    std::int64_t total = 0;        // T (proportional)
+    std::int64_t available = 0;    // A (proportional)
+    std::int64_t dataSize = 0;     // bytes of the block in the image
+    bool hasKept = false;
+    std::int32_t keptIndex = -1;
+    std::int32_t keptOffset = 0;
+    std::int32_t keptWidth = 0;
+    std::int32_t glyphsWritten = 0;
+
+    std::uint32_t charTableOffset = 0;
+    std::uint32_t bitmapOffset = 0;
+    QByteArray charTable; // N x 4 bytes (proportional only)
+    QByteArray block;     // dataSize bytes
+
+    // The row a refusal is about, and the numbers it names.
+    std::int32_t code = -1;
+    std::int64_t value = 0;       // the width or offset that does not fit
+    std::int64_t glyphOffset = 0; // the glyph that does not fit: its place and size
+    std::int64_t glyphLength = 0;
+
+    bool ok() const { return status == FontLayoutStatus::Ok; }
+    QString russianMessage() const;
+    QString englishMessage() const;
+    // The blocks to write, in the order they go into the image and the S-record
+    // file: the character table (proportional only), then the glyph block.
+    std::vector<Patch> patches() const;
+};
+
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
+
+} // namespace orvane
