@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ByteOrder.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -13,6 +15,11 @@ inline constexpr QRgb kBackground = 0xFFFF00FFu; // magenta
 
 QByteArray pictureToStored(const QImage& picture);
 QImage pictureFromStored(const QByteArray& stored);
+
+// The stored form of a packed glyph w x h straight from its bytes, without making
+// a QImage first: the same bytes as pictureToStored(UnpackGlyph(bytes, w, h)).
+// Bytes `bytes` lacks read as background.
+QByteArray packedGlyphToStored(Bytes bytes, int w, int h);
 
 // Whether a pixel is ink when a font is packed: exactly black, nothing else.
 inline bool isInk(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0; }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/ByteOrder.h"
+#include "base/FileAccess.h"
+#include "fonts/CharacterList.h"
+#include "fonts/FontRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Reading one variant of a font into rows of the character list. The decoding is
+// pure (bytes in, rows out); the Read* functions fetch the bytes from the image
+// and fill the list.
+namespace orvane {
+
+// The image file as the readers see it: opened read-only once to check that it
+// can be, then read by offset and size. Bytes the file lacks read as zero; the
+// file is never opened for writing.
+class ImageFile {
+public:
+    ImageFile() = default; // not open
+    static ImageFile open(const QString& path, FileError* error = nullptr);
+
+    bool isOpen() const { return open_; }
+    const QString& path() const { return path_; }
+    std::int64_t size() const { return size_; }
+    // Always `size` bytes; zero where the file has none (or when not open).
+    QByteArray read(std::uint64_t offset, std::uint64_t size) const;
+
+private:
+    QString path_;
+    std::int64_t size_ = 0;
+    bool open_ = false;
+};
+
+inline Bytes bytesOf(const QByteArray& a)
+{
+    return Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size()));
+}
+
+// The `GlyphBytes(w, h)` bytes of a glyph at `offset` of `block`, cut to what the
+// block holds (possibly nothing).
+Bytes GlyphSlice(Bytes block, std::size_t offset, int w, int h);
+
+// Size of a proportional variant's glyph block: the largest offset of the table
+// (the first record that has it, in code order, starting from offset 0 width 0)
+// plus the packed size of that record's glyph, modulo 65536. Records the table
+// lacks read as zero.
+std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int height);
+
+// Rows of a fixed-width variant: code c at c * GlyphBytes(W, H) of the block.
+std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block);
+// Rows of a proportional variant from its character table and block.
+std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block);
+
+enum ReadResult : std::int32_t { ReadFilled = 0, ReadNotOpen = 1, ReadUnreadable = 2 };
+
+// Fill `list` with the variant. 0: filled, and entry/header copied into
+// loadedEntry/loadedHeader; 1: file not open, nothing done; 2: the variant cannot
+// be read (Mark1 0, BitmapOffset 0, fixed DataSize 0, proportional table offset
+// 0), the list closed and so emptied. The proportional reader stores the computed
+// block size into `entry` before reading the block.
+std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+                             CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
+std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+                                    CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
+
+} // namespace orvane
