@@ -70,6 +70,17 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
         return out;
     }
 
+    // Every width that goes into the table must fit its byte, checked first: such
+    // a width would make the size message below misleading.
+    for (const CharRecord& row : rows) {
+        if (skipped(row))
+            continue;
+        if (row.CharWidth < 0 || row.CharWidth > 255) {
+            out.value = row.CharWidth;
+            return refuse(out, FontLayoutStatus::WidthOutOfRange, row.Index);
+        }
+    }
+
     // Proportional: total, kept character, available size.
     for (const CharRecord& row : rows) {
         out.total += static_cast<std::int64_t>(row.CharWidth) * bands;
@@ -84,16 +95,7 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
     if (out.total > out.available)
         return refuse(out, FontLayoutStatus::TooLarge, -1);
 
-    // Every width that goes into the table must fit its byte, and every offset
-    // its 16 bits.
-    for (const CharRecord& row : rows) {
-        if (skipped(row))
-            continue;
-        if (row.CharWidth < 0 || row.CharWidth > 255) {
-            out.value = row.CharWidth;
-            return refuse(out, FontLayoutStatus::WidthOutOfRange, row.Index);
-        }
-    }
+    // The kept glyph's offset goes into the table's 16 bits as it stands.
     if (out.hasKept && out.keptOffset > 0xFFFF) {
         out.value = out.keptOffset;
         return refuse(out, FontLayoutStatus::OffsetTooLarge, out.keptIndex);
@@ -121,18 +123,18 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
                 out.value = o;
                 return refuse(out, FontLayoutStatus::OffsetTooLarge, row.Index);
             }
-            if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
-                             static_cast<std::uint64_t>(out.dataSize))) {
-                out.glyphOffset = o;
-                out.glyphLength = size;
-                return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
-            }
             // Glyphs laid from 8 never meet each other (p only grows); only the
             // kept glyph, which stays put, can be in the way.
             if (out.hasKept && size > 0 && o < keptEnd && keptStart < o + size) {
                 out.glyphOffset = o;
                 out.glyphLength = size;
                 return refuse(out, FontLayoutStatus::GlyphOverlapsKept, row.Index);
+            }
+            if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
+                             static_cast<std::uint64_t>(out.dataSize))) {
+                out.glyphOffset = o;
+                out.glyphLength = size;
+                return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
             }
         }
         CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
