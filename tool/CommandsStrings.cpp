@@ -1,0 +1,368 @@
+#include "base/CodePage.h"
+#include "base/FileAccess.h"
+#include "srec/FlashOutput.h"
+#include "srec/SRecordWriter.h"
+#include "strings/StringTable.h"
+#include "strings/TranslationTable.h"
+#include "tool/Commands.h"
+#include "tool/Csv.h"
+#include "tool/Output.h"
+#include "tool/Po.h"
+#include "tool/TableFile.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace orvane::tool {
+
+using cli::OptionSpec;
+using cli::Refusal;
+
+namespace {
+
+TranslationTable loadTable(const QString& path)
+{
+    TranslationTable table;
+    const std::int32_t result = table.load(path);
+    if (result == kTableLoaded)
+        return table;
+    if (result == kTableCannotOpen) {
+        FileError error;
+        fileSize(path, &error);
+        throw Refusal(QStringLiteral("cannot open translation table %1: %2")
+                          .arg(path, error.text.isEmpty() ? QStringLiteral("cannot be opened") : error.text));
+    }
+    if (result == kTableNoMemory)
+        throw Refusal(QStringLiteral("translation table %1: not enough memory for its entries").arg(path));
+    throw Refusal(QStringLiteral("%1 is not a translation table: it must begin with \"TMBK\" and a 12-byte header "
+                                 "and hold as many entries as its count says")
+                      .arg(path));
+}
+
+struct TableArea {
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+};
+
+TableArea areaOf(const cli::ParsedArgs& args)
+{
+    // Offsets of string slots are signed 32-bit numbers in the editor.
+    TableArea a;
+    a.start = static_cast<std::uint32_t>(args.number(QStringLiteral("start"), kDefaultStringStart, INT32_MAX));
+    a.end = static_cast<std::uint32_t>(args.number(QStringLiteral("end"), kDefaultStringEnd, INT32_MAX));
+    if (a.end <= a.start)
+        throw cli::UsageError(QStringLiteral("the end offset %1 must lie above the start offset %2").arg(hex(a.end), hex(a.start)));
+    return a;
+}
+
+std::vector<StringSlot> scanImage(const QString& image, const TableArea& area, const TranslationTable& table)
+{
+    FileError error;
+    const auto bytes = ReadStringArea(image, area.start, area.end, &error);
+    if (!bytes)
+        throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image, error.text));
+    if (bytes->isEmpty())
+        throw Refusal(QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image, hex(area.start)));
+    return ScanStringTable(Bytes(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                 static_cast<std::size_t>(bytes->size())),
+                           static_cast<std::int32_t>(area.start), table);
+}
+
+enum class Format { Po, Csv };
+
+Format formatOf(const cli::ParsedArgs& args, const QString& path)
+{
+    const QString given = args.value(QStringLiteral("format"));
+    if (given == QLatin1String("po"))
+        return Format::Po;
+    if (given == QLatin1String("csv"))
+        return Format::Csv;
+    if (!given.isEmpty())
+        throw cli::UsageError(QStringLiteral("--format must be po or csv, not '%1'").arg(given));
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? Format::Csv : Format::Po;
+}
+
+const OptionSpec kTableOption{QStringLiteral("table"), {}, true, QStringLiteral("T"),
+                              QStringLiteral("translation table (default ./RussianUPLowerS100.tra)")};
+const OptionSpec kStartOption{QStringLiteral("start"), {}, true, QStringLiteral("N"),
+                              QStringLiteral("start offset of the string table (default 0x227670)")};
+const OptionSpec kEndOption{QStringLiteral("end"), {}, true, QStringLiteral("N"),
+                            QStringLiteral("end offset of the string table (default 0x229A30)")};
+const OptionSpec kFormatOption{QStringLiteral("format"), {}, true, QStringLiteral("po|csv"),
+                               QStringLiteral("file format (default: by the file's extension, else po)")};
+
+// One translation read from a PO or CSV file.
+struct Translation {
+    int line = 0;
+    QString offsetText;
+    QString source;
+    QString text;
+};
+
+std::vector<Translation> readTranslations(const QString& path, Format format)
+{
+    const QByteArray bytes = readWholeFile(path, QStringLiteral("file"));
+    std::vector<Translation> out;
+    if (format == Format::Po) {
+        const po::ReadResult r = po::read(bytes);
+        if (!r.ok)
+            throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
+        for (const po::Entry& e : r.entries) {
+            // Fuzzy translations are drafts, which gettext's own tools leave out too.
+            if (e.translation.isEmpty() || e.fuzzy())
+                continue;
+            out.push_back({e.line, e.context.value_or(QString()), e.id, e.translation});
+        }
+        return out;
+    }
+    const csv::ReadResult r = csv::read(bytes);
+    if (!r.ok)
+        throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
+    for (std::size_t i = 0; i < r.records.size(); ++i) {
+        const csv::Record& rec = r.records[i];
+        if (i == 0 && !rec.fields.isEmpty() && rec.fields[0].trimmed().compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
+            continue; // the header row
+        if (rec.fields.size() < 4 || rec.fields[3].isEmpty())
+            continue;
+        out.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3]});
+    }
+    return out;
+}
+
+QString shown(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    if (s.size() > 40)
+        s = s.left(37) + QStringLiteral("...");
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString charName(QChar c)
+{
+    return QStringLiteral("'%1' (U+%2)").arg(c, QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
+}
+
+} // namespace
+
+Command exportStringsCommand()
+{
+    Command c;
+    c.spec.name = QStringLiteral("export-strings");
+    c.spec.synopsis = QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL]");
+    c.spec.summary = QStringLiteral("write the string table as a PO or CSV file for translation");
+    c.spec.description = QStringLiteral(
+        "Reads the string table between --start and --end as the string editor does, through the\n"
+        "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
+        "the slot's offset, msgid the text, msgstr empty, \"#. max N bytes\" the room the slot has.\n"
+        "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
+        "OUT must not exist yet; '-' writes to standard output.");
+    c.spec.options = {
+        {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
+        kTableOption, kStartOption, kEndOption, kFormatOption,
+        {QStringLiteral("language"), {}, true, QStringLiteral("LL"),
+         QStringLiteral("the PO file's Language field (default ru)")},
+    };
+    c.spec.minPositional = c.spec.maxPositional = 1;
+    c.run = [](const cli::ParsedArgs& args) {
+        const QString image = args.positional.at(0);
+        if (!args.has(QStringLiteral("output")))
+            throw cli::UsageError(QStringLiteral("-o OUT is required"));
+        const QString out = args.value(QStringLiteral("output"));
+        const Format format = formatOf(args, out);
+        const TableArea area = areaOf(args);
+        const TranslationTable table = loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+        const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
+
+        QByteArray content;
+        if (format == Format::Po) {
+            std::vector<po::Entry> entries;
+            entries.reserve(tableSlots.size());
+            for (const StringSlot& s : tableSlots) {
+                po::Entry e;
+                e.context = hex(static_cast<std::uint32_t>(s.Offset));
+                e.id = desktopToText(s.Text);
+                e.extractedComments.append(QStringLiteral("max %1 bytes").arg(s.Len - 1));
+                entries.push_back(std::move(e));
+            }
+            // Empty fields are what msgfmt --check accepts without a warning for
+            // a file nobody has translated yet.
+            content = po::write({{QStringLiteral("Project-Id-Version"), QFileInfo(image).fileName()},
+                                 {QStringLiteral("PO-Revision-Date"), QString()},
+                                 {QStringLiteral("Last-Translator"), QString()},
+                                 {QStringLiteral("Language-Team"), QString()},
+                                 {QStringLiteral("Language"), args.value(QStringLiteral("language"), QStringLiteral("ru"))},
+                                 {QStringLiteral("MIME-Version"), QStringLiteral("1.0")},
+                                 {QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")},
+                                 {QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit")},
+                                 {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
+                                 {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hex(area.start), hex(area.end))}},
+                                entries);
+        } else {
+            std::vector<QStringList> records;
+            records.reserve(tableSlots.size() + 1);
+            records.push_back({QStringLiteral("offset"), QStringLiteral("max bytes"), QStringLiteral("text"),
+                               QStringLiteral("translation")});
+            for (const StringSlot& s : tableSlots)
+                records.push_back({hex(static_cast<std::uint32_t>(s.Offset)), QString::number(s.Len - 1),
+                                   desktopToText(s.Text), QString()});
+            content = csv::write(records);
+        }
+        writeNewFile(out, content);
+    };
+    return c;
+}
+
+Command importStringsCommand()
+{
+    Command c;
+    c.spec.name = QStringLiteral("import-strings");
+    c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
+    c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
+    c.spec.description = QStringLiteral(
+        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
+        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+        "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
+        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
+        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
+        "slot, or a character cannot be written in Windows-1251 or through the table.\n"
+        "Fuzzy PO entries are left out.");
+    c.spec.options = {
+        {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
+        kTableOption, kStartOption, kEndOption, kFormatOption,
+        {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
+    };
+    c.spec.minPositional = c.spec.maxPositional = 2;
+    c.run = [](const cli::ParsedArgs& args) {
+        const QString image = args.positional.at(0);
+        const QString in = args.positional.at(1);
+        if (!args.has(QStringLiteral("srec")))
+            throw cli::UsageError(QStringLiteral("--srec OUT.s3 is required"));
+        const QString srecPath = args.value(QStringLiteral("srec"));
+        const Format format = formatOf(args, in);
+        const TableArea area = areaOf(args);
+        const TranslationTable table = loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+        const std::vector<Translation> translations = readTranslations(in, format);
+        const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
+
+        std::map<std::int64_t, std::size_t> slotAt;
+        for (std::size_t i = 0; i < tableSlots.size(); ++i)
+            slotAt[tableSlots[i].Offset] = i;
+
+        std::vector<StringSlotText> rows;
+        rows.reserve(tableSlots.size());
+        for (const StringSlot& s : tableSlots)
+            rows.push_back({s.Len, s.Text});
+
+        QStringList problems;
+        std::map<std::size_t, int> translatedOnLine;
+        for (const Translation& t : translations) {
+            const QString where = QStringLiteral("%1:%2").arg(in).arg(t.line);
+            const auto offset = cli::parseNumber(t.offsetText, INT32_MAX);
+            if (!offset) {
+                problems.append(QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
+                continue;
+            }
+            const auto hit = slotAt.find(static_cast<std::int64_t>(*offset));
+            if (hit == slotAt.end()) {
+                problems.append(QStringLiteral("%1: %2 is not the offset of a string of the table %3-%4")
+                                    .arg(where, hex(*offset), hex(area.start), hex(area.end)));
+                continue;
+            }
+            const std::size_t index = hit->second;
+            const StringSlot& slot = tableSlots[index];
+            if (const auto earlier = translatedOnLine.find(index); earlier != translatedOnLine.end()) {
+                problems.append(QStringLiteral("%1: %2 is translated a second time (first on line %3)")
+                                    .arg(where, hex(*offset))
+                                    .arg(earlier->second));
+                continue;
+            }
+            translatedOnLine[index] = t.line;
+            const QString current = desktopToText(slot.Text);
+            if (current != t.source) {
+                problems.append(QStringLiteral("%1: the string at %2 is now %3, not %4")
+                                    .arg(where, hex(*offset), shown(current), shown(t.source)));
+                continue;
+            }
+            const EncodeResult encoded = textToDesktop(t.text);
+            if (!encoded.ok) {
+                problems.append(QStringLiteral("%1: %2: character %3 has no Windows-1251 code")
+                                    .arg(where, hex(*offset), charName(encoded.badChar)));
+                continue;
+            }
+            // A character goes through the table when its phone code reads back
+            // as the same character and is not the zero byte that ends a string.
+            QString badThroughTable;
+            for (qsizetype i = 0; i < encoded.bytes.size(); ++i) {
+                const auto desktop = static_cast<std::uint8_t>(encoded.bytes[i]);
+                const std::uint8_t phone = table.desktopToPhone(desktop);
+                if (phone == 0 || table.phoneToDesktop(phone) != desktop) {
+                    badThroughTable = charName(t.text.at(i));
+                    break;
+                }
+            }
+            if (!badThroughTable.isEmpty()) {
+                problems.append(QStringLiteral("%1: %2: character %3 cannot be written through the translation table")
+                                    .arg(where, hex(*offset), badThroughTable));
+                continue;
+            }
+            if (encoded.bytes.size() > slot.Len - 1) {
+                problems.append(QStringLiteral("%1: %2: the translation takes %3 bytes, the slot holds at most %4")
+                                    .arg(where, hex(*offset))
+                                    .arg(encoded.bytes.size())
+                                    .arg(slot.Len - 1));
+                continue;
+            }
+            rows[index].Text = encoded.bytes;
+        }
+        if (!problems.isEmpty())
+            throw Refusal(QStringLiteral("%1: %2 of %3 translations cannot be written; nothing was written")
+                              .arg(in)
+                              .arg(problems.size())
+                              .arg(translations.size()),
+                          problems);
+
+        const QByteArray block = BuildStringBlock(rows, table);
+        const bool updateImage = !args.has(QStringLiteral("no-image"));
+        const FlashOutcome outcome = writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
+                                                      buildSRecordFile({SRecordBlock{area.start, block}}));
+        if (!outcome.ok())
+            throw Refusal(outcome.englishMessage());
+        printOut(QStringLiteral("%1 of %2 strings translated; %3 bytes at %4 written to %5%6\n")
+                     .arg(translations.size())
+                     .arg(tableSlots.size())
+                     .arg(block.size())
+                     .arg(hex(area.start), srecPath, updateImage ? QStringLiteral(" and ") + image : QString()));
+    };
+    return c;
+}
+
+Command exportTableCommand()
+{
+    Command c;
+    c.spec.name = QStringLiteral("export-table");
+    c.spec.synopsis = QStringLiteral("T.tra -o T.tbl");
+    c.spec.summary = QStringLiteral("write a translation table as a hex editor's table file");
+    c.spec.description = QStringLiteral(
+        "Writes one line \"XX=character\" (UTF-8) for every phone code from 01 to FF whose\n"
+        "character, read through the table and Windows-1251 as the string editor reads it, is\n"
+        "printable; codes the table does not map stand for themselves. T.tbl must not exist\n"
+        "yet; '-' writes to standard output.");
+    c.spec.options = {
+        {QStringLiteral("output"), QChar('o'), true, QStringLiteral("T.tbl"), QStringLiteral("the file to create")},
+    };
+    c.spec.minPositional = c.spec.maxPositional = 1;
+    c.run = [](const cli::ParsedArgs& args) {
+        if (!args.has(QStringLiteral("output")))
+            throw cli::UsageError(QStringLiteral("-o T.tbl is required"));
+        const TranslationTable table = loadTable(args.positional.at(0));
+        std::array<std::uint8_t, 256> desktop{};
+        for (int code = 0; code < 256; ++code)
+            desktop[static_cast<std::size_t>(code)] = table.phoneToDesktop(static_cast<std::uint8_t>(code));
+        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop));
+    };
+    return c;
+}
+
+} // namespace orvane::tool

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Comma-separated values as RFC 4180 has them: records end in CR LF, a field
+// holding a comma, a quote or a line break is quoted, and a quote inside a
+// quoted field is doubled. Text is UTF-8.
+namespace orvane::csv {
+
+struct Record {
+    QStringList fields;
+    int line = 0; // the line the record begins on
+};
+
+struct ReadResult {
+    std::vector<Record> records;
+    bool ok = false;
+    int errorLine = 0;
+    QString error;
+};
+
+// Reads records; LF alone is accepted as a record end too, and a UTF-8 byte
+// order mark before the first record is skipped. Line breaks inside quoted
+// fields are kept as they are.
+ReadResult read(QByteArrayView text);
+
+QByteArray field(const QString& text);
+QByteArray write(const std::vector<QStringList>& records);
+
+} // namespace orvane::csv

@@ -1,0 +1,85 @@
+#include "tool/Commands.h"
+#include "tool/Output.h"
+
+namespace orvane::tool {
+
+const std::vector<Command>& allCommands()
+{
+    static const std::vector<Command> commands = {
+        fontsCommand(),        exportFontCommand(), importFontCommand(),  exportStringsCommand(), importStringsCommand(),
+        srecCommand(),         verifyCommand(),     exportTableCommand(), sampleCommand(),
+    };
+    return commands;
+}
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : allCommands())
+        if (c.spec.name == name)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+QString toolUsage()
+{
+    QString text = QStringLiteral("usage: orvane-tool COMMAND [ARGUMENTS] [OPTIONS]\n"
+                                  "       orvane-tool COMMAND --help\n\n"
+                                  "The font and string work of the Orvane editor from the command line.\n\n"
+                                  "commands:\n");
+    for (const Command& c : allCommands())
+        text += QStringLiteral("  ") + c.spec.name.leftJustified(16) + c.spec.summary + QLatin1Char('\n');
+    text += QStringLiteral("\nExit status: 0 done, 1 refused or failed (nothing written), 2 bad usage.\n");
+    return text;
+}
+
+} // namespace
+
+int runTool(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        printErr(QStringLiteral("orvane-tool: no command given\n") + toolUsage());
+        return cli::kExitUsage;
+    }
+    const QString& name = args.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        if (args.size() > 1) {
+            if (const Command* c = findCommand(args.at(1))) {
+                printOut(cli::helpText(c->spec));
+                return cli::kExitOk;
+            }
+        }
+        printOut(toolUsage());
+        return cli::kExitOk;
+    }
+    const Command* command = findCommand(name);
+    if (!command) {
+        printErr(QStringLiteral("orvane-tool: unknown command '%1'\n").arg(name) + toolUsage());
+        return cli::kExitUsage;
+    }
+    try {
+        const cli::ParsedArgs parsed = cli::parseArguments(command->spec, args.mid(1));
+        if (parsed.help) {
+            printOut(cli::helpText(command->spec));
+            return cli::kExitOk;
+        }
+        command->run(parsed);
+        return cli::kExitOk;
+    } catch (const cli::UsageError& e) {
+        printErr(QStringLiteral("orvane-tool %1: %2\n").arg(name, e.text) + cli::usageText(command->spec) +
+                 QStringLiteral("Try 'orvane-tool %1 --help'.\n").arg(name));
+        return cli::kExitUsage;
+    } catch (const cli::Refusal& e) {
+        QString text = QStringLiteral("orvane-tool %1: %2\n").arg(name, e.text);
+        for (const QString& line : e.lines)
+            text += QStringLiteral("  ") + line + QLatin1Char('\n');
+        printErr(text);
+        return cli::kExitRefused;
+    } catch (const std::bad_alloc&) {
+        printErr(QStringLiteral("orvane-tool %1: out of memory; nothing written\n").arg(name));
+        return cli::kExitRefused;
+    }
+}
+
+} // namespace orvane::tool
