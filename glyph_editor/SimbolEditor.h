@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/HexSpinBox.h"
+#include "fonts/CharacterList.h"
+#include "glyph_editor/GlyphRendering.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// The modal dialog "Редактирование символов": redraws one character of the
+// loaded variant from a system font or a picture file, and fills a range of
+// codes. Every change goes straight into the character list it was given.
+class TSimbolEditorDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `list` is the character list "Применить", the range fill and the
+    // neighbour buttons work on; it must outlive the dialog.
+    explicit TSimbolEditorDlg(QWidget* parent = nullptr, CharacterList* list = nullptr);
+    ~TSimbolEditorDlg() override;
+
+    // --- the opener's operations, in the order of an opening
+    void BeginLoad() { Loading = true; }
+    void SetSimbolHeight(std::int32_t height);
+    void SetSimbolWidth(std::int32_t width) { SimbolWidth = width; }
+    void EndLoad() { Loading = false; }
+    // SavedPicture and the preview each get a copy of `picture`.
+    void SetPicture(const QImage& picture);
+    // The preview's picture, which drawing replaces and "Применить" stores.
+    const QImage& GetPicture() const { return preview_; }
+    // The height the next drawing gets: that of the picture shown.
+    std::int32_t previewHeight() const { return previewHeight_; }
+
+    // Everything the opening does with a row, from BeginLoad to SetPicture.
+    // The neighbour buttons load their row the same way.
+    void LoadRow(const CharRecord& row);
+
+    // The drawing parameters as the controls hold them now.
+    RenderOptions renderOptions() const;
+
+    // --- dialog state
+    std::int32_t SimbolIndex = 0;
+    bool SimbolFixed = false;
+    std::int32_t SimbolHeight = 0;
+    std::int32_t SimbolWidth = 0;
+    QImage SavedPicture;
+    bool Loading = false;
+
+    // --- replaceable for tests
+    // The font dialog: the chosen font, or nothing when cancelled.
+    std::function<std::optional<QFont>(const QFont& start)> chooseFont;
+    // The open-picture dialog: the chosen file, or empty when cancelled.
+    std::function<QString()> choosePictureFile;
+
+    // --- controls
+    QLabel* Label1;
+    QLineEdit* edSimbol;
+    QLabel* Image1;
+    QLabel* Label3;
+    QSpinBox* seGapTop;
+    QSpinBox* seGapLeft;
+    QSpinBox* seGapRight;
+    QLabel* Image2;
+    QLabel* Label2;
+    QSpinBox* seFontHeight;
+    QCheckBox* cbSmoothing;
+    QFrame* Panel1;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QFrame* Bevel1;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QToolButton* SpeedButton5;
+    QFrame* Panel2;
+    QToolButton* SpeedButton6;
+    QToolButton* SpeedButton7;
+    QToolButton* SpeedButton8;
+    QFrame* Panel3;
+    QLabel* Label4;
+    QLabel* Label8;
+    HexSpinBox* seSimbolFrom;
+    QLabel* Label7;
+    HexSpinBox* seSimbolTo;
+    QLabel* Label9;
+    QLabel* Label5;
+    QLineEdit* edStartSimbol;
+    QLabel* Label6;
+    QLineEdit* edEndSimbol;
+    QPushButton* Button9;
+
+public slots:
+    void edSimbolChange();
+    void seFontHeightChange();
+    void cbSmoothingClick();
+    void Button2Click();
+    void SpeedButton1Click();
+    void Button4Click();
+    void Button5Click();
+    // "Предыдущий символ" (-1) and "Следующий символ" (+1).
+    void Button7Click(int step);
+    void SpeedButton8Click();
+    void FormClose();
+    void seSimbolFromChange();
+    void Button9Click();
+
+protected:
+    // Every way of closing (the close button, the close box, Escape) ends here.
+    void done(int result) override;
+
+private:
+    void createControls();
+    void showPreview(const QImage& picture, std::int32_t height);
+
+    CharacterList* list_;
+    QImage preview_;
+    std::int32_t previewHeight_ = 0;
+};
+
+// The dialog while it exists; each opening replaces it.
+inline TSimbolEditorDlg* SimbolEditorDlg = nullptr;
+
+// How an opening shows the dialog: modally, unless a test put something else here.
+inline std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
+
+// The largest point size the font dialog may give for a row `simbolHeight`
+// pixels high at `dotsPerInch`: simbolHeight * 72 / dpi, cut toward zero.
+std::int32_t largestPointSize(std::int32_t simbolHeight, int dotsPerInch);
+
+// The resolution the render font's sizes are taken in: the screen's, or 96
+// when there is no screen.
+int renderDotsPerInch();
+
+} // namespace orvane
