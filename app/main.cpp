@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     try {
         orvane::OrvaneApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("orvane"));
+        app.setDesktopFileName(QStringLiteral("io.github.orvane.Orvane"));
         if (!orvane::desktopCodePageAvailable())
             orvane::showException(QStringLiteral(
                 "В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно"));
