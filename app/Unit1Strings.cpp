@@ -1,9 +1,19 @@
 // Opening the string editor from the font editor window.
 #include "app/Unit1.h"
 
+#include "strings/StringEditor.h"
+
 namespace orvane {
 
-// The string editor window is not part of the program yet; the button does nothing.
-void TOrvaneFontEditorMain::RxSpeedButton1Click() {}
+// A new window for every opening, so every opening starts with an empty list;
+// the window is released when it closes.
+void TOrvaneFontEditorMain::RxSpeedButton1Click()
+{
+    auto* form = new TStringEditorForm(this);
+    StringEditorForm = form;
+    form->exec();
+    StringEditorForm = nullptr;
+    delete form;
+}
 
 } // namespace orvane

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/FilenameEdit.h"
+#include "app/HexSpinBox.h"
+#include "app/SaveFileDialog.h"
+#include "app/SpeedButton.h"
+#include "strings/StringList.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+#include <cstdint>
+
+namespace orvane {
+
+// The string grid: read-only rows with a type-ahead search. Typed letters move
+// to the first row, from the current one down, whose text in the focused column
+// begins with everything typed so far, ignoring case; letters typed further
+// apart than the platform's keyboard input interval start a new search.
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString& search) override;
+    QString typedSoFar() const { return typed_; }
+
+private:
+    QString typed_;
+    QElapsedTimer sinceLastKey_;
+};
+
+// The string editor window "Редактор строк": reads the image's string table
+// between two offsets, lists the strings in the desktop code page, opens the
+// item editor on a row and writes the table back.
+class TStringEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStringEditorForm(QWidget* owner = nullptr);
+    ~TStringEditorForm() override;
+
+    QLabel* Label3;
+    QCheckBox* cbUpdateFirmwareFile;
+    FilenameEdit* FilenameEdit1;
+    QLabel* Label6;
+    FilenameEdit* FilenameEdit2;
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    HexSpinBox* seStringOffset;
+    QLabel* Label4;
+    QLabel* Label2;
+    HexSpinBox* seEndAddress;
+    QLabel* Label5;
+    QPushButton* Button1;
+    SpeedButton* RxSpeedButton1;
+    QPushButton* Button2;
+    StringGrid* DBGridPro1;
+    StringList* dxMemData1;
+    SaveFileDialog SaveDialog1;
+
+    // The start offset of the last read; the writer puts the table back here.
+    std::int32_t StringTableOffset = 0;
+
+public slots:
+    void Button1Click();  // "Прочесть"
+    void Button2Click();  // "Создать SREC-файл": the string writer
+    void DBGridPro1DblClick();
+    void FilenameEdit2AfterDialog(QString& name, bool& accept);
+    void FormClose();
+
+protected:
+    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void syncGridToCurrentRow(int row);
+};
+
+// The string editor while it exists; the item editor reaches the list through it.
+inline TStringEditorForm* StringEditorForm = nullptr;
+
+} // namespace orvane
