@@ -1,10 +1,101 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
+#include "app/MessageService.h"
+#include "app/ProcessState.h"
+#include "fonts/FontWriter.h"
+#include "srec/FlashOutput.h"
+#include "srec/SRecordWriter.h"
+
 namespace orvane {
 
-void TOrvaneFontEditorMain::Button2Click() {}
-void TOrvaneFontEditorMain::PopupMenu1Popup() {}
-void TOrvaneFontEditorMain::N1Click() {}
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Ошибка");
+
+} // namespace
+
+void TOrvaneFontEditorMain::Button2Click()
+{
+    if (LoadedFontEntry.Mark1() == 0 || LoadedHeader.BitmapOffset() == 0)
+        return; // no variant has been read
+
+    const QString sRecordPath = SaveDialog1.execute(this);
+    if (sRecordPath.isEmpty())
+        return;
+
+    // Walk the list as the writer always has: a closed list fails here with its
+    // own error, and afterwards the last row is current.
+    try {
+        dxMemData1->first();
+        while (!dxMemData1->eof())
+            dxMemData1->next();
+    } catch (const DatasetError& e) {
+        showException(e);
+        return;
+    }
+
+    const FontLayout layout = layoutFont(LoadedFontEntry, LoadedHeader, dxMemData1->records());
+    if (!layout.ok()) {
+        // The size message has always come in a box without caption; the other
+        // refusals are our own and say "Ошибка".
+        if (layout.status == FontLayoutStatus::TooLarge)
+            showErrorText(this, layout.russianMessage());
+        else
+            showNotice(this, layout.russianMessage(), kErrorCaption, MsgIcon::Error);
+        return;
+    }
+
+    const std::vector<Patch> patches = layout.patches();
+    std::vector<SRecordBlock> blocks;
+    for (const Patch& p : patches)
+        blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
+    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
+                                                  patches, sRecordPath, buildSRecordFile(blocks));
+    if (!outcome.ok()) {
+        if (outcome.isSystemText())
+            showErrorText(this, outcome.russianMessage());
+        else
+            showNotice(this, outcome.russianMessage(), kErrorCaption, MsgIcon::Error);
+        return;
+    }
+    UnsavedChanges = false;
+}
+
+void TOrvaneFontEditorMain::PopupMenu1Popup()
+{
+    N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0);
+}
+
+void TOrvaneFontEditorMain::N1Click()
+{
+    static const char16_t* const questions[] = {
+        u"Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?",
+        u"Точно?",
+        u"А если еще раз подумать?",
+        u"Ну все-же? А то мало-ли что...",
+        u"Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?",
+    };
+    for (const char16_t* q : questions)
+        if (!askQuestion(this, QString::fromUtf16(q)))
+            return;
+
+    const QString message = QStringLiteral("Сообщение");
+    showNotice(this, QStringLiteral("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
+               message, MsgIcon::Information);
+    showNotice(this, QStringLiteral("Аааа, ламер за компьютером, спасайся кто может"), message, MsgIcon::Information);
+    showNotice(this, QStringLiteral("Ладно, уломал. Поехали..."), kErrorCaption, MsgIcon::Error);
+
+    try {
+        dxMemData1->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
+    } catch (const DatasetError& e) {
+        showException(e);
+        return;
+    }
+
+    showNotice(this, QStringLiteral("Операция вызвала системный сбой. Пожалуйста, перезапустите Windows"),
+               kErrorCaption, MsgIcon::Error);
+    showNotice(this, QStringLiteral("Гы... Шутка. Не парься, все OK"), QStringLiteral("Шутка"), MsgIcon::None);
+}
 
 } // namespace orvane

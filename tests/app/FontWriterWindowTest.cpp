@@ -1,0 +1,298 @@
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "fonts/FontImageBuilder.h"
+#include "srec/SRecordPeer.h"
+#include "srec/SmallFileSystem.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr std::uint32_t kDirectory = 0x100;
+
+// Font 0 "Prop": proportional, height 12 (padding bits in the lower band),
+// glyphs from 8 in code order without gaps, the largest offset on the last code.
+constexpr std::uint32_t kPropHeader = 0x500, kPropTable = 0x560, kPropBlock = 0x600;
+const std::vector<TableSpec> kPropRecords{{1, 3, 8}, {1, 4, 14}, {1, 2, 22}, {1, 5, 26}};
+constexpr std::uint16_t kPropSize = 26 + 5 * 2;
+
+// Font 1 "Fixed": width 5, height 8, codes 0-3, 20 bytes.
+constexpr std::uint32_t kFixedHeader = 0x520, kFixedBlock = 0x700;
+constexpr std::uint16_t kFixedSize = 20;
+
+// Font 2 "Notes": proportional, height 8. Code 0 is absent but keeps width 8,
+// so it counts 8 bytes in the total and takes no room: T = 18 = A.
+constexpr std::uint32_t kNotesHeader = 0x540, kNotesTable = 0x580, kNotesBlock = 0x780;
+const std::vector<TableSpec> kNotesRecords{{0, 8, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}};
+constexpr std::uint16_t kNotesSize = 18;
+
+QByteArray randomBytes(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray b(n, '\0');
+    for (char& ch : b)
+        ch = static_cast<char>(rng() & 0xFF);
+    return b;
+}
+
+QByteArray fixtureImage()
+{
+    FontImageBuilder img(0x900, '\xEE');
+    img.emptyDirectory(kDirectory);
+    SlotSpec prop{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}};
+    SlotSpec fixed{"Fixed", 1, 1, kFixedSize, {kFixedHeader, 0, 0, 0, 0}};
+    SlotSpec notes{"Notes", 1, 1, 0, {kNotesHeader, 0, 0, 0, 0}};
+    img.slot(kDirectory, 0, prop).slot(kDirectory, 1, fixed).slot(kDirectory, 2, notes);
+    img.header(kPropHeader, {0, 12, 3, kPropTable, kPropBlock}).table(kPropTable, kPropRecords);
+    img.put(kPropBlock, randomBytes(kPropSize, 1));
+    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, randomBytes(kFixedSize, 2));
+    img.header(kNotesHeader, {0, 8, 3, kNotesTable, kNotesBlock}).table(kNotesTable, kNotesRecords);
+    img.put(kNotesBlock, randomBytes(kNotesSize, 3));
+    return img.bytes();
+}
+
+class FontWriterWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        image = writeFile(dir, QStringLiteral("fw.bin"), fixtureImage());
+        srec = dir.filePath(QStringLiteral("out.s3"));
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window->FilenameEdit1->setFileName(image);
+        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
+        window->SaveDialog1.choose = [this] {
+            ++dialogs;
+            return chosen;
+        };
+        chosen = srec;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        resetProcessState();
+    }
+
+    void read(int font)
+    {
+        window->Button3Click();
+        ASSERT_EQ(window->ComboBox1->count(), 3);
+        window->ComboBox1->setCurrentIndex(font);
+        window->ComboBox1Change();
+        window->Button1Click();
+        ASSERT_TRUE(window->Button2->isEnabled());
+        ASSERT_FALSE(UnsavedChanges);
+        boxes.clear();
+    }
+    void setWidth(int row, int width)
+    {
+        window->dxMemData1->setCurrentRow(row);
+        window->dxMemData1->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+    }
+
+    QTemporaryDir dir;
+    QString image;
+    QString srec;
+    QString chosen;
+    int dialogs = 0;
+    ScriptedMessages boxes;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadding)
+{
+    read(0);
+    const QByteArray before = readFile(image);
+    UnsavedChanges = true;
+    window->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(window->dxMemData1->currentRow(), 3); // the walks leave the last row current
+
+    QByteArray expected = before;
+    expected.replace(kPropBlock, 8, QByteArray(8, '\0'));
+    for (const TableSpec& t : kPropRecords)
+        for (int x = 0; x < t.width; ++x) {
+            const qsizetype at = kPropBlock + t.offset + t.width + x; // lower band: rows 8-11 in bits 0-3
+            expected[at] = static_cast<char>(expected[at] & 0x0F);
+        }
+    const QByteArray after = readFile(image);
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after, before);
+
+    const SRecordReadBack back = runSrecCat(srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{kPropTable, after.mid(kPropTable, 16)},
+                                         {kPropBlock, after.mid(kPropBlock, kPropSize)}}));
+    EXPECT_TRUE(srecInfo(srec).contains(QStringLiteral("Header: \"By Tembrook\"")));
+    // The character table's records come before the block's.
+    const QByteArray text = readFile(srec);
+    EXPECT_LT(text.indexOf("S31500000560"), text.indexOf("S31500000600"));
+}
+
+TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndWithoutTable)
+{
+    read(1);
+    const QByteArray before = readFile(image);
+    setWidth(2, 1);
+    window->cbUpdateFirmwareFile->setChecked(false);
+    window->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(readFile(image), before); // the image is not touched at all
+    const SRecordReadBack back = runSrecCat(srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{kFixedBlock, before.mid(kFixedBlock, kFixedSize)}}));
+}
+
+TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZeros)
+{
+    read(2);
+    window->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    const QByteArray after = readFile(image);
+    EXPECT_EQ(after.mid(kNotesTable, 16), tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}}));
+    const SRecordReadBack back = runSrecCat(srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{kNotesTable, after.mid(kNotesTable, 16)},
+                                         {kNotesBlock, after.mid(kNotesBlock, kNotesSize)}}));
+}
+
+TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWere)
+{
+    read(2);
+    setWidth(0, 9); // T = 19, A = 18
+    writeFile(dir, QStringLiteral("other.s3"), "keep");
+    const QByteArray hash = sha256Of(image);
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("Текущий размер шрифта (19) должен быть меньше (18). Удалите из шрифта неиспользуемые "
+                             "символы"));
+    EXPECT_EQ(boxes.shown()[0].caption, QString());
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_FALSE(QFile::exists(srec));
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritten)
+{
+    read(0);
+    writeFile(dir, QStringLiteral("out.s3"), "old content");
+    const QByteArray hash = sha256Of(image);
+    setWidth(0, 3); // a post: UnsavedChanges set
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(boxes.shown()[0].caption, QString());
+    EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_EQ(readFile(srec), QByteArray("old content"));
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
+{
+    read(0);
+    chosen.clear();
+    setWidth(0, 3);
+    const QByteArray hash = sha256Of(image);
+    window->Button2Click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_FALSE(QFile::exists(srec));
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
+{
+    window->Button2Click();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_FALSE(QFile::exists(srec));
+}
+
+TEST_F(FontWriterWindow, ListClosedByADirectoryReadShowsTheListsErrorAndWritesNothing)
+{
+    read(0);
+    window->Button3Click(); // closes the list; the button stays enabled
+    ASSERT_TRUE(window->Button2->isEnabled());
+    const QByteArray hash = sha256Of(image);
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(boxes.shown()[0].text.isEmpty());
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_FALSE(QFile::exists(srec));
+}
+
+TEST_F(FontWriterWindow, ImageShortenedAfterReadingIsRefusedBeforeAnythingIsWritten)
+{
+    read(0);
+    QFile::resize(image, kPropBlock + 10); // the block would now reach past the end
+    const QByteArray hash = sha256Of(image);
+    setWidth(0, 3);
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x600"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_FALSE(QFile::exists(srec));
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
+{
+    SmallFileSystem small("size=4k");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    // Fill the small disk so that the S-record file cannot be written whole.
+    {
+        QFile filler(small.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray chunk(1024, 'f');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {
+        }
+    }
+    read(0);
+    chosen = small.filePath(QStringLiteral("out.s3"));
+    const QByteArray hash = sha256Of(image);
+    setWidth(0, 3);
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_TRUE(UnsavedChanges);
+}
+
+TEST_F(FontWriterWindow, KeptCharacterReducedIsRefusedNamingIt)
+{
+    read(0);
+    setWidth(3, 1);
+    const QByteArray hash = sha256Of(image);
+    window->Button2Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x03"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(sha256Of(image), hash);
+    EXPECT_FALSE(QFile::exists(srec));
+}
+
+} // namespace
