@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -45,8 +46,7 @@ bool writeSeed(const QString& root, const QString& target, const QString& name, 
 // codes 0-7, glyphs from block offset 8), and one invalid slot.
 QByteArray fontImage()
 {
-    QByteArray img(0x900, '\xFF');
-    img.replace(0, 1040, QByteArray(1040, '\0'));
+    QByteArray img(0x900, '\0');
     const QByteArray name = "SmallFont";
     img.replace(0, name.size(), name);
     img[21] = 1; // Mark1
@@ -186,12 +186,58 @@ int main(int argc, char** argv)
     ok &= writeSeed(root, "string_table", "near-offset-limit",
                     stringSeed(0x7FFFFFF8, {}, QByteArray("abc\0defghijk\0\0", 15)));
 
-    // Pictures, in the depths users' files come in.
-    ok &= writeSeed(root, "picture_import", "rgb32.bmp", imageBytes(glyphPicture(6, 8, QImage::Format_RGB32), "BMP"));
-    ok &= writeSeed(root, "picture_import", "mono.bmp", imageBytes(glyphPicture(9, 12, QImage::Format_Mono), "BMP"));
+    // Pictures, in the depths users' files come in, after the picture fuzzer's
+    // prefix: the row's height, the fixed-width flag and the variant's width.
+    auto pictureSeed = [](int height, bool fixed, int width, const QByteArray& file) {
+        QByteArray b;
+        b.append(static_cast<char>(height));
+        b.append(static_cast<char>(fixed ? 1 : 0));
+        b.append(static_cast<char>(width));
+        return b + file;
+    };
+    ok &= writeSeed(root, "picture_import", "rgb32.bmp",
+                    pictureSeed(8, true, 4, imageBytes(glyphPicture(6, 8, QImage::Format_RGB32), "BMP")));
+    ok &= writeSeed(root, "picture_import", "mono.bmp",
+                    pictureSeed(16, false, 0, imageBytes(glyphPicture(9, 12, QImage::Format_Mono), "BMP")));
     ok &= writeSeed(root, "picture_import", "indexed.bmp",
-                    imageBytes(glyphPicture(5, 16, QImage::Format_Indexed8), "BMP"));
-    ok &= writeSeed(root, "picture_import", "glyph.png", imageBytes(glyphPicture(7, 10, QImage::Format_RGB32), "PNG"));
+                    pictureSeed(12, false, 0, imageBytes(glyphPicture(5, 16, QImage::Format_Indexed8), "BMP")));
+    ok &= writeSeed(root, "picture_import", "argb.png",
+                    pictureSeed(10, true, 8, imageBytes(glyphPicture(7, 10, QImage::Format_ARGB32), "PNG")));
+
+    // The font writer's input: directory entry, header, then per row present,
+    // width (2 bytes), offset, flags and the glyph's bytes; here the two
+    // variants of the image above as they were read.
+    auto writerSeed = [&image](int headerAt, bool proportional) {
+        QByteArray entry = image.mid(0, 52);
+        const QByteArray header = image.mid(headerAt, 20);
+        const int height = static_cast<std::uint8_t>(header[4]);
+        const int bands = (height + 7) / 8;
+        const int count = (static_cast<std::uint8_t>(header[8]) | (static_cast<std::uint8_t>(header[9]) << 8)) + 1;
+        const int table = proportional ? 0x700 : 0;
+        const int bitmap = 0x800 - (proportional ? 0 : 0x200);
+        QByteArray rows;
+        int end = 0;
+        for (int c = 0; c < count; ++c) {
+            const int width = proportional ? static_cast<std::uint8_t>(image[table + 4 * c + 1])
+                                           : static_cast<std::uint8_t>(header[3]);
+            const int offset = proportional ? (static_cast<std::uint8_t>(image[table + 4 * c + 2]) |
+                                               (static_cast<std::uint8_t>(image[table + 4 * c + 3]) << 8))
+                                            : c * width * bands;
+            end = std::max(end, offset + width * bands);
+            rows.append(proportional ? image[table + 4 * c] : char(1));
+            rows.append(static_cast<char>(width));
+            rows.append('\0');
+            rows.append(static_cast<char>(offset & 0xFF));
+            rows.append(static_cast<char>(offset >> 8));
+            rows.append('\0');
+            rows.append(image.mid(bitmap + offset, width * bands));
+        }
+        if (proportional)
+            put16(entry, 24, static_cast<unsigned>(end)); // the size the reader computes
+        return entry + header + rows;
+    };
+    ok &= writeSeed(root, "font_writer", "fixed", writerSeed(0x500, false));
+    ok &= writeSeed(root, "font_writer", "proportional", writerSeed(0x520, true));
 
     // Interchange formats of the command-line tool.
     ok &= writeSeed(root, "bdf", "two-glyphs.bdf",

@@ -21,9 +21,11 @@ cmake --build "$BUILD" --target orvane_fuzzers
 mkdir -p "$BUILD/fuzz-corpus" "$BUILD/fuzz-artifacts" "$BUILD/fuzz-logs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0}
+# Short allocation stacks: the readers allocate per row, and full stacks for
+# every allocation cost more than the parsing itself.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=8
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$ROOT/fuzz/lsan.supp:print_suppressions=0
 
 run_one() {
     local exe=$1 name
