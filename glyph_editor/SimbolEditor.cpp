@@ -25,7 +25,7 @@ constexpr int kDesignedLeft = 354;
 constexpr int kDesignedTop = 201;
 // The gap fields have no limits of their own; these keep a drawing within a
 // picture that can be allocated.
-constexpr int kGapLimit = 1000;
+constexpr int kGapLimit = 999;
 
 // Accepts only characters Windows-1251 has, so that every character typed into
 // a character field has the 8-bit code it will be drawn with.

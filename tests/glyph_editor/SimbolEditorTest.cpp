@@ -1,0 +1,572 @@
+#include "glyph_editor/SimbolEditor.h"
+
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "glyph_editor/GlyphFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr int kRowHeight = 16;
+constexpr int kRowWidth = 6;
+
+// Types text as key presses carrying it; QTest::keyClicks knows only ASCII.
+void typeText(QWidget* field, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &release);
+    }
+}
+
+class SimbolEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ShowSimbolEditorModal = nullptr;
+        ASSERT_TRUE(dir.isValid());
+        ini = dir.filePath("orvane.ini");
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
+        *RenderFont = dejaVuSans(12);
+        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        UnsavedChanges = false;
+    }
+    void TearDown() override
+    {
+        ShowSimbolEditorModal = nullptr;
+        window.reset();
+        resetProcessState();
+    }
+
+    // Opens the editor on `row` as a double click does; `whileOpen` plays the
+    // user's part while the dialog is up.
+    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
+    {
+        window->dxMemData1->setCurrentRow(row);
+        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+            dlg.show();
+            whileOpen(dlg);
+            if (dlg.isVisible())
+                dlg.SpeedButton8->click();
+        };
+        window->DBGridPro1DblClick();
+    }
+
+    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+
+    ScriptedMessages boxes;
+    QTemporaryDir dir;
+    QString ini;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
+{
+    const QFont fontBefore = *RenderFont;
+    bool opened = false;
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        opened = true;
+        EXPECT_EQ(SimbolEditorDlg, &dlg);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
+        EXPECT_EQ(dlg.size(), QSize(274, 270));
+        EXPECT_EQ(dlg.SimbolIndex, 0x41);
+        EXPECT_FALSE(dlg.SimbolFixed);
+        EXPECT_EQ(dlg.SimbolHeight, kRowHeight);
+        EXPECT_EQ(dlg.SimbolWidth, kRowWidth);
+        EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
+        EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
+        EXPECT_EQ(dlg.seFontHeight->maximum(), kRowHeight);
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), storedPicture(1)));
+        EXPECT_TRUE(samePixels(dlg.SavedPicture, storedPicture(1)));
+        EXPECT_FALSE(dlg.Loading);
+        EXPECT_FALSE(dlg.Button9->isEnabled());
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(*RenderFont, fontBefore);
+    EXPECT_EQ(RenderFont->pixelSize(), 12);
+    EXPECT_EQ(SimbolEditorDlg, nullptr); // released after it closed
+    EXPECT_FALSE(UnsavedChanges);
+}
+
+TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
+{
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        const std::vector<std::pair<QToolButton*, QString>> buttons = {
+            {dlg.SpeedButton1, "Загрузить картинку буквы из файла"},
+            {dlg.SpeedButton2, "Выбрать шрифт"},
+            {dlg.SpeedButton3, "Применить"},
+            {dlg.SpeedButton4, "Применить выбранный шрифт"},
+            {dlg.SpeedButton5, "Восстановить"},
+            {dlg.SpeedButton6, "Предыдущий символ"},
+            {dlg.SpeedButton7, "Следующий символ"},
+            {dlg.SpeedButton8, "Закрыть"},
+        };
+        for (const auto& [button, hint] : buttons) {
+            EXPECT_EQ(button->toolTip(), hint);
+            EXPECT_FALSE(button->icon().isNull()) << hint.toStdString();
+        }
+        EXPECT_EQ(dlg.SpeedButton8->size(), QSize(29, 29));
+    });
+}
+
+TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
+{
+    struct Step {
+        QPoint expectedAtOpening;
+        QPoint movedTo;
+    };
+    const Step steps[] = {
+        {{354, 201}, {500, 300}}, // first opening: the designed place
+        {{500, 300}, {0, 300}},   // the remembered place
+        {{354, 201}, {420, 0}},   // left 0 remembered: the designed place again
+        {{354, 201}, {410, 220}}, // top 0 likewise
+        {{410, 220}, {410, 220}},
+    };
+    for (const Step& s : steps) {
+        openOn(0, [&](TSimbolEditorDlg& dlg) {
+            EXPECT_EQ(dlg.pos(), s.expectedAtOpening);
+            dlg.move(s.movedTo);
+        });
+        EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), s.movedTo);
+    }
+}
+
+TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
+{
+    GapSettings = {2, 1, 1};
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        EXPECT_EQ(dlg.seGapTop->value(), 2);
+        EXPECT_EQ(dlg.seGapLeft->value(), 1);
+        EXPECT_EQ(dlg.seGapRight->value(), 1);
+        dlg.seGapTop->setValue(3);
+        dlg.seGapLeft->setValue(-1);
+        dlg.seGapRight->setValue(4);
+    });
+    EXPECT_EQ(GapSettings.Top, 3);
+    EXPECT_EQ(GapSettings.Left, -1);
+    EXPECT_EQ(GapSettings.Right, 4);
+    // The next opening of this run...
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        EXPECT_EQ(dlg.seGapTop->value(), 3);
+        EXPECT_EQ(dlg.seGapLeft->value(), -1);
+        EXPECT_EQ(dlg.seGapRight->value(), 4);
+    });
+    // ...and the next run, through the settings file.
+    window->FormClose();
+    window.reset();
+    resetProcessState();
+    window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
+    EXPECT_EQ(GapSettings.Top, 3);
+    EXPECT_EQ(GapSettings.Left, -1);
+    EXPECT_EQ(GapSettings.Right, 4);
+    fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, kRowHeight, false);
+    openOn(0, [&](TSimbolEditorDlg& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
+}
+
+TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
+{
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        const QImage stored = dlg.GetPicture();
+        // Clearing the character leaves the preview; gap changes and "Применить
+        // выбранный шрифт" then draw nothing.
+        dlg.edSimbol->clear();
+        dlg.seGapLeft->setValue(2);
+        dlg.SpeedButton4->click();
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
+        // Typing draws.
+        typeText(dlg.edSimbol, QStringLiteral("W"));
+        QImage expected;
+        RenderSimbol(expected, kRowHeight, 'W', dlg.renderOptions());
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), expected));
+        EXPECT_FALSE(samePixels(dlg.GetPicture(), stored));
+        EXPECT_EQ(dlg.GetPicture().width(), renderedWidth('W', dlg.renderOptions()));
+        // A 10-high picture loaded into the preview: the next drawing is 10 high.
+        const QString path = dir.filePath("ten.bmp");
+        ASSERT_TRUE(patternPicture(5, 10).save(path, "BMP"));
+        dlg.choosePictureFile = [&] { return path; };
+        dlg.SpeedButton1->click();
+        ASSERT_EQ(dlg.GetPicture().height(), 10);
+        dlg.edSimbol->setText(QStringLiteral("ж"));
+        EXPECT_EQ(dlg.GetPicture().height(), 10);
+        EXPECT_GT(inkCount(dlg.GetPicture()), 0);
+        // "Восстановить" brings back the stored 16-high picture; the list is untouched.
+        dlg.SpeedButton5->click();
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
+        EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
+        EXPECT_EQ(dlg.seGapLeft->value(), 2);
+    });
+    EXPECT_FALSE(UnsavedChanges);
+}
+
+TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
+{
+    openOn(2, [&](TSimbolEditorDlg& dlg) {
+        // Unchanged preview: still posted.
+        dlg.SpeedButton3->click();
+        EXPECT_TRUE(UnsavedChanges);
+        UnsavedChanges = false;
+        dlg.edSimbol->setText(QStringLiteral("M"));
+        window->dxMemData1->setCurrentRow(0);
+        dlg.SpeedButton3->click();
+        EXPECT_TRUE(UnsavedChanges);
+        EXPECT_EQ(window->dxMemData1->currentRow(), 2); // located by Index
+        EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
+        EXPECT_EQ(window->dxMemData1->at(2).CharWidth, dlg.GetPicture().width());
+        // A code without a row: nothing changes.
+        UnsavedChanges = false;
+        window->dxMemData1->setCurrentRow(1);
+        dlg.SimbolIndex = 0x99;
+        dlg.SpeedButton3->click();
+        EXPECT_FALSE(UnsavedChanges);
+        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+    });
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
+{
+    // The second row's picture differs from the first's so that a load shows.
+    window->dxMemData1->setCurrentRow(1);
+    window->dxMemData1->editAndPost([](CharRecord& r) {
+        r.Data = pictureToStored(patternPicture(9, 12));
+        r.CharHeight = 12;
+        r.CharWidth = 9;
+    });
+    UnsavedChanges = false;
+    const QFont fontBefore = *RenderFont;
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        const QImage first = dlg.GetPicture();
+        dlg.SpeedButton6->click(); // already at the first row
+        EXPECT_EQ(dlg.SimbolIndex, 0x40);
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), first));
+
+        dlg.SpeedButton7->click();
+        EXPECT_EQ(dlg.SimbolIndex, 0x41);
+        EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
+        EXPECT_EQ(dlg.SimbolHeight, 12);
+        EXPECT_EQ(dlg.SimbolWidth, 9);
+        EXPECT_EQ(dlg.seFontHeight->value(), 12);
+        EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
+        EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
+        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+
+        dlg.SpeedButton7->click();
+        dlg.SpeedButton7->click();
+        EXPECT_EQ(dlg.SimbolIndex, 0x43);
+        EXPECT_EQ(dlg.SimbolHeight, kRowHeight); // back from 12: the range grew again
+        EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
+        dlg.SpeedButton7->click(); // the last row
+        EXPECT_EQ(dlg.SimbolIndex, 0x43);
+        dlg.SpeedButton6->click();
+        EXPECT_EQ(dlg.SimbolIndex, 0x42);
+        EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
+    });
+    EXPECT_EQ(*RenderFont, fontBefore);
+    EXPECT_FALSE(UnsavedChanges);
+}
+
+TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
+{
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ж"), QStringLiteral("ж")},
+        {QStringLiteral("€"), QStringLiteral("€")}, // 0x88
+        {QStringLiteral("ä"), QString()},
+        {QStringLiteral("中"), QString()},
+        {QStringLiteral("Wx"), QStringLiteral("W")}, // one character at most
+    };
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        for (QLineEdit* field : {dlg.edSimbol, dlg.edStartSimbol, dlg.edEndSimbol}) {
+            EXPECT_EQ(field->maxLength(), 1);
+            EXPECT_EQ(field->alignment(), Qt::AlignCenter);
+            for (const Case& c : cases) {
+                field->clear();
+                typeText(field, c.typed);
+                EXPECT_EQ(field->text(), c.kept) << c.typed.toStdString();
+            }
+        }
+    });
+}
+
+TEST_F(SimbolEditorTest, TheHeightFieldSetsTheRenderFontsPixelSizeOnlyOutsideLoading)
+{
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        dlg.seFontHeight->setValue(9);
+        EXPECT_EQ(RenderFont->pixelSize(), 9);
+        EXPECT_EQ(dlg.GetPicture().height(), kRowHeight);
+        dlg.seFontHeight->setValue(40); // above the row's height: held at it
+        EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
+        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+        dlg.BeginLoad();
+        dlg.seFontHeight->setValue(5);
+        dlg.EndLoad();
+        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+    });
+}
+
+struct FontCase {
+    std::int32_t rowHeight;
+    qreal chosenPoints;
+};
+
+TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
+{
+    const int dpi = renderDotsPerInch();
+    EXPECT_EQ(largestPointSize(16, 96), 12);
+    EXPECT_EQ(largestPointSize(11, 96), 8);
+    const FontCase cases[] = {{16, 72}, {11, 72}, {16, 6}, {16, 12}, {30, 14}};
+    for (const FontCase& c : cases) {
+        fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, c.rowHeight, false);
+        openOn(0, [&](TSimbolEditorDlg& dlg) {
+            QFont started;
+            dlg.chooseFont = [&](const QFont& start) {
+                started = start;
+                QFont f = dejaVuSans(10);
+                f.setPointSizeF(c.chosenPoints);
+                f.setUnderline(true);
+                return std::optional<QFont>(f);
+            };
+            const QFont before = *RenderFont;
+            dlg.SpeedButton2->click();
+            EXPECT_EQ(started, before); // the dialog starts from the render font
+            const qreal points = std::min<qreal>(c.chosenPoints, largestPointSize(c.rowHeight, dpi));
+            const int pixels = qRound(points * dpi / 72.0);
+            EXPECT_EQ(RenderFont->pixelSize(), pixels) << c.rowHeight << " " << c.chosenPoints;
+            EXPECT_LE(RenderFont->pixelSize(), c.rowHeight);
+            EXPECT_TRUE(RenderFont->underline());
+            EXPECT_EQ(dlg.seFontHeight->value(), pixels);
+            // The preview was redrawn in the new font.
+            QImage expected;
+            RenderSimbol(expected, c.rowHeight, '@', dlg.renderOptions());
+            EXPECT_TRUE(samePixels(dlg.GetPicture(), expected));
+        });
+        *RenderFont = dejaVuSans(12);
+    }
+    // Cancelled: nothing changes.
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        const QImage shown = dlg.GetPicture();
+        dlg.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
+        dlg.SpeedButton2->click();
+        EXPECT_EQ(*RenderFont, dejaVuSans(12));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), shown));
+    });
+}
+
+TEST_F(SimbolEditorTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
+{
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        EXPECT_FALSE(dlg.cbSmoothing->isChecked());
+        dlg.cbSmoothing->click();
+        EXPECT_TRUE(RenderFont->styleStrategy() & QFont::PreferAntialias);
+        dlg.edSimbol->setText(QStringLiteral("S"));
+        int other = 0;
+        const QImage img = dlg.GetPicture();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                other += img.pixel(x, y) != kInk && img.pixel(x, y) != kBackground;
+        EXPECT_GT(other, 0);
+    });
+    openOn(1, [&](TSimbolEditorDlg& dlg) { EXPECT_TRUE(dlg.cbSmoothing->isChecked()); });
+}
+
+TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
+{
+    struct Case {
+        const char* name;
+        int width, height; // 0: not a picture
+        QString message;
+    };
+    const QString tooHigh = QStringLiteral("Высота картинки не может быть больше высоты шрифта");
+    const Case cases[] = {
+        {"exactly.bmp", 5, kRowHeight, QString()},
+        {"higher.bmp", 5, kRowHeight + 1, tooHigh},
+        {"notes.bmp", 0, 0, QStringLiteral("notes.bmp")},
+    };
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        for (const Case& c : cases) {
+            boxes.clear();
+            dlg.Button5Click();
+            const QImage before = dlg.GetPicture();
+            const QString path =
+                c.width ? dir.filePath(c.name) : writeFile(dir, c.name, "not a picture at all");
+            if (c.width) {
+                ASSERT_TRUE(patternPicture(c.width, c.height).save(path, "BMP"));
+            }
+            dlg.choosePictureFile = [&] { return path; };
+            dlg.SpeedButton1->click();
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(boxes.shown().empty());
+                EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(c.width, c.height)));
+                continue;
+            }
+            ASSERT_EQ(boxes.shown().size(), 1u) << c.name;
+            EXPECT_TRUE(boxes.shown()[0].text.contains(c.message)) << boxes.shown()[0].text.toStdString();
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+            EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+            EXPECT_TRUE(samePixels(dlg.GetPicture(), before)) << c.name;
+        }
+        // Cancelled: nothing happens.
+        boxes.clear();
+        const QImage before = dlg.GetPicture();
+        dlg.choosePictureFile = [] { return QString(); };
+        dlg.SpeedButton1->click();
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
+    });
+    EXPECT_FALSE(UnsavedChanges); // imported pictures reach the row only through "Применить"
+}
+
+TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
+{
+    fillList(*window->dxMemData1, 0x40, 0x41, 8, kRowHeight, true);
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        for (const auto& [width, shown] : {std::pair{12, 8}, std::pair{6, 6}}) {
+            const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
+            ASSERT_TRUE(patternPicture(width, 10).save(path, "BMP"));
+            dlg.choosePictureFile = [&] { return path; };
+            dlg.SpeedButton1->click();
+            EXPECT_EQ(dlg.GetPicture().width(), shown);
+        }
+        dlg.SpeedButton3->click();
+        EXPECT_EQ(window->dxMemData1->at(0).CharWidth, 8); // fixed: the width stays
+        EXPECT_EQ(storedPicture(0).width(), 6);
+    });
+}
+
+struct EnableCase {
+    const char* start;
+    const char* end;
+    int from, to;
+    bool enabled;
+};
+
+TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
+{
+    const EnableCase cases[] = {
+        {"a", "b", 0x10, 0x11, true},
+        {"a", "b", 0x10, 0x10, false}, // equal codes
+        {"a", "b", 0x11, 0x10, false},
+        {"b", "b", 0x10, 0x11, false}, // equal characters
+        {"c", "b", 0x10, 0x11, false},
+        {"", "b", 0x10, 0x11, true},   // an empty start counts as 0
+        {"a", "", 0x10, 0x11, false},
+        {"", "", 0x10, 0x11, false},
+        {"A", "А", 0x10, 0x11, true},  // 0x41 < 0xC0: compared unsigned
+        {"А", "A", 0x10, 0x11, false},
+        {"Я", "я", 0x00, 0xFF, true},  // 0xDF < 0xFF
+    };
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        EXPECT_EQ(dlg.seSimbolFrom->maximum(), 255);
+        EXPECT_EQ(dlg.seSimbolTo->maximum(), 255);
+        EXPECT_EQ(dlg.seSimbolFrom->value(), 0);
+        EXPECT_TRUE(dlg.edStartSimbol->text().isEmpty());
+        for (const EnableCase& c : cases) {
+            dlg.edStartSimbol->setText(QString::fromUtf8(c.start));
+            dlg.edEndSimbol->setText(QString::fromUtf8(c.end));
+            dlg.seSimbolFrom->setValue(c.from);
+            dlg.seSimbolTo->setValue(c.to);
+            EXPECT_EQ(dlg.Button9->isEnabled(), c.enabled) << c.start << " " << c.end << " " << c.from << " " << c.to;
+        }
+    });
+}
+
+TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
+{
+    fillList(*window->dxMemData1, 0, 0x7F, kRowWidth, kRowHeight, false);
+    openOn(0x41, [&](TSimbolEditorDlg& dlg) {
+        const QImage shown = dlg.GetPicture();
+        // An empty start character: enabled, and a click does nothing.
+        dlg.edEndSimbol->setText(QStringLiteral("b"));
+        dlg.seSimbolFrom->setValue(0x70);
+        dlg.seSimbolTo->setValue(0xFF);
+        ASSERT_TRUE(dlg.Button9->isEnabled());
+        UnsavedChanges = false;
+        dlg.Button9->click();
+        EXPECT_FALSE(UnsavedChanges);
+
+        dlg.edStartSimbol->setText(QStringLiteral("a"));
+        dlg.Button9->click();
+        EXPECT_TRUE(UnsavedChanges);
+        EXPECT_EQ(window->dxMemData1->current().Index, 0x7F);
+        for (int code = 0x70; code <= 0x7F; ++code) {
+            QImage expected;
+            RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());
+            EXPECT_TRUE(samePixels(storedPicture(code), expected)) << code;
+        }
+        EXPECT_TRUE(samePixels(storedPicture(0x6F), patternPicture(kRowWidth, kRowHeight)));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), shown));
+        EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
+        EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
+        // Enter in a field does not start another fill.
+        UnsavedChanges = false;
+        QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
+        EXPECT_FALSE(UnsavedChanges);
+    });
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
+{
+    openOn(0, [&](TSimbolEditorDlg& dlg) {
+        int checked = 0;
+        for (QWidget* w : dlg.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull())
+                text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !qobject_cast<QToolButton*>(w))
+                text = b->text();
+            if (text.isEmpty())
+                continue;
+            ++checked;
+            EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+            EXPECT_LE(w->fontMetrics().height(), w->height()) << w->objectName().toStdString();
+            // ...and inside the dialog.
+            const QRect inDialog(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dlg.rect().contains(inDialog)) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(checked, 11); // nine labels, the check box and "Заполнить"
+        // The widest values the number fields take still fit their text areas.
+        for (QSpinBox* gap : {dlg.seGapTop, dlg.seGapLeft, dlg.seGapRight})
+            gap->setValue(gap->minimum());
+        dlg.seSimbolFrom->setValue(0xFF);
+        dlg.seSimbolTo->setValue(0xFF);
+        dlg.seFontHeight->setValue(dlg.seFontHeight->maximum());
+        for (QSpinBox* box : {static_cast<QSpinBox*>(dlg.seGapTop), static_cast<QSpinBox*>(dlg.seGapLeft),
+                              static_cast<QSpinBox*>(dlg.seGapRight), static_cast<QSpinBox*>(dlg.seFontHeight),
+                              static_cast<QSpinBox*>(dlg.seSimbolFrom), static_cast<QSpinBox*>(dlg.seSimbolTo)}) {
+            const auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 4, edit->width())
+                << box->objectName().toStdString() << " " << edit->text().toStdString();
+        }
+        dlg.edSimbol->setText(QStringLiteral("Ж"));
+        dlg.edStartSimbol->setText(QStringLiteral("Ш"));
+        dlg.edEndSimbol->setText(QStringLiteral("Щ"));
+        // Kept for looking at.
+        dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/SimbolEditorDlg.png"));
+    });
+}
+
+} // namespace
