@@ -24,7 +24,8 @@ std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
             digit = c - u'A' + 10;
         if (digit < 0)
             return std::nullopt;
-        if (value > (max - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
+        if (static_cast<std::uint64_t>(digit) > max ||
+            value > (max - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
             return std::nullopt;
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     }

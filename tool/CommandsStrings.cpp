@@ -179,7 +179,10 @@ Command exportStringsCommand()
         if (format == Format::Po) {
             std::vector<po::Entry> entries;
             entries.reserve(tableSlots.size());
+            QStringList separatorAt;
             for (const StringSlot& s : tableSlots) {
+                if (s.Text.contains('\x04'))
+                    separatorAt.append(hex(static_cast<std::uint32_t>(s.Offset)));
                 po::Entry e;
                 e.context = hex(static_cast<std::uint32_t>(s.Offset));
                 e.id = desktopToText(s.Text);
@@ -199,6 +202,10 @@ Command exportStringsCommand()
                                  {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
                                  {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hex(area.start), hex(area.end))}},
                                 entries);
+            if (!separatorAt.isEmpty())
+                printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
+                                        "refuse (this tool reads them back); --format csv carries them for other tools\n")
+                             .arg(separatorAt.join(QStringLiteral(", "))));
         } else {
             std::vector<QStringList> records;
             records.reserve(tableSlots.size() + 1);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// Runs the built orvane-tool, and the peer programs the tests check its files
+// with, as separate processes.
+namespace orvane::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    bool started = false;
+};
+
+inline ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workDir = {})
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start();
+    ProcessResult r;
+    r.started = p.waitForStarted(30000);
+    if (!r.started)
+        return r;
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+inline ProcessResult runTool(const QStringList& args, const QString& workDir = {})
+{
+    return runProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), args, workDir);
+}
+
+// The path of a peer program, or empty when it is not installed.
+inline QString peer(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+// The bytes srec_cat reads from an S-record file between two addresses.
+inline QByteArray srecCatBytes(const QString& srecPath, std::uint64_t first, std::uint64_t end, const QString& outPath)
+{
+    const ProcessResult r = runProgram(peer(QStringLiteral("srec_cat")),
+                                       {srecPath, QStringLiteral("-crop"), QString::number(first), QString::number(end),
+                                        QStringLiteral("-offset"), QStringLiteral("-%1").arg(first), QStringLiteral("-o"),
+                                        outPath, QStringLiteral("-binary")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(outPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace orvane::test
