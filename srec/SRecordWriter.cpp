@@ -1,12 +1,14 @@
 #include "srec/SRecordWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace orvane {
 
 namespace {
 
-// Upper-case hex digit pairs for every byte value, so a byte costs one copy.
+// Upper-case hex digit pairs for every byte value, high nibble first, so a
+// byte costs one two-character copy.
 struct HexPairs {
     char pair[256][2];
     constexpr HexPairs() : pair{}
@@ -20,11 +22,9 @@ struct HexPairs {
 };
 constexpr HexPairs kHex;
 
-inline char* putByte(char* out, std::uint8_t v, unsigned& sum)
+inline char* putByte(char* out, std::uint8_t v)
 {
-    sum += v;
-    out[0] = kHex.pair[v][0];
-    out[1] = kHex.pair[v][1];
+    std::memcpy(out, kHex.pair[v], 2);
     return out + 2;
 }
 
@@ -37,27 +37,32 @@ constexpr int addressBytes(std::uint8_t kind) { return kind == 0 ? 2 : 4; }
 // characters: 48 for a full S3 record.
 constexpr std::int64_t lineLength(std::uint8_t kind, std::int64_t n) { return 2 + 2 * (addressBytes(kind) + n + 2) + 2; }
 
-// Renders one record at `out`; returns the end of the line.
-char* putRecord(char* out, std::uint8_t kind, std::uint32_t address, const std::uint8_t* data, int n)
+// Renders one record at `out`; returns the end of the line. The checksum is
+// the one's complement of the low byte of count + address + data bytes.
+template <int N>
+inline char* putRecordOf(char* out, std::uint8_t kind, std::uint32_t address, const std::uint8_t* data, int n)
 {
-    unsigned sum = 0;
+    const int count = N > 0 ? N : n;
+    const auto countByte = static_cast<std::uint8_t>(addressBytes(kind) + count + 1);
+    unsigned sum = countByte;
     *out++ = 'S';
     *out++ = kind == 0 ? '0' : '3';
-    out = putByte(out, static_cast<std::uint8_t>(addressBytes(kind) + n + 1), sum);
+    out = putByte(out, countByte);
     if (kind == 0) {
-        out = putByte(out, 0, sum);
-        out = putByte(out, 0, sum);
+        out = putByte(out, 0);
+        out = putByte(out, 0);
     } else {
-        out = putByte(out, static_cast<std::uint8_t>(address >> 24), sum);
-        out = putByte(out, static_cast<std::uint8_t>(address >> 16), sum);
-        out = putByte(out, static_cast<std::uint8_t>(address >> 8), sum);
-        out = putByte(out, static_cast<std::uint8_t>(address), sum);
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const auto b = static_cast<std::uint8_t>(address >> shift);
+            sum += b;
+            out = putByte(out, b);
+        }
     }
-    for (int i = 0; i < n; ++i)
-        out = putByte(out, data[i], sum);
-    unsigned ignored = 0;
-    // One's complement of the low byte of count + address + data.
-    out = putByte(out, static_cast<std::uint8_t>(0xFF - (sum & 0xFF)), ignored);
+    for (int i = 0; i < count; ++i) {
+        sum += data[i];
+        out = putByte(out, data[i]);
+    }
+    out = putByte(out, static_cast<std::uint8_t>(0xFF - (sum & 0xFF)));
     *out++ = '\r';
     *out++ = '\n';
     return out;
@@ -90,12 +95,14 @@ std::int32_t WriteSRecords(QByteArray& file, std::uint8_t kind, std::uint32_t ad
     file.resize(start + static_cast<qsizetype>(bytes));
     char* out = file.data() + start;
     std::uint32_t next = address;
-    for (std::int32_t done = 0; done < length;) {
-        const int n = static_cast<int>(std::min<std::int32_t>(kSRecordDataBytes, length - done));
-        out = putRecord(out, kind, next, data + done, n);
-        done += n;
-        next += static_cast<std::uint32_t>(n); // addresses wrap like the 32-bit field
+    std::int32_t done = 0;
+    // Full records with their length known at compile time, then the rest.
+    for (; length - done >= kSRecordDataBytes; done += kSRecordDataBytes) {
+        out = putRecordOf<kSRecordDataBytes>(out, kind, next, data + done, kSRecordDataBytes);
+        next += kSRecordDataBytes; // addresses wrap like the 32-bit field
     }
+    if (done < length)
+        putRecordOf<0>(out, kind, next, data + done, length - done);
     return 0;
 }
 

@@ -162,6 +162,39 @@ TEST(SRecords, PeerNoticesABrokenChecksum)
     EXPECT_FALSE(readBackSRecords(file).ok);
 }
 
+TEST(SRecords, DataRecordsMatchThoseOfObjcopy)
+{
+    // binutils writes the same S3 lines for a block (its S0 and S7 differ).
+    if (!QFile::exists(QStringLiteral("/usr/bin/objcopy")))
+        GTEST_SKIP() << "objcopy is not installed";
+    QTemporaryDir dir;
+    for (int length : {1, 16, 37, 1000}) {
+        QByteArray block;
+        for (int i = 0; i < length; ++i)
+            block.append(static_cast<char>((i * 73 + length) & 0xFF));
+        const QString bin = dir.filePath(QStringLiteral("b%1.bin").arg(length));
+        const QString out = dir.filePath(QStringLiteral("b%1.s3").arg(length));
+        QFile f(bin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(block);
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/objcopy"),
+                {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"), QStringLiteral("srec"),
+                 QStringLiteral("--srec-forceS3"), QStringLiteral("--srec-len=16"),
+                 QStringLiteral("--change-addresses"), QStringLiteral("0x3CB5AC"), bin, out});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QFile r(out);
+        ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+        QByteArray theirs;
+        for (const QByteArray& line : r.readAll().split('\n'))
+            if (line.startsWith("S3"))
+                theirs += line + '\n';
+        EXPECT_EQ(write(3, 0x3CB5AC, block), theirs) << length;
+    }
+}
+
 TEST(SRecords, SizeForecastMatchesWhatIsWritten)
 {
     for (int length : {0, 1, 15, 16, 17, 31, 32, 33, 1000}) {
