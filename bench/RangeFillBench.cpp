@@ -1,0 +1,69 @@
+// A 256-code range fill: drawing every character from the render font and
+// posting it into its row, as "Заполнить" does over a whole variant.
+#include "fonts/CharacterList.h"
+#include "fonts/StoredPicture.h"
+#include "glyph_editor/RangeFill.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace orvane;
+
+QFont benchFont(int pixelSize)
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    QFont f(families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first());
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+void fill256(benchmark::State& state)
+{
+    const int height = static_cast<int>(state.range(0));
+    const bool fixed = state.range(1) != 0;
+    CharacterList list;
+    QImage blank(8, height, QImage::Format_RGB32);
+    blank.fill(kBackground);
+    const QByteArray stored = pictureToStored(blank);
+    for (int code = 0; code < 256; ++code) {
+        CharRecord r;
+        r.Index = code;
+        r.Data = stored;
+        r.CharCode = codeText(code);
+        r.CharWidth = 8;
+        r.CharHeight = height;
+        r.Fixed = fixed;
+        list.appendAndPost(r);
+    }
+    RenderOptions options;
+    options.font = benchFont(height - 2);
+    options.gaps = {1, 1, 1};
+    options.simbolFixed = fixed;
+    options.simbolWidth = fixed ? 8 : 0;
+    for (auto _ : state) {
+        const RangeFillResult r = FillRange(list, 0x00, 0xFF, 0x20, height, options);
+        benchmark::DoNotOptimize(r.stored);
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(fill256)->ArgNames({"height", "fixed"})->Args({16, 0})->Args({16, 1})->Args({32, 0})->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
