@@ -5,8 +5,24 @@
 
 #include <memory>
 
+namespace {
+
+// The tool's stderr carries its own lines; Qt's note that the platform has no
+// runtime directory says nothing about the run.
+QtMessageHandler qtHandler = nullptr;
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qtHandler = qInstallMessageHandler(filterQtMessages);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));

@@ -50,10 +50,13 @@ inline QString peer(const QString& name) { return QStandardPaths::findExecutable
 // The bytes srec_cat reads from an S-record file between two addresses.
 inline QByteArray srecCatBytes(const QString& srecPath, std::uint64_t first, std::uint64_t end, const QString& outPath)
 {
-    const ProcessResult r = runProgram(peer(QStringLiteral("srec_cat")),
-                                       {srecPath, QStringLiteral("-crop"), QString::number(first), QString::number(end),
-                                        QStringLiteral("-offset"), QStringLiteral("-%1").arg(first), QStringLiteral("-o"),
-                                        outPath, QStringLiteral("-binary")});
+    QStringList args{srecPath};
+    // srec_cat 1.64 trips over its own assertion when a crop ends at 2^32.
+    if (end <= 0xFFFFFFFFu)
+        args << QStringLiteral("-crop") << QString::number(first) << QString::number(end);
+    args << QStringLiteral("-offset") << QStringLiteral("-%1").arg(first) << QStringLiteral("-o") << outPath
+         << QStringLiteral("-binary");
+    const ProcessResult r = runProgram(peer(QStringLiteral("srec_cat")), args);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     QFile f(outPath);
     if (!f.open(QIODevice::ReadOnly))

@@ -1,0 +1,196 @@
+#include "support/TempDir.h"
+#include "tool/ToolProcess.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::test;
+
+namespace {
+
+class ToolSRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 1000; ++i)
+            bytes.append(static_cast<char>((i * 37 + 11) & 0xFF));
+        image = writeFile(dir, QStringLiteral("in.bin"), bytes);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QByteArray bytes;
+    QString image;
+};
+
+TEST_F(ToolSRecord, WritesTheRangeAsTheEditorsDo)
+{
+    struct Case {
+        QStringList options;
+        qsizetype offset, length;
+        std::uint32_t address;
+    };
+    const Case cases[] = {
+        {{}, 0, 1000, 0},
+        {{QStringLiteral("--offset"), QStringLiteral("0x10"), QStringLiteral("--length"), QStringLiteral("17")}, 16, 17, 16},
+        {{QStringLiteral("--offset"), QStringLiteral("100"), QStringLiteral("--address"), QStringLiteral("0x3CB5AC")}, 100, 900, 0x3CB5AC},
+        {{QStringLiteral("--address"), QStringLiteral("0xFFFFFC18")}, 0, 1000, 0xFFFFFC18u}, // the last byte at 0xFFFFFFFF
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = path(QStringLiteral("o%1.s3").arg(n++));
+        const ProcessResult r = runTool(QStringList{QStringLiteral("srec"), image, QStringLiteral("-o"), out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QByteArray text = readFile(out);
+        EXPECT_TRUE(text.startsWith("S00E000042792054656D62726F6F6BD3\r\n"));
+        EXPECT_TRUE(text.endsWith("\r\nS705A002000058\r\n"));
+        const qsizetype records = (c.length + 15) / 16;
+        EXPECT_EQ(text.count("\r\nS3"), records);
+        if (peer(QStringLiteral("srec_cat")).isEmpty())
+            continue;
+        EXPECT_EQ(srecCatBytes(out, c.address, std::uint64_t{c.address} + c.length, out + QStringLiteral(".bin")),
+                  bytes.mid(c.offset, c.length));
+    }
+}
+
+TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
+{
+    writeFile(dir, QStringLiteral("taken.s3"), "x");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--offset"), QStringLiteral("1001")}, 1, "lies past the end of the file (1000 bytes)"},
+        {{QStringLiteral("--offset"), QStringLiteral("1000")}, 1, "no bytes to write"},
+        {{QStringLiteral("--offset"), QStringLiteral("990"), QStringLiteral("--length"), QStringLiteral("11")}, 1, "reach past the end"},
+        {{QStringLiteral("--address"), QStringLiteral("0xFFFFFC19")}, 1, "32-bit addresses"},
+        {{QStringLiteral("--length"), QStringLiteral("0x")}, 2, "--length: '0x' is not a number"},
+        {{QStringLiteral("--offset"), QStringLiteral("-1")}, 2, "--offset: '-1' is not a number"},
+        {{QStringLiteral("--bogus")}, 2, "unknown option '--bogus'"},
+        {{QStringLiteral("extra.bin")}, 2, "unexpected argument 'extra.bin'"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString out = path(QStringLiteral("r%1.s3").arg(n++));
+        const ProcessResult r = runTool(QStringList{QStringLiteral("srec"), image, QStringLiteral("-o"), out} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.message;
+        EXPECT_EQ(r.err.contains("usage: orvane-tool srec"), c.exitCode == 2) << c.message;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
+        }
+    }
+    const ProcessResult taken = runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
+    EXPECT_EQ(taken.exitCode, 1);
+    EXPECT_TRUE(taken.err.contains("exists")) << taken.err.toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("taken.s3"))), QByteArray("x"));
+}
+
+TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
+{
+    const QString srecCat = peer(QStringLiteral("srec_cat"));
+    if (srecCat.isEmpty())
+        GTEST_SKIP() << "srec_cat is not installed";
+    for (const char* width : {"2", "3", "4"}) {
+        const QString out = path(QStringLiteral("cat%1.srec").arg(QLatin1String(width)));
+        const ProcessResult made = runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
+                                                        QStringLiteral("600"), QStringLiteral("-o"), out,
+                                                        QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        const ProcessResult r = runTool({QStringLiteral("verify"), out, image});
+        EXPECT_EQ(r.exitCode, 0) << width << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("500 data bytes")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("address ranges: 0x64-0x257")) << r.out.toStdString();
+        // Data records of 2, 3 and 4 address bytes are S1, S2 and S3.
+        EXPECT_TRUE(r.out.contains(" S" + QByteArray::number(QByteArray(width).toInt() - 1))) << r.out.toStdString();
+    }
+}
+
+TEST_F(ToolSRecord, VerifyReportsTheFirstFaultWithItsLine)
+{
+    const QString good = path(QStringLiteral("good.s3"));
+    ASSERT_EQ(runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), good}).exitCode, 0);
+    const QByteArray text = readFile(good);
+    ASSERT_EQ(runTool({QStringLiteral("verify"), good, image}).exitCode, 0);
+
+    // Line 5 (the fourth S3 record) with its checksum's last digit changed.
+    QList<QByteArray> lines = text.split('\n');
+    QByteArray& line5 = lines[4];
+    const qsizetype digit = line5.size() - 2; // before the CR
+    line5[digit] = line5[digit] == '0' ? '1' : '0';
+    const QString flipped = writeFile(dir, QStringLiteral("flipped.s3"), lines.join('\n'));
+    ProcessResult r = runTool({QStringLiteral("verify"), flipped, image});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("flipped.s3:5: checksum")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    // A byte of the image differs from the records.
+    QByteArray changed = bytes;
+    changed[500] = static_cast<char>(changed[500] ^ 0x40);
+    const QString other = writeFile(dir, QStringLiteral("other.bin"), changed);
+    r = runTool({QStringLiteral("verify"), good, other});
+    EXPECT_EQ(r.exitCode, 1);
+    const QByteArray want = QByteArray::number(static_cast<std::uint8_t>(bytes[500]), 16).toUpper().rightJustified(2, '0');
+    EXPECT_TRUE(r.err.contains("good.s3:33: byte at 0x1F4 is " + want)) << r.err.toStdString();
+
+    // An image too short for the records.
+    const QString shorter = writeFile(dir, QStringLiteral("short.bin"), bytes.left(999));
+    r = runTool({QStringLiteral("verify"), good, shorter});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("good.s3:64: S3 record of 8 bytes at 0x3E0 reaches past the end")) << r.err.toStdString();
+}
+
+TEST(ToolHelp, EveryCommandHasHelpAndUsage)
+{
+    const ProcessResult top = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(top.exitCode, 0);
+    const char* commands[] = {"fonts", "export-font", "import-font", "export-strings", "import-strings",
+                              "srec", "verify", "export-table", "sample"};
+    for (const char* name : commands) {
+        EXPECT_TRUE(top.out.contains(QByteArray("  ") + name + ' ')) << name;
+        const ProcessResult help = runTool({QLatin1String(name), QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0) << name;
+        EXPECT_TRUE(help.out.startsWith(QByteArray("usage: orvane-tool ") + name + ' ')) << name;
+        const ProcessResult bare = runTool({QLatin1String(name)});
+        EXPECT_EQ(bare.exitCode, 2) << name;
+        EXPECT_TRUE(bare.err.contains(QByteArray("usage: orvane-tool ") + name)) << name;
+    }
+    const ProcessResult none = runTool({});
+    EXPECT_EQ(none.exitCode, 2);
+    const ProcessResult unknown = runTool({QStringLiteral("frobnicate")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("unknown command 'frobnicate'"));
+}
+
+TEST(ToolSample, WritesTheQuickStartFilesOnce)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("run"));
+    const ProcessResult r = runTool({QStringLiteral("sample"), target});
+    if (r.exitCode == 1 && r.err.contains("no sample"))
+        GTEST_SKIP() << "this build has no sample";
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QString image = target + QStringLiteral("/S10XEVL1.BIN");
+    EXPECT_EQ(QFileInfo(image).size(), 4 * 1024 * 1024);
+    // The tool reads its own sample at the default offsets.
+    const ProcessResult fonts = runTool({QStringLiteral("fonts"), image, QStringLiteral("--json")});
+    EXPECT_EQ(fonts.exitCode, 0);
+    EXPECT_TRUE(fonts.out.contains("\"kind\":\"proportional\"")) << fonts.out.toStdString();
+    const ProcessResult strings = runTool({QStringLiteral("export-strings"), QStringLiteral("S10XEVL1.BIN"), QStringLiteral("-o"),
+                                           QStringLiteral("-")},
+                                          target);
+    EXPECT_EQ(strings.exitCode, 0) << strings.err.toStdString();
+    EXPECT_TRUE(strings.out.contains("msgctxt \"0x227670\""));
+    const QByteArray before = sha256Of(image);
+    const ProcessResult again = runTool({QStringLiteral("sample"), target});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(sha256Of(image), before);
+}
+
+} // namespace
