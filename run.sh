@@ -5,10 +5,10 @@ set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 orvane_install_packages
 orvane_configure "$ORVANE_ROOT/build"
-cmake --build "$ORVANE_ROOT/build" --target orvane orvane-sample $( [ -n "$(ls "$ORVANE_ROOT"/tool/CMakeLists.txt 2>/dev/null)" ] && echo orvane-tool )
+cmake --build "$ORVANE_ROOT/build" --target orvane orvane-tool
 SAMPLE_DIR="$ORVANE_ROOT/sample-run"
 if [ ! -f "$SAMPLE_DIR/S10XEVL1.BIN" ]; then
-    "$ORVANE_ROOT/build/sample/orvane-sample" "$SAMPLE_DIR"
+    "$ORVANE_ROOT/build/tool/orvane-tool" sample "$SAMPLE_DIR"
 fi
 mkdir -p "$SAMPLE_DIR"
 cd "$SAMPLE_DIR"
