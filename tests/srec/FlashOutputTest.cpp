@@ -63,10 +63,14 @@ TEST(FlashOutput, WithoutImageUpdateTheImageIsNotNeeded)
     Files f;
     const QString missing = f.dir.filePath(QStringLiteral("no-such.bin"));
     // A patch past the end of a file that does not exist: neither is looked at.
-    const FlashOutcome out = writeFlashOutput(false, missing, {{1000, "X"}}, f.srec, "S705A002000058\r\n");
+    const QByteArray content = buildSRecordFile({{1000, "X"}});
+    const FlashOutcome out = writeFlashOutput(false, missing, {{1000, "X"}}, f.srec, content);
     EXPECT_TRUE(out.ok());
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(readFile(f.srec), QByteArray("S705A002000058\r\n"));
+    EXPECT_EQ(readFile(f.srec), content);
+    const SRecordReadBack back = runSrecCat(f.srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{1000, "X"}}));
 }
 
 struct RefusalCase {
@@ -122,6 +126,9 @@ TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
     EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
     EXPECT_EQ(readFile(f.image).size(), 64);
+    const SRecordReadBack back = runSrecCat(f.srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{60, "LAST"}}));
 }
 
 TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
