@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,25 @@ TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheR
     EXPECT_EQ(RenderFont->pixelSize(), 12);
     EXPECT_EQ(SimbolEditorDlg, nullptr); // released after it closed
     EXPECT_FALSE(UnsavedChanges);
+}
+
+TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
+{
+    bool sawModal = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TSimbolEditorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        sawModal = true;
+        EXPECT_EQ(dlg->SimbolIndex, 0x42);
+        dlg->seGapRight->setValue(5);
+        dlg->move(480, 260);
+        dlg->SpeedButton8->click();
+    });
+    emit window->DBGridPro1->doubleClicked(window->dxMemData1->index(2, CharacterList::ColData));
+    EXPECT_TRUE(sawModal);
+    EXPECT_EQ(GapSettings.Right, 5);
+    EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), QPoint(480, 260));
+    EXPECT_EQ(SimbolEditorDlg, nullptr);
 }
 
 TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
