@@ -67,7 +67,9 @@ ReadResult read(QByteArrayView text)
             break;
         }
         for (const QByteArray& f : fields) {
-            QStringDecoder d(QStringDecoder::Utf8);
+            // A field of its own may begin with U+FEFF; only the file's first
+            // bytes are a byte order mark, and those were skipped above.
+            QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
             record.fields.append(d.decode(f));
             if (d.hasError())
                 return fail(record.line, QStringLiteral("the record is not valid UTF-8"));

@@ -339,7 +339,9 @@ ReadResult read(QByteArrayView text)
 
     for (const RawEntry& e : raw) {
         auto decode = [&](const QByteArray& bytes, bool& ok) {
-            QStringDecoder d(charset.constData());
+            // Every string is decoded on its own, so a leading U+FEFF is text,
+            // not a byte order mark to drop.
+            QStringDecoder d(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
             QString s = d.decode(bytes);
             ok = !d.hasError();
             return s;
