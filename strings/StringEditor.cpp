@@ -55,11 +55,20 @@ void StringGrid::keyboardSearch(const QString& search)
     for (int row = from; row < model()->rowCount(); ++row) {
         const QModelIndex idx = model()->index(row, column);
         if (idx.data(Qt::DisplayRole).toString().startsWith(typed_, Qt::CaseInsensitive)) {
+            searching_ = true;
             selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            searching_ = false;
             scrollTo(idx);
             return;
         }
     }
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!searching_)
+        typed_.clear();
+    QTableView::currentChanged(current, previous);
 }
 
 TStringEditorForm::TStringEditorForm(QWidget* owner) : QDialog(owner)
@@ -109,10 +118,10 @@ void TStringEditorForm::createControls()
     FilenameEdit1->setFilterIndex(2);
 
     Label6 = new QLabel(QStringLiteral("Таблица перекодировки"), this);
-    place(Label6, "Label6", 8, 56, 130, 13);
+    place(Label6, "Label6", 8, 56, 150, 13);
 
     FilenameEdit2 = new FilenameEdit(this);
-    place(FilenameEdit2, "FilenameEdit2", 140, 52, 407, 21);
+    place(FilenameEdit2, "FilenameEdit2", 160, 52, 387, 21);
     FilenameEdit2->setFilter(
         QStringLiteral("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
     FilenameEdit2->setFilterIndex(2);

@@ -20,8 +20,9 @@ namespace orvane {
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
 // to the first row, from the current one down, whose text in the focused column
-// begins with everything typed so far, ignoring case; letters typed further
-// apart than the platform's keyboard input interval start a new search.
+// begins with everything typed so far, ignoring case. Letters typed further
+// apart than the platform's keyboard input interval, or after the current row
+// was moved some other way, start a new search.
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -29,9 +30,13 @@ public:
     void keyboardSearch(const QString& search) override;
     QString typedSoFar() const { return typed_; }
 
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
 private:
     QString typed_;
     QElapsedTimer sinceLastKey_;
+    bool searching_ = false;
 };
 
 // The string editor window "Редактор строк": reads the image's string table

@@ -149,11 +149,11 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
     place(RichEdit1, "RichEdit1", 8, 8, 266, 81);
 
     CheckBox1 = new QCheckBox(QStringLiteral("+1"), this);
-    place(CheckBox1, "CheckBox1", 8, 100, 41, 17);
+    place(CheckBox1, "CheckBox1", 8, 100, 45, 17);
     CheckBox1->setToolTip(kPlusOneHint);
 
     Button1 = new QToolButton(this);
-    place(Button1, "Button1", 52, 96, 25, 25);
+    place(Button1, "Button1", 54, 96, 25, 25);
     Button1->setIcon(triangle(true));
     Button1->setIconSize(QSize(16, 16));
     Button1->setAutoRaise(true);
@@ -167,11 +167,11 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
     Button2->setToolTip(QStringLiteral("Следующая строка"));
 
     Button4 = new QPushButton(QStringLiteral("Применить"), this);
-    place(Button4, "Button4", 116, 96, 77, 25);
+    place(Button4, "Button4", 110, 96, 80, 25);
     Button4->setAutoDefault(false);
 
     Button3 = new QPushButton(QStringLiteral("Закрыть"), this);
-    place(Button3, "Button3", 197, 96, 77, 25);
+    place(Button3, "Button3", 194, 96, 80, 25);
     Button3->setAutoDefault(false);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);

@@ -29,9 +29,11 @@ public:
     // Replaces the text without the limit check (the opener's text is never cut).
     void loadText(const QString& text);
 
+    // Pasted or dropped text: as much of it as fits.
+    void insertFromMimeData(const QMimeData* source) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     int roomLeft() const; // places left once the selection is replaced
