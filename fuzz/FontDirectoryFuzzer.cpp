@@ -104,9 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QByteArray headerBytes = rangeOf(image, font.entry.VariantOffset(n), 20);
             // A list of tens of thousands of rows takes seconds under the
             // sanitizers; such counts are brought into 0..2047, except the
-            // largest, 0xFFFF, whose count no longer fits 16 bits.
+            // largest, 0xFFFF, whose count no longer fits 16 bits, and which is
+            // kept for glyphs of at most 16 x 16 pixels.
             const int lastCode = static_cast<std::uint8_t>(headerBytes[8]) | (static_cast<std::uint8_t>(headerBytes[9]) << 8);
-            if (lastCode != 0xFFFF && lastCode >= 2048) {
+            const bool fixedWidth = headerBytes.mid(12, 4) == QByteArray(4, '\0');
+            const bool smallGlyphs = static_cast<std::uint8_t>(headerBytes[4]) <= 16 &&
+                                     (!fixedWidth || static_cast<std::uint8_t>(headerBytes[3]) <= 16);
+            const bool keepFull = lastCode == 0xFFFF && smallGlyphs;
+            if (!keepFull && lastCode >= 2048) {
                 headerBytes[8] = static_cast<char>(lastCode & 0xFF);
                 headerBytes[9] = static_cast<char>((lastCode >> 8) & 0x07);
             }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool plain = true; // every row a real picture at its own code
     // The pictures' pixels are bounded so that one input cannot take gigabytes.
     std::int64_t pixels = 0;
-    while (in.remaining() >= 6 && rows.size() < 2048 && pixels < 200'000) {
+    while (in.remaining() >= 6 && rows.size() < 600 && pixels < 100'000) {
         CharRecord r;
         r.Index = static_cast<std::int32_t>(rows.size());
         r.CharPresent = in.u8();

@@ -36,8 +36,13 @@ void checkFits(const ImportedPicture& r, int height, bool fixed, int width)
     FUZZ_CHECK(r.picture.isNull() || r.picture.format() == QImage::Format_RGB32);
 
     // Pack it into exactly the bytes of one glyph of its width; the packer must
-    // keep inside them (the guard bytes around stay untouched).
+    // keep inside them (the guard bytes around stay untouched). Pictures wider
+    // than any glyph the table's width byte can hold are left out: they are
+    // refused when the font is written, and packing millions of pixels would
+    // only slow the search down.
     const int w = r.picture.width();
+    if (w > 1024)
+        return;
     const std::size_t glyph = GlyphBytes(w, height);
     std::vector<std::uint8_t> block(glyph + 16, 0);
     PackGlyph(r.picture, w, MutableBytes(block.data() + 8, glyph), 0, height);
