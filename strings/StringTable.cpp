@@ -43,13 +43,13 @@ std::vector<StringSlot> ScanStringTable(Bytes area, std::int32_t start, const Tr
         StringSlot slot;
         slot.Offset = static_cast<std::int32_t>(start + static_cast<std::int64_t>(p));
         slot.Len = static_cast<std::int32_t>(slotEnd - p);
-        slot.Text.reserve(static_cast<qsizetype>(textEnd - p));
-        for (std::size_t i = p; i < slotEnd; ++i) {
-            const std::uint8_t desktop = table.phoneToDesktop(area[i]);
-            if (desktop == 0)
-                break;
-            slot.Text.append(static_cast<char>(desktop));
-        }
+        std::size_t recodedEnd = p;
+        while (recodedEnd < slotEnd && table.phoneToDesktop(area[recodedEnd]) != 0)
+            ++recodedEnd;
+        slot.Text = QByteArray(static_cast<qsizetype>(recodedEnd - p), Qt::Uninitialized);
+        char* text = slot.Text.data();
+        for (std::size_t i = p; i < recodedEnd; ++i)
+            *text++ = static_cast<char>(table.phoneToDesktop(area[i]));
         found.push_back(std::move(slot));
 
         p = slotEnd;
