@@ -39,6 +39,11 @@ inline std::int32_t FontCount = 0;
 inline FontEntry LoadedFontEntry;
 inline GlyphTableHeader LoadedHeader;
 
+class CharacterList;
+// The font editor window's character list while that window exists: the string
+// item editor draws its text in the variant loaded there.
+inline CharacterList* FontEditorCharacterList = nullptr;
+
 // Where the glyph editor last stood when it closed; (0, 0) means its designed place.
 inline std::int32_t SimbolEditorLeft = 0;
 inline std::int32_t SimbolEditorTop = 0;

@@ -30,6 +30,7 @@ QFont windowFont()
 TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& settingsPath) : QWidget(parent)
 {
     createControls();
+    createEditingAids();
     setWindowTitle(kWindowCaption);
     SettingsPath = settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();

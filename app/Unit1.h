@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include "app/SpeedButton.h"
 
 namespace orvane {
+
+class CharacterListHistory;
 
 // The font editor window, the program's main window: the image file, the font
 // directory and its variants, the character grid, and the buttons that read,
@@ -49,6 +52,20 @@ public:
     SaveFileDialog SaveDialog1;
     CharacterList* dxMemData1;
 
+    // Editing aids: undo and redo of the character list (buttons, the grid's
+    // pop-up menu and the keyboard), the font's size against its room, and the
+    // export of the variant as a PNG sheet.
+    CharacterListHistory* dxMemData1History;
+    QPushButton* Button5; // "Отменить"
+    QPushButton* Button6; // "Повторить"
+    QAction* N2;          // "Отменить", Ctrl+Z
+    QAction* N3;          // "Повторить", Ctrl+Shift+Z and Ctrl+Y
+    QAction* N4;          // "Экспорт в PNG…"
+    QFrame* Panel1;       // the size meter
+    QLabel* Label5;
+    QLabel* Label6;
+    SaveFileDialog SaveDialog2; // the PNG sheet's file
+
 public slots:
     // Reading the font directory and a variant.
     void Button3Click();
@@ -67,12 +84,19 @@ public slots:
     bool FormCloseQuery();
     void FormClose();
     void dxMemData1AfterPost();
+    // Editing aids.
+    void Button5Click(); // undo
+    void Button6Click(); // redo
+    void N4Click();      // export as a PNG sheet
+    void UpdateSizeMeter();
+    void UpdateHistoryControls();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
+    void createEditingAids();
     void loadSettings();
     void syncGridToCurrentRow(int row);
 };

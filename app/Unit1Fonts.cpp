@@ -114,6 +114,9 @@ void TOrvaneFontEditorMain::Button1Click()
         Button2->setEnabled(false);
     }
     UnsavedChanges = false;
+    // The list is filled before the variant's entry and header are kept: the
+    // meter is brought up to date once both are.
+    UpdateSizeMeter();
 }
 
 } // namespace orvane

@@ -82,16 +82,13 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
     }
 
     // Proportional: total, kept character, available size.
-    for (const CharRecord& row : rows) {
-        out.total += static_cast<std::int64_t>(row.CharWidth) * bands;
-        if (row.Offset > (out.hasKept ? out.keptOffset : 0)) {
-            out.hasKept = true;
-            out.keptIndex = row.Index;
-            out.keptOffset = row.Offset;
-            out.keptWidth = row.CharWidth;
-        }
-    }
-    out.available = out.hasKept ? out.keptOffset + static_cast<std::int64_t>(out.keptWidth) * bands : 0;
+    const FontSize measured = measureFont(entry, header, rows);
+    out.total = measured.total;
+    out.available = measured.available;
+    out.hasKept = measured.hasKept;
+    out.keptIndex = measured.keptIndex;
+    out.keptOffset = measured.keptOffset;
+    out.keptWidth = measured.keptWidth;
     if (out.total > out.available)
         return refuse(out, FontLayoutStatus::TooLarge, -1);
 
@@ -145,6 +142,30 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
         // that glyph went to its own place.
         p += size;
     }
+    return out;
+}
+
+FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+{
+    FontSize out;
+    if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
+        return out;
+    if (header.isFixed()) {
+        out.kind = FontSize::Kind::Fixed;
+        return out;
+    }
+    out.kind = FontSize::Kind::Proportional;
+    const std::int64_t bands = (header.Height() + 7) / 8;
+    for (const CharRecord& row : rows) {
+        out.total += static_cast<std::int64_t>(row.CharWidth) * bands;
+        if (row.Offset > (out.hasKept ? out.keptOffset : 0)) {
+            out.hasKept = true;
+            out.keptIndex = row.Index;
+            out.keptOffset = row.Offset;
+            out.keptWidth = row.CharWidth;
+        }
+    }
+    out.available = out.hasKept ? out.keptOffset + static_cast<std::int64_t>(out.keptWidth) * bands : 0;
     return out;
 }
 

@@ -69,4 +69,22 @@ struct FontLayout {
 
 FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
 
+// The size check's numbers alone, without packing anything: what layoutFont
+// compares before it lays out a proportional variant. Cheap enough to run on
+// every change of the list.
+struct FontSize {
+    enum class Kind { NoVariant, Fixed, Proportional };
+    Kind kind = Kind::NoVariant;
+    std::int64_t total = 0;     // T: every row's glyph size, present or not
+    std::int64_t available = 0; // A: the kept character's Offset + its current glyph size
+    bool hasKept = false;
+    std::int32_t keptIndex = -1;
+    std::int32_t keptOffset = 0;
+    std::int32_t keptWidth = 0;
+
+    bool fits() const { return total <= available; }
+};
+
+FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
+
 } // namespace orvane

@@ -1,0 +1,248 @@
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "fonts/CharacterListHistory.h"
+#include "fonts/FontImageBuilder.h"
+#include "fonts/FontSheet.h"
+#include "fonts/StoredPicture.h"
+#include "glyph_editor/GlyphRendering.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr std::uint32_t kDirectory = 0x100;
+// Font 0 "Prop": proportional, height 8, widths 3 4 2 5 laid from 8 without
+// gaps, the last code kept: T = 14, A = 22.
+constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
+const std::vector<TableSpec> kPropRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
+// Font 1 "Fixed": width 5, height 8, codes 0-3.
+constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
+
+QByteArray fixtureImage()
+{
+    FontImageBuilder img(0x600, '\0');
+    img.emptyDirectory(kDirectory);
+    img.slot(kDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
+    img.slot(kDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});
+    img.header(kPropHeader, {0, 8, 3, kPropTable, kPropBlock}).table(kPropTable, kPropRecords);
+    img.put(kPropBlock, QByteArray(22, '\x5A'));
+    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, QByteArray(20, '\x3C'));
+    return img.bytes();
+}
+
+QImage widePicture(int width)
+{
+    QImage p(width, 8, QImage::Format_RGB32);
+    p.fill(kBackground);
+    p.setPixel(width - 1, 0, kInk);
+    return p;
+}
+
+class EditingAidsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ASSERT_TRUE(dir.isValid());
+        image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        window->FilenameEdit1->setFileName(image);
+        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        resetProcessState();
+    }
+    void read(int font)
+    {
+        window->Button3Click();
+        ASSERT_EQ(window->ComboBox1->count(), 2);
+        window->ComboBox1->setCurrentIndex(font);
+        window->ComboBox1Change();
+        window->Button1Click();
+        ASSERT_EQ(window->dxMemData1->recordCount(), 4);
+        boxes.clear();
+    }
+    int width(int row) const { return window->dxMemData1->at(row).CharWidth; }
+    bool meterRed() const { return window->Label6->styleSheet().contains(QStringLiteral("C00000")); }
+
+    QTemporaryDir dir;
+    QString image;
+    ScriptedMessages boxes;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFlag)
+{
+    read(0);
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    EXPECT_FALSE(window->Button5->isEnabled());
+    EXPECT_FALSE(window->N2->isEnabled());
+
+    window->dxMemData1->setCurrentRow(1);
+    boxes.answerYes(5);
+    window->N1Click();
+    ASSERT_EQ(width(1), 1);
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 11\nесть 22 байт\nсвободно 11"));
+    EXPECT_TRUE(window->Button5->isEnabled());
+    EXPECT_FALSE(window->Button6->isEnabled());
+    EXPECT_EQ(window->N2->text(), QStringLiteral("Отменить: изменение символа 0x01"));
+
+    UnsavedChanges = false; // as after a write
+    window->dxMemData1->setCurrentRow(3);
+    window->N2->trigger();
+    EXPECT_EQ(width(1), 4);
+    EXPECT_EQ(window->dxMemData1->currentRow(), 1); // the grid shows the row put back
+    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    EXPECT_FALSE(window->Button5->isEnabled());
+    EXPECT_TRUE(window->Button6->isEnabled());
+
+    UnsavedChanges = false;
+    window->Button6->click();
+    EXPECT_EQ(width(1), 1);
+    EXPECT_TRUE(UnsavedChanges);
+
+    // A new read empties the history.
+    boxes.answerYes(1); // the unsaved question
+    window->Button1Click();
+    EXPECT_EQ(width(1), 4);
+    EXPECT_FALSE(window->Button5->isEnabled());
+    EXPECT_FALSE(window->Button6->isEnabled());
+    EXPECT_FALSE(window->dxMemData1History->canUndo());
+}
+
+TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
+{
+    read(0);
+    EXPECT_FALSE(meterRed());
+    // What "Применить" does with a picture 20 columns wide on code 0.
+    ASSERT_EQ(StoreSimbol(*window->dxMemData1, 0, widePicture(20), false), kSimbolStored);
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 31\nесть 22 байт\nлишних 9"));
+    EXPECT_TRUE(meterRed());
+
+    // The writer refuses the same list with the same numbers.
+    window->SaveDialog1.choose = [this] { return dir.filePath("font.s3"); };
+    window->Button2Click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("(31)")));
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("(22)")));
+
+    window->Button5Click();
+    EXPECT_EQ(width(0), 3);
+    EXPECT_FALSE(meterRed());
+}
+
+TEST_F(EditingAidsWindow, MeterShowsADashWithoutAProportionalVariant)
+{
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("—")); // nothing read yet
+    read(1);
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("—"));
+    EXPECT_TRUE(window->Label6->toolTip().contains(QStringLiteral("постоянной ширины")));
+    read(0);
+    EXPECT_NE(window->Label6->text(), QStringLiteral("—"));
+    window->Button3Click(); // the list is closed, the variant's header stays behind
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("—"));
+}
+
+TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
+{
+    int dialogs = 0;
+    const QString png = dir.filePath("sheet"); // the default extension is added
+    window->SaveDialog2.choose = [&] {
+        ++dialogs;
+        return png;
+    };
+    window->N4Click(); // nothing read: no dialog
+    EXPECT_EQ(dialogs, 0);
+
+    read(0);
+    emit window->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(window->N4->isEnabled());
+    window->N4Click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    const QImage written(png + QStringLiteral(".png"), "PNG");
+    ASSERT_FALSE(written.isNull());
+    const QImage expected = buildFontSheet(window->dxMemData1->records());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected);
+
+    const QByteArray before = readFile(png + QStringLiteral(".png"));
+    window->N4Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(boxes.shown()[0].caption, QString());
+    EXPECT_EQ(readFile(png + QStringLiteral(".png")), before);
+
+    window->Button3Click();
+    emit window->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(window->N4->isEnabled());
+}
+
+TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
+{
+    read(0);
+    window->dxMemData1->setCurrentRow(2);
+    window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 7; });
+    window->dxMemData1->setCurrentRow(0);
+    window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 6; });
+
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->DBGridPro1->setFocus();
+
+    struct Key {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int width0, width2;
+    };
+    const Key keys[] = {
+        {Qt::ControlModifier, Qt::Key_Z, 3, 7},
+        {Qt::ControlModifier, Qt::Key_Z, 3, 2},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, 3, 7},
+        {Qt::ControlModifier, Qt::Key_Y, 6, 7},
+    };
+    for (const Key& k : keys) {
+        QTest::keyClick(window->DBGridPro1, k.key, k.modifiers);
+        EXPECT_EQ(width(0), k.width0);
+        EXPECT_EQ(width(2), k.width2);
+    }
+    // The same actions stand in the grid's pop-up menu, after "Удалить символ".
+    const QList<QAction*> items = window->PopupMenu1->actions();
+    ASSERT_GE(items.size(), 6);
+    EXPECT_EQ(items[0], window->N1);
+    EXPECT_TRUE(items.contains(window->N2));
+    EXPECT_TRUE(items.contains(window->N3));
+    EXPECT_TRUE(items.contains(window->N4));
+}
+
+TEST_F(EditingAidsWindow, NewControlsStayInsideTheFreeRightColumn)
+{
+    const QRect column(328, 282, 105, 472 - 282);
+    for (QWidget* w : std::initializer_list<QWidget*>{window->Button5, window->Button6, window->Panel1}) {
+        EXPECT_TRUE(column.contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(w->geometry().intersects(window->Button4->geometry()));
+        EXPECT_FALSE(w->geometry().intersects(window->RxSpeedButton1->geometry()));
+    }
+    EXPECT_EQ(window->size(), QSize(443, 502));
+    EXPECT_EQ(FontEditorCharacterList, window->dxMemData1);
+    window.reset();
+    EXPECT_EQ(FontEditorCharacterList, nullptr);
+}
+
+} // namespace
