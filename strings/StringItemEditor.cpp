@@ -60,7 +60,8 @@ int LimitedTextEdit::lengthOf(const QString& text)
 void LimitedTextEdit::loadText(const QString& text)
 {
     restoring_ = true;
-    setPlainText(text);
+    // A stored CR LF is one line break in the box, as a typed one is.
+    setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     restoring_ = false;
     accepted_ = toPlainText();
     acceptedCursor_ = textCursor().position();

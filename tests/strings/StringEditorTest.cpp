@@ -616,7 +616,7 @@ TEST_F(ItemEditorTest, ApplyRemovesCarriageReturnsAndCanEmptyTheText)
     const QString stored = form->dxMemData1->at(0).DATA1;
     EXPECT_FALSE(stored.contains(QLatin1Char('\r')));
     EXPECT_FALSE(form->dxMemData1->at(0).DATA1Bytes.contains('\r'));
-    EXPECT_TRUE(stored.startsWith("A\nB")) << stored.toStdString();
+    EXPECT_EQ(stored, QStringLiteral("A\nB\nC")) << "each carriage return, alone or before a line feed, is gone";
 
     dlg->RichEdit1->clear();
     dlg->Button4Click();
