@@ -1,0 +1,146 @@
+// The editing aids run on every post of the character list (the size meter,
+// the undo history) or on a whole variant at once (the PNG sheet): their cost
+// per post and per variant.
+#include "fonts/CharacterList.h"
+#include "fonts/CharacterListHistory.h"
+#include "fonts/FontRecords.h"
+#include "fonts/FontSheet.h"
+#include "fonts/FontWriter.h"
+#include "fonts/StoredPicture.h"
+#include "strings/StringPreview.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace orvane;
+
+// A proportional variant of `count` codes, 16 high, widths 4-11, laid from 8.
+void fillVariant(CharacterList& list, int count)
+{
+    std::int32_t offset = 8;
+    for (int code = 0; code < count; ++code) {
+        const int w = 4 + code % 8;
+        QImage p(w, 16, QImage::Format_RGB32);
+        p.fill(kBackground);
+        for (int y = 0; y < 16; y += 3)
+            p.setPixel(code % w, y, kInk);
+        CharRecord r;
+        r.Index = code;
+        r.Offset = offset;
+        r.Data = pictureToStored(p);
+        r.CharCode = codeText(code);
+        r.CharWidth = w;
+        r.CharHeight = 16;
+        r.CharPresent = 1;
+        list.appendAndPost(r);
+        offset += w * 2;
+    }
+}
+
+FontEntry proportionalEntry()
+{
+    std::uint8_t raw[FontEntry::kSize] = {};
+    raw[21] = 1; // Mark1
+    return FontEntry::fromBytes(Bytes(raw, sizeof raw));
+}
+
+GlyphTableHeader proportionalHeader(int lastCode)
+{
+    std::uint8_t raw[GlyphTableHeader::kSize] = {};
+    raw[4] = 16;
+    raw[8] = static_cast<std::uint8_t>(lastCode & 0xFF);
+    raw[9] = static_cast<std::uint8_t>(lastCode >> 8);
+    raw[12] = 0x40; // character table offset
+    raw[16] = 0x80; // glyph block offset
+    return GlyphTableHeader::fromBytes(Bytes(raw, sizeof raw));
+}
+
+// What the size meter computes after each post.
+void meterPerPost(benchmark::State& state)
+{
+    CharacterList list;
+    const int count = static_cast<int>(state.range(0));
+    fillVariant(list, count);
+    const FontEntry entry = proportionalEntry();
+    const GlyphTableHeader header = proportionalHeader(count - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measureFont(entry, header, list.records()).total);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(meterPerPost)->Arg(256)->Arg(65536);
+
+// One post of a changed row with the history watching, then its undo and redo.
+void postUndoRedo(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    auto* history = new CharacterListHistory(&list);
+    QImage p(9, 16, QImage::Format_RGB32);
+    p.fill(kBackground);
+    const QByteArray other = pictureToStored(p);
+    for (auto _ : state) {
+        list.setCurrentRow(65);
+        list.editAndPost([&](CharRecord& r) { r.Data = other; });
+        history->undo();
+        history->redo();
+        history->undo();
+    }
+}
+BENCHMARK(postUndoRedo);
+
+// A 256-row step (a whole range fill) recorded and undone.
+void wholeFillStep(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    auto* history = new CharacterListHistory(&list);
+    for (auto _ : state) {
+        {
+            const CharacterListHistory::Step step(list, QStringLiteral("fill"));
+            for (int row = 0; row < 256; ++row) {
+                list.setCurrentRow(row);
+                list.editAndPost([](CharRecord& r) { r.CharWidth += 1; });
+            }
+        }
+        history->undo();
+    }
+}
+BENCHMARK(wholeFillStep)->Unit(benchmark::kMicrosecond);
+
+void sheet256(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildFontSheet(list.records()).width());
+}
+BENCHMARK(sheet256)->Unit(benchmark::kMillisecond);
+
+// The item editor's preview of a full 100-character string, per keystroke.
+void preview100(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    const TranslationTable table;
+    const QString text = QString(QStringLiteral("Сообщение отправлено. ")).repeated(5).left(100);
+    for (auto _ : state) {
+        const StringPreview p = previewString(text, table, &list, 0);
+        benchmark::DoNotOptimize(drawStringPreview(p, list, 2).width());
+    }
+}
+BENCHMARK(preview100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
