@@ -12,6 +12,7 @@ void resetProcessState()
     UnsavedChanges = false;
     CompactDirectory = {};
     FontCount = 0;
+    SlotDataSize = {};
     LoadedFontEntry = FontEntry{};
     LoadedHeader = GlyphTableHeader{};
     SimbolEditorLeft = 0;

@@ -36,6 +36,12 @@ inline constexpr int kDirectorySlots = 20;
 inline std::array<FontEntry, kDirectorySlots> CompactDirectory{};
 inline std::int32_t FontCount = 0;
 
+// The DataSize of each listed font as its directory slot holds it in the image.
+// A proportional read replaces the entry's DataSize with the size it computes;
+// fixed-width variants of the same font are still read with this one, since
+// writing one back with a proportional block's size would write past its block.
+inline std::array<std::uint16_t, kDirectorySlots> SlotDataSize{};
+
 inline FontEntry LoadedFontEntry;
 inline GlyphTableHeader LoadedHeader;
 

@@ -41,6 +41,7 @@ void TOrvaneFontEditorMain::Button3Click()
     FontCount = 0;
     for (const FoundFont& f : fonts) {
         CompactDirectory[static_cast<std::size_t>(FontCount)] = f.entry;
+        SlotDataSize[static_cast<std::size_t>(FontCount)] = f.entry.DataSize();
         ++FontCount;
         ComboBox1->addItem(f.name);
     }
@@ -101,10 +102,13 @@ void TOrvaneFontEditorMain::Button1Click()
     if (offset != 0) {
         const GlyphTableHeader header =
             GlyphTableHeader::fromBytes(bytesOf(file.read(offset, GlyphTableHeader::kSize)));
-        if (header.isFixed())
-            ReadFixedGlyphs(entry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
-        else
+        if (header.isFixed()) {
+            FontEntry fixedEntry = entry;
+            fixedEntry.setDataSize(SlotDataSize[static_cast<std::size_t>(i)]);
+            ReadFixedGlyphs(fixedEntry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
+        } else {
             ReadProportionalGlyphs(entry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
+        }
     }
 
     if (dxMemData1->isOpen() && dxMemData1->recordCount() > 0) {

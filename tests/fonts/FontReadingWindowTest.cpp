@@ -269,3 +269,33 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
 }
 
 } // namespace
+
+namespace {
+
+// Reading the proportional variant replaces the font's DataSize with 34; the
+// fixed variant read after it must still use its own 32 bytes, or writing it
+// back would write over the two bytes that follow its block.
+TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->cbFontVariants->setCurrentIndex(1);
+    w->cbFontVariantsChange();
+    w->Button1Click();
+    ASSERT_EQ(CompactDirectory[0].DataSize(), 34);
+
+    w->cbFontVariants->setCurrentIndex(0);
+    w->cbFontVariantsChange();
+    w->Button1Click();
+    ASSERT_EQ(w->dxMemData1->recordCount(), 4);
+    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+
+    const QByteArray before = readFile(imagePath);
+    w->SaveDialog1.choose = [this] { return dir.filePath("out.s3"); };
+    w->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(readFile(imagePath), before);
+}
+
+} // namespace
