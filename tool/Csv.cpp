@@ -83,8 +83,10 @@ ReadResult read(QByteArrayView text)
 QByteArray field(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
+    // A field that begins with U+FEFF is quoted too: as the file's first bytes
+    // it would be read as a byte order mark and dropped.
     const bool needsQuotes = utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r') ||
-                             utf8.startsWith(' ') || utf8.endsWith(' ');
+                             utf8.startsWith(' ') || utf8.endsWith(' ') || utf8.startsWith("\xEF\xBB\xBF");
     if (!needsQuotes)
         return utf8;
     QByteArray out = "\"";

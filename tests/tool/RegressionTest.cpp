@@ -38,6 +38,14 @@ TEST(Regression, CsvFieldStartingWithZeroWidthNoBreakSpaceKeepsIt)
         EXPECT_EQ(r.records[0].fields.value(1), c.text) << c.name;
         EXPECT_EQ(r.records[1].fields.value(0), c.text) << c.name;
     }
+    // As the very first field of a file the character must not turn into the
+    // file's byte order mark.
+    for (const BomCase& c : kBomCases) {
+        const csv::ReadResult r = csv::read(csv::write({{c.text, QStringLiteral("x")}}));
+        ASSERT_TRUE(r.ok) << c.name;
+        ASSERT_EQ(r.records.size(), 1u) << c.name;
+        EXPECT_EQ(r.records[0].fields.value(0), c.text) << c.name;
+    }
     // The file's own byte order mark is still skipped.
     const csv::ReadResult marked = csv::read("\xEF\xBB\xBF" "a,b\r\n");
     ASSERT_TRUE(marked.ok);
