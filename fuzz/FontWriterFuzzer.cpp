@@ -93,10 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(layout.dataSize == entry.DataSize());
         FUZZ_CHECK(patches.size() == 1 && patches[0].offset == header.BitmapOffset());
         if (plain) {
-            const std::vector<CharRecord> back = FixedGlyphRows(header, bytesOf(layout.block));
+            // Glyph c lies at c x GlyphBytes(W, H), where the reader looks for it.
+            const std::size_t glyphSize = GlyphBytes(header.Width(), height);
             for (std::size_t i = 0; i < rows.size(); ++i)
                 if (rows[i].CharPresent != 0 && rows[i].CharWidth != 0)
-                    FUZZ_CHECK(sameInk(pictureFromStored(back[i].Data), pictures[i]));
+                    FUZZ_CHECK(sameInk(UnpackGlyph(GlyphSlice(bytesOf(layout.block), i * glyphSize, header.Width(), height),
+                                                   header.Width(), height),
+                                       pictures[i]));
         }
         return 0;
     }
@@ -126,15 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(spans[i - 1].second <= spans[i].first);
 
     // What was packed reads back as the pictures given.
+    // (Glyph by glyph as the reader takes them, without building the rows of
+    // codes the input has none for.)
     if (plain) {
-        const std::vector<CharRecord> back = ProportionalGlyphRows(header, table, bytesOf(layout.block));
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            const CharTableEntry e = CharTableEntry::fromBytes(table, 4 * i);
             if (rows[i].CharPresent == 0 || rows[i].CharWidth == 0) {
-                FUZZ_CHECK(back[i].CharPresent == 0);
+                FUZZ_CHECK(e.Present == 0);
                 continue;
             }
-            FUZZ_CHECK(back[i].CharWidth == rows[i].CharWidth);
-            FUZZ_CHECK(sameInk(pictureFromStored(back[i].Data), pictures[i]));
+            FUZZ_CHECK(e.Width == rows[i].CharWidth);
+            const QImage back = UnpackGlyph(GlyphSlice(bytesOf(layout.block), e.Offset, e.Width, height), e.Width, height);
+            FUZZ_CHECK(sameInk(back, pictures[i]));
         }
     }
     return 0;
