@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QScrollArea>
 
@@ -22,6 +23,9 @@ public:
     int zoom() const { return zoom_; }
     // The canvas the zoomed picture is drawn on; mouse positions are its own.
     QWidget* canvas() const { return widget(); }
+
+    // The picture of the button that opens the view: a magnifier over a grid.
+    static QIcon buttonIcon(int side);
 
 signals:
     void pictureEdited(const QImage& picture);

@@ -360,6 +360,20 @@ void TSimbolEditorDlg::createControls()
     Button9->setAutoDefault(false);
     Button9->setDefault(false);
 
+    // The zoomed preview, opened beside the designed area by SpeedButton9 in
+    // the free corner under the button strip.
+    SpeedButton9 = new QToolButton(this);
+    place(SpeedButton9, "SpeedButton9", 240, 200, 29, 29);
+    SpeedButton9->setAutoRaise(true);
+    SpeedButton9->setFocusPolicy(Qt::NoFocus);
+    SpeedButton9->setCheckable(true);
+    SpeedButton9->setIconSize(QSize(21, 21));
+    SpeedButton9->setIcon(PixelZoomView::buttonIcon(21));
+    SpeedButton9->setToolTip(QStringLiteral("Редактировать по точкам"));
+    ZoomView1 = new PixelZoomView(this);
+    place(ZoomView1, "ZoomView1", 276, 4, 206, 262);
+    ZoomView1->hide();
+
     connect(edSimbol, &QLineEdit::textChanged, this, &TSimbolEditorDlg::edSimbolChange);
     for (QSpinBox* s : {seGapTop, seGapLeft, seGapRight})
         connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::edSimbolChange);
@@ -378,6 +392,8 @@ void TSimbolEditorDlg::createControls()
     for (QLineEdit* e : {edStartSimbol, edEndSimbol})
         connect(e, &QLineEdit::textChanged, this, &TSimbolEditorDlg::seSimbolFromChange);
     connect(Button9, &QPushButton::clicked, this, &TSimbolEditorDlg::Button9Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton9Click);
+    connect(ZoomView1, &PixelZoomView::pictureEdited, this, &TSimbolEditorDlg::ZoomView1Edited);
 
     setTabOrder(edSimbol, seFontHeight);
     setTabOrder(seFontHeight, seGapLeft);
@@ -405,6 +421,8 @@ void TSimbolEditorDlg::showPreview(const QImage& picture, std::int32_t height)
     preview_ = picture;
     previewHeight_ = std::max<std::int32_t>(0, height);
     Image1->setPixmap(preview_.isNull() ? QPixmap() : QPixmap::fromImage(preview_));
+    if (ZoomView1)
+        ZoomView1->setPicture(preview_);
 }
 
 void TSimbolEditorDlg::SetPicture(const QImage& picture)
@@ -599,6 +617,21 @@ void TSimbolEditorDlg::Button9Click()
         return;
     FillRange(*list_, static_cast<std::uint8_t>(seSimbolFrom->value()), static_cast<std::uint8_t>(seSimbolTo->value()),
               *start, SimbolHeight, renderOptions());
+}
+
+void TSimbolEditorDlg::SpeedButton9Click()
+{
+    const bool open = SpeedButton9->isChecked();
+    ZoomView1->setVisible(open);
+    setFixedSize(open ? ZoomView1->geometry().right() + 5 : 274, 270);
+    if (open)
+        ZoomView1->setPicture(preview_);
+}
+
+void TSimbolEditorDlg::ZoomView1Edited(const QImage& picture)
+{
+    // The height stays the one the preview had, as for any other drawing.
+    showPreview(picture, previewHeight_);
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "app/HexSpinBox.h"
 #include "fonts/CharacterList.h"
 #include "glyph_editor/GlyphRendering.h"
+#include "glyph_editor/PixelZoomView.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -100,6 +101,11 @@ public:
     QLabel* Label6;
     QLineEdit* edEndSimbol;
     QPushButton* Button9;
+    // Editing by pixels: a zoomed view of the preview beside the designed
+    // area, opened and closed by SpeedButton9; the dialog grows to the right
+    // while it is open.
+    QToolButton* SpeedButton9 = nullptr;
+    PixelZoomView* ZoomView1 = nullptr;
 
 public slots:
     void edSimbolChange();
@@ -115,6 +121,9 @@ public slots:
     void FormClose();
     void seSimbolFromChange();
     void Button9Click();
+    void SpeedButton9Click();
+    // A pixel edit in the zoomed view: the preview takes the edited picture.
+    void ZoomView1Edited(const QImage& picture);
 
 protected:
     // Every way of closing (the close button, the close box, Escape) ends here.

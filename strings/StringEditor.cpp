@@ -7,6 +7,7 @@
 #include "srec/FlashOutput.h"
 #include "srec/SRecordWriter.h"
 #include "strings/StringItemEditor.h"
+#include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
@@ -169,6 +170,24 @@ void TStringEditorForm::createControls()
     dxMemData1 = new StringList(this);
     dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
 
+    dxMemData1History = new StringListHistory(dxMemData1);
+    Button3 = new QPushButton(QStringLiteral("Отменить"), this);
+    place(Button3, "Button3", 456, 80, 91, 25);
+    Button4 = new QPushButton(QStringLiteral("Повторить"), this);
+    place(Button4, "Button4", 456, 108, 91, 25);
+    for (QPushButton* b : {Button3, Button4}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    Action1 = new QAction(QStringLiteral("Отменить"), this);
+    Action1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Action2 = new QAction(QStringLiteral("Повторить"), this);
+    Action2->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {Action1, Action2}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
     DBGridPro1 = new StringGrid(this);
     place(DBGridPro1, "DBGridPro1", 8, 168, 539, 321);
     DBGridPro1->setModel(dxMemData1);
@@ -195,6 +214,12 @@ void TStringEditorForm::createControls()
     connect(Button1, &QPushButton::clicked, this, &TStringEditorForm::Button1Click);
     connect(RxSpeedButton1, &QToolButton::clicked, this, &TStringEditorForm::Button2Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::close);
+    connect(Button3, &QPushButton::clicked, this, &TStringEditorForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TStringEditorForm::Button4Click);
+    connect(Action1, &QAction::triggered, this, &TStringEditorForm::Button3Click);
+    connect(Action2, &QAction::triggered, this, &TStringEditorForm::Button4Click);
+    connect(dxMemData1History, &StringListHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
+    UpdateHistoryControls();
     connect(DBGridPro1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             dxMemData1->setCurrentRow(index.row());
@@ -313,6 +338,39 @@ void TStringEditorForm::closeEvent(QCloseEvent* event)
     if (!isVisible())
         FormClose();
     QDialog::closeEvent(event);
+}
+
+void TStringEditorForm::UpdateHistoryControls()
+{
+    const auto withLabel = [](const QString& verb, const QString& label) {
+        return label.isEmpty() ? verb : verb + QStringLiteral(": ") + label;
+    };
+    Button3->setEnabled(dxMemData1History->canUndo());
+    Button4->setEnabled(dxMemData1History->canRedo());
+    Action1->setEnabled(dxMemData1History->canUndo());
+    Action2->setEnabled(dxMemData1History->canRedo());
+    Button3->setToolTip(withLabel(QStringLiteral("Отменить"), dxMemData1History->undoLabel()) +
+                        QStringLiteral(" (Ctrl+Z)"));
+    Button4->setToolTip(withLabel(QStringLiteral("Повторить"), dxMemData1History->redoLabel()) +
+                        QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
+}
+
+void TStringEditorForm::Button3Click()
+{
+    try {
+        dxMemData1History->undo();
+    } catch (const StringListError& e) {
+        showException(e);
+    }
+}
+
+void TStringEditorForm::Button4Click()
+{
+    try {
+        dxMemData1History->redo();
+    } catch (const StringListError& e) {
+        showException(e);
+    }
 }
 
 } // namespace orvane

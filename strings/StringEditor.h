@@ -6,6 +6,7 @@
 #include "app/SpeedButton.h"
 #include "strings/StringList.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@
 #include <cstdint>
 
 namespace orvane {
+
+class StringListHistory;
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
 // to the first row, from the current one down, whose text in the focused column
@@ -67,6 +70,14 @@ public:
     StringList* dxMemData1;
     SaveFileDialog SaveDialog1;
 
+    // Undo and redo of the string edits of this window, emptied by "Прочесть":
+    // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+    StringListHistory* dxMemData1History = nullptr;
+    QPushButton* Button3 = nullptr; // "Отменить"
+    QPushButton* Button4 = nullptr; // "Повторить"
+    QAction* Action1 = nullptr;     // undo
+    QAction* Action2 = nullptr;     // redo
+
     // The start offset of the last read; the writer puts the table back here.
     std::int32_t StringTableOffset = 0;
 
@@ -76,6 +87,9 @@ public slots:
     void DBGridPro1DblClick();
     void FilenameEdit2AfterDialog(QString& name, bool& accept);
     void FormClose();
+    void Button3Click(); // undo
+    void Button4Click(); // redo
+    void UpdateHistoryControls();
 
 protected:
     void done(int result) override;

@@ -1,8 +1,11 @@
 #include "strings/StringItemEditor.h"
 
 #include "app/MessageService.h"
+#include "app/ProcessState.h"
 #include "base/CodePage.h"
 #include "strings/StringEditor.h"
+#include "strings/StringPreview.h"
+#include "strings/TranslationTable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -147,7 +150,7 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
     };
 
     RichEdit1 = new LimitedTextEdit(this);
-    place(RichEdit1, "RichEdit1", 8, 8, 266, 81);
+    place(RichEdit1, "RichEdit1", 8, 8, 266, 36);
 
     CheckBox1 = new QCheckBox(QStringLiteral("+1"), this);
     place(CheckBox1, "CheckBox1", 8, 100, 45, 17);
@@ -175,11 +178,28 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
     place(Button3, "Button3", 194, 96, 80, 25);
     Button3->setAutoDefault(false);
 
+    ScrollBox1 = new QScrollArea(this);
+    place(ScrollBox1, "ScrollBox1", 8, 47, 266, 32);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ScrollBox1->setWidgetResizable(false);
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setMargin(1);
+    ScrollBox1->setWidget(Image1);
+    Label1 = new QLabel(this);
+    place(Label1, "Label1", 8, 80, 196, 15);
+    Label2 = new QLabel(this);
+    place(Label2, "Label2", 204, 80, 70, 15);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setToolTip(QStringLiteral("Байты строки / наибольшая длина"));
+
     connect(CheckBox1, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
     connect(Button4, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);
     connect(Button1, &QToolButton::clicked, this, &TStringItemEditorDlg::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TStringItemEditorDlg::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::close);
+    connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TStringItemEditorDlg::UpdatePreview);
+    UpdatePreview();
 }
 
 TStringItemEditorDlg::~TStringItemEditorDlg()
@@ -196,11 +216,13 @@ void TStringItemEditorDlg::loadCurrentRow()
     RichEdit1->loadText(row.DATA1);
     CheckBox1->setChecked(false);
     RichEdit1->setMaxLength(row.Len - 1);
+    UpdatePreview();
 }
 
 void TStringItemEditorDlg::CheckBox1Click()
 {
     RichEdit1->setMaxLength(RichEdit1->maxLength() + (CheckBox1->isChecked() ? 1 : -1));
+    UpdatePreview();
 }
 
 void TStringItemEditorDlg::Button4Click()
@@ -242,6 +264,57 @@ void TStringItemEditorDlg::Button2Click()
         return;
     list->setCurrentRow(list->currentRow() + 1);
     loadCurrentRow();
+}
+
+void TStringItemEditorDlg::UpdatePreview()
+{
+    static const QString red = QStringLiteral("color: #C00000;");
+    const QString text = RichEdit1->toPlainText();
+    const CharacterList* font = FontEditorCharacterList;
+    const int fixedWidth = LoadedHeader.BitmapOffset() != 0 && LoadedHeader.isFixed() ? LoadedHeader.Width() : 0;
+    const StringPreview preview = previewString(text, LoadedTranslationTable, font, fixedWidth);
+
+    if (!preview.fontLoaded) {
+        Image1->setPixmap(QPixmap());
+        Image1->setWordWrap(true);
+        Image1->setText(QStringLiteral("Шрифт не загружен: прочтите вариант шрифта в главном окне"));
+        // The box's own size: its viewport is not laid out before the first showing.
+        const int frame = ScrollBox1->frameWidth();
+        Image1->resize(ScrollBox1->width() - 2 * frame, ScrollBox1->height() - 2 * frame);
+        Label1->clear();
+        Label1->setStyleSheet(QString());
+    } else {
+        // Twice the phone's pixels when that fits the strip's height.
+        const int room = ScrollBox1->height() - 2 * ScrollBox1->frameWidth() - 2;
+        const int zoom = preview.height() > 0 && preview.height() * 2 <= room ? 2 : 1;
+        const QImage drawn = drawStringPreview(preview, *font, zoom);
+        Image1->setWordWrap(false);
+        Image1->setText(QString());
+        Image1->setPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
+        Image1->adjustSize();
+        QString status = QStringLiteral("Ширина: %1 пикс.").arg(preview.width);
+        if (!preview.missingCodes.empty()) {
+            QStringList codes;
+            for (std::uint8_t c : preview.missingCodes)
+                codes << QStringLiteral("0x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+            status += QStringLiteral("; нет знаков: ") + codes.join(QStringLiteral(", "));
+        }
+        if (!preview.encodable)
+            status += QStringLiteral("; «%1» нет в Windows-1251").arg(preview.badChar);
+        Label1->setText(status);
+        Label1->setToolTip(status);
+        Label1->setStyleSheet(preview.missingCodes.empty() && preview.encodable ? QString() : red);
+    }
+
+    // Bytes against the slot: the row's Len, as the writer keeps it.
+    const StringList* list = owner_ ? owner_->dxMemData1 : nullptr;
+    if (!list || !list->hasCurrent()) {
+        Label2->clear();
+        return;
+    }
+    const SlotCount count = slotByteCount(text, list->current().Len, CheckBox1->isChecked());
+    Label2->setText(QStringLiteral("%1 / %2").arg(count.used).arg(count.max));
+    Label2->setStyleSheet(count.over ? red : QString());
 }
 
 } // namespace orvane

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +61,12 @@ public:
     QToolButton* Button2; // next row
     QPushButton* Button4; // "Применить"
     QPushButton* Button3; // "Закрыть"
+    // The text as the phone will show it, drawn in the variant loaded in the
+    // font editor window, with its width and its bytes against the slot.
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr; // the width in pixels, and what cannot be shown
+    QLabel* Label2 = nullptr; // "n / max"
 
     // Loads the owner's current row: its DATA1, the largest length Len - 1 and
     // "+1" unchecked.
@@ -69,6 +77,8 @@ public slots:
     void Button4Click();
     void Button1Click();
     void Button2Click();
+    // Redraws the preview and the counts from the box, after every change.
+    void UpdatePreview();
 
 private:
     TStringEditorForm* owner_;

@@ -1,0 +1,127 @@
+#include "glyph_editor/SimbolEditor.h"
+
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "fonts/CharacterListHistory.h"
+#include "glyph_editor/GlyphFixtures.h"
+#include "glyph_editor/PixelEditing.h"
+#include "glyph_editor/PixelZoomView.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr int kRowHeight = 16;
+constexpr int kRowWidth = 6;
+
+void click(PixelZoomView* view, QPoint pixel, Qt::MouseButton button)
+{
+    const int z = view->zoom();
+    const QPointF at(pixel.x() * z + z / 2.0, pixel.y() * z + z / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->canvas()->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(view->canvas(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->canvas()->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view->canvas(), &release);
+}
+
+class SimbolEditorPixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ShowSimbolEditorModal = nullptr;
+        ASSERT_TRUE(dir.isValid());
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        *RenderFont = dejaVuSans(12);
+        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        UnsavedChanges = false;
+    }
+    void TearDown() override
+    {
+        ShowSimbolEditorModal = nullptr;
+        window.reset();
+        resetProcessState();
+    }
+    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
+    {
+        window->dxMemData1->setCurrentRow(row);
+        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+            dlg.show();
+            whileOpen(dlg);
+            if (dlg.isVisible())
+                dlg.SpeedButton8->click();
+        };
+        window->DBGridPro1DblClick();
+    }
+    QImage stored(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+
+    ScriptedMessages boxes;
+    QTemporaryDir dir;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
+{
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        EXPECT_EQ(dlg.size(), QSize(274, 270)); // closed at first: the dialog as designed
+        EXPECT_FALSE(dlg.ZoomView1->isVisible());
+        dlg.SpeedButton9->click();
+        EXPECT_TRUE(dlg.ZoomView1->isVisible());
+        EXPECT_EQ(dlg.height(), 270);
+        EXPECT_GT(dlg.width(), 274);
+        EXPECT_TRUE(dlg.rect().contains(dlg.ZoomView1->geometry()));
+        EXPECT_GE(dlg.ZoomView1->zoom(), kMinimumZoom);
+        EXPECT_EQ(dlg.ZoomView1->picture(), dlg.GetPicture());
+
+        // A drawing replaces what the zoom shows.
+        dlg.edSimbol->setText(QStringLiteral("W"));
+        EXPECT_EQ(dlg.ZoomView1->picture(), dlg.GetPicture());
+
+        dlg.SpeedButton9->click();
+        EXPECT_FALSE(dlg.ZoomView1->isVisible());
+        EXPECT_EQ(dlg.size(), QSize(274, 270));
+    });
+}
+
+TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBack)
+{
+    const QImage before = stored(1);
+    ASSERT_NE(before.pixel(1, 0), kInk); // the pattern leaves (1,0) background
+    ASSERT_EQ(before.pixel(0, 0), kInk);
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        dlg.SpeedButton9->click();
+        click(dlg.ZoomView1, {1, 0}, Qt::LeftButton);
+        click(dlg.ZoomView1, {0, 0}, Qt::RightButton);
+        EXPECT_EQ(dlg.GetPicture().pixel(1, 0), kInk);
+        EXPECT_EQ(dlg.GetPicture().pixel(0, 0), kBackground);
+        EXPECT_EQ(dlg.previewHeight(), kRowHeight);
+        EXPECT_EQ(dlg.Image1->pixmap().toImage().pixel(1, 0), kInk); // the preview shows it at once
+        EXPECT_FALSE(UnsavedChanges);                                // nothing stored yet
+
+        dlg.SpeedButton5->click(); // "Восстановить"
+        EXPECT_EQ(dlg.GetPicture().pixel(1, 0), before.pixel(1, 0));
+        EXPECT_EQ(dlg.ZoomView1->picture().pixel(0, 0), kInk);
+
+        click(dlg.ZoomView1, {1, 0}, Qt::LeftButton);
+        dlg.SpeedButton3->click(); // "Применить"
+        EXPECT_TRUE(UnsavedChanges);
+    });
+    EXPECT_EQ(stored(1).pixel(1, 0), kInk);
+    EXPECT_EQ(stored(1).pixel(0, 0), kInk);
+
+    // The stored edit is one step of the font editor's history.
+    ASSERT_TRUE(window->Button5->isEnabled());
+    window->Button5->click();
+    EXPECT_EQ(stored(1), before);
+}
+
+} // namespace
