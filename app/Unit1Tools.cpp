@@ -155,15 +155,24 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
         return;
     }
     const std::int64_t rest = size.available - size.total;
+    // The writer also refuses a list whose kept (last) character changed its
+    // width since the read: A then no longer matches the block in the image.
+    const bool keptChanged = size.fits() && size.available != LoadedFontEntry.DataSize();
     Label6->setText(QStringLiteral("нужно %1\nесть %2 байт\n%3")
                         .arg(size.total)
                         .arg(size.available)
-                        .arg(rest >= 0 ? QStringLiteral("свободно %1").arg(rest)
-                                       : QStringLiteral("лишних %1").arg(-rest)));
-    Label6->setStyleSheet(size.fits() ? QString() : kOverStyle);
-    Label6->setToolTip(size.fits() ? QStringLiteral("Шрифт помещается в прошивку")
-                                   : QStringLiteral("Шрифт не поместится в прошивку: удалите из шрифта "
-                                                    "неиспользуемые символы"));
+                        .arg(keptChanged ? QStringLiteral("не запишется")
+                             : rest >= 0 ? QStringLiteral("свободно %1").arg(rest)
+                                         : QStringLiteral("лишних %1").arg(-rest)));
+    Label6->setStyleSheet(size.fits() && !keptChanged ? QString() : kOverStyle);
+    if (keptChanged)
+        Label6->setToolTip(QStringLiteral("Ширина символа с кодом 0x%1, последнего в блоке шрифта, изменена после "
+                                          "чтения: шрифт не запишется. Верните символу прежнюю ширину.")
+                               .arg(QString::number(size.keptIndex, 16).toUpper().rightJustified(2, u'0')));
+    else
+        Label6->setToolTip(size.fits() ? QStringLiteral("Шрифт помещается в прошивку")
+                                       : QStringLiteral("Шрифт не поместится в прошивку: удалите из шрифта "
+                                                        "неиспользуемые символы"));
 }
 
 void TOrvaneFontEditorMain::N4Click()

@@ -147,6 +147,28 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
     EXPECT_FALSE(meterRed());
 }
 
+TEST_F(EditingAidsWindow, MeterWarnsWhenTheKeptCharacterChangedWidthAsTheWriterRefusesIt)
+{
+    read(0);
+    window->dxMemData1->setCurrentRow(3); // the last glyph of the block, which stays in place
+    boxes.answerYes(5);
+    window->N1Click();
+    boxes.clear();
+    // T = 3 + 4 + 2 + 1 fits A = 17 + 1, yet the block would no longer be the image's 22 bytes.
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 10\nесть 18 байт\nне запишется"));
+    EXPECT_TRUE(meterRed());
+    EXPECT_TRUE(window->Label6->toolTip().contains(QStringLiteral("0x03")));
+
+    window->SaveDialog1.choose = [this] { return dir.filePath("font.s3"); };
+    window->Button2Click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("изменена после чтения")));
+
+    window->Button5Click();
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    EXPECT_FALSE(meterRed());
+}
+
 TEST_F(EditingAidsWindow, MeterShowsADashWithoutAProportionalVariant)
 {
     EXPECT_EQ(window->Label6->text(), QStringLiteral("—")); // nothing read yet
