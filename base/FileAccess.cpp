@@ -177,19 +177,49 @@ PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<P
     }
 
     // Keep the bytes about to be replaced, so that a failure part-way can undo.
+    // Without them (an image that opens for writing but not for reading) nothing
+    // is ever written back over it.
     std::vector<QByteArray> previous;
+    bool havePrevious = true;
     {
         FileError readError;
         const int rfd = openForReading(path, &readError);
+        havePrevious = rfd >= 0;
         for (const Patch& p : patches) {
             QByteArray old(p.bytes.size(), '\0');
-            if (rfd >= 0)
-                preadAll(rfd, old.data(), static_cast<std::uint64_t>(old.size()), p.offset);
+            if (rfd >= 0 && preadAll(rfd, old.data(), static_cast<std::uint64_t>(old.size()), p.offset) !=
+                                static_cast<std::int64_t>(old.size()))
+                havePrevious = false;
             previous.push_back(old);
         }
         if (rfd >= 0)
             ::close(rfd);
     }
+
+    // Writes back the first `count` patches' old bytes, then reads the file to
+    // tell whether it holds them again (a write that failed before changing
+    // anything leaves nothing to restore, even when the restore's own write fails).
+    const auto restore = [&](std::size_t count) {
+        if (!havePrevious)
+            return false;
+        for (std::size_t j = 0; j < count; ++j)
+            pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()),
+                      patches[j].offset);
+        ::fsync(fd);
+        FileError ignored;
+        const int rfd = openForReading(path, &ignored);
+        if (rfd < 0)
+            return false;
+        bool same = true;
+        for (std::size_t j = 0; j < count && same; ++j) {
+            QByteArray now(previous[j].size(), '\0');
+            same = preadAll(rfd, now.data(), static_cast<std::uint64_t>(now.size()), patches[j].offset) ==
+                       static_cast<std::int64_t>(now.size()) &&
+                   now == previous[j];
+        }
+        ::close(rfd);
+        return same;
+    };
 
     for (std::size_t i = 0; i < patches.size(); ++i) {
         const Patch& p = patches[i];
@@ -197,16 +227,16 @@ PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<P
             out.result = PatchResult::WriteFailed;
             out.error = errorFromErrno(errno);
             out.failedPatch = i;
-            for (std::size_t j = 0; j <= i; ++j)
-                pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()),
-                          patches[j].offset);
+            out.restored = restore(i + 1);
             ::close(fd);
             return out;
         }
     }
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        // The new bytes may not have reached the disk: put the old ones back.
         out.result = PatchResult::WriteFailed;
         out.error = errorFromErrno(errno);
+        out.restored = restore(patches.size());
         ::close(fd);
         return out;
     }

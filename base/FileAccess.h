@@ -50,6 +50,8 @@ struct PatchOutcome {
     FileError error;
     std::int64_t fileSize = 0;
     std::size_t failedPatch = 0; // index of the patch that lay past the end or failed
+    // WriteFailed: whether the bytes that were there before are back on the disk.
+    bool restored = false;
 };
 PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<Patch>& patches);
 

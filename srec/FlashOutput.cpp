@@ -63,11 +63,15 @@ QString FlashOutcome::russianMessage() const
                               "изменен.")
             .arg(sRecordPath, systemText);
     case FlashResult::ImageWriteFailed:
-        return QStringLiteral("Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. "
-                              "Файл прошивки восстановлен, насколько это возможно; файл «%5» удален.")
+        return QStringLiteral("Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 "
+                              "Файл «%6» удален.")
             .arg(hex(patchOffset))
             .arg(patchLength)
-            .arg(imagePath, systemText, sRecordPath);
+            .arg(imagePath, systemText,
+                 imageRestored ? QStringLiteral("Прежнее содержимое файла прошивки восстановлено.")
+                               : QStringLiteral("Восстановить прежнее содержимое не удалось: файл прошивки может "
+                                                "быть изменен частично, проверьте его перед прошивкой."),
+                 sRecordPath);
     }
     return QString();
 }
@@ -92,11 +96,14 @@ QString FlashOutcome::englishMessage() const
         return QStringLiteral("cannot write %1: %2; the partial file was removed, the image is unchanged")
             .arg(sRecordPath, systemText);
     case FlashResult::ImageWriteFailed:
-        return QStringLiteral("cannot write the block at %1 (%2 bytes) into the image %3: %4; the image was "
-                              "restored as far as possible and %5 removed")
+        return QStringLiteral("cannot write the block at %1 (%2 bytes) into the image %3: %4; %5; %6 removed")
             .arg(hex(patchOffset))
             .arg(patchLength)
-            .arg(imagePath, systemText, sRecordPath);
+            .arg(imagePath, systemText,
+                 imageRestored ? QStringLiteral("the image's old bytes were put back")
+                               : QStringLiteral("the old bytes could NOT be put back: the image may be partly "
+                                                "changed, check it before flashing"),
+                 sRecordPath);
     }
     return QString();
 }
@@ -140,6 +147,7 @@ FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const 
             // The S-record file must not stand for an image that did not get it.
             QFile::remove(sRecordPath);
             out.imageSize = written.fileSize;
+            out.imageRestored = written.restored;
             out.patchIndex = written.failedPatch;
             if (written.failedPatch < patches.size()) {
                 out.patchOffset = patches[written.failedPatch].offset;

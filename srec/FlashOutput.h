@@ -35,6 +35,8 @@ struct FlashOutcome {
     std::uint64_t patchOffset = 0;
     std::uint64_t patchLength = 0;
     std::int64_t imageSize = 0;
+    // ImageWriteFailed: whether the image's old bytes could be put back.
+    bool imageRestored = false;
 
     bool ok() const { return result == FlashResult::Ok; }
     // Whether the message is the system's text alone, which the windows show in

@@ -200,6 +200,9 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.size(), 1 << 20);
     EXPECT_EQ(after.mid(0x80000, 4096), QByteArray(4096, '\0'));
+    // Nothing had reached the image, so the message may say it is as it was.
+    EXPECT_TRUE(out.imageRestored);
+    EXPECT_TRUE(out.russianMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
 }
 
 } // namespace
