@@ -50,20 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p < limit)
         FUZZ_CHECK(limit - p >= 4 && std::memcmp(area.data() + p, kStringEndMark, 4) == 0);
 
-    // Read and write back with no table: every slot that ends in a zero byte
-    // comes back as it was read.
+    // Read and write back with no table: every slot comes back as it was read,
+    // also one that the area's end cut before its zero byte.
     const TranslationTable identity;
     const std::vector<StringSlot> plain = ScanStringTable(area, start, identity);
     std::vector<StringSlotText> rows;
     for (const StringSlot& s : plain)
-        rows.push_back(StringSlotText{s.Len, s.Text});
+        rows.push_back(StringSlotText{s.Len, s.Text, s.Unterminated});
     const QByteArray block = BuildStringBlock(rows, identity);
     std::int64_t at = 0;
     for (const StringSlot& s : plain) {
         FUZZ_CHECK(at + s.Len <= block.size());
-        const bool endsInZero = area[static_cast<std::size_t>(at + s.Len - 1)] == 0;
-        if (endsInZero)
-            FUZZ_CHECK(std::memcmp(block.constData() + at, area.data() + at, static_cast<std::size_t>(s.Len)) == 0);
+        FUZZ_CHECK(std::memcmp(block.constData() + at, area.data() + at, static_cast<std::size_t>(s.Len)) == 0);
         at += s.Len;
     }
     return 0;

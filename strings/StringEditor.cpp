@@ -267,6 +267,7 @@ void TStringEditorForm::Button1Click()
         r.DATA = desktopToText(slot.Text);
         r.DATA1 = r.DATA;
         r.DATA1Bytes = slot.Text;
+        r.Unterminated = slot.Unterminated;
         dxMemData1->appendAndPost(std::move(r));
     }
     dxMemData1->first();
@@ -281,7 +282,7 @@ void TStringEditorForm::Button2Click()
     std::vector<StringSlotText> rows;
     rows.reserve(dxMemData1->records().size());
     for (const StringRecord& r : dxMemData1->records())
-        rows.push_back(StringSlotText{r.Len, r.DATA1Bytes});
+        rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
     const QByteArray block = BuildStringBlock(rows, LoadedTranslationTable);
 
     // The name first: cancelling the dialog leaves both files untouched.

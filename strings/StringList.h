@@ -22,6 +22,7 @@ struct StringRecord {
     // so that a row written back unedited gives exactly the bytes it was read
     // from, even a code that decodes to no character.
     QByteArray DATA1Bytes;
+    bool Unterminated = false; // the slot ran into the end of the area with no zero byte
 };
 
 // Raised by operations that need a current row when there is none.

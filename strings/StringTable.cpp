@@ -43,6 +43,7 @@ std::vector<StringSlot> ScanStringTable(Bytes area, std::int32_t start, const Tr
         StringSlot slot;
         slot.Offset = static_cast<std::int32_t>(start + static_cast<std::int64_t>(p));
         slot.Len = static_cast<std::int32_t>(slotEnd - p);
+        slot.Unterminated = textEnd == size;
         std::size_t recodedEnd = p;
         while (recodedEnd < slotEnd && table.phoneToDesktop(area[recodedEnd]) != 0)
             ++recodedEnd;
@@ -93,11 +94,13 @@ QByteArray BuildStringBlock(std::span<const StringSlotText> rows, const Translat
             continue;
         const auto len = static_cast<std::size_t>(row.Len);
         const MutableBytes slot(out + p, len);
-        const std::size_t textBytes = std::min(static_cast<std::size_t>(row.Text.size()), len - 1);
+        const std::size_t room = row.Unterminated ? len : len - 1;
+        const std::size_t textBytes = std::min(static_cast<std::size_t>(row.Text.size()), room);
         std::memcpy(slot.data(), row.Text.constData(), textBytes);
         // The zero bytes are recoded too: an entry with desktop code 0 changes them.
         table.desktopToPhone(slot);
-        slot[len - 1] = 0;
+        if (!row.Unterminated)
+            slot[len - 1] = 0;
         p += len;
     }
     return block;

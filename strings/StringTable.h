@@ -28,6 +28,9 @@ struct StringSlot {
     std::int32_t Offset = 0; // file offset of the slot's first byte
     std::int32_t Len = 0;    // the text's bytes plus the zero bytes after it
     QByteArray Text;         // the text in desktop codes: the recoded slot up to its first zero byte
+    // The slot runs into the end of the area with no zero byte: the end offset
+    // cut a string. Its text goes on in the image past the area.
+    bool Unterminated = false;
 };
 
 // Splits `area` (phone codes, read from file offset `start`) into slots,
@@ -48,12 +51,15 @@ std::optional<QByteArray> ReadStringArea(const QString& imagePath, std::int64_t 
 struct StringSlotText {
     std::int32_t Len = 0;
     QByteArray Text;
+    bool Unterminated = false; // as read: the slot had no zero byte to keep
 };
 
 // Rebuilds the string block: every row in its own slot of exactly Len bytes, in
 // the given order: the first Len - 1 bytes of its text, zero bytes up to Len,
 // the whole slot recoded desktop -> phone through `table`, then its last byte
-// set to zero. A row with Len <= 0 takes no room.
+// set to zero. A row with Len <= 0 takes no room. An unterminated slot (a string
+// the area's end cut) had no zero byte in the image, so none is forced into it:
+// up to Len bytes of its text are kept, and written back unedited it is unchanged.
 QByteArray BuildStringBlock(std::span<const StringSlotText> rows, const TranslationTable& table);
 
 } // namespace orvane

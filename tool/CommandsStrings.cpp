@@ -260,7 +260,7 @@ Command importStringsCommand()
         std::vector<StringSlotText> rows;
         rows.reserve(tableSlots.size());
         for (const StringSlot& s : tableSlots)
-            rows.push_back({s.Len, s.Text});
+            rows.push_back({s.Len, s.Text, s.Unterminated});
 
         QStringList problems;
         std::map<std::size_t, int> translatedOnLine;

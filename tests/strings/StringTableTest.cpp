@@ -215,17 +215,38 @@ TEST(StringBlock, ScanThenBuildGivesTheAreaBackForRandomTables)
         const int size = static_cast<int>(rng() % 200) + 1;
         for (int i = 0; i + 1 < size; ++i)
             area.append(static_cast<char>(rng() % 3 == 0 ? 0 : rng() % 256));
-        area.append('\0');
+        // Every other area ends inside a string, as when the end offset cuts one.
+        area.append(round % 2 ? '\0' : static_cast<char>(rng() % 255 + 1));
         const std::vector<StringSlot> found = ScanStringTable(view(area), 0x1000, table);
         std::vector<StringSlotText> rows;
         std::int64_t covered = 0;
         for (const StringSlot& s : found) {
-            rows.push_back({s.Len, s.Text});
+            rows.push_back({s.Len, s.Text, s.Unterminated});
             covered += s.Len;
         }
         ASSERT_EQ(BuildStringBlock(rows, table), area.left(covered)) << round;
         ASSERT_TRUE(covered == area.size() || area.mid(covered, 4) == bytesOf({0x20, 0, 0, 0})) << round;
     }
+}
+
+// The end offset cut the string "CD": its slot has no zero byte in the area,
+// and writing it back unedited must not put one over its last letter.
+TEST(StringWriter, StringCutByTheEndOffsetIsWrittenBackUnchanged)
+{
+    const QByteArray area = bytesOf({0x41, 0x42, 0x00, 0x43, 0x44});
+    const std::vector<StringSlot> found = ScanStringTable(view(area), 0x1000, TranslationTable{});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_FALSE(found[0].Unterminated);
+    EXPECT_TRUE(found[1].Unterminated);
+    EXPECT_EQ(found[1].Len, 2);
+    std::vector<StringSlotText> rows;
+    for (const StringSlot& s : found)
+        rows.push_back({s.Len, s.Text, s.Unterminated});
+    EXPECT_EQ(BuildStringBlock(rows, TranslationTable{}), area);
+
+    // Edited shorter, the rest of the slot is zero as for any string.
+    rows[1].Text = "X";
+    EXPECT_EQ(BuildStringBlock(rows, TranslationTable{}), bytesOf({0x41, 0x42, 0x00, 0x58, 0x00}));
 }
 
 } // namespace
