@@ -112,4 +112,22 @@ private:
     int depth_ = 0;
 };
 
+// Puts the rows of `step` back into `list`, its `before` side when `back` is
+// set (changes taken back last first) and its `after` side otherwise, through
+// the list's own edit-and-post so that each restored row is posted like any
+// edit. `missingRow()` is called (and must throw) for a row the list no longer has.
+template <typename List, typename Row, typename MissingRow>
+void restoreStep(List& list, const typename RowHistory<Row>::Step& step, bool back, MissingRow missingRow)
+{
+    const int count = static_cast<int>(step.changes.size());
+    for (int k = 0; k < count; ++k) {
+        const auto& change = step.changes[static_cast<std::size_t>(back ? count - 1 - k : k)];
+        if (change.row < 0 || change.row >= list.recordCount())
+            missingRow();
+        list.setCurrentRow(change.row);
+        const Row& target = back ? change.before : change.after;
+        list.editAndPost([&target](Row& r) { r = target; });
+    }
+}
+
 } // namespace orvane

@@ -104,24 +104,18 @@ void CharacterListHistory::listPosted()
 
 bool CharacterListHistory::apply(const RowHistory<CharRecord>::Step& step, bool back)
 {
-    const int count = static_cast<int>(step.changes.size());
     applying_ = true;
     try {
-        for (int k = 0; k < count; ++k) {
-            const auto& change = step.changes[static_cast<std::size_t>(back ? count - 1 - k : k)];
-            if (change.row < 0 || change.row >= list_->recordCount())
-                throw DatasetError("В списке символов нет строки, которую нужно вернуть");
-            list_->setCurrentRow(change.row);
-            const CharRecord& target = back ? change.before : change.after;
-            list_->editAndPost([&target](CharRecord& r) { r = target; });
-        }
+        restoreStep<CharacterList, CharRecord>(*list_, step, back, [] {
+            throw DatasetError("В списке символов нет строки, которую нужно вернуть");
+        });
     } catch (...) {
         applying_ = false;
         clear();
         throw;
     }
     applying_ = false;
-    if (count > 0)
+    if (!step.changes.empty())
         list_->setCurrentRow(step.changes.front().row);
     return true;
 }

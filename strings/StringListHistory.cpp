@@ -55,17 +55,11 @@ void StringListHistory::listPosted()
 
 void StringListHistory::apply(const RowHistory<StringRecord>::Step& step, bool back)
 {
-    const int count = static_cast<int>(step.changes.size());
     applying_ = true;
     try {
-        for (int k = 0; k < count; ++k) {
-            const auto& change = step.changes[static_cast<std::size_t>(back ? count - 1 - k : k)];
-            if (change.row < 0 || change.row >= list_->recordCount())
-                throw StringListError("В списке строк нет строки, которую нужно вернуть");
-            list_->setCurrentRow(change.row);
-            const StringRecord& target = back ? change.before : change.after;
-            list_->editAndPost([&target](StringRecord& r) { r = target; });
-        }
+        restoreStep<StringList, StringRecord>(*list_, step, back, [] {
+            throw StringListError("В списке строк нет строки, которую нужно вернуть");
+        });
     } catch (...) {
         applying_ = false;
         clear();
