@@ -1,6 +1,6 @@
 #include "fonts/FontWriter.h"
 
-#include "fonts/FontImageBuilder.h"
+#include "fonts/FontRecordFixtures.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
@@ -18,22 +18,6 @@ namespace {
 Bytes view(const QByteArray& a)
 {
     return Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size()));
-}
-
-FontEntry entryWith(std::uint16_t dataSize, std::uint8_t mark1 = 1)
-{
-    SlotSpec s;
-    s.name = "Test";
-    s.mark1 = mark1;
-    s.dataSize = dataSize;
-    const QByteArray b = slotBytes(s);
-    return FontEntry::fromBytes(view(b));
-}
-
-GlyphTableHeader headerWith(const HeaderSpec& h)
-{
-    const QByteArray b = headerBytes(h);
-    return GlyphTableHeader::fromBytes(view(b));
 }
 
 // Rows as a read of the variant leaves them: each glyph unpacked from its
