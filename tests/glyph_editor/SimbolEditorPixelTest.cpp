@@ -3,7 +3,7 @@
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/CharacterListHistory.h"
-#include "glyph_editor/GlyphFixtures.h"
+#include "glyph_editor/SimbolEditorFixture.h"
 #include "glyph_editor/PixelEditing.h"
 #include "glyph_editor/PixelZoomView.h"
 #include "support/ScriptedMessages.h"
@@ -19,9 +19,6 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr int kRowHeight = 16;
-constexpr int kRowWidth = 6;
-
 void click(PixelZoomView* view, QPoint pixel, Qt::MouseButton button)
 {
     const int z = view->zoom();
@@ -33,41 +30,7 @@ void click(PixelZoomView* view, QPoint pixel, Qt::MouseButton button)
     QApplication::sendEvent(view->canvas(), &release);
 }
 
-class SimbolEditorPixels : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        ShowSimbolEditorModal = nullptr;
-        ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
-        *RenderFont = dejaVuSans(12);
-        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
-        UnsavedChanges = false;
-    }
-    void TearDown() override
-    {
-        ShowSimbolEditorModal = nullptr;
-        window.reset();
-        resetProcessState();
-    }
-    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
-    {
-        window->dxMemData1->setCurrentRow(row);
-        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
-            dlg.show();
-            whileOpen(dlg);
-            if (dlg.isVisible())
-                dlg.SpeedButton8->click();
-        };
-        window->DBGridPro1DblClick();
-    }
-    QImage stored(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
-
-    ScriptedMessages boxes;
-    QTemporaryDir dir;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
-};
+class SimbolEditorPixels : public SimbolEditorWindowTest {};
 
 TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
 {
@@ -94,7 +57,7 @@ TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
 
 TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBack)
 {
-    const QImage before = stored(1);
+    const QImage before = storedPicture(1);
     ASSERT_NE(before.pixel(1, 0), kInk); // the pattern leaves (1,0) background
     ASSERT_EQ(before.pixel(0, 0), kInk);
     openOn(1, [&](TSimbolEditorDlg& dlg) {
@@ -115,13 +78,13 @@ TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsB
         dlg.SpeedButton3->click(); // "Применить"
         EXPECT_TRUE(UnsavedChanges);
     });
-    EXPECT_EQ(stored(1).pixel(1, 0), kInk);
-    EXPECT_EQ(stored(1).pixel(0, 0), kInk);
+    EXPECT_EQ(storedPicture(1).pixel(1, 0), kInk);
+    EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);
 
     // The stored edit is one step of the font editor's history.
     ASSERT_TRUE(window->Button5->isEnabled());
     window->Button5->click();
-    EXPECT_EQ(stored(1), before);
+    EXPECT_EQ(storedPicture(1), before);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "glyph_editor/GlyphFixtures.h"
+#include "glyph_editor/SimbolEditorFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -23,9 +23,6 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr int kRowHeight = 16;
-constexpr int kRowWidth = 6;
-
 // Types text as key presses carrying it; QTest::keyClicks knows only ASCII.
 void typeText(QWidget* field, const QString& text)
 {
@@ -37,47 +34,7 @@ void typeText(QWidget* field, const QString& text)
     }
 }
 
-class SimbolEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        ShowSimbolEditorModal = nullptr;
-        ASSERT_TRUE(dir.isValid());
-        ini = dir.filePath("orvane.ini");
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
-        *RenderFont = dejaVuSans(12);
-        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
-        UnsavedChanges = false;
-    }
-    void TearDown() override
-    {
-        ShowSimbolEditorModal = nullptr;
-        window.reset();
-        resetProcessState();
-    }
-
-    // Opens the editor on `row` as a double click does; `whileOpen` plays the
-    // user's part while the dialog is up.
-    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
-    {
-        window->dxMemData1->setCurrentRow(row);
-        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
-            dlg.show();
-            whileOpen(dlg);
-            if (dlg.isVisible())
-                dlg.SpeedButton8->click();
-        };
-        window->DBGridPro1DblClick();
-    }
-
-    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
-
-    ScriptedMessages boxes;
-    QTemporaryDir dir;
-    QString ini;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
-};
+class SimbolEditorTest : public SimbolEditorWindowTest {};
 
 TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
 {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "glyph_editor/GlyphFixtures.h"
+#include "glyph_editor/SimbolEditor.h"
+#include "support/ScriptedMessages.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace orvane::test {
+
+inline constexpr int kRowHeight = 16;
+inline constexpr int kRowWidth = 6;
+
+// A font editor window whose list holds the proportional rows 0x40..0x43, and a
+// way to open the glyph editor on one of them as a double click does.
+class SimbolEditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ShowSimbolEditorModal = nullptr;
+        ASSERT_TRUE(dir.isValid());
+        ini = dir.filePath("orvane.ini");
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
+        *RenderFont = dejaVuSans(12);
+        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        UnsavedChanges = false;
+    }
+    void TearDown() override
+    {
+        ShowSimbolEditorModal = nullptr;
+        window.reset();
+        resetProcessState();
+    }
+
+    // Opens the editor on `row` as a double click does; `whileOpen` plays the
+    // user's part while the dialog is up.
+    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
+    {
+        window->dxMemData1->setCurrentRow(row);
+        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+            dlg.show();
+            whileOpen(dlg);
+            if (dlg.isVisible())
+                dlg.SpeedButton8->click();
+        };
+        window->DBGridPro1DblClick();
+    }
+
+    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+
+    ScriptedMessages boxes;
+    QTemporaryDir dir;
+    QString ini;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+} // namespace orvane::test
