@@ -3,7 +3,8 @@
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 orvane_install_packages
-orvane_configure "$ORVANE_ROOT/build"
+orvane_check_format
+orvane_configure "$ORVANE_ROOT/build" -DORVANE_WERROR=ON
 cmake --build "$ORVANE_ROOT/build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ORVANE_ROOT/build" --output-on-failure -j "$(nproc)"
@@ -14,7 +15,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS="suppressions=$ORVANE_ROOT/fuzz/lsan.supp:print_suppressions=0"
 # -O1 with line tables only: on two cores it builds in 9 minutes instead of 16,
 # and the sanitizers' stack traces still name the lines.
-orvane_configure "$ORVANE_ROOT/build-asan" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+orvane_configure "$ORVANE_ROOT/build-asan" -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
 cmake --build "$ORVANE_ROOT/build-asan"
 ctest --test-dir "$ORVANE_ROOT/build-asan" --output-on-failure -j "$(nproc)"
 

@@ -1,6 +1,6 @@
 #include "app/OrvaneApplication.h"
 
-#include "app/MessageService.h"
+#include "widgets/MessageService.h"
 
 #include <exception>
 

@@ -93,8 +93,7 @@ ProfileIni ProfileIni::load(const QString& path)
     if (!file.exists())
         return ProfileIni();
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
     return fromBytes(file.readAll());
 }
 

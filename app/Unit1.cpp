@@ -1,10 +1,10 @@
 #include "app/Unit1.h"
 
 #include "app/AppSettings.h"
-#include "app/GridLook.h"
-#include "app/MessageService.h"
 #include "app/ProcessState.h"
 #include "app/ProfileIni.h"
+#include "widgets/GridLook.h"
+#include "widgets/MessageService.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -59,8 +59,8 @@ void TOrvaneFontEditorMain::createControls()
     // pixel sizes were made for.
     auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
         w->setObjectName(QString::fromLatin1(name));
-        const bool autoSize = (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) ||
-                              qobject_cast<QCheckBox*>(w);
+        const bool autoSize =
+            (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
         if (autoSize)
             width = std::max(width, w->sizeHint().width());
         w->setGeometry(left, top, width, height);
@@ -182,8 +182,8 @@ void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
         return;
     const QModelIndex idx = dxMemData1->index(row, CharacterList::ColIndex);
     if (DBGridPro1->selectionModel()->currentIndex().row() != row)
-        DBGridPro1->selectionModel()->setCurrentIndex(
-            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        DBGridPro1->selectionModel()->setCurrentIndex(idx,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TOrvaneFontEditorMain::loadSettings()
@@ -192,13 +192,12 @@ void TOrvaneFontEditorMain::loadSettings()
     // the order of the file's keys and stop at the first exception.
     try {
         const ProfileIni ini = ProfileIni::load(SettingsPath);
-        TranslationTablePath =
-            pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("TranslationTable"),
-                                            defaultTranslationTablePath()));
-        FilenameEdit1->setFileName(pathFromSettings(
-            ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
-        StringImagePath = pathFromSettings(
-            ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
+        TranslationTablePath = pathFromSettings(
+            ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
+        FilenameEdit1->setFileName(
+            pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
+        StringImagePath =
+            pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
         GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
         GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
         GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);

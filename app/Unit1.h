@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "app/FilenameEdit.h"
-#include "app/HexSpinBox.h"
-#include "app/SaveFileDialog.h"
-#include "app/SpeedButton.h"
+#include "widgets/FilenameEdit.h"
+#include "widgets/HexSpinBox.h"
+#include "widgets/SaveFileDialog.h"
+#include "widgets/SpeedButton.h"
 
 namespace orvane {
 

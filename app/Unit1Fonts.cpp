@@ -1,11 +1,10 @@
 // Reading the font directory and a font variant into the character list.
-#include "app/MessageService.h"
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/GlyphTableReader.h"
-
+#include "widgets/MessageService.h"
 
 namespace orvane {
 

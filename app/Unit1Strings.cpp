@@ -1,7 +1,7 @@
 // Opening the string editor from the font editor window.
 #include "app/Unit1.h"
 
-#include "strings/StringEditor.h"
+#include "string_editor/StringEditor.h"
 
 namespace orvane {
 

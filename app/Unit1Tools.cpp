@@ -2,12 +2,12 @@
 // the size meter, and the PNG sheet of the loaded variant.
 #include "app/Unit1.h"
 
-#include "app/MessageService.h"
 #include "app/ProcessState.h"
 #include "base/FileAccess.h"
 #include "fonts/CharacterListHistory.h"
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
+#include "widgets/MessageService.h"
 
 #include <QBuffer>
 #include <QKeySequence>
@@ -144,8 +144,7 @@ void TOrvaneFontEditorMain::Button6Click()
 void TOrvaneFontEditorMain::UpdateSizeMeter()
 {
     const bool rows = dxMemData1->isOpen() && dxMemData1->recordCount() > 0;
-    const FontSize size =
-        rows ? measureFont(LoadedFontEntry, LoadedHeader, dxMemData1->records()) : FontSize{};
+    const FontSize size = rows ? measureFont(LoadedFontEntry, LoadedHeader, dxMemData1->records()) : FontSize{};
     if (size.kind != FontSize::Kind::Proportional) {
         Label6->setText(QStringLiteral("—"));
         Label6->setStyleSheet(QString());

@@ -1,11 +1,11 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
-#include "app/MessageService.h"
 #include "app/ProcessState.h"
 #include "fonts/FontWriter.h"
-#include "srec/FlashOutput.h"
+#include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
+#include "widgets/MessageService.h"
 
 namespace orvane {
 
@@ -50,8 +50,8 @@ void TOrvaneFontEditorMain::Button2Click()
     std::vector<SRecordBlock> blocks;
     for (const Patch& p : patches)
         blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
-    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
-                                                  patches, sRecordPath, buildSRecordFile(blocks));
+    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(), patches,
+                                                  sRecordPath, buildSRecordFile(blocks));
     if (!outcome.ok()) {
         if (outcome.isSystemText())
             showErrorText(this, outcome.russianMessage());
@@ -62,10 +62,7 @@ void TOrvaneFontEditorMain::Button2Click()
     UnsavedChanges = false;
 }
 
-void TOrvaneFontEditorMain::PopupMenu1Popup()
-{
-    N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0);
-}
+void TOrvaneFontEditorMain::PopupMenu1Popup() { N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0); }
 
 void TOrvaneFontEditorMain::N1Click()
 {
@@ -81,7 +78,8 @@ void TOrvaneFontEditorMain::N1Click()
             return;
 
     const QString message = QStringLiteral("Сообщение");
-    showNotice(this, QStringLiteral("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
+    showNotice(this,
+               QStringLiteral("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
                message, MsgIcon::Information);
     showNotice(this, QStringLiteral("Аааа, ламер за компьютером, спасайся кто может"), message, MsgIcon::Information);
     showNotice(this, QStringLiteral("Ладно, уломал. Поехали..."), kErrorCaption, MsgIcon::Error);

@@ -1,7 +1,7 @@
-#include "app/MessageService.h"
 #include "app/OrvaneApplication.h"
 #include "app/Unit1.h"
 #include "base/CodePage.h"
+#include "widgets/MessageService.h"
 
 #include <exception>
 

@@ -14,10 +14,7 @@ using MutableBytes = std::span<std::uint8_t>;
 
 inline std::uint8_t readU8(Bytes b, std::size_t at) { return b[at]; }
 
-inline std::uint16_t readLe16(Bytes b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+inline std::uint16_t readLe16(Bytes b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 inline std::uint32_t readLe32(Bytes b, std::size_t at)
 {

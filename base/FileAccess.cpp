@@ -116,8 +116,7 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
-std::optional<RangeRead> readFileRange(const QString& path, std::uint64_t offset, std::uint64_t size,
-                                       FileError* error)
+std::optional<RangeRead> readFileRange(const QString& path, std::uint64_t offset, std::uint64_t size, FileError* error)
 {
     const int fd = openForReading(path, error);
     if (fd < 0)
@@ -203,8 +202,7 @@ PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<P
         if (!havePrevious)
             return false;
         for (std::size_t j = 0; j < count; ++j)
-            pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()),
-                      patches[j].offset);
+            pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()), patches[j].offset);
         ::fsync(fd);
         FileError ignored;
         const int rfd = openForReading(path, &ignored);

@@ -7,7 +7,7 @@
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
 #include "fonts/StoredPicture.h"
-#include "strings/StringPreview.h"
+#include "string_editor/StringPreview.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
 // A 256-code range fill: drawing every character from the render font and
 // posting it into its row, as "Заполнить" does over a whole variant.
 #include "fonts/CharacterList.h"
+#include "fonts/RangeFill.h"
 #include "fonts/StoredPicture.h"
-#include "glyph_editor/RangeFill.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -51,7 +51,12 @@ void fill256(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 256);
 }
-BENCHMARK(fill256)->ArgNames({"height", "fixed"})->Args({16, 0})->Args({16, 1})->Args({32, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(fill256)
+    ->ArgNames({"height", "fixed"})
+    ->Args({16, 0})
+    ->Args({16, 1})
+    ->Args({32, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include "fonts/CharacterList.h"
 #include "fonts/FontWriter.h"
 #include "fonts/GlyphTableReader.h"
-#include "srec/FlashOutput.h"
+#include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
 
 #include <QFile>

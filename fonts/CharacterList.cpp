@@ -161,10 +161,7 @@ QImage CharacterList::picture(int row) const
     return cached;
 }
 
-int CharacterList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : recordCount();
-}
+int CharacterList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : recordCount(); }
 
 int CharacterList::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 

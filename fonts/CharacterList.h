@@ -14,10 +14,10 @@ namespace orvane {
 
 // One row of the character list: one character code of the loaded variant.
 struct CharRecord {
-    std::int32_t Index = 0;   // the character code
-    std::int32_t Offset = 0;  // glyph offset in the block, as read
-    QByteArray Data;          // the picture, in Windows bitmap file form
-    QString CharCode;         // "%c (0x%.2X)" code text
+    std::int32_t Index = 0;  // the character code
+    std::int32_t Offset = 0; // glyph offset in the block, as read
+    QByteArray Data;         // the picture, in Windows bitmap file form
+    QString CharCode;        // "%c (0x%.2X)" code text
     std::int32_t CharWidth = 0;
     std::int32_t CharHeight = 0;
     std::int32_t CharPresent = 0;

@@ -106,9 +106,8 @@ bool CharacterListHistory::apply(const RowHistory<CharRecord>::Step& step, bool 
 {
     applying_ = true;
     try {
-        restoreStep<CharacterList, CharRecord>(*list_, step, back, [] {
-            throw DatasetError("В списке символов нет строки, которую нужно вернуть");
-        });
+        restoreStep<CharacterList, CharRecord>(
+            *list_, step, back, [] { throw DatasetError("В списке символов нет строки, которую нужно вернуть"); });
     } catch (...) {
         applying_ = false;
         clear();

@@ -17,9 +17,9 @@ inline constexpr int kFontDirectorySlots = 20;
 inline constexpr std::size_t kFontDirectoryBytes = kFontDirectorySlots * FontEntry::kSize; // 1040
 
 struct FoundFont {
-    FontEntry entry;   // the whole slot, byte for byte
-    QString name;      // bytes up to the first NUL, or all 20 when there is none
-    int slot = 0;      // where it stood in the directory
+    FontEntry entry; // the whole slot, byte for byte
+    QString name;    // bytes up to the first NUL, or all 20 when there is none
+    int slot = 0;    // where it stood in the directory
 };
 
 bool IsValidFontSlot(Bytes slot52);

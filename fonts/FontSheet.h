@@ -17,8 +17,8 @@ namespace orvane {
 
 struct FontSheetOptions {
     int columns = 16;
-    int scale = 2;       // every glyph and label pixel becomes scale x scale
-    int fixedWidth = 0;  // a fixed-width variant's width: its glyphs are written this wide
+    int scale = 2;      // every glyph and label pixel becomes scale x scale
+    int fixedWidth = 0; // a fixed-width variant's width: its glyphs are written this wide
 };
 
 // Colours of the sheet.

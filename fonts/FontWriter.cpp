@@ -183,10 +183,8 @@ std::vector<Patch> FontLayout::patches() const
 QString FontLayout::russianMessage() const
 {
     switch (status) {
-    case FontLayoutStatus::Ok:
-        return QString();
-    case FontLayoutStatus::NoVariant:
-        return QStringLiteral("Вариант шрифта не прочитан");
+    case FontLayoutStatus::Ok: return QString();
+    case FontLayoutStatus::NoVariant: return QStringLiteral("Вариант шрифта не прочитан");
     case FontLayoutStatus::TooLarge:
         return QStringLiteral("Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые "
                               "символы")
@@ -237,10 +235,8 @@ QString FontLayout::russianMessage() const
 QString FontLayout::englishMessage() const
 {
     switch (status) {
-    case FontLayoutStatus::Ok:
-        return QString();
-    case FontLayoutStatus::NoVariant:
-        return QStringLiteral("no font variant has been read");
+    case FontLayoutStatus::Ok: return QString();
+    case FontLayoutStatus::NoVariant: return QStringLiteral("no font variant has been read");
     case FontLayoutStatus::TooLarge:
         return QStringLiteral("the font takes %1 bytes, more than the %2 available; remove unused characters")
             .arg(total)

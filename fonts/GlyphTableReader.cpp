@@ -65,8 +65,7 @@ template <typename Sink> void fixedRows(const GlyphTableHeader& header, Bytes bl
     }
 }
 
-template <typename Sink>
-void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, Sink&& sink)
+template <typename Sink> void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, Sink&& sink)
 {
     const int h = header.Height();
     for (std::uint32_t c = 0; c < header.CharCount(); ++c) {

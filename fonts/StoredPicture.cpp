@@ -66,7 +66,9 @@ std::uint8_t* startBitmap(QByteArray& out, int w, int h, int bpp)
         putLe32(info + 32, 2);
         putLe32(info + 36, 2);
         std::uint8_t* pal = info + kInfoHeader;
-        pal[0] = 0xFF; pal[1] = 0x00; pal[2] = 0xFF; // magenta
+        pal[0] = 0xFF;
+        pal[1] = 0x00;
+        pal[2] = 0xFF; // magenta
         // pal[4..6] black: already zero
     }
     return p + pixelsAt;
@@ -89,10 +91,8 @@ QImage asRgb32(const QImage& picture)
 {
     switch (picture.format()) {
     case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-        return picture;
-    default:
-        return picture.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_ARGB32: return picture;
+    default: return picture.convertToFormat(QImage::Format_RGB32);
     }
 }
 

@@ -1,14 +1,14 @@
 // The BDF reader on arbitrary text. A file it accepts writes back as a file it
 // reads to the same glyphs: names, codes, advances, boxes and every bit.
 #include "fuzz/FuzzSupport.h"
-#include "tool/Bdf.h"
+#include "interchange/Bdf.h"
 
 using namespace orvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const bdf::ReadResult first = bdf::read(QByteArrayView(reinterpret_cast<const char*>(data),
-                                                           static_cast<qsizetype>(size)));
+    const bdf::ReadResult first =
+        bdf::read(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!first.ok) {
         FUZZ_CHECK(first.errorLine >= 0 && !first.error.isEmpty());
         return 0;

@@ -1,7 +1,7 @@
 // The CSV reader on arbitrary text. Records it reads write back as a file it
 // reads to the same fields.
 #include "fuzz/FuzzSupport.h"
-#include "tool/Csv.h"
+#include "interchange/Csv.h"
 
 using namespace orvane;
 

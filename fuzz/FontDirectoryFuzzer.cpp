@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // sanitizers; such counts are brought into 0..2047, except the
             // largest, 0xFFFF, whose count no longer fits 16 bits, and which is
             // kept for glyphs of at most 16 x 16 pixels.
-            const int lastCode = static_cast<std::uint8_t>(headerBytes[8]) | (static_cast<std::uint8_t>(headerBytes[9]) << 8);
+            const int lastCode =
+                static_cast<std::uint8_t>(headerBytes[8]) | (static_cast<std::uint8_t>(headerBytes[9]) << 8);
             const bool fixedWidth = headerBytes.mid(12, 4) == QByteArray(4, '\0');
             const bool smallGlyphs = static_cast<std::uint8_t>(headerBytes[4]) <= 16 &&
                                      (!fixedWidth || static_cast<std::uint8_t>(headerBytes[3]) <= 16);

@@ -97,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t glyphSize = GlyphBytes(header.Width(), height);
             for (std::size_t i = 0; i < rows.size(); ++i)
                 if (rows[i].CharPresent != 0 && rows[i].CharWidth != 0)
-                    FUZZ_CHECK(sameInk(UnpackGlyph(GlyphSlice(bytesOf(layout.block), i * glyphSize, header.Width(), height),
-                                                   header.Width(), height),
-                                       pictures[i]));
+                    FUZZ_CHECK(
+                        sameInk(UnpackGlyph(GlyphSlice(bytesOf(layout.block), i * glyphSize, header.Width(), height),
+                                            header.Width(), height),
+                                pictures[i]));
         }
         return 0;
     }
@@ -139,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             }
             FUZZ_CHECK(e.Width == rows[i].CharWidth);
-            const QImage back = UnpackGlyph(GlyphSlice(bytesOf(layout.block), e.Offset, e.Width, height), e.Width, height);
+            const QImage back =
+                UnpackGlyph(GlyphSlice(bytesOf(layout.block), e.Offset, e.Width, height), e.Width, height);
             FUZZ_CHECK(sameInk(back, pictures[i]));
         }
     }

@@ -63,8 +63,8 @@ inline QByteArray wholeInput(const std::uint8_t* data, std::size_t size)
 
 } // namespace orvane::fuzz
 
-#define FUZZ_CHECK(cond)                                                                                     \
-    do {                                                                                                     \
-        if (!(cond))                                                                                         \
-            ::orvane::fuzz::propertyFailed(#cond, __FILE__, __LINE__);                                       \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::orvane::fuzz::propertyFailed(#cond, __FILE__, __LINE__);                                                 \
     } while (0)

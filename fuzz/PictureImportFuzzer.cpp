@@ -4,8 +4,8 @@
 // the row (no higher than the row; for a fixed-width variant no wider than its
 // width), and packing that picture stays inside the glyph's bytes.
 #include "fonts/GlyphPacking.h"
+#include "fonts/GlyphRendering.h"
 #include "fuzz/FuzzSupport.h"
-#include "glyph_editor/GlyphRendering.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,7 +19,8 @@ namespace {
 
 QString picturePath()
 {
-    static const QString dir = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString dir =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static const QString path = dir + QStringLiteral("/orvane-fuzz-picture-%1.bmp").arg(getpid());
     return path;
 }

@@ -1,7 +1,7 @@
 // The PO reader on arbitrary text. A file it accepts writes back (as UTF-8) as a
 // file it reads to the same contexts, sources and translations.
 #include "fuzz/FuzzSupport.h"
-#include "tool/Po.h"
+#include "interchange/Po.h"
 
 using namespace orvane;
 
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!e.context && e.id.isEmpty())
             return 0;
 
-    const QByteArray written = po::write({{QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")}},
-                                         first.entries);
+    const QByteArray written =
+        po::write({{QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")}}, first.entries);
     const po::ReadResult second = po::read(written);
     if (!second.ok) {
         std::fprintf(stderr, "line %d: %s\n", second.errorLine, qPrintable(second.error));

@@ -49,8 +49,8 @@ QByteArray fontImage()
     QByteArray img(0x900, '\0');
     const QByteArray name = "SmallFont";
     img.replace(0, name.size(), name);
-    img[21] = 1; // Mark1
-    img[22] = 1; // Mark2
+    img[21] = 1;            // Mark1
+    img[22] = 1;            // Mark2
     put16(img, 24, 16 * 6); // DataSize of the fixed-width variant
     put32(img, 32, 0x500);  // variant 0
     put32(img, 36, 0x520);  // variant 1
@@ -162,11 +162,11 @@ int main(int argc, char** argv)
     // Translation tables.
     ok &= writeSeed(root, "translation_table", "four-byte",
                     translationTable(1, {{0x80, 0, 0xC0, 0}, {0x81, 0, 0xC1, 0}, {0x41, 0, 0x41, 0}}));
-    ok &= writeSeed(root, "translation_table", "six-byte",
-                    translationTable(0, {{0x80, 0, 0xC0, 0, 1, 0},
-                                         {0x81, 0, 0xC0, 0, 4, 0},
-                                         {0x82, 0, 0xC2, 0, 2, 0},
-                                         {0x00, 0, 0x20, 0, 0, 0}}));
+    ok &= writeSeed(
+        root, "translation_table", "six-byte",
+        translationTable(
+            0,
+            {{0x80, 0, 0xC0, 0, 1, 0}, {0x81, 0, 0xC0, 0, 4, 0}, {0x82, 0, 0xC2, 0, 2, 0}, {0x00, 0, 0x20, 0, 0, 0}}));
     ok &= writeSeed(root, "translation_table", "empty", translationTable(1, {}));
 
     // String areas, after the string fuzzer's prefix: start offset, a few
@@ -260,7 +260,8 @@ int main(int argc, char** argv)
                     "0x227674,1,C,\r\n0x227676,20,\"Line\nwith \"\"quotes\"\", comma\",\"x\"\r\n");
     QByteArray srec = srecLine("S0", 2, 0, "By Tembrook");
     srec += srecLine("S3", 4, 0x227670, QByteArray("AB\0\0C\0", 6));
-    srec += srecLine("S1", 2, 0x1F8, QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16));
+    srec +=
+        srecLine("S1", 2, 0x1F8, QByteArray("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16));
     srec += srecLine("S2", 3, 0x10000, "xyz");
     srec += srecLine("S5", 2, 3, {});
     srec += "S705A002000058\r\n";

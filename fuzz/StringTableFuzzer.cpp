@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(found.empty() || start >= 0);
         return 0;
     }
-    const std::int64_t limit = std::min<std::int64_t>(static_cast<std::int64_t>(area.size()),
-                                                      std::int64_t{INT32_MAX} + 1 - start);
+    const std::int64_t limit =
+        std::min<std::int64_t>(static_cast<std::int64_t>(area.size()), std::int64_t{INT32_MAX} + 1 - start);
     FUZZ_CHECK(!found.empty());
 
     std::int64_t p = 0;

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<TranslationEntry> before = {{0x80, 0xC0, 1}, {0x41, 0x61, 4}};
     TranslationTable table = TranslationTable::fromEntries(before);
 
-    const std::int32_t result = table.loadFromBytes(QByteArrayView(reinterpret_cast<const char*>(data),
-                                                                  static_cast<qsizetype>(size)));
+    const std::int32_t result =
+        table.loadFromBytes(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     const auto& entries = table.entries();
     if (result != kTableLoaded) {
         FUZZ_CHECK(result == kTableBadFormat || result == kTableNoMemory);

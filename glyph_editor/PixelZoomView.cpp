@@ -1,6 +1,6 @@
 #include "glyph_editor/PixelZoomView.h"
 
-#include "glyph_editor/PixelEditing.h"
+#include "fonts/PixelEditing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,8 +96,7 @@ void PixelZoomView::paintAt(QPoint canvasPoint, bool ink, bool continuing)
         return;
     }
     bool changed = false;
-    const std::vector<QPoint> pixels =
-        continuing && last_ ? pixelsOnLine(*last_, *pixel) : std::vector<QPoint>{*pixel};
+    const std::vector<QPoint> pixels = continuing && last_ ? pixelsOnLine(*last_, *pixel) : std::vector<QPoint>{*pixel};
     for (const QPoint& p : pixels)
         changed = paintPixel(picture_, p, ink) || changed;
     last_ = *pixel;
@@ -128,11 +127,8 @@ bool PixelZoomView::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
-        last_.reset();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonRelease: last_.reset(); break;
+    default: break;
     }
     return QScrollArea::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/MessageService.h"
 #include "app/ProcessState.h"
 #include "base/CodePage.h"
-#include "glyph_editor/RangeFill.h"
+#include "fonts/RangeFill.h"
+#include "widgets/MessageService.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
@@ -295,8 +295,8 @@ void TSimbolEditorDlg::createControls()
     Panel2->setFrameShape(QFrame::StyledPanel);
     SpeedButton6 = speedButton(Panel2, "SpeedButton6", Picture::Previous, QStringLiteral("Предыдущий символ"),
                                QRect(3, 2, 50, 26));
-    SpeedButton7 = speedButton(Panel2, "SpeedButton7", Picture::Next, QStringLiteral("Следующий символ"),
-                               QRect(57, 2, 50, 26));
+    SpeedButton7 =
+        speedButton(Panel2, "SpeedButton7", Picture::Next, QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
 
     // The gaps.
     Label3 = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
@@ -309,7 +309,8 @@ void TSimbolEditorDlg::createControls()
     seGapTop = gapField("seGapTop", 66, 140);
     cbSmoothing = new QCheckBox(QStringLiteral("Сглаживание"), this);
     place(cbSmoothing, "cbSmoothing", 122, 142, 108, 20);
-    cbSmoothing->setToolTip(QStringLiteral("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
+    cbSmoothing->setToolTip(
+        QStringLiteral("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
     cbSmoothing->setChecked(RenderFont->styleStrategy() & QFont::PreferAntialias);
 
     // The strip of speed buttons on the right.
@@ -324,13 +325,15 @@ void TSimbolEditorDlg::createControls()
     place(Bevel1, "Bevel1", 3, 63, 26, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    SpeedButton3 = speedButton(Panel1, "SpeedButton3", Picture::Apply, QStringLiteral("Применить"), QRect(2, 68, 28, 28));
+    SpeedButton3 =
+        speedButton(Panel1, "SpeedButton3", Picture::Apply, QStringLiteral("Применить"), QRect(2, 68, 28, 28));
     SpeedButton4 = speedButton(Panel1, "SpeedButton4", Picture::ApplyFont, QStringLiteral("Применить выбранный шрифт"),
                                QRect(2, 98, 28, 28));
     SpeedButton5 =
         speedButton(Panel1, "SpeedButton5", Picture::Restore, QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
 
-    SpeedButton8 = speedButton(this, "SpeedButton8", Picture::Close, QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
+    SpeedButton8 =
+        speedButton(this, "SpeedButton8", Picture::Close, QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
 
     // The range fill.
     Panel3 = new QFrame(this);
@@ -554,9 +557,7 @@ void TSimbolEditorDlg::SpeedButton1Click()
                        .arg(path),
                    QStringLiteral("Ошибка"), MsgIcon::Error);
         return;
-    case ImportedPicture::Outcome::Loaded:
-        showPreview(imported.picture, imported.picture.height());
-        return;
+    case ImportedPicture::Outcome::Loaded: showPreview(imported.picture, imported.picture.height()); return;
     }
 }
 
@@ -576,7 +577,8 @@ void TSimbolEditorDlg::Button7Click(int step)
     if (!list_ || !list_->isOpen())
         return;
     const auto& rows = list_->records();
-    const auto here = std::find_if(rows.begin(), rows.end(), [this](const CharRecord& r) { return r.Index == SimbolIndex; });
+    const auto here =
+        std::find_if(rows.begin(), rows.end(), [this](const CharRecord& r) { return r.Index == SimbolIndex; });
     if (here == rows.end())
         return;
     const auto target = (here - rows.begin()) + step;

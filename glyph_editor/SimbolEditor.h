@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/HexSpinBox.h"
 #include "fonts/CharacterList.h"
-#include "glyph_editor/GlyphRendering.h"
+#include "fonts/GlyphRendering.h"
 #include "glyph_editor/PixelZoomView.h"
+#include "widgets/HexSpinBox.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -25,9 +25,9 @@ constexpr std::uint32_t kFontDataStart = 0x3CC000;
 constexpr int kCodes = 256; // every variant holds the codes 0..255
 
 struct VariantPlan {
-    int number;   // 0..4 in the slot's variant offsets
+    int number; // 0..4 in the slot's variant offsets
     bool fixed;
-    int width;    // fixed variants only
+    int width; // fixed variants only
     int height;
     bool bold;
 };
@@ -207,7 +207,8 @@ void writeFonts(QByteArray& image)
             BuiltVariant b = buildVariant(v);
             const std::uint32_t headerAt = at;
             const std::uint32_t tableAt = b.table.isEmpty() ? 0 : align16(headerAt + 20);
-            const std::uint32_t blockAt = align16((tableAt ? tableAt + static_cast<std::uint32_t>(b.table.size()) : headerAt + 20));
+            const std::uint32_t blockAt =
+                align16((tableAt ? tableAt + static_cast<std::uint32_t>(b.table.size()) : headerAt + 20));
             writeLe32(mutableOf(b.header), 12, tableAt);
             writeLe32(mutableOf(b.header), 16, blockAt);
             put(image, headerAt, b.header);
@@ -227,19 +228,102 @@ void writeFonts(QByteArray& image)
 }
 
 const char* const kStrings[] = {
-    "Меню", "Menu", "Сообщения", "Messages", "Написать сообщение", "Write message", "Входящие", "Inbox",
-    "Исходящие", "Outbox", "Черновики", "Drafts", "Телефонная книга", "Phonebook", "Поиск", "Search",
-    "Добавить запись", "Add entry", "Удалить", "Delete", "Вызовы", "Calls", "Пропущенные", "Missed calls",
-    "Набранные номера", "Dialled numbers", "Принятые", "Received calls", "Настройки", "Settings",
-    "Настройки телефона", "Phone settings", "Язык", "Language", "Русский", "English", "Звук", "Sound",
-    "Мелодия звонка", "Ring tone", "Громкость", "Volume", "Дисплей", "Display", "Подсветка", "Backlight",
-    "Контрастность", "Contrast", "Органайзер", "Organiser", "Будильник", "Alarm", "Калькулятор",
-    "Calculator", "Часы", "Clock", "Дата и время", "Date and time", "Безопасность", "Security",
-    "Введите PIN", "Enter PIN", "Неверный PIN", "Wrong PIN", "Сеть", "Network", "Поиск сети",
-    "Searching network", "Нет сети", "No network", "Только SOS", "SOS only", "Ёмкость батареи",
-    "Battery level", "Зарядите батарею", "Battery low", "Выключить?", "Switch off?", "Да", "Yes", "Нет",
-    "No", "Назад", "Back", "Выбор", "Select", "Сохранено", "Saved", "Ошибка", "Error", "Подождите...",
-    "Please wait...", "Ещё", "More", "Всё удалить?", "Delete all?",
+    "Меню",
+    "Menu",
+    "Сообщения",
+    "Messages",
+    "Написать сообщение",
+    "Write message",
+    "Входящие",
+    "Inbox",
+    "Исходящие",
+    "Outbox",
+    "Черновики",
+    "Drafts",
+    "Телефонная книга",
+    "Phonebook",
+    "Поиск",
+    "Search",
+    "Добавить запись",
+    "Add entry",
+    "Удалить",
+    "Delete",
+    "Вызовы",
+    "Calls",
+    "Пропущенные",
+    "Missed calls",
+    "Набранные номера",
+    "Dialled numbers",
+    "Принятые",
+    "Received calls",
+    "Настройки",
+    "Settings",
+    "Настройки телефона",
+    "Phone settings",
+    "Язык",
+    "Language",
+    "Русский",
+    "English",
+    "Звук",
+    "Sound",
+    "Мелодия звонка",
+    "Ring tone",
+    "Громкость",
+    "Volume",
+    "Дисплей",
+    "Display",
+    "Подсветка",
+    "Backlight",
+    "Контрастность",
+    "Contrast",
+    "Органайзер",
+    "Organiser",
+    "Будильник",
+    "Alarm",
+    "Калькулятор",
+    "Calculator",
+    "Часы",
+    "Clock",
+    "Дата и время",
+    "Date and time",
+    "Безопасность",
+    "Security",
+    "Введите PIN",
+    "Enter PIN",
+    "Неверный PIN",
+    "Wrong PIN",
+    "Сеть",
+    "Network",
+    "Поиск сети",
+    "Searching network",
+    "Нет сети",
+    "No network",
+    "Только SOS",
+    "SOS only",
+    "Ёмкость батареи",
+    "Battery level",
+    "Зарядите батарею",
+    "Battery low",
+    "Выключить?",
+    "Switch off?",
+    "Да",
+    "Yes",
+    "Нет",
+    "No",
+    "Назад",
+    "Back",
+    "Выбор",
+    "Select",
+    "Сохранено",
+    "Saved",
+    "Ошибка",
+    "Error",
+    "Подождите...",
+    "Please wait...",
+    "Ещё",
+    "More",
+    "Всё удалить?",
+    "Delete all?",
 };
 
 void writeStrings(QByteArray& image)
@@ -297,8 +381,8 @@ QByteArray makeSampleTranslationTable()
     std::vector<std::pair<std::uint8_t, std::uint8_t>> map;
     for (int i = 0; i < 64; ++i)
         map.emplace_back(static_cast<std::uint8_t>(0x80 + i), static_cast<std::uint8_t>(0xC0 + i)); // А..я
-    map.emplace_back(0xC0, 0xA8); // Ё
-    map.emplace_back(0xC1, 0xB8); // ё
+    map.emplace_back(0xC0, 0xA8);                                                                   // Ё
+    map.emplace_back(0xC1, 0xB8);                                                                   // ё
     // The rest of the upper half pairs with the desktop codes left over, so the
     // table is a permutation and every byte survives a read and a write.
     int desktop = 0x80;

@@ -24,9 +24,15 @@ QString hexByte(std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QCha
 int addressBytesOf(int type)
 {
     switch (type) {
-    case 0: case 1: case 5: case 9: return 2;
-    case 2: case 6: case 8: return 3;
-    case 3: case 7: return 4;
+    case 0:
+    case 1:
+    case 5:
+    case 9: return 2;
+    case 2:
+    case 6:
+    case 8: return 3;
+    case 3:
+    case 7: return 4;
     default: return 0;
     }
 }
@@ -76,22 +82,20 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
             continue; // a blank line, often the end of the file
         const char* s = chars + lineStart;
         if (terminated)
-            return fail(SRecordFault::AfterTermination,
-                        QStringLiteral("a line after the termination record"));
+            return fail(SRecordFault::AfterTermination, QStringLiteral("a line after the termination record"));
         if (s[0] != 'S')
             return fail(SRecordFault::NotARecord, QStringLiteral("the line does not begin with 'S'"));
         if (length < 2 || s[1] < '0' || s[1] > '9' || s[1] == '4')
-            return fail(SRecordFault::BadType,
-                        length < 2 ? QStringLiteral("the line has no record type")
-                                   : QStringLiteral("unknown record type 'S%1'").arg(QChar(s[1])));
+            return fail(SRecordFault::BadType, length < 2
+                                                   ? QStringLiteral("the line has no record type")
+                                                   : QStringLiteral("unknown record type 'S%1'").arg(QChar(s[1])));
         const int type = s[1] - '0';
         const qsizetype digits = length - 2;
         for (qsizetype i = 0; i < digits; ++i)
             if (hexValue(s[2 + i]) < 0)
-                return fail(SRecordFault::BadHexDigit,
-                            QStringLiteral("character %1 ('%2') is not a hexadecimal digit")
-                                .arg(3 + i)
-                                .arg(QChar(s[2 + i])));
+                return fail(
+                    SRecordFault::BadHexDigit,
+                    QStringLiteral("character %1 ('%2') is not a hexadecimal digit").arg(3 + i).arg(QChar(s[2 + i])));
         if (digits % 2 != 0)
             return fail(SRecordFault::OddDigitCount,
                         QStringLiteral("odd number of hexadecimal digits (%1)").arg(digits));
@@ -99,11 +103,10 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
         const int addressBytes = addressBytesOf(type);
         // count byte + address + checksum at the least
         if (byteCount < 1 + addressBytes + 1)
-            return fail(SRecordFault::TooShort,
-                        QStringLiteral("%1 record too short: %2 bytes, at least %3 needed")
-                            .arg(typeName(type))
-                            .arg(byteCount)
-                            .arg(addressBytes + 2));
+            return fail(SRecordFault::TooShort, QStringLiteral("%1 record too short: %2 bytes, at least %3 needed")
+                                                    .arg(typeName(type))
+                                                    .arg(byteCount)
+                                                    .arg(addressBytes + 2));
         if (byteCount > 256)
             return fail(SRecordFault::CountMismatch,
                         QStringLiteral("line too long: %1 bytes, a record holds at most 256").arg(byteCount));
@@ -111,10 +114,9 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
             bytes[i] = static_cast<std::uint8_t>(hexValue(s[2 + 2 * i]) << 4 | hexValue(s[3 + 2 * i]));
         const int count = bytes[0];
         if (count != byteCount - 1)
-            return fail(SRecordFault::CountMismatch,
-                        QStringLiteral("count byte says %1 bytes follow, the line holds %2")
-                            .arg(count)
-                            .arg(byteCount - 1));
+            return fail(
+                SRecordFault::CountMismatch,
+                QStringLiteral("count byte says %1 bytes follow, the line holds %2").arg(count).arg(byteCount - 1));
         unsigned sum = 0;
         for (qsizetype i = 0; i < byteCount - 1; ++i)
             sum += bytes[i];
@@ -133,11 +135,10 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
             return fail(SRecordFault::DataInControlRecord,
                         QStringLiteral("%1 record carries %2 data bytes").arg(typeName(type)).arg(dataLength));
         if ((type == 5 || type == 6) && address != (dataRecords & (type == 5 ? 0xFFFFu : 0xFFFFFFu)))
-            return fail(SRecordFault::RecordCountWrong,
-                        QStringLiteral("%1 record counts %2 data records, %3 were read")
-                            .arg(typeName(type))
-                            .arg(address)
-                            .arg(dataRecords));
+            return fail(SRecordFault::RecordCountWrong, QStringLiteral("%1 record counts %2 data records, %3 were read")
+                                                            .arg(typeName(type))
+                                                            .arg(address)
+                                                            .arg(dataRecords));
 
         SRecord r;
         r.type = type;

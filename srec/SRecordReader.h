@@ -20,32 +20,32 @@ namespace orvane {
 
 enum class SRecordFault {
     None,
-    NotARecord,       // a line that does not begin with 'S'
-    BadType,          // S4, or a type character that is not a digit
-    BadHexDigit,      // a character other than 0-9, A-F, a-f after the type
-    OddDigitCount,    // the hex part has an odd number of digits
-    TooShort,         // fewer bytes than the type's address and checksum need
-    CountMismatch,    // the count byte disagrees with the bytes on the line
-    ChecksumMismatch, // the checksum byte disagrees with the bytes before it
-    RecordCountWrong, // an S5/S6 record that disagrees with the data records read
-    AfterTermination, // a record after the S7/S8/S9 record
+    NotARecord,          // a line that does not begin with 'S'
+    BadType,             // S4, or a type character that is not a digit
+    BadHexDigit,         // a character other than 0-9, A-F, a-f after the type
+    OddDigitCount,       // the hex part has an odd number of digits
+    TooShort,            // fewer bytes than the type's address and checksum need
+    CountMismatch,       // the count byte disagrees with the bytes on the line
+    ChecksumMismatch,    // the checksum byte disagrees with the bytes before it
+    RecordCountWrong,    // an S5/S6 record that disagrees with the data records read
+    AfterTermination,    // a record after the S7/S8/S9 record
     DataInControlRecord, // an S5-S9 record that carries data bytes
 };
 
 struct SRecord {
-    int type = 0;               // 0..9
-    std::uint32_t address = 0;  // as written, in the type's width
+    int type = 0;                 // 0..9
+    std::uint32_t address = 0;    // as written, in the type's width
     std::uint32_t dataOffset = 0; // where the data bytes start in SRecordFile::data
     std::uint32_t dataLength = 0;
-    int line = 0;               // 1-based line number
+    int line = 0; // 1-based line number
 };
 
 struct SRecordFile {
     std::vector<SRecord> records;
     QByteArray data; // the data bytes of every record, one after the other
     SRecordFault fault = SRecordFault::None;
-    int faultLine = 0;  // 1-based line of the fault
-    QString faultText;  // English, says what is wrong on that line
+    int faultLine = 0; // 1-based line of the fault
+    QString faultText; // English, says what is wrong on that line
     int lineCount = 0;
 
     bool ok() const { return fault == SRecordFault::None; }

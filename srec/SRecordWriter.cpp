@@ -35,7 +35,10 @@ constexpr int addressBytes(std::uint8_t kind) { return kind == 0 ? 2 : 4; }
 //   'S' <type> <count:2> <address:4|8> <data:2n> <checksum:2> CR LF
 // where count = address bytes + n + 1, so the line is 2 + 2 * (count + 1) + 2
 // characters: 48 for a full S3 record.
-constexpr std::int64_t lineLength(std::uint8_t kind, std::int64_t n) { return 2 + 2 * (addressBytes(kind) + n + 2) + 2; }
+constexpr std::int64_t lineLength(std::uint8_t kind, std::int64_t n)
+{
+    return 2 + 2 * (addressBytes(kind) + n + 2) + 2;
+}
 
 // Renders one record at `out`; returns the end of the line. The checksum is
 // the one's complement of the low byte of count + address + data bytes.

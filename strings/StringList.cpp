@@ -103,10 +103,7 @@ void StringList::editAndPost(const std::function<void(StringRecord&)>& change)
     emit afterPost();
 }
 
-int StringList::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : recordCount();
-}
+int StringList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : recordCount(); }
 
 int StringList::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 

@@ -57,9 +57,8 @@ void StringListHistory::apply(const RowHistory<StringRecord>::Step& step, bool b
 {
     applying_ = true;
     try {
-        restoreStep<StringList, StringRecord>(*list_, step, back, [] {
-            throw StringListError("В списке строк нет строки, которую нужно вернуть");
-        });
+        restoreStep<StringList, StringRecord>(
+            *list_, step, back, [] { throw StringListError("В списке строк нет строки, которую нужно вернуть"); });
     } catch (...) {
         applying_ = false;
         clear();

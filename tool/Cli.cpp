@@ -6,7 +6,8 @@ std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
 {
     int base = 10;
     qsizetype at = 0;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
+    if (text.size() > 2 && text[0] == QLatin1Char('0') &&
+        (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
         base = 16;
         at = 2;
     }

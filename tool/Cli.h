@@ -42,18 +42,18 @@ public:
 std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max = UINT64_MAX);
 
 struct OptionSpec {
-    QString name;       // long name without the dashes: "offset"
-    QChar shortName;    // 'o', or a null QChar
+    QString name;    // long name without the dashes: "offset"
+    QChar shortName; // 'o', or a null QChar
     bool takesValue = false;
-    QString valueName;  // "N", "OUT.bdf": for the usage text
+    QString valueName; // "N", "OUT.bdf": for the usage text
     QString help;
 };
 
 struct CommandSpec {
     QString name;
-    QString synopsis;     // the arguments after the command name
-    QString summary;      // one line for the tool's own help
-    QString description;  // paragraphs for the command's --help
+    QString synopsis;    // the arguments after the command name
+    QString summary;     // one line for the tool's own help
+    QString description; // paragraphs for the command's --help
     std::vector<OptionSpec> options;
     int minPositional = 0;
     int maxPositional = 0;
@@ -81,7 +81,6 @@ QString usageText(const CommandSpec& spec);
 QString helpText(const CommandSpec& spec);
 
 // A positional argument as a number, with a UsageError naming it when malformed.
-std::uint64_t positionalNumber(const ParsedArgs& args, int index, const QString& what,
-                               std::uint64_t max = UINT32_MAX);
+std::uint64_t positionalNumber(const ParsedArgs& args, int index, const QString& what, std::uint64_t max = UINT32_MAX);
 
 } // namespace orvane::cli

@@ -6,11 +6,11 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
-#include "srec/FlashOutput.h"
+#include "image/FlashOutput.h"
+#include "interchange/Bdf.h"
+#include "interchange/FontGlyphs.h"
 #include "srec/SRecordWriter.h"
-#include "tool/Bdf.h"
 #include "tool/Commands.h"
-#include "tool/FontGlyphs.h"
 #include "tool/Output.h"
 
 #include <QFileInfo>
@@ -24,7 +24,10 @@ using cli::Refusal;
 
 namespace {
 
-const OptionSpec kOffsetOption{QStringLiteral("offset"), {}, true, QStringLiteral("N"),
+const OptionSpec kOffsetOption{QStringLiteral("offset"),
+                               {},
+                               true,
+                               QStringLiteral("N"),
                                QStringLiteral("offset of the font directory (default 0x3CB5AC)")};
 
 ImageFile openImage(const QString& path)
@@ -125,7 +128,8 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args)
     const std::uint32_t offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
     const auto variantNumber = cli::parseNumber(args.positional.at(2), 4);
     if (!variantNumber)
-        throw cli::UsageError(QStringLiteral("VARIANT must be a variant number from 0 to 4, not '%1'").arg(args.positional.at(2)));
+        throw cli::UsageError(
+            QStringLiteral("VARIANT must be a variant number from 0 to 4, not '%1'").arg(args.positional.at(2)));
     const ImageFile file = openImage(image);
     const auto fonts = readDirectory(file, offset);
     LoadedVariant v;
@@ -143,11 +147,11 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args)
                           .arg(v.number)
                           .arg(numbers.isEmpty() ? QStringLiteral("none") : numbers.join(QStringLiteral(", "))));
     }
-    const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
+    const GlyphTableHeader header =
+        GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
     CharacterList list;
-    const std::int32_t result = header.isFixed()
-                                    ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
-                                    : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);
+    const std::int32_t result = header.isFixed() ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
+                                                 : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);
     if (result != ReadFilled) {
         QString why = QStringLiteral("its header at %1 is not a readable variant").arg(hex(headerOffset));
         if (entry.Mark1() == 0)
@@ -158,7 +162,8 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args)
             why = QStringLiteral("the font's DataSize is 0");
         throw Refusal(QStringLiteral("%1 cannot be read: %2").arg(v.where, why));
     }
-    if (static_cast<std::uint64_t>(v.header.BitmapOffset()) + v.entry.DataSize() > static_cast<std::uint64_t>(file.size()))
+    if (static_cast<std::uint64_t>(v.header.BitmapOffset()) + v.entry.DataSize() >
+        static_cast<std::uint64_t>(file.size()))
         printErr(QStringLiteral("orvane-tool: note: the glyph block of %1 reaches past the end of the image; "
                                 "the missing bytes read as zero\n")
                      .arg(v.where));
@@ -174,13 +179,12 @@ Command fontsCommand()
     c.spec.name = QStringLiteral("fonts");
     c.spec.synopsis = QStringLiteral("IMAGE [--offset N] [--json]");
     c.spec.summary = QStringLiteral("list the fonts of an image and their variants");
-    c.spec.description = QStringLiteral(
-        "Lists the valid fonts of the font directory in list order (index, slot, name) with each\n"
-        "variant: number, header offset, kind, width, height, last code, character table offset,\n"
-        "bitmap offset and block size (for a proportional variant the size computed from its\n"
-        "character table, as the reader computes it).");
-    c.spec.options = {kOffsetOption,
-                      {QStringLiteral("json"), {}, false, {}, QStringLiteral("print one JSON object")}};
+    c.spec.description =
+        QStringLiteral("Lists the valid fonts of the font directory in list order (index, slot, name) with each\n"
+                       "variant: number, header offset, kind, width, height, last code, character table offset,\n"
+                       "bitmap offset and block size (for a proportional variant the size computed from its\n"
+                       "character table, as the reader computes it).");
+    c.spec.options = {kOffsetOption, {QStringLiteral("json"), {}, false, {}, QStringLiteral("print one JSON object")}};
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
         const QString image = args.positional.at(0);
@@ -249,11 +253,11 @@ Command exportFontCommand()
     c.spec.name = QStringLiteral("export-font");
     c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT -o OUT.bdf [--offset N]");
     c.spec.summary = QStringLiteral("write a font variant as a BDF 2.1 file");
-    c.spec.description = QStringLiteral(
-        "FONT is the index of the font in the list or its name. Writes one glyph per present\n"
-        "character of non-zero width: ENCODING the character code, DWIDTH its width, BBX width\n"
-        "height 0 0, FONT_ASCENT the variant's height, FONT_DESCENT 0, rows top first.\n"
-        "OUT.bdf must not exist yet; '-' writes to standard output.");
+    c.spec.description =
+        QStringLiteral("FONT is the index of the font in the list or its name. Writes one glyph per present\n"
+                       "character of non-zero width: ENCODING the character code, DWIDTH its width, BBX width\n"
+                       "height 0 0, FONT_ASCENT the variant's height, FONT_DESCENT 0, rows top first.\n"
+                       "OUT.bdf must not exist yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.bdf"), QStringLiteral("the file to create")},
         kOffsetOption,
@@ -265,8 +269,8 @@ Command exportFontCommand()
         const LoadedVariant v = loadVariant(args);
         if (v.header.Height() == 0)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
-        const bdf::Font font = variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(),
-                                            v.header, v.rows);
+        const bdf::Font font =
+            variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(), v.header, v.rows);
         if (font.glyphs.empty())
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
         writeNewFile(args.value(QStringLiteral("output")), bdf::write(font));
@@ -280,13 +284,13 @@ Command importFontCommand()
     c.spec.name = QStringLiteral("import-font");
     c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--offset N]");
     c.spec.summary = QStringLiteral("write the glyphs of a BDF file into a font variant");
-    c.spec.description = QStringLiteral(
-        "Every glyph of IN.bdf whose ENCODING is a code of the variant replaces that character's\n"
-        "picture: its BBX is placed in the variant's cell by FONT_ASCENT (or, without it, by the\n"
-        "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
-        "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
-        "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
-        "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.");
+    c.spec.description =
+        QStringLiteral("Every glyph of IN.bdf whose ENCODING is a code of the variant replaces that character's\n"
+                       "picture: its BBX is placed in the variant's cell by FONT_ASCENT (or, without it, by the\n"
+                       "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
+                       "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
+                       "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
+                       "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
@@ -326,14 +330,16 @@ Command importFontCommand()
         const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
-        QString summary = QStringLiteral("%1 glyphs of %2 written into %3").arg(imported.replaced).arg(bdfPath, v.where);
+        QString summary =
+            QStringLiteral("%1 glyphs of %2 written into %3").arg(imported.replaced).arg(bdfPath, v.where);
         if (imported.outsideCodes || imported.unencoded)
             summary += QStringLiteral(" (left out: %1 with codes outside 0-%2, %3 unencoded)")
                            .arg(imported.outsideCodes)
                            .arg(v.header.LastCode())
                            .arg(imported.unencoded);
         summary += QStringLiteral("; S-record file %1%2\n")
-                       .arg(srecPath, updateImage ? QStringLiteral(", image updated") : QStringLiteral(", image left as it was"));
+                       .arg(srecPath,
+                            updateImage ? QStringLiteral(", image updated") : QStringLiteral(", image left as it was"));
         printOut(summary);
     };
     return c;

@@ -18,12 +18,13 @@ Command srecCommand()
     c.spec.name = QStringLiteral("srec");
     c.spec.synopsis = QStringLiteral("IN.bin -o OUT.s3 [--address N] [--offset N] [--length N]");
     c.spec.summary = QStringLiteral("write bytes of a file as an S-record file, as the editors write them");
-    c.spec.description = QStringLiteral(
-        "Takes --length bytes (default: up to the end) from --offset (default 0) of IN.bin and\n"
-        "writes them as one S0 record \"By Tembrook\", S3 records of 16 data bytes from --address\n"
-        "(default: the offset) and the S7 record. OUT.s3 must not exist yet.");
+    c.spec.description =
+        QStringLiteral("Takes --length bytes (default: up to the end) from --offset (default 0) of IN.bin and\n"
+                       "writes them as one S0 record \"By Tembrook\", S3 records of 16 data bytes from --address\n"
+                       "(default: the offset) and the S7 record. OUT.s3 must not exist yet.");
     c.spec.options = {
-        {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
+        {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.s3"),
+         QStringLiteral("the S-record file to create")},
         {QStringLiteral("address"), {}, true, QStringLiteral("N"), QStringLiteral("address of the first byte")},
         {QStringLiteral("offset"), {}, true, QStringLiteral("N"), QStringLiteral("first byte of IN.bin to take")},
         {QStringLiteral("length"), {}, true, QStringLiteral("N"), QStringLiteral("number of bytes to take")},
@@ -66,7 +67,8 @@ Command srecCommand()
         if (!read)
             throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, error.text));
         if (static_cast<std::uint64_t>(read->bytesRead) != count)
-            throw Refusal(QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read->bytesRead).arg(count));
+            throw Refusal(
+                QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read->bytesRead).arg(count));
         writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read->bytes}}));
     };
     return c;
@@ -84,10 +86,10 @@ Command verifyCommand()
     c.spec.name = QStringLiteral("verify");
     c.spec.synopsis = QStringLiteral("IN.s3 IMAGE");
     c.spec.summary = QStringLiteral("check an S-record file line by line and against an image");
-    c.spec.description = QStringLiteral(
-        "Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
-        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
-        "address. Prints a summary, or the first fault with its line number (exit 1).");
+    c.spec.description =
+        QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
+                       "checksum, and that the bytes of every data record equal the image's bytes at its\n"
+                       "address. Prints a summary, or the first fault with its line number (exit 1).");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
@@ -121,13 +123,14 @@ Command verifyCommand()
                 dataBytes += r.dataLength;
                 const QByteArrayView bytes = file.bytesOf(r);
                 if (!rangeInside(r.address, r.dataLength, static_cast<std::uint64_t>(image.size())))
-                    throw Refusal(QStringLiteral("%1:%2: S%3 record of %4 bytes at %5 reaches past the end of %6 (%7 bytes)")
-                                      .arg(srecPath)
-                                      .arg(r.line)
-                                      .arg(r.type)
-                                      .arg(r.dataLength)
-                                      .arg(hex(r.address), imagePath)
-                                      .arg(image.size()));
+                    throw Refusal(
+                        QStringLiteral("%1:%2: S%3 record of %4 bytes at %5 reaches past the end of %6 (%7 bytes)")
+                            .arg(srecPath)
+                            .arg(r.line)
+                            .arg(r.type)
+                            .arg(r.dataLength)
+                            .arg(hex(r.address), imagePath)
+                            .arg(image.size()));
                 for (std::uint32_t i = 0; i < r.dataLength; ++i) {
                     const auto want = static_cast<std::uint8_t>(bytes[i]);
                     const auto have = static_cast<std::uint8_t>(image[static_cast<qsizetype>(r.address) + i]);

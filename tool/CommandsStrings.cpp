@@ -1,14 +1,14 @@
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
-#include "srec/FlashOutput.h"
+#include "image/FlashOutput.h"
+#include "interchange/Csv.h"
+#include "interchange/Po.h"
+#include "interchange/TableFile.h"
 #include "srec/SRecordWriter.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
-#include "tool/Csv.h"
 #include "tool/Output.h"
-#include "tool/Po.h"
-#include "tool/TableFile.h"
 
 #include <QFileInfo>
 
@@ -52,7 +52,8 @@ TableArea areaOf(const cli::ParsedArgs& args)
     a.start = static_cast<std::uint32_t>(args.number(QStringLiteral("start"), kDefaultStringStart, INT32_MAX));
     a.end = static_cast<std::uint32_t>(args.number(QStringLiteral("end"), kDefaultStringEnd, INT32_MAX));
     if (a.end <= a.start)
-        throw cli::UsageError(QStringLiteral("the end offset %1 must lie above the start offset %2").arg(hex(a.end), hex(a.start)));
+        throw cli::UsageError(
+            QStringLiteral("the end offset %1 must lie above the start offset %2").arg(hex(a.end), hex(a.start)));
     return a;
 }
 
@@ -63,10 +64,11 @@ std::vector<StringSlot> scanImage(const QString& image, const TableArea& area, c
     if (!bytes)
         throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image, error.text));
     if (bytes->isEmpty())
-        throw Refusal(QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image, hex(area.start)));
-    return ScanStringTable(Bytes(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                 static_cast<std::size_t>(bytes->size())),
-                           static_cast<std::int32_t>(area.start), table);
+        throw Refusal(
+            QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image, hex(area.start)));
+    return ScanStringTable(
+        Bytes(reinterpret_cast<const std::uint8_t*>(bytes->constData()), static_cast<std::size_t>(bytes->size())),
+        static_cast<std::int32_t>(area.start), table);
 }
 
 enum class Format { Po, Csv };
@@ -83,13 +85,25 @@ Format formatOf(const cli::ParsedArgs& args, const QString& path)
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? Format::Csv : Format::Po;
 }
 
-const OptionSpec kTableOption{QStringLiteral("table"), {}, true, QStringLiteral("T"),
+const OptionSpec kTableOption{QStringLiteral("table"),
+                              {},
+                              true,
+                              QStringLiteral("T"),
                               QStringLiteral("translation table (default ./RussianUPLowerS100.tra)")};
-const OptionSpec kStartOption{QStringLiteral("start"), {}, true, QStringLiteral("N"),
+const OptionSpec kStartOption{QStringLiteral("start"),
+                              {},
+                              true,
+                              QStringLiteral("N"),
                               QStringLiteral("start offset of the string table (default 0x227670)")};
-const OptionSpec kEndOption{QStringLiteral("end"), {}, true, QStringLiteral("N"),
+const OptionSpec kEndOption{QStringLiteral("end"),
+                            {},
+                            true,
+                            QStringLiteral("N"),
                             QStringLiteral("end offset of the string table (default 0x229A30)")};
-const OptionSpec kFormatOption{QStringLiteral("format"), {}, true, QStringLiteral("po|csv"),
+const OptionSpec kFormatOption{QStringLiteral("format"),
+                               {},
+                               true,
+                               QStringLiteral("po|csv"),
                                QStringLiteral("file format (default: by the file's extension, else po)")};
 
 // One translation read from a PO or CSV file.
@@ -121,7 +135,8 @@ std::vector<Translation> readTranslations(const QString& path, Format format)
         throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
     for (std::size_t i = 0; i < r.records.size(); ++i) {
         const csv::Record& rec = r.records[i];
-        if (i == 0 && !rec.fields.isEmpty() && rec.fields[0].trimmed().compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
+        if (i == 0 && !rec.fields.isEmpty() &&
+            rec.fields[0].trimmed().compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
             continue; // the header row
         if (rec.fields.size() < 4 || rec.fields[3].isEmpty())
             continue;
@@ -141,7 +156,8 @@ QString shown(const QString& text)
 
 QString charName(QChar c)
 {
-    return QStringLiteral("'%1' (U+%2)").arg(c, QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
+    return QStringLiteral("'%1' (U+%2)")
+        .arg(c, QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
 }
 
 } // namespace
@@ -150,18 +166,25 @@ Command exportStringsCommand()
 {
     Command c;
     c.spec.name = QStringLiteral("export-strings");
-    c.spec.synopsis = QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL]");
+    c.spec.synopsis =
+        QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL]");
     c.spec.summary = QStringLiteral("write the string table as a PO or CSV file for translation");
-    c.spec.description = QStringLiteral(
-        "Reads the string table between --start and --end as the string editor does, through the\n"
-        "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
-        "the slot's offset, msgid the text, msgstr empty, \"#. max N bytes\" the room the slot has.\n"
-        "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
-        "OUT must not exist yet; '-' writes to standard output.");
+    c.spec.description =
+        QStringLiteral("Reads the string table between --start and --end as the string editor does, through the\n"
+                       "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
+                       "the slot's offset, msgid the text, msgstr empty, \"#. max N bytes\" the room the slot has.\n"
+                       "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
+                       "OUT must not exist yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
-        kTableOption, kStartOption, kEndOption, kFormatOption,
-        {QStringLiteral("language"), {}, true, QStringLiteral("LL"),
+        kTableOption,
+        kStartOption,
+        kEndOption,
+        kFormatOption,
+        {QStringLiteral("language"),
+         {},
+         true,
+         QStringLiteral("LL"),
          QStringLiteral("the PO file's Language field (default ru)")},
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
@@ -172,7 +195,8 @@ Command exportStringsCommand()
         const QString out = args.value(QStringLiteral("output"));
         const Format format = formatOf(args, out);
         const TableArea area = areaOf(args);
-        const TranslationTable table = loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+        const TranslationTable table =
+            loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
         const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
 
         QByteArray content;
@@ -191,21 +215,23 @@ Command exportStringsCommand()
             }
             // Empty fields are what msgfmt --check accepts without a warning for
             // a file nobody has translated yet.
-            content = po::write({{QStringLiteral("Project-Id-Version"), QFileInfo(image).fileName()},
-                                 {QStringLiteral("PO-Revision-Date"), QString()},
-                                 {QStringLiteral("Last-Translator"), QString()},
-                                 {QStringLiteral("Language-Team"), QString()},
-                                 {QStringLiteral("Language"), args.value(QStringLiteral("language"), QStringLiteral("ru"))},
-                                 {QStringLiteral("MIME-Version"), QStringLiteral("1.0")},
-                                 {QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")},
-                                 {QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit")},
-                                 {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
-                                 {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hex(area.start), hex(area.end))}},
-                                entries);
+            content = po::write(
+                {{QStringLiteral("Project-Id-Version"), QFileInfo(image).fileName()},
+                 {QStringLiteral("PO-Revision-Date"), QString()},
+                 {QStringLiteral("Last-Translator"), QString()},
+                 {QStringLiteral("Language-Team"), QString()},
+                 {QStringLiteral("Language"), args.value(QStringLiteral("language"), QStringLiteral("ru"))},
+                 {QStringLiteral("MIME-Version"), QStringLiteral("1.0")},
+                 {QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")},
+                 {QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit")},
+                 {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
+                 {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hex(area.start), hex(area.end))}},
+                entries);
             if (!separatorAt.isEmpty())
-                printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
-                                        "refuse (this tool reads them back); --format csv carries them for other tools\n")
-                             .arg(separatorAt.join(QStringLiteral(", "))));
+                printErr(
+                    QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
+                                   "refuse (this tool reads them back); --format csv carries them for other tools\n")
+                        .arg(separatorAt.join(QStringLiteral(", "))));
         } else {
             std::vector<QStringList> records;
             records.reserve(tableSlots.size() + 1);
@@ -227,17 +253,20 @@ Command importStringsCommand()
     c.spec.name = QStringLiteral("import-strings");
     c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
     c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
-    c.spec.description = QStringLiteral(
-        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
-        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
-        "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
-        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
-        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-        "slot, or a character cannot be written in Windows-1251 or through the table.\n"
-        "Fuzzy PO entries are left out.");
+    c.spec.description =
+        QStringLiteral("Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
+                       "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+                       "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
+                       "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
+                       "table, the slot's text is not the entry's source text, a translation is longer than its\n"
+                       "slot, or a character cannot be written in Windows-1251 or through the table.\n"
+                       "Fuzzy PO entries are left out.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
-        kTableOption, kStartOption, kEndOption, kFormatOption,
+        kTableOption,
+        kStartOption,
+        kEndOption,
+        kFormatOption,
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
     };
     c.spec.minPositional = c.spec.maxPositional = 2;
@@ -249,7 +278,8 @@ Command importStringsCommand()
         const QString srecPath = args.value(QStringLiteral("srec"));
         const Format format = formatOf(args, in);
         const TableArea area = areaOf(args);
-        const TranslationTable table = loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+        const TranslationTable table =
+            loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
         const std::vector<Translation> translations = readTranslations(in, format);
         const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
 
@@ -351,11 +381,11 @@ Command exportTableCommand()
     c.spec.name = QStringLiteral("export-table");
     c.spec.synopsis = QStringLiteral("T.tra -o T.tbl");
     c.spec.summary = QStringLiteral("write a translation table as a hex editor's table file");
-    c.spec.description = QStringLiteral(
-        "Writes one line \"XX=character\" (UTF-8) for every phone code from 01 to FF whose\n"
-        "character, read through the table and Windows-1251 as the string editor reads it, is\n"
-        "printable; codes the table does not map stand for themselves. T.tbl must not exist\n"
-        "yet; '-' writes to standard output.");
+    c.spec.description =
+        QStringLiteral("Writes one line \"XX=character\" (UTF-8) for every phone code from 01 to FF whose\n"
+                       "character, read through the table and Windows-1251 as the string editor reads it, is\n"
+                       "printable; codes the table does not map stand for themselves. T.tbl must not exist\n"
+                       "yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("T.tbl"), QStringLiteral("the file to create")},
     };

@@ -6,8 +6,8 @@ namespace orvane::tool {
 const std::vector<Command>& allCommands()
 {
     static const std::vector<Command> commands = {
-        fontsCommand(),        exportFontCommand(), importFontCommand(),  exportStringsCommand(), importStringsCommand(),
-        srecCommand(),         verifyCommand(),     exportTableCommand(), sampleCommand(),
+        fontsCommand(), exportFontCommand(), importFontCommand(),  exportStringsCommand(), importStringsCommand(),
+        srecCommand(),  verifyCommand(),     exportTableCommand(), sampleCommand(),
     };
     return commands;
 }

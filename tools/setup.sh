@@ -9,7 +9,7 @@ ORVANE_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
     srecord binutils
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth
     gettext fontforge-nox xfonts-utils
     desktop-file-utils appstream dpkg-dev file
@@ -35,11 +35,16 @@ orvane_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Configures a build folder; run every time so that the options given here
+# always hold (a configured folder only re-reads what changed).
 orvane_configure() {
     local build_dir=$1; shift
-    if [ ! -f "$build_dir/build.ninja" ]; then
-        cmake -S "$ORVANE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    fi
+    cmake -S "$ORVANE_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# Every C++ source is as clang-format (.clang-format) writes it.
+orvane_check_format() {
+    (cd "$ORVANE_ROOT" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror --style=file)
 }
 
 ORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -28,15 +28,7 @@ struct Shape {
 
 // The lit pixels of the character, 7 columns by 9 rows.
 constexpr const char* kGlyph[] = {
-    "X..X..X",
-    "X..X..X",
-    ".X.X.X.",
-    ".X.X.X.",
-    "..XXX..",
-    ".X.X.X.",
-    ".X.X.X.",
-    "X..X..X",
-    "X..X..X",
+    "X..X..X", "X..X..X", ".X.X.X.", ".X.X.X.", "..XXX..", ".X.X.X.", ".X.X.X.", "X..X..X", "X..X..X",
 };
 constexpr int kGlyphColumns = 7;
 constexpr int kGlyphRows = 9;
@@ -69,8 +61,8 @@ QString svgOf(const std::vector<Shape>& shapes)
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kCanvas << "\" height=\"" << kCanvas
       << "\" viewBox=\"0 0 " << kCanvas << ' ' << kCanvas << "\">\n";
     for (const Shape& r : shapes)
-        s << "  <rect x=\"" << r.x << "\" y=\"" << r.y << "\" width=\"" << r.w << "\" height=\"" << r.h
-          << "\" rx=\"" << r.radius << "\" fill=\"" << r.color.name() << "\"/>\n";
+        s << "  <rect x=\"" << r.x << "\" y=\"" << r.y << "\" width=\"" << r.w << "\" height=\"" << r.h << "\" rx=\""
+          << r.radius << "\" fill=\"" << r.color.name() << "\"/>\n";
     s << "</svg>\n";
     return out;
 }

@@ -119,8 +119,8 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
          MsgIcon::Information, MsgButtons::Ok, 7},
         {"Аааа, ламер за компьютером, спасайся кто может", "Сообщение", MsgIcon::Information, MsgButtons::Ok, 7},
         {"Ладно, уломал. Поехали...", "Ошибка", MsgIcon::Error, MsgButtons::Ok, 7},
-        {"Операция вызвала системный сбой. Пожалуйста, перезапустите Windows", "Ошибка", MsgIcon::Error,
-         MsgButtons::Ok, 1},
+        {"Операция вызвала системный сбой. Пожалуйста, перезапустите Windows", "Ошибка", MsgIcon::Error, MsgButtons::Ok,
+         1},
         {"Гы... Шутка. Не парься, все OK", "Шутка", MsgIcon::None, MsgButtons::Ok, 1},
     };
     ASSERT_EQ(boxes.shown().size(), expected.size()) << boxes.texts().join('\n').toStdString();

@@ -3,8 +3,8 @@
 #include "fonts/CharacterListHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/FontSheet.h"
+#include "fonts/GlyphRendering.h"
 #include "fonts/StoredPicture.h"
-#include "glyph_editor/GlyphRendering.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/FontImageBuilder.h"
-#include "srec/SRecordPeer.h"
-#include "srec/SmallFileSystem.h"
+#include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -135,8 +135,8 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
 
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
-    EXPECT_EQ(back.bytes, expectedBytes({{kPropTable, after.mid(kPropTable, 16)},
-                                         {kPropBlock, after.mid(kPropBlock, kPropSize)}}));
+    EXPECT_EQ(back.bytes,
+              expectedBytes({{kPropTable, after.mid(kPropTable, 16)}, {kPropBlock, after.mid(kPropBlock, kPropSize)}}));
     EXPECT_TRUE(srecInfo(srec).contains(QStringLiteral("Header: \"By Tembrook\"")));
     // The character table's records come before the block's.
     const QByteArray text = readFile(srec);
@@ -266,8 +266,7 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
         QFile filler(small.filePath(QStringLiteral("filler")));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray chunk(1024, 'f');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {
-        }
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {}
     }
     read(0);
     chosen = small.filePath(QStringLiteral("out.s3"));

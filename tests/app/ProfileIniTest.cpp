@@ -1,5 +1,5 @@
-#include "app/AppSettings.h"
 #include "app/ProfileIni.h"
+#include "app/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,9 @@ TEST_P(ProfileInteger, ReadsByTheProfileRules)
 INSTANTIATE_TEST_SUITE_P(Values, ProfileInteger,
                          ::testing::Values(IntegerCase{"3", 3}, IntegerCase{"-1", -1}, IntegerCase{"0x10", 16},
                                            IntegerCase{"0X1f", 31}, IntegerCase{"$10", 16},
-                                           IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"abc", 7},
-                                           IntegerCase{"0x", 7}, IntegerCase{"$", 7}, IntegerCase{"0xG1", 7},
-                                           IntegerCase{"12abc", 7}, IntegerCase{"", 7},
-                                           IntegerCase{"99999999999", 7}, IntegerCase{"0x-1", 7},
+                                           IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"abc", 7}, IntegerCase{"0x", 7},
+                                           IntegerCase{"$", 7}, IntegerCase{"0xG1", 7}, IntegerCase{"12abc", 7},
+                                           IntegerCase{"", 7}, IntegerCase{"99999999999", 7}, IntegerCase{"0x-1", 7},
                                            IntegerCase{" 42 ", 42}));
 
 TEST(ProfileIni, KeysAndSectionsIgnoreCaseAndOtherLinesSurvive)

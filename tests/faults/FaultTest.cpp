@@ -7,10 +7,10 @@
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
-#include "srec/SmallFileSystem.h"
-#include "strings/StringEditor.h"
+#include "string_editor/StringEditor.h"
 #include "strings/TranslationTable.h"
 #include "support/ScriptedMessages.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -107,8 +107,7 @@ void fillUp(const QString& path)
     if (!filler.open(QIODevice::WriteOnly))
         return;
     const QByteArray chunk(1024, 'f');
-    while (filler.write(chunk) == chunk.size() && filler.flush()) {
-    }
+    while (filler.write(chunk) == chunk.size() && filler.flush()) {}
 }
 
 // Makes a file read-only for this process as firmly as it can: as root, whom
@@ -247,15 +246,15 @@ private:
 };
 
 enum class Fault {
-    None,               // the control: everything is written
-    SRecordDiskFull,    // no room for the S-record file
-    ImageDiskFull,      // no room for the image's holes
-    ReadOnlyImage,      // the image cannot be opened for writing
-    ImageRemoved,       // removed after reading
-    ImageTruncated,     // cut short after reading, before the blocks' end
-    SRecordExists,      // the S-record name is taken
-    SRecordFolderGone,  // the S-record file's folder does not exist
-    ImageIsFolder,      // the file field names a folder
+    None,              // the control: everything is written
+    SRecordDiskFull,   // no room for the S-record file
+    ImageDiskFull,     // no room for the image's holes
+    ReadOnlyImage,     // the image cannot be opened for writing
+    ImageRemoved,      // removed after reading
+    ImageTruncated,    // cut short after reading, before the blocks' end
+    SRecordExists,     // the S-record name is taken
+    SRecordFolderGone, // the S-record file's folder does not exist
+    ImageIsFolder,     // the file field names a folder
 };
 
 struct FaultCase {
@@ -338,8 +337,7 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
     const QByteArray takenContent = "S00600004844521B\r\n";
     QString folder;
     switch (fault) {
-    case Fault::None:
-        break;
+    case Fault::None: break;
     case Fault::SRecordDiskFull:
     case Fault::ImageDiskFull:
         fillUp(small->filePath(QStringLiteral("filler")));

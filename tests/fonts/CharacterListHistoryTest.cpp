@@ -110,7 +110,9 @@ TEST(CharacterListHistory, PostsThatChangeNothingAndEmptyStepsLeaveNoStep)
     Fixture f;
     QSignalSpy changed(f.history, &CharacterListHistory::changed);
     f.setWidth(1, 2); // already 2, posted all the same
-    { const CharacterListHistory::Step empty(f.list, QStringLiteral("пусто")); }
+    {
+        const CharacterListHistory::Step empty(f.list, QStringLiteral("пусто"));
+    }
     EXPECT_FALSE(f.history->canUndo());
     f.setWidth(1, 5);
     EXPECT_EQ(f.history->undoCount(), 1u);
@@ -138,8 +140,7 @@ TEST(CharacterListHistory, KeepsOnlyTheNewestStepsUpToItsLimit)
     for (int w = 10; w < 15; ++w)
         f.setWidth(0, w);
     EXPECT_EQ(f.history->undoCount(), 3u);
-    while (f.history->undo()) {
-    }
+    while (f.history->undo()) {}
     EXPECT_EQ(f.widths()[0], 11); // the two oldest steps are gone
 }
 
@@ -189,14 +190,13 @@ TEST_P(CharacterListHistoryRefill, EmptiesTheHistory)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refills, CharacterListHistoryRefill, ::testing::ValuesIn(kRefills),
-                         [](const auto& p) {
-                             std::string n = p.param.name;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Refills, CharacterListHistoryRefill, ::testing::ValuesIn(kRefills), [](const auto& p) {
+    std::string n = p.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+});
 
 TEST(CharacterListHistory, IsFoundFromItsListAndAStepWithoutOneDoesNothing)
 {

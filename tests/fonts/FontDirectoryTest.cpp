@@ -1,6 +1,6 @@
 #include "fonts/FontDirectory.h"
 
-#include "FontImageBuilder.h"
+#include "fonts/FontImageBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,24 +55,24 @@ TEST_P(SlotValidity, DecidesByEveryNameByteAndBothMarks)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, SlotValidity,
-    ::testing::Values(
-        SlotCase{"plain", nameBytes("SmallFont"), 1, 1, true, "SmallFont"},
-        SlotCase{"del_is_printable", nameBytes("A\x7F"), 1, 1, true, "A\x7F"},
-        SlotCase{"space_first", nameBytes(" x"), 1, 1, true, " x"},
-        SlotCase{"byte_0x80", nameBytes("Ab", {{1, 0x80}}), 1, 1, false, ""},
-        SlotCase{"byte_0x1F", nameBytes("Ab", {{1, 0x1F}}), 1, 1, false, ""},
-        SlotCase{"after_nul_0x01", nameBytes("Font", {{15, 0x01}}), 1, 1, false, ""},
-        SlotCase{"after_nul_0xC0", nameBytes("Font", {{15, 0xC0}}), 1, 1, false, ""},
-        SlotCase{"after_nul_printable", nameBytes("Font", {{15, 'Z'}}), 1, 1, true, "Font"},
-        SlotCase{"last_byte_0xFF", nameBytes("Font", {{19, 0xFF}}), 1, 1, false, ""},
-        SlotCase{"mark1_zero", nameBytes("Font"), 0, 1, false, ""},
-        SlotCase{"mark2_zero", nameBytes("Font"), 1, 0, false, ""},
-        SlotCase{"empty_name", nameBytes(""), 1, 1, false, ""},
-        SlotCase{"all_zero", nameBytes(""), 0, 0, false, ""},
-        SlotCase{"no_nul_shows_all_20", QByteArray("ABCDEFGHIJKLMNOPQRST"), 3, 9, true, "ABCDEFGHIJKLMNOPQRST"}),
-    [](const ::testing::TestParamInfo<SlotCase>& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Slots, SlotValidity,
+                         ::testing::Values(SlotCase{"plain", nameBytes("SmallFont"), 1, 1, true, "SmallFont"},
+                                           SlotCase{"del_is_printable", nameBytes("A\x7F"), 1, 1, true, "A\x7F"},
+                                           SlotCase{"space_first", nameBytes(" x"), 1, 1, true, " x"},
+                                           SlotCase{"byte_0x80", nameBytes("Ab", {{1, 0x80}}), 1, 1, false, ""},
+                                           SlotCase{"byte_0x1F", nameBytes("Ab", {{1, 0x1F}}), 1, 1, false, ""},
+                                           SlotCase{"after_nul_0x01", nameBytes("Font", {{15, 0x01}}), 1, 1, false, ""},
+                                           SlotCase{"after_nul_0xC0", nameBytes("Font", {{15, 0xC0}}), 1, 1, false, ""},
+                                           SlotCase{"after_nul_printable", nameBytes("Font", {{15, 'Z'}}), 1, 1, true,
+                                                    "Font"},
+                                           SlotCase{"last_byte_0xFF", nameBytes("Font", {{19, 0xFF}}), 1, 1, false, ""},
+                                           SlotCase{"mark1_zero", nameBytes("Font"), 0, 1, false, ""},
+                                           SlotCase{"mark2_zero", nameBytes("Font"), 1, 0, false, ""},
+                                           SlotCase{"empty_name", nameBytes(""), 1, 1, false, ""},
+                                           SlotCase{"all_zero", nameBytes(""), 0, 0, false, ""},
+                                           SlotCase{"no_nul_shows_all_20", QByteArray("ABCDEFGHIJKLMNOPQRST"), 3, 9,
+                                                    true, "ABCDEFGHIJKLMNOPQRST"}),
+                         [](const ::testing::TestParamInfo<SlotCase>& param) { return std::string(param.param.what); });
 
 TEST(ScanFontDirectory, ValidSlotsCloseUpInSlotOrderAndStayWhole)
 {
@@ -118,7 +118,10 @@ TEST(ScanFontDirectory, ShortBlockReadsMissingSlotsAsInvalid)
 
 TEST(VariantNumbers, ListsNonZeroOffsetsRising)
 {
-    struct Case { std::array<std::uint32_t, 5> offsets; std::vector<int> numbers; };
+    struct Case {
+        std::array<std::uint32_t, 5> offsets;
+        std::vector<int> numbers;
+    };
     const Case cases[] = {
         {{0x1000, 0, 0x2000, 0, 0}, {0, 2}},
         {{0, 0, 0, 0, 0}, {}},

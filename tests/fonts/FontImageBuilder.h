@@ -13,12 +13,12 @@
 namespace orvane::test {
 
 struct SlotSpec {
-    QByteArray name;            // up to 20 bytes, NUL-padded; longer is cut
+    QByteArray name; // up to 20 bytes, NUL-padded; longer is cut
     std::uint8_t mark1 = 1;
     std::uint8_t mark2 = 1;
     std::uint16_t dataSize = 0;
     std::array<std::uint32_t, 5> variants{};
-    std::uint8_t unused20 = 0;  // bytes the editor does not use, to see them survive
+    std::uint8_t unused20 = 0; // bytes the editor does not use, to see them survive
     std::uint8_t unused23 = 0;
 };
 

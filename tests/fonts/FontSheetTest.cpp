@@ -108,8 +108,8 @@ TEST(FontSheet, GlyphPixelsAreInkWhereThePackerWouldSetBits)
 TEST(FontSheet, LabelsSpellTheCodeInHex)
 {
     // Read the digits back from the sheet's pixels and compare with the code.
-    const std::vector<CharRecord> rows{glyphRow(0x00, 1, 8, {}), glyphRow(0x9A, 1, 8, {}),
-                                       glyphRow(0xF3, 1, 8, {}), glyphRow(0x1E7, 1, 8, {})};
+    const std::vector<CharRecord> rows{glyphRow(0x00, 1, 8, {}), glyphRow(0x9A, 1, 8, {}), glyphRow(0xF3, 1, 8, {}),
+                                       glyphRow(0x1E7, 1, 8, {})};
     const int s = 1;
     const FontSheetLayout layout = fontSheetLayout(rows, {16, s, 0});
     const QImage sheet = buildFontSheet(rows, {16, s, 0});

@@ -67,8 +67,8 @@ TEST_P(FontSizeAgainstWriter, MeasuresWhatTheWriterComputes)
 {
     const SizeCase& c = GetParam();
     const FontEntry entry = entryWith(c.dataSize);
-    const GlyphTableHeader header = headerWith({0, static_cast<std::uint8_t>(c.height),
-                                                static_cast<std::uint16_t>(c.rows.size() - 1), 0x40, 0x80});
+    const GlyphTableHeader header =
+        headerWith({0, static_cast<std::uint8_t>(c.height), static_cast<std::uint16_t>(c.rows.size() - 1), 0x40, 0x80});
     const std::vector<CharRecord> rows = rowsOf(c.rows, c.height);
 
     const FontSize size = measureFont(entry, header, rows);
@@ -89,8 +89,7 @@ TEST(FontSize, TellsFixedWidthAndUnreadVariantsApart)
 {
     const std::vector<CharRecord> rows = rowsOf({{0, 5, 1}, {5, 5, 1}}, 8);
     EXPECT_EQ(measureFont(entryWith(10), headerWith({5, 8, 1, 0, 0x80}), rows).kind, FontSize::Kind::Fixed);
-    EXPECT_EQ(measureFont(entryWith(10, 0), headerWith({0, 8, 1, 0x40, 0x80}), rows).kind,
-              FontSize::Kind::NoVariant);
+    EXPECT_EQ(measureFont(entryWith(10, 0), headerWith({0, 8, 1, 0x40, 0x80}), rows).kind, FontSize::Kind::NoVariant);
     EXPECT_EQ(measureFont(entryWith(10), headerWith({0, 8, 1, 0x40, 0}), rows).kind, FontSize::Kind::NoVariant);
 }
 

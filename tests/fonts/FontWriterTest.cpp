@@ -87,8 +87,8 @@ TEST(FontWriter, ProportionalFontReadAndWrittenBackIsTheSame)
     const std::vector<TableSpec> table{{1, 3, 8}, {1, 5, 14}, {1, 1, 24}, {1, 7, 26}, {1, 2, 40}};
     const std::uint16_t dataSize = 40 + 2 * 2;
     QByteArray block = randomBytes(dataSize, 7); // bytes 0-7 and padding bits all set at random
-    const FontLayout layout = layoutFont(entryWith(dataSize), headerWith({0, h, 4, 0x100, 0x200}),
-                                         proportionalRows(h, table, block));
+    const FontLayout layout =
+        layoutFont(entryWith(dataSize), headerWith({0, h, 4, 0x100, 0x200}), proportionalRows(h, table, block));
     ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
     EXPECT_FALSE(layout.fixed);
     EXPECT_EQ(layout.charTable, tableBytes(table));
@@ -219,7 +219,8 @@ TEST(FontWriter, FixedRowSkippedLeavesItsPlaceBlankAndLaterGlyphsInPlace)
     rows[1].CharWidth = 0;
     const FontLayout layout = layoutFont(entryWith(12), headerWith({4, 8, 2, 0, 0x10}), rows);
     ASSERT_TRUE(layout.ok());
-    EXPECT_EQ(layout.block, QByteArray::fromHex("01020304000000000" "90A0B0C"));
+    EXPECT_EQ(layout.block, QByteArray::fromHex("01020304000000000"
+                                                "90A0B0C"));
 }
 
 TEST(FontWriter, NothingWhenNoVariantWasRead)
@@ -270,31 +271,82 @@ TEST_P(FontWriterRefusals, NameTheCharacterAndTheNumbers)
     EXPECT_FALSE(layout.englishMessage().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FontWriterRefusals,
-    ::testing::Values(
-        RefusalCase{"KeptWidthChangedAfterReading", false, kEqualTable, kEqualSize, 3, 8,
-                    [](std::vector<CharRecord>& r) { r[3].CharWidth = 4; }, FontLayoutStatus::KeptWidthChanged, 3,
-                    {"0x03", "17", "18"}},
-        RefusalCase{"CharacterAfterTheKeptOne", false,
-                    {{1, 3, 8}, {1, 5, 11}, {1, 1, 0}}, 16, 2, 8, nullptr, FontLayoutStatus::GlyphOutsideBlock, 2,
-                    {"0x02", "16"}},
-        // Glyphs from 0 without the 8-byte gap: T = A, yet the first glyph laid
-        // from 8 would fall into the kept glyph at 5..9.
-        RefusalCase{"GlyphOnTopOfTheKeptOne", false, {{1, 3, 0}, {1, 2, 3}, {1, 5, 5}}, 10, 2, 8, nullptr,
-                    FontLayoutStatus::GlyphOverlapsKept, 0, {"0x00", "0x02", "8", "5"}},
-        RefusalCase{"MoreFixedGlyphsThanTheBlockHolds", true, {{}, {}, {}, {}}, 12, 3, 8, nullptr,
-                    FontLayoutStatus::GlyphOutsideBlock, 3, {"0x03", "12"}},
-        RefusalCase{"WidthAbove255", false, {{1, 3, 8}, {1, 5, 11}}, 16, 1, 8,
-                    [](std::vector<CharRecord>& r) { r[0].CharWidth = 256; }, FontLayoutStatus::WidthOutOfRange, 0,
-                    {"0x00", "256", "255"}},
-        RefusalCase{"OffsetAbove65535", false, {{1, 3, 8}, {1, 5, 11}}, 16, 1, 8,
-                    [](std::vector<CharRecord>& r) { r[1].Offset = 70000; }, FontLayoutStatus::OffsetTooLarge, 1,
-                    {"0x01", "70000", "65535"}},
-        RefusalCase{"CodeOutsideTheVariant", false, {{1, 3, 8}, {1, 5, 11}}, 16, 1, 8,
-                    [](std::vector<CharRecord>& r) { r[0].Index = 9; }, FontLayoutStatus::CodeOutsideTable, 9,
-                    {"0x09"}}),
-    [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FontWriterRefusals,
+                         ::testing::Values(RefusalCase{"KeptWidthChangedAfterReading",
+                                                       false,
+                                                       kEqualTable,
+                                                       kEqualSize,
+                                                       3,
+                                                       8,
+                                                       [](std::vector<CharRecord>& r) { r[3].CharWidth = 4; },
+                                                       FontLayoutStatus::KeptWidthChanged,
+                                                       3,
+                                                       {"0x03", "17", "18"}},
+                                           RefusalCase{"CharacterAfterTheKeptOne",
+                                                       false,
+                                                       {{1, 3, 8}, {1, 5, 11}, {1, 1, 0}},
+                                                       16,
+                                                       2,
+                                                       8,
+                                                       nullptr,
+                                                       FontLayoutStatus::GlyphOutsideBlock,
+                                                       2,
+                                                       {"0x02", "16"}},
+                                           // Glyphs from 0 without the 8-byte gap: T = A, yet the first glyph laid
+                                           // from 8 would fall into the kept glyph at 5..9.
+                                           RefusalCase{"GlyphOnTopOfTheKeptOne",
+                                                       false,
+                                                       {{1, 3, 0}, {1, 2, 3}, {1, 5, 5}},
+                                                       10,
+                                                       2,
+                                                       8,
+                                                       nullptr,
+                                                       FontLayoutStatus::GlyphOverlapsKept,
+                                                       0,
+                                                       {"0x00", "0x02", "8", "5"}},
+                                           RefusalCase{"MoreFixedGlyphsThanTheBlockHolds",
+                                                       true,
+                                                       {{}, {}, {}, {}},
+                                                       12,
+                                                       3,
+                                                       8,
+                                                       nullptr,
+                                                       FontLayoutStatus::GlyphOutsideBlock,
+                                                       3,
+                                                       {"0x03", "12"}},
+                                           RefusalCase{"WidthAbove255",
+                                                       false,
+                                                       {{1, 3, 8}, {1, 5, 11}},
+                                                       16,
+                                                       1,
+                                                       8,
+                                                       [](std::vector<CharRecord>& r) { r[0].CharWidth = 256; },
+                                                       FontLayoutStatus::WidthOutOfRange,
+                                                       0,
+                                                       {"0x00", "256", "255"}},
+                                           RefusalCase{"OffsetAbove65535",
+                                                       false,
+                                                       {{1, 3, 8}, {1, 5, 11}},
+                                                       16,
+                                                       1,
+                                                       8,
+                                                       [](std::vector<CharRecord>& r) { r[1].Offset = 70000; },
+                                                       FontLayoutStatus::OffsetTooLarge,
+                                                       1,
+                                                       {"0x01", "70000", "65535"}},
+                                           RefusalCase{"CodeOutsideTheVariant",
+                                                       false,
+                                                       {{1, 3, 8}, {1, 5, 11}},
+                                                       16,
+                                                       1,
+                                                       8,
+                                                       [](std::vector<CharRecord>& r) { r[0].Index = 9; },
+                                                       FontLayoutStatus::CodeOutsideTable,
+                                                       9,
+                                                       {"0x09"}}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(FontWriter, RandomProportionalFontsRoundTrip)
 {
@@ -320,8 +372,8 @@ TEST(FontWriter, RandomProportionalFontsRoundTrip)
         const auto dataSize = static_cast<std::uint16_t>(p);
         const QByteArray block = randomBytes(dataSize, static_cast<unsigned>(round));
         const FontLayout layout =
-            layoutFont(entryWith(dataSize), headerWith({0, static_cast<std::uint8_t>(h),
-                                                        static_cast<std::uint16_t>(count - 1), 0x20, 0x40}),
+            layoutFont(entryWith(dataSize),
+                       headerWith({0, static_cast<std::uint8_t>(h), static_cast<std::uint16_t>(count - 1), 0x20, 0x40}),
                        proportionalRows(h, table, block));
         ASSERT_TRUE(layout.ok()) << round << ": " << layout.englishMessage().toStdString();
         std::vector<TableSpec> expectedTable = table;

@@ -22,9 +22,12 @@ bool referenceBit(const std::vector<std::uint8_t>& bytes, int w, int x, int y)
 
 TEST(GlyphBytes, IsWidthTimesBands)
 {
-    struct Case { int w, h; std::size_t bytes; };
+    struct Case {
+        int w, h;
+        std::size_t bytes;
+    };
     const Case cases[] = {{3, 10, 6}, {8, 16, 16}, {8, 8, 8}, {5, 16, 10}, {7, 16, 14}, {1, 1, 1},
-                          {2, 9, 4},  {0, 16, 0},  {8, 0, 0}, {-1, 8, 0}, {8, -3, 0}, {255, 255, 255 * 32}};
+                          {2, 9, 4},  {0, 16, 0},  {8, 0, 0}, {-1, 8, 0},  {8, -3, 0},  {255, 255, 255 * 32}};
     for (const Case& c : cases)
         EXPECT_EQ(GlyphBytes(c.w, c.h), c.bytes) << c.w << "x" << c.h;
 }
@@ -33,14 +36,13 @@ TEST(UnpackGlyph, Width3Height10LayoutByteForByte)
 {
     // Pixel (0,0) is bit 0 of byte 0, (0,7) bit 7 of byte 0, (2,0) bit 0 of byte 2,
     // (1,9) bit 1 of byte 4; the padding bits 2..7 of bytes 3..5 are ignored.
-    struct Case { std::vector<std::uint8_t> bytes; std::vector<std::pair<int, int>> ink; };
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::pair<int, int>> ink;
+    };
     const Case cases[] = {
-        {{0x01, 0, 0, 0, 0, 0}, {{0, 0}}},
-        {{0x80, 0, 0, 0, 0, 0}, {{0, 7}}},
-        {{0, 0, 0x01, 0, 0, 0}, {{2, 0}}},
-        {{0, 0, 0, 0, 0x02, 0}, {{1, 9}}},
-        {{0, 0, 0, 0x01, 0, 0}, {{0, 8}}},
-        {{0, 0, 0, 0xFC, 0xFC, 0xFC}, {}},
+        {{0x01, 0, 0, 0, 0, 0}, {{0, 0}}},         {{0x80, 0, 0, 0, 0, 0}, {{0, 7}}}, {{0, 0, 0x01, 0, 0, 0}, {{2, 0}}},
+        {{0, 0, 0, 0, 0x02, 0}, {{1, 9}}},         {{0, 0, 0, 0x01, 0, 0}, {{0, 8}}}, {{0, 0, 0, 0xFC, 0xFC, 0xFC}, {}},
         {{0, 0, 0, 0xFF, 0, 0}, {{0, 8}, {0, 9}}},
     };
     for (const Case& c : cases) {
@@ -133,8 +135,8 @@ TEST(PackGlyph, InkOnlyWhenPureBlackAndOnlyInsideThePicture)
     QImage p(4, 4, QImage::Format_RGB32);
     p.fill(kBackground);
     p.setPixel(0, 0, qRgb(0, 0, 0));
-    p.setPixel(1, 0, qRgb(1, 0, 0));     // not black
-    p.setPixel(2, 0, qRgb(40, 40, 40));  // dark grey
+    p.setPixel(1, 0, qRgb(1, 0, 0));    // not black
+    p.setPixel(2, 0, qRgb(40, 40, 40)); // dark grey
     p.setPixel(3, 0, qRgb(0, 0, 1));
     p.setPixel(0, 3, qRgb(0, 0, 0));
     // Packed 6 wide and 16 high: columns 4, 5 and rows 4..15 lie outside the picture.

@@ -1,8 +1,8 @@
-#include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
+#include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
-#include "FontImageBuilder.h"
+#include "fonts/FontImageBuilder.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -81,7 +81,13 @@ TEST_F(ReaderTest, Fixed8x16With256CodesLaysGlyphsInCodeOrder)
 
 TEST(ProportionalBlockSize, FirstOfTheLargestOffsetsPlusItsGlyphModulo65536)
 {
-    struct Case { const char* what; std::vector<TableSpec> table; std::uint32_t count; int height; std::uint16_t size; };
+    struct Case {
+        const char* what;
+        std::vector<TableSpec> table;
+        std::uint32_t count;
+        int height;
+        std::uint16_t size;
+    };
     const Case cases[] = {
         {"example", {{1, 5, 0}, {1, 5, 10}, {1, 7, 20}}, 3, 16, 34},
         {"equal_largest_first_wins", {{1, 5, 0}, {1, 3, 20}, {1, 7, 20}}, 3, 16, 26},
@@ -141,7 +147,13 @@ TEST_F(ReaderTest, ResultsForUnopenedFilesAndUnreadableVariants)
     ASSERT_TRUE(file.isOpen());
     EXPECT_FALSE(ImageFile::open(dir.filePath("missing.bin")).isOpen());
 
-    struct Case { const char* what; SlotSpec slot; HeaderSpec header; bool open; std::int32_t result; };
+    struct Case {
+        const char* what;
+        SlotSpec slot;
+        HeaderSpec header;
+        bool open;
+        std::int32_t result;
+    };
     const Case cases[] = {
         {"fixed_not_open", {"F", 1, 1, 16}, {8, 16, 0, 0, 0x10}, false, 1},
         {"prop_not_open", {"F", 1, 1, 16}, {8, 16, 0, 0x20, 0x10}, false, 1},
@@ -209,12 +221,12 @@ TEST_F(ReaderTest, BadImagesReadWithoutCrashAndMissingBytesAsZero)
 {
     struct Case {
         const char* what;
-        qsizetype fileSize;       // the image is cut (or zero-extended) to this
+        qsizetype fileSize; // the image is cut (or zero-extended) to this
         SlotSpec slot;
         HeaderSpec header;
         std::vector<TableSpec> table; // put at header.charTableOffset when not empty
         int rows;
-        std::uint16_t dataSize;   // entry's DataSize after the read
+        std::uint16_t dataSize; // entry's DataSize after the read
     };
     const Case cases[] = {
         // 65536 codes of a fixed 2x8 font whose block holds 4 glyphs.
@@ -226,12 +238,22 @@ TEST_F(ReaderTest, BadImagesReadWithoutCrashAndMissingBytesAsZero)
         // The table lies past the end of the file: all records zero, size 0.
         {"prop_table_past_end", 0x200, {"F", 1, 1, 5}, {8, 16, 200, 0x10000000, 0x100}, {}, 201, 0},
         // Table of 65536 records, cut by the end of the file after the first two.
-        {"prop_lastcode_ffff_cut", 0x108, {"F", 1, 1, 5}, {8, 16, 0xFFFF, 0x100, 0x80}, {{1, 255, 65535}, {1, 4, 8}},
-         65536, static_cast<std::uint16_t>((65535 + 255 * 2) & 0xFFFF)},
+        {"prop_lastcode_ffff_cut",
+         0x108,
+         {"F", 1, 1, 5},
+         {8, 16, 0xFFFF, 0x100, 0x80},
+         {{1, 255, 65535}, {1, 4, 8}},
+         65536,
+         static_cast<std::uint16_t>((65535 + 255 * 2) & 0xFFFF)},
         // Widths and offsets past the block: the size wraps to 14, the glyph at
         // 65000 is outside it.
-        {"prop_size_wraps", 0x400, {"F", 1, 1, 5}, {8, 16, 2, 0x100, 0x200}, {{1, 8, 8}, {1, 200, 65400}, {1, 9, 2}},
-         3, static_cast<std::uint16_t>((65400 + 400) & 0xFFFF)},
+        {"prop_size_wraps",
+         0x400,
+         {"F", 1, 1, 5},
+         {8, 16, 2, 0x100, 0x200},
+         {{1, 8, 8}, {1, 200, 65400}, {1, 9, 2}},
+         3,
+         static_cast<std::uint16_t>((65400 + 400) & 0xFFFF)},
         {"prop_height_zero", 0x400, {"F", 1, 1, 5}, {8, 0, 1, 0x100, 0x200}, {{1, 3, 0}, {1, 4, 4}}, 2, 4},
         {"zero_byte_file", 0, {"F", 1, 1, 100}, {8, 8, 20, 0, 0x100}, {}, 21, 100},
     };
@@ -282,9 +304,9 @@ TEST_F(ReaderTest, WrappedSizeShowsOnlyTheGlyphsInsideTheWrappedBlock)
     image.table(tableAt, {{1, 4, 2}, {1, 8, 65530}}).extendTo(blockAt + 0x10000 + 32);
     const ImageFile file = ImageFile::open(write(image.bytes()));
     FontEntry entry = entryOf({"F", 1, 1, 0});
-    ASSERT_EQ(ReadProportionalGlyphs(entry, headerOf({0, 16, 1, tableAt, blockAt}), file, list, loadedEntry,
-                                     loadedHeader),
-              0);
+    ASSERT_EQ(
+        ReadProportionalGlyphs(entry, headerOf({0, 16, 1, tableAt, blockAt}), file, list, loadedEntry, loadedHeader),
+        0);
     EXPECT_EQ(entry.DataSize(), 10);
     const QImage inside = pictureFromStored(list.at(0).Data);
     const QImage outside = pictureFromStored(list.at(1).Data);

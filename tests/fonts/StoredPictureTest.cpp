@@ -1,5 +1,5 @@
-#include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
+#include "fonts/GlyphPacking.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -16,9 +16,13 @@ namespace {
 std::uint32_t le32(const QByteArray& b, int at)
 {
     return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint8_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
+           (static_cast<std::uint8_t>(b[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24);
 }
-int le16(const QByteArray& b, int at) { return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8); }
+int le16(const QByteArray& b, int at)
+{
+    return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8);
+}
 
 void expectSamePixels(const QImage& got, const QImage& want, const char* what)
 {

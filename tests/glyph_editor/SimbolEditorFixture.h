@@ -2,7 +2,7 @@
 
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "glyph_editor/GlyphFixtures.h"
+#include "fonts/GlyphFixtures.h"
 #include "glyph_editor/SimbolEditor.h"
 #include "support/ScriptedMessages.h"
 

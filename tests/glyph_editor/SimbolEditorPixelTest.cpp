@@ -3,9 +3,9 @@
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/CharacterListHistory.h"
-#include "glyph_editor/SimbolEditorFixture.h"
-#include "glyph_editor/PixelEditing.h"
+#include "fonts/PixelEditing.h"
 #include "glyph_editor/PixelZoomView.h"
+#include "glyph_editor/SimbolEditorFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -386,8 +386,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
             boxes.clear();
             dlg.Button5Click();
             const QImage before = dlg.GetPicture();
-            const QString path =
-                c.width ? dir.filePath(c.name) : writeFile(dir, c.name, "not a picture at all");
+            const QString path = c.width ? dir.filePath(c.name) : writeFile(dir, c.name, "not a picture at all");
             if (c.width) {
                 ASSERT_TRUE(patternPicture(c.width, c.height).save(path, "BMP"));
             }
@@ -443,17 +442,12 @@ struct EnableCase {
 TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
 {
     const EnableCase cases[] = {
-        {"a", "b", 0x10, 0x11, true},
-        {"a", "b", 0x10, 0x10, false}, // equal codes
-        {"a", "b", 0x11, 0x10, false},
-        {"b", "b", 0x10, 0x11, false}, // equal characters
-        {"c", "b", 0x10, 0x11, false},
-        {"", "b", 0x10, 0x11, true},   // an empty start counts as 0
-        {"a", "", 0x10, 0x11, false},
-        {"", "", 0x10, 0x11, false},
-        {"A", "А", 0x10, 0x11, true},  // 0x41 < 0xC0: compared unsigned
-        {"А", "A", 0x10, 0x11, false},
-        {"Я", "я", 0x00, 0xFF, true},  // 0xDF < 0xFF
+        {"a", "b", 0x10, 0x11, true},  {"a", "b", 0x10, 0x10, false}, // equal codes
+        {"a", "b", 0x11, 0x10, false}, {"b", "b", 0x10, 0x11, false}, // equal characters
+        {"c", "b", 0x10, 0x11, false}, {"", "b", 0x10, 0x11, true},   // an empty start counts as 0
+        {"a", "", 0x10, 0x11, false},  {"", "", 0x10, 0x11, false},
+        {"A", "А", 0x10, 0x11, true},                                // 0x41 < 0xC0: compared unsigned
+        {"А", "A", 0x10, 0x11, false}, {"Я", "я", 0x00, 0xFF, true}, // 0xDF < 0xFF
     };
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.seSimbolFrom->maximum(), 255);

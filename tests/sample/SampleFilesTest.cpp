@@ -1,10 +1,10 @@
+#include "sample/SampleFiles.h"
 #include "base/CodePage.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
-#include "sample/SampleFiles.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
@@ -90,7 +90,8 @@ TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
             // from 8 without gaps, bytes 0..7 and padding bits zero.
             const QByteArray block = file.read(h.BitmapOffset(), loaded.DataSize());
             QByteArray repacked(block.size(), '\0');
-            MutableBytes out(reinterpret_cast<std::uint8_t*>(repacked.data()), static_cast<std::size_t>(repacked.size()));
+            MutableBytes out(reinterpret_cast<std::uint8_t*>(repacked.data()),
+                             static_cast<std::size_t>(repacked.size()));
             std::size_t p = h.isFixed() ? 0 : 8;
             for (const CharRecord& row : list.records()) {
                 const int w = h.isFixed() ? h.Width() : row.CharWidth;

@@ -1,6 +1,6 @@
 #include "srec/SRecordWriter.h"
 
-#include "srec/SRecordPeer.h"
+#include "support/SRecordPeer.h"
 
 #include <QTemporaryDir>
 
@@ -49,23 +49,22 @@ TEST_P(SRecordLines, AreWrittenByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SRecordLines,
-    ::testing::Values(
-        LineCase{"HeaderAbc", 0, 0, "abc", "S0060000616263D3\r\n"},
-        LineCase{"HeaderIgnoresAddress", 0, 0x12345678, "abc", "S0060000616263D3\r\n"},
-        LineCase{"DataAbcAt100", 3, 0x100, "abc", "S30800000100616263D0\r\n"},
-        LineCase{"TwentyBytesAt1F8", 3, 0x1F8, bytesFrom(0, 20),
-                 "S315000001F8000102030405060708090A0B0C0D0E0F79\r\nS3090000020810111213A6\r\n"},
-        LineCase{"Termination", 7, 0, QByteArray(), "S705A002000058\r\n"},
-        LineCase{"TerminationIgnoresItsArguments", 7, 0xDEADBEEF, "xyz", "S705A002000058\r\n"},
-        // count 06 + address 00000000 + FA = 0x100: the checksum is FF.
-        LineCase{"ChecksumFF", 3, 0, QByteArray(1, char(0xFA)), "S30600000000FAFF\r\n"},
-        // A sum whose low byte is FF gives the checksum 00.
-        LineCase{"ChecksumZero", 3, 0, QByteArray(1, char(0xF9)), "S30600000000F900\r\n"},
-        LineCase{"AddressMostSignificantFirst", 3, 0xA1B2C3D4, QByteArray(1, char(0x00)),
-                 "S306A1B2C3D4000F\r\n"},
-        LineCase{"EmptyHeaderWritesNothing", 0, 0, QByteArray(), ""},
-        LineCase{"EmptyDataWritesNothing", 3, 0x100, QByteArray(), ""},
-        LineCase{"OtherKindWritesNothing", 1, 0, "abc", ""}),
+    ::testing::Values(LineCase{"HeaderAbc", 0, 0, "abc", "S0060000616263D3\r\n"},
+                      LineCase{"HeaderIgnoresAddress", 0, 0x12345678, "abc", "S0060000616263D3\r\n"},
+                      LineCase{"DataAbcAt100", 3, 0x100, "abc", "S30800000100616263D0\r\n"},
+                      LineCase{"TwentyBytesAt1F8", 3, 0x1F8, bytesFrom(0, 20),
+                               "S315000001F8000102030405060708090A0B0C0D0E0F79\r\nS3090000020810111213A6\r\n"},
+                      LineCase{"Termination", 7, 0, QByteArray(), "S705A002000058\r\n"},
+                      LineCase{"TerminationIgnoresItsArguments", 7, 0xDEADBEEF, "xyz", "S705A002000058\r\n"},
+                      // count 06 + address 00000000 + FA = 0x100: the checksum is FF.
+                      LineCase{"ChecksumFF", 3, 0, QByteArray(1, char(0xFA)), "S30600000000FAFF\r\n"},
+                      // A sum whose low byte is FF gives the checksum 00.
+                      LineCase{"ChecksumZero", 3, 0, QByteArray(1, char(0xF9)), "S30600000000F900\r\n"},
+                      LineCase{"AddressMostSignificantFirst", 3, 0xA1B2C3D4, QByteArray(1, char(0x00)),
+                               "S306A1B2C3D4000F\r\n"},
+                      LineCase{"EmptyHeaderWritesNothing", 0, 0, QByteArray(), ""},
+                      LineCase{"EmptyDataWritesNothing", 3, 0x100, QByteArray(), ""},
+                      LineCase{"OtherKindWritesNothing", 1, 0, "abc", ""}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 TEST(SRecords, SixteenBytesMakeOneFullRecordAndSeventeenTwo)
@@ -80,7 +79,8 @@ TEST(SRecords, SixteenBytesMakeOneFullRecordAndSeventeenTwo)
     ASSERT_EQ(lines.size(), 3); // two lines and the empty rest after the last LF
     EXPECT_EQ(lines[0] + '\n', sixteen);
     // count 06, address 00001010, data 50; 06+10+10+50 = 0x76 -> 0x89.
-    EXPECT_EQ(lines[1], QByteArray("S3060000101050" "89\r"));
+    EXPECT_EQ(lines[1], QByteArray("S3060000101050"
+                                   "89\r"));
     EXPECT_TRUE(lines[2].isEmpty());
 }
 

@@ -60,20 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"TwoStringsThenEndMark",
                  bytesOf({0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00, 0x44, 0x00}),
                  {{0, 4, "AB"}, {4, 2, "C"}}},
-        ScanCase{"AreaStartsWithEndMark", bytesOf({0x20, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x41}),
+        ScanCase{"AreaStartsWithEndMark",
+                 bytesOf({0x20, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x41}),
                  {{0, 5, " "}}},
         ScanCase{"EndMarkAloneIsOneRow", bytesOf({0x20, 0x00, 0x00, 0x00}), {{0, 4, " "}}},
-        ScanCase{"SpaceWithOneZeroThenText", bytesOf({0x41, 0x00, 0x20, 0x00, 0x42, 0x00}),
+        ScanCase{"SpaceWithOneZeroThenText",
+                 bytesOf({0x41, 0x00, 0x20, 0x00, 0x42, 0x00}),
                  {{0, 2, "A"}, {2, 2, " "}, {4, 2, "B"}}},
-        ScanCase{"SpaceWithTwoZerosThenText", bytesOf({0x41, 0x00, 0x20, 0x00, 0x00, 0x42, 0x00}),
+        ScanCase{"SpaceWithTwoZerosThenText",
+                 bytesOf({0x41, 0x00, 0x20, 0x00, 0x00, 0x42, 0x00}),
                  {{0, 2, "A"}, {2, 3, " "}, {5, 2, "B"}}},
         ScanCase{"LeadingZeros", bytesOf({0x00, 0x00, 0x00, 0x41, 0x00}), {{0, 3, ""}, {3, 2, "A"}}},
         ScanCase{"SlotRunsIntoTheEnd", bytesOf({0x41, 0x00, 0x42, 0x43}), {{0, 2, "A"}, {2, 2, "BC"}}},
         ScanCase{"ZerosRunIntoTheEnd", bytesOf({0x41, 0x00, 0x00, 0x00}), {{0, 4, "A"}}},
         // Three bytes of a mark at the very end are no mark: the test would pass the area.
         ScanCase{"CutEndMarkIsAString", bytesOf({0x41, 0x00, 0x20, 0x00, 0x00}), {{0, 2, "A"}, {2, 3, " "}}},
-        ScanCase{"SpaceThenTextIsNoMark", bytesOf({0x41, 0x00, 0x20, 0x41, 0x00, 0x00}),
-                 {{0, 2, "A"}, {2, 4, " A"}}},
+        ScanCase{"SpaceThenTextIsNoMark", bytesOf({0x41, 0x00, 0x20, 0x41, 0x00, 0x00}), {{0, 2, "A"}, {2, 4, " A"}}},
         ScanCase{"HighCodesKept", bytesOf({0xC0, 0xFF, 0x98, 0x00}), {{0, 4, QByteArray("\xC0\xFF\x98")}}},
         ScanCase{"EmptyArea", QByteArray(), {}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -92,7 +94,9 @@ TEST(StringScan, RecodesWholeSlotsAndTextEndsAtTheFirstZeroAfterRecoding)
     const TranslationTable fill = TranslationTable::fromEntries({{0x00, '_', kPhoneToDesktopOnly}});
     const std::vector<StringSlot> b = ScanStringTable(view(area), 0, fill);
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[0].Text, QByteArray("\x80\x01" "B_")) << "a text never reaches past its own slot";
+    EXPECT_EQ(b[0].Text, QByteArray("\x80\x01"
+                                    "B_"))
+        << "a text never reaches past its own slot";
     EXPECT_EQ(b[1].Text, QByteArray("C_"));
 }
 
@@ -206,8 +210,8 @@ TEST(StringBlock, ScanThenBuildGivesTheAreaBackForRandomTables)
             entries.push_back({static_cast<std::uint8_t>(i), codes[i], kBothWays});
         std::shuffle(entries.begin(), entries.end(), rng);
         for (int i = 0; i < 20; ++i)
-            entries.push_back({static_cast<std::uint8_t>(rng() % 255 + 1),
-                               static_cast<std::uint8_t>(rng() % 255 + 1), kBothWays});
+            entries.push_back(
+                {static_cast<std::uint8_t>(rng() % 255 + 1), static_cast<std::uint8_t>(rng() % 255 + 1), kBothWays});
         const TranslationTable table = TranslationTable::fromEntries(entries);
         ASSERT_TRUE(table.roundTripsEveryPhoneCode());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageService.h"
+#include "widgets/MessageService.h"
 
 #include <QString>
 
@@ -30,11 +30,14 @@ public:
             answers_.push_back(MsgAnswer::Yes);
     }
 
-    MsgAnswer show(QWidget*, const QString& text, const QString& caption, MsgIcon icon,
-                   MsgButtons buttons) override;
+    MsgAnswer show(QWidget*, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
-    void clear() { shown_.clear(); answers_.clear(); }
+    void clear()
+    {
+        shown_.clear();
+        answers_.clear();
+    }
     QStringList texts() const;
 
 private:

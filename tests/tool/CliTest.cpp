@@ -91,7 +91,8 @@ TEST(CliArguments, BadUsageIsRefusedWithItsReason)
 
 TEST(CliArguments, MalformedNumberOptionIsBadUsage)
 {
-    const ParsedArgs a = parseArguments(spec(), {QStringLiteral("in"), QStringLiteral("--offset"), QStringLiteral("0x")});
+    const ParsedArgs a =
+        parseArguments(spec(), {QStringLiteral("in"), QStringLiteral("--offset"), QStringLiteral("0x")});
     EXPECT_THROW(a.number(QStringLiteral("offset"), 0), UsageError);
 }
 

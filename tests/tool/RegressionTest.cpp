@@ -1,7 +1,7 @@
 // Faults the fuzz targets found in the interchange readers, each named after
 // what went wrong.
-#include "tool/Csv.h"
-#include "tool/Po.h"
+#include "interchange/Csv.h"
+#include "interchange/Po.h"
 
 #include <QString>
 
@@ -47,7 +47,8 @@ TEST(Regression, CsvFieldStartingWithZeroWidthNoBreakSpaceKeepsIt)
         EXPECT_EQ(r.records[0].fields.value(0), c.text) << c.name;
     }
     // The file's own byte order mark is still skipped.
-    const csv::ReadResult marked = csv::read("\xEF\xBB\xBF" "a,b\r\n");
+    const csv::ReadResult marked = csv::read("\xEF\xBB\xBF"
+                                             "a,b\r\n");
     ASSERT_TRUE(marked.ok);
     EXPECT_EQ(marked.records[0].fields, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }

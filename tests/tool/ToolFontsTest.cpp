@@ -1,6 +1,6 @@
 #include "fonts/FontImageBuilder.h"
+#include "interchange/Bdf.h"
 #include "support/TempDir.h"
-#include "tool/Bdf.h"
 #include "tool/ToolProcess.h"
 
 #include "base/ByteOrder.h"
@@ -79,7 +79,8 @@ FontFixture fontFixture()
     b.table(kPropTable, f.table);
     b.put(kPropBlock, prop);
 
-    b.slot(kDirectory, 2, {"Fix", 1, 1, static_cast<std::uint16_t>(fixed.size()), {kFixedHeader, 0, kPropHeader, 0, 0}});
+    b.slot(kDirectory, 2,
+           {"Fix", 1, 1, static_cast<std::uint16_t>(fixed.size()), {kFixedHeader, 0, kPropHeader, 0, 0}});
     b.slot(kDirectory, 5, {"Other", 1, 1, 0, {0, 0, 0, 0, kFixedHeader}});
     b.slot(kDirectory, 7, {"Bad\x01", 1, 1, 0, {kFixedHeader, 0, 0, 0, 0}});
     f.image = b.bytes();
@@ -112,7 +113,8 @@ protected:
 
 TEST_F(ToolFonts, JsonListsEveryValidFontWithItsVariants)
 {
-    const ProcessResult r = runTool({QStringLiteral("fonts"), image, QStringLiteral("--offset"), dirOffset(), QStringLiteral("--json")});
+    const ProcessResult r =
+        runTool({QStringLiteral("fonts"), image, QStringLiteral("--offset"), dirOffset(), QStringLiteral("--json")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
@@ -152,7 +154,8 @@ TEST_F(ToolFonts, JsonListsEveryValidFontWithItsVariants)
     }
     const QJsonObject other = fonts[1].toObject();
     EXPECT_EQ(other.value(QStringLiteral("slot")).toInt(), 5);
-    EXPECT_EQ(other.value(QStringLiteral("variants")).toArray()[0].toObject().value(QStringLiteral("number")).toInt(), 4);
+    EXPECT_EQ(other.value(QStringLiteral("variants")).toArray()[0].toObject().value(QStringLiteral("number")).toInt(),
+              4);
 
     const ProcessResult text = runTool({QStringLiteral("fonts"), image, QStringLiteral("--offset"), dirOffset()});
     EXPECT_EQ(text.exitCode, 0);
@@ -162,13 +165,15 @@ TEST_F(ToolFonts, JsonListsEveryValidFontWithItsVariants)
 
 TEST_F(ToolFonts, ExportedBdfHoldsEveryPresentGlyph)
 {
-    const bdf::ReadResult fixed = bdf::read(exportFont(QStringLiteral("Fix"), QStringLiteral("0"), QStringLiteral("f.bdf")));
+    const bdf::ReadResult fixed =
+        bdf::read(exportFont(QStringLiteral("Fix"), QStringLiteral("0"), QStringLiteral("f.bdf")));
     ASSERT_TRUE(fixed.ok) << fixed.error.toStdString();
     EXPECT_EQ(fixed.font.ascent, kFixedH);
     EXPECT_EQ(fixed.font.descent, 0);
     ASSERT_EQ(fixed.font.glyphs.size(), static_cast<std::size_t>(kFixedCount));
     // Code 0x41, unpacked straight from the block, against its BDF bitmap.
-    const Bytes all(reinterpret_cast<const std::uint8_t*>(fixture.image.constData()), static_cast<std::size_t>(fixture.image.size()));
+    const Bytes all(reinterpret_cast<const std::uint8_t*>(fixture.image.constData()),
+                    static_cast<std::size_t>(fixture.image.size()));
     const QImage a = UnpackGlyph(all.subspan(kFixedBlock + 0x41 * 12, 12), kFixedW, kFixedH);
     const bdf::Glyph& g = fixed.font.glyphs[0x41];
     EXPECT_EQ(g.encoding, 0x41);
@@ -183,7 +188,8 @@ TEST_F(ToolFonts, ExportedBdfHoldsEveryPresentGlyph)
         }
     EXPECT_GT(ink, 0);
 
-    const bdf::ReadResult prop = bdf::read(exportFont(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("p.bdf")));
+    const bdf::ReadResult prop =
+        bdf::read(exportFont(QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("p.bdf")));
     ASSERT_TRUE(prop.ok);
     ASSERT_EQ(prop.font.glyphs.size(), static_cast<std::size_t>(fixture.presentProportional));
     for (const bdf::Glyph& pg : prop.font.glyphs) {
@@ -202,8 +208,9 @@ TEST_F(ToolFonts, PeersReadTheExportedBdf)
     if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty()) {
         ran = true;
         for (const char* name : {"f", "p"}) {
-            const ProcessResult r = runProgram(bdftopcf, {QStringLiteral("-o"), path(QStringLiteral("%1.pcf").arg(name)),
-                                                          path(QStringLiteral("%1.bdf").arg(name))});
+            const ProcessResult r =
+                runProgram(bdftopcf, {QStringLiteral("-o"), path(QStringLiteral("%1.pcf").arg(name)),
+                                      path(QStringLiteral("%1.bdf").arg(name))});
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
             EXPECT_GT(QFileInfo(path(QStringLiteral("%1.pcf").arg(name))).size(), 0);
@@ -211,10 +218,11 @@ TEST_F(ToolFonts, PeersReadTheExportedBdf)
     }
     if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
         ran = true;
-        const ProcessResult r = runProgram(fontforge, {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
-                                                       QStringLiteral("import fontforge\n"
-                                                                      "f = fontforge.open('p.bdf')\n"
-                                                                      "print(len([g for g in f.glyphs() if g.encoding >= 0]))\n")},
+        const ProcessResult r = runProgram(fontforge,
+                                           {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                                            QStringLiteral("import fontforge\n"
+                                                           "f = fontforge.open('p.bdf')\n"
+                                                           "print(len([g for g in f.glyphs() if g.encoding >= 0]))\n")},
                                            dir.path());
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.trimmed().endsWith(QByteArray::number(fixture.presentProportional))) << r.out.toStdString();
@@ -238,8 +246,9 @@ TEST_F(ToolFonts, UnchangedBdfImportLeavesTheImageByteIdentical)
         const QString bdfName = QStringLiteral("v%1.bdf").arg(c.variant);
         const QString srec = path(QStringLiteral("v%1.s3").arg(c.variant));
         exportFont(QStringLiteral("Fix"), QLatin1String(c.variant), bdfName);
-        const ProcessResult r = runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QLatin1String(c.variant),
-                                         path(bdfName), QStringLiteral("--srec"), srec, QStringLiteral("--offset"), dirOffset()});
+        const ProcessResult r =
+            runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QLatin1String(c.variant),
+                     path(bdfName), QStringLiteral("--srec"), srec, QStringLiteral("--offset"), dirOffset()});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(sha256Of(image), before) << c.variant;
         // The S-record file holds the same bytes at the same addresses, as srec_cat reads it.
@@ -249,7 +258,8 @@ TEST_F(ToolFonts, UnchangedBdfImportLeavesTheImageByteIdentical)
         if (QLatin1String(c.variant) == QLatin1String("2")) // the gap between table and block is not in the file
             expected.replace(kPropCount * 4, kPropBlock - kPropTable - kPropCount * 4,
                              QByteArray(kPropBlock - kPropTable - kPropCount * 4, '\0'));
-        EXPECT_EQ(srecCatBytes(srec, c.first, c.end, path(QStringLiteral("v%1.out").arg(c.variant))), expected) << c.variant;
+        EXPECT_EQ(srecCatBytes(srec, c.first, c.end, path(QStringLiteral("v%1.out").arg(c.variant))), expected)
+            << c.variant;
         const ProcessResult v = runTool({QStringLiteral("verify"), srec, image});
         EXPECT_EQ(v.exitCode, 0) << v.err.toStdString();
     }
@@ -262,18 +272,20 @@ TEST_F(ToolFonts, FontForgeRoundTripLeavesTheImageByteIdentical)
         GTEST_SKIP() << "fontforge is not installed";
     exportFont(QStringLiteral("Fix"), QStringLiteral("2"), QStringLiteral("p.bdf"));
     // FontForge writes its own BDF: glyph boxes cut to their ink, its own header.
-    const ProcessResult ff = runProgram(fontforge, {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
-                                                    QStringLiteral("import fontforge\n"
-                                                                   "f = fontforge.open('p.bdf')\n"
-                                                                   "f.generate('ff.bdf', bitmap_type='bdf')\n")},
+    const ProcessResult ff = runProgram(fontforge,
+                                        {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                                         QStringLiteral("import fontforge\n"
+                                                        "f = fontforge.open('p.bdf')\n"
+                                                        "f.generate('ff.bdf', bitmap_type='bdf')\n")},
                                         dir.path());
     ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
     const QString written = path(QStringLiteral("ff-%1.bdf").arg(kPropH));
     ASSERT_TRUE(QFile::exists(written));
     ASSERT_NE(readFile(written), readFile(path(QStringLiteral("p.bdf"))));
     const QByteArray before = sha256Of(image);
-    const ProcessResult r = runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("2"), written,
-                                     QStringLiteral("--srec"), path(QStringLiteral("ff.s3")), QStringLiteral("--offset"), dirOffset()});
+    const ProcessResult r =
+        runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("2"), written,
+                 QStringLiteral("--srec"), path(QStringLiteral("ff.s3")), QStringLiteral("--offset"), dirOffset()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QByteArray::number(fixture.presentProportional) + " glyphs")) << r.out.toStdString();
     EXPECT_EQ(sha256Of(image), before);
@@ -288,12 +300,16 @@ TEST_F(ToolFonts, ProportionalImportSetsWidthAndPresence)
     ASSERT_EQ(fixture.table[3].present, 0);
     const QByteArray bdfText = "STARTFONT 2.1\nFONT x\nSIZE 12 75 75\nFONTBOUNDINGBOX 9 12 0 0\n"
                                "STARTPROPERTIES 1\nFONT_ASCENT 12\nENDPROPERTIES\nCHARS 2\n"
-                               "STARTCHAR a\nENCODING 0\nDWIDTH " + QByteArray::number(w0 - 1) + " 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
-                               "STARTCHAR b\nENCODING 3\nDWIDTH 1 0\nBBX 1 12 0 0\nBITMAP\n80\n00\n00\n00\n00\n00\n00\n00\n00\n00\n00\n80\nENDCHAR\n"
+                               "STARTCHAR a\nENCODING 0\nDWIDTH " +
+                               QByteArray::number(w0 - 1) +
+                               " 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+                               "STARTCHAR b\nENCODING 3\nDWIDTH 1 0\nBBX 1 12 0 "
+                               "0\nBITMAP\n80\n00\n00\n00\n00\n00\n00\n00\n00\n00\n00\n80\nENDCHAR\n"
                                "ENDFONT\n";
     const QString in = writeFile(dir, QStringLiteral("edit.bdf"), bdfText);
-    const ProcessResult r = runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("2"), in,
-                                     QStringLiteral("--srec"), path(QStringLiteral("e.s3")), QStringLiteral("--offset"), dirOffset()});
+    const ProcessResult r =
+        runTool({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("2"), in,
+                 QStringLiteral("--srec"), path(QStringLiteral("e.s3")), QStringLiteral("--offset"), dirOffset()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QByteArray after = readFile(image);
     const Bytes b(reinterpret_cast<const std::uint8_t*>(after.constData()), static_cast<std::size_t>(after.size()));
@@ -322,7 +338,8 @@ TEST_F(ToolFonts, RefusedImportsWriteNothing)
     const qsizetype at = wider.indexOf("DWIDTH ");
     wider.replace(at, wider.indexOf('\n', at) - at, "DWIDTH " + QByteArray::number(fixture.table[0].width + 1) + " 0");
     writeFile(dir, QStringLiteral("wider.bdf"), wider);
-    writeFile(dir, QStringLiteral("broken.bdf"), "STARTFONT 2.1\nSTARTCHAR a\nBBX 1 1 0 0\nBITMAP\nZZ\nENDCHAR\nENDFONT\n");
+    writeFile(dir, QStringLiteral("broken.bdf"),
+              "STARTFONT 2.1\nSTARTCHAR a\nBBX 1 1 0 0\nBITMAP\nZZ\nENDCHAR\nENDFONT\n");
     writeFile(dir, QStringLiteral("taken.s3"), "S705A002000058\r\n");
 
     struct Case {
@@ -331,20 +348,28 @@ TEST_F(ToolFonts, RefusedImportsWriteNothing)
         const char* message;
     };
     const Case cases[] = {
-        {QStringLiteral("2"), QStringLiteral("wider.bdf"), QStringLiteral("a.s3"), QStringLiteral("Fix"), 1, "would lie on character 0x5F"},
-        {QStringLiteral("2"), QStringLiteral("broken.bdf"), QStringLiteral("b.s3"), QStringLiteral("Fix"), 1, "broken.bdf:5: glyph 'a'"},
+        {QStringLiteral("2"), QStringLiteral("wider.bdf"), QStringLiteral("a.s3"), QStringLiteral("Fix"), 1,
+         "would lie on character 0x5F"},
+        {QStringLiteral("2"), QStringLiteral("broken.bdf"), QStringLiteral("b.s3"), QStringLiteral("Fix"), 1,
+         "broken.bdf:5: glyph 'a'"},
         {QStringLiteral("2"), QStringLiteral("p.bdf"), QStringLiteral("taken.s3"), QStringLiteral("Fix"), 1, "exists"},
-        {QStringLiteral("1"), QStringLiteral("p.bdf"), QStringLiteral("c.s3"), QStringLiteral("Fix"), 1, "has no variant 1 (its variants: 0, 2)"},
-        {QStringLiteral("0"), QStringLiteral("p.bdf"), QStringLiteral("d.s3"), QStringLiteral("Nope"), 1, "no font named \"Nope\""},
-        {QStringLiteral("0"), QStringLiteral("p.bdf"), QStringLiteral("e.s3"), QStringLiteral("9"), 1, "has 2 fonts: no font 9"},
-        {QStringLiteral("5"), QStringLiteral("p.bdf"), QStringLiteral("f.s3"), QStringLiteral("Fix"), 2, "VARIANT must be"},
-        {QStringLiteral("4"), QStringLiteral("p.bdf"), QStringLiteral("g.s3"), QStringLiteral("Other"), 1, "cannot be read: the font's DataSize is 0"},
+        {QStringLiteral("1"), QStringLiteral("p.bdf"), QStringLiteral("c.s3"), QStringLiteral("Fix"), 1,
+         "has no variant 1 (its variants: 0, 2)"},
+        {QStringLiteral("0"), QStringLiteral("p.bdf"), QStringLiteral("d.s3"), QStringLiteral("Nope"), 1,
+         "no font named \"Nope\""},
+        {QStringLiteral("0"), QStringLiteral("p.bdf"), QStringLiteral("e.s3"), QStringLiteral("9"), 1,
+         "has 2 fonts: no font 9"},
+        {QStringLiteral("5"), QStringLiteral("p.bdf"), QStringLiteral("f.s3"), QStringLiteral("Fix"), 2,
+         "VARIANT must be"},
+        {QStringLiteral("4"), QStringLiteral("p.bdf"), QStringLiteral("g.s3"), QStringLiteral("Other"), 1,
+         "cannot be read: the font's DataSize is 0"},
     };
     const QByteArray before = sha256Of(image);
     for (const Case& c : cases) {
         const bool existed = QFile::exists(path(c.srec));
-        const ProcessResult r = runTool({QStringLiteral("import-font"), image, c.font, c.variant, path(c.bdf),
-                                         QStringLiteral("--srec"), path(c.srec), QStringLiteral("--offset"), dirOffset()});
+        const ProcessResult r =
+            runTool({QStringLiteral("import-font"), image, c.font, c.variant, path(c.bdf), QStringLiteral("--srec"),
+                     path(c.srec), QStringLiteral("--offset"), dirOffset()});
         EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(sha256Of(image), before) << c.message;

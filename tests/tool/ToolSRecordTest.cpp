@@ -34,14 +34,24 @@ TEST_F(ToolSRecord, WritesTheRangeAsTheEditorsDo)
     };
     const Case cases[] = {
         {{}, 0, 1000, 0},
-        {{QStringLiteral("--offset"), QStringLiteral("0x10"), QStringLiteral("--length"), QStringLiteral("17")}, 16, 17, 16},
-        {{QStringLiteral("--offset"), QStringLiteral("100"), QStringLiteral("--address"), QStringLiteral("0x3CB5AC")}, 100, 900, 0x3CB5AC},
-        {{QStringLiteral("--address"), QStringLiteral("0xFFFFFC18")}, 0, 1000, 0xFFFFFC18u}, // the last byte at 0xFFFFFFFF
+        {{QStringLiteral("--offset"), QStringLiteral("0x10"), QStringLiteral("--length"), QStringLiteral("17")},
+         16,
+         17,
+         16},
+        {{QStringLiteral("--offset"), QStringLiteral("100"), QStringLiteral("--address"), QStringLiteral("0x3CB5AC")},
+         100,
+         900,
+         0x3CB5AC},
+        {{QStringLiteral("--address"), QStringLiteral("0xFFFFFC18")},
+         0,
+         1000,
+         0xFFFFFC18u}, // the last byte at 0xFFFFFFFF
     };
     int n = 0;
     for (const Case& c : cases) {
         const QString out = path(QStringLiteral("o%1.s3").arg(n++));
-        const ProcessResult r = runTool(QStringList{QStringLiteral("srec"), image, QStringLiteral("-o"), out} + c.options);
+        const ProcessResult r =
+            runTool(QStringList{QStringLiteral("srec"), image, QStringLiteral("-o"), out} + c.options);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QByteArray text = readFile(out);
         EXPECT_TRUE(text.startsWith("S00E000042792054656D62726F6F6BD3\r\n"));
@@ -66,7 +76,9 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
     const Case cases[] = {
         {{QStringLiteral("--offset"), QStringLiteral("1001")}, 1, "lies past the end of the file (1000 bytes)"},
         {{QStringLiteral("--offset"), QStringLiteral("1000")}, 1, "no bytes to write"},
-        {{QStringLiteral("--offset"), QStringLiteral("990"), QStringLiteral("--length"), QStringLiteral("11")}, 1, "reach past the end"},
+        {{QStringLiteral("--offset"), QStringLiteral("990"), QStringLiteral("--length"), QStringLiteral("11")},
+         1,
+         "reach past the end"},
         {{QStringLiteral("--address"), QStringLiteral("0xFFFFFC19")}, 1, "32-bit addresses"},
         {{QStringLiteral("--length"), QStringLiteral("0x")}, 2, "--length: '0x' is not a number"},
         {{QStringLiteral("--offset"), QStringLiteral("-1")}, 2, "--offset: '-1' is not a number"},
@@ -85,7 +97,8 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
             EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
         }
     }
-    const ProcessResult taken = runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
+    const ProcessResult taken =
+        runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
     EXPECT_EQ(taken.exitCode, 1);
     EXPECT_TRUE(taken.err.contains("exists")) << taken.err.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("taken.s3"))), QByteArray("x"));
@@ -98,9 +111,10 @@ TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
         GTEST_SKIP() << "srec_cat is not installed";
     for (const char* width : {"2", "3", "4"}) {
         const QString out = path(QStringLiteral("cat%1.srec").arg(QLatin1String(width)));
-        const ProcessResult made = runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
-                                                        QStringLiteral("600"), QStringLiteral("-o"), out,
-                                                        QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
+        const ProcessResult made =
+            runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
+                                 QStringLiteral("600"), QStringLiteral("-o"), out,
+                                 QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
         ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
         const ProcessResult r = runTool({QStringLiteral("verify"), out, image});
         EXPECT_EQ(r.exitCode, 0) << width << ": " << r.err.toStdString();
@@ -135,22 +149,24 @@ TEST_F(ToolSRecord, VerifyReportsTheFirstFaultWithItsLine)
     const QString other = writeFile(dir, QStringLiteral("other.bin"), changed);
     r = runTool({QStringLiteral("verify"), good, other});
     EXPECT_EQ(r.exitCode, 1);
-    const QByteArray want = QByteArray::number(static_cast<std::uint8_t>(bytes[500]), 16).toUpper().rightJustified(2, '0');
+    const QByteArray want =
+        QByteArray::number(static_cast<std::uint8_t>(bytes[500]), 16).toUpper().rightJustified(2, '0');
     EXPECT_TRUE(r.err.contains("good.s3:33: byte at 0x1F4 is " + want)) << r.err.toStdString();
 
     // An image too short for the records.
     const QString shorter = writeFile(dir, QStringLiteral("short.bin"), bytes.left(999));
     r = runTool({QStringLiteral("verify"), good, shorter});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("good.s3:64: S3 record of 8 bytes at 0x3E0 reaches past the end")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("good.s3:64: S3 record of 8 bytes at 0x3E0 reaches past the end"))
+        << r.err.toStdString();
 }
 
 TEST(ToolHelp, EveryCommandHasHelpAndUsage)
 {
     const ProcessResult top = runTool({QStringLiteral("--help")});
     EXPECT_EQ(top.exitCode, 0);
-    const char* commands[] = {"fonts", "export-font", "import-font", "export-strings", "import-strings",
-                              "srec", "verify", "export-table", "sample"};
+    const char* commands[] = {"fonts", "export-font", "import-font",  "export-strings", "import-strings",
+                              "srec",  "verify",      "export-table", "sample"};
     for (const char* name : commands) {
         EXPECT_TRUE(top.out.contains(QByteArray("  ") + name + ' ')) << name;
         const ProcessResult help = runTool({QLatin1String(name), QStringLiteral("--help")});
@@ -182,9 +198,9 @@ TEST(ToolSample, WritesTheQuickStartFilesOnce)
     const ProcessResult fonts = runTool({QStringLiteral("fonts"), image, QStringLiteral("--json")});
     EXPECT_EQ(fonts.exitCode, 0);
     EXPECT_TRUE(fonts.out.contains("\"kind\":\"proportional\"")) << fonts.out.toStdString();
-    const ProcessResult strings = runTool({QStringLiteral("export-strings"), QStringLiteral("S10XEVL1.BIN"), QStringLiteral("-o"),
-                                           QStringLiteral("-")},
-                                          target);
+    const ProcessResult strings = runTool(
+        {QStringLiteral("export-strings"), QStringLiteral("S10XEVL1.BIN"), QStringLiteral("-o"), QStringLiteral("-")},
+        target);
     EXPECT_EQ(strings.exitCode, 0) << strings.err.toStdString();
     EXPECT_TRUE(strings.out.contains("msgctxt \"0x227670\""));
     const QByteArray before = sha256Of(image);

@@ -1,6 +1,6 @@
+#include "interchange/Csv.h"
+#include "interchange/Po.h"
 #include "support/TempDir.h"
-#include "tool/Csv.h"
-#include "tool/Po.h"
 #include "tool/ToolProcess.h"
 
 #include <QDir>
@@ -72,12 +72,15 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     ProcessResult exportStrings(const QString& out, const QStringList& more = {})
     {
-        return runTool(QStringList{QStringLiteral("export-strings"), image, QStringLiteral("-o"), out, QStringLiteral("--table"), table} + more);
+        return runTool(QStringList{QStringLiteral("export-strings"), image, QStringLiteral("-o"), out,
+                                   QStringLiteral("--table"), table} +
+                       more);
     }
     ProcessResult importStrings(const QString& in, const QString& srec, const QStringList& more = {})
     {
         return runTool(QStringList{QStringLiteral("import-strings"), image, in, QStringLiteral("--srec"), srec,
-                                   QStringLiteral("--table"), table} + more);
+                                   QStringLiteral("--table"), table} +
+                       more);
     }
 
     QTemporaryDir dir;
@@ -97,7 +100,10 @@ TEST_F(ToolStrings, PoHasOneEntryPerSlotAndPassesMsgfmt)
     ASSERT_EQ(po.entries.size(), std::size(kSlots));
     for (std::size_t i = 0; i < po.entries.size(); ++i) {
         const po::Entry& e = po.entries[i];
-        EXPECT_EQ(e.context, QStringLiteral("0x%1").arg(offsets[i], 0, 16).toUpper().replace(QStringLiteral("0X"), QStringLiteral("0x")));
+        EXPECT_EQ(e.context, QStringLiteral("0x%1")
+                                 .arg(offsets[i], 0, 16)
+                                 .toUpper()
+                                 .replace(QStringLiteral("0X"), QStringLiteral("0x")));
         EXPECT_EQ(e.id, texts[i]);
         EXPECT_TRUE(e.translation.isEmpty());
         const int max = static_cast<int>(kSlots[i].phoneText.size()) + kSlots[i].zeros - 1;
@@ -106,8 +112,8 @@ TEST_F(ToolStrings, PoHasOneEntryPerSlotAndPassesMsgfmt)
     const QString msgfmt = peer(QStringLiteral("msgfmt"));
     if (msgfmt.isEmpty())
         GTEST_SKIP() << "msgfmt is not installed";
-    const ProcessResult check = runProgram(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"), path(QStringLiteral("s.mo")),
-                                                    path(QStringLiteral("s.po"))});
+    const ProcessResult check = runProgram(msgfmt, {QStringLiteral("--check"), QStringLiteral("-o"),
+                                                    path(QStringLiteral("s.mo")), path(QStringLiteral("s.po"))});
     EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
     EXPECT_TRUE(check.err.isEmpty()) << check.err.toStdString(); // not even a warning
 }
@@ -121,7 +127,8 @@ TEST_F(ToolStrings, CsvHasAHeaderRowAndOneRecordPerSlot)
     const csv::ReadResult csv = csv::read(text);
     ASSERT_TRUE(csv.ok);
     ASSERT_EQ(csv.records.size(), std::size(kSlots) + 1);
-    EXPECT_EQ(csv.records[2].fields, (QStringList{QStringLiteral("0x227675"), QStringLiteral("10"), QStringLiteral("Call\nlog"), QString()}));
+    EXPECT_EQ(csv.records[2].fields,
+              (QStringList{QStringLiteral("0x227675"), QStringLiteral("10"), QStringLiteral("Call\nlog"), QString()}));
     EXPECT_EQ(csv.records[4].fields[2], QStringLiteral("Settings, \"x\""));
 }
 
@@ -136,7 +143,8 @@ TEST_F(ToolStrings, UnchangedImportLeavesTheImageByteIdentical)
         EXPECT_EQ(sha256Of(image), before) << name;
         if (!peer(QStringLiteral("srec_cat")).isEmpty()) {
             EXPECT_EQ(srecCatBytes(srec, kStart, tableEnd, srec + QStringLiteral(".bin")),
-                      readFile(image).mid(kStart, tableEnd - kStart)) << name;
+                      readFile(image).mid(kStart, tableEnd - kStart))
+                << name;
         }
     }
 }
@@ -152,7 +160,7 @@ TEST_F(ToolStrings, TranslationsGoIntoTheirSlotsThroughTheTable)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.mid(offsets[0], 5), QByteArray("\x81\x80\0\0\0", 5)); // shorter: zeros up to the slot's end
-    EXPECT_EQ(after.mid(offsets[1], 5), QByteArray("Call\n"));             // the next slot has not moved
+    EXPECT_EQ(after.mid(offsets[1], 5), QByteArray("Call\n"));            // the next slot has not moved
     EXPECT_EQ(after.mid(offsets[4], 4), QByteArray("X\nY\0", 4));
     EXPECT_EQ(after.mid(tableEnd, 4), QByteArray(" \0\0\0", 4));
     const ProcessResult v = runTool({QStringLiteral("verify"), path(QStringLiteral("t.s3")), image});
@@ -161,16 +169,17 @@ TEST_F(ToolStrings, TranslationsGoIntoTheirSlotsThroughTheTable)
 
 TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
 {
-    const QByteArray po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                          "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Good\"\n\n"        // line 4: fine on its own
-                          "msgctxt \"0x227671\"\nmsgid \"enu\"\nmsgstr \"x\"\n\n"            // line 8: not a slot
-                          "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"       // line 12: other text
-                          "msgctxt \"0x227680\"\nmsgid \"АБВ\"\nmsgstr \"ВБАВБ\"\n\n"      // line 16: 5 bytes, room for 4
-                          "msgctxt \"0x227685\"\nmsgid \"Settings, \\\"x\\\"\"\nmsgstr \"☺\"\n\n" // line 20: no Windows-1251 code
-                          "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"Ж\"\n\n"             // line 24: not through the table
-                          "msgctxt \"zzz\"\nmsgid \"AB\"\nmsgstr \"x\"\n\n"                  // line 28: no offset
-                          "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Again\"\n\n"       // line 32: a second time
-                          "#, fuzzy\nmsgctxt \"0x1\"\nmsgid \"draft\"\nmsgstr \"left out\"\n"; // fuzzy: not looked at
+    const QByteArray po =
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Good\"\n\n"             // line 4: fine on its own
+        "msgctxt \"0x227671\"\nmsgid \"enu\"\nmsgstr \"x\"\n\n"                 // line 8: not a slot
+        "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"            // line 12: other text
+        "msgctxt \"0x227680\"\nmsgid \"АБВ\"\nmsgstr \"ВБАВБ\"\n\n"             // line 16: 5 bytes, room for 4
+        "msgctxt \"0x227685\"\nmsgid \"Settings, \\\"x\\\"\"\nmsgstr \"☺\"\n\n" // line 20: no Windows-1251 code
+        "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"Ж\"\n\n"                  // line 24: not through the table
+        "msgctxt \"zzz\"\nmsgid \"AB\"\nmsgstr \"x\"\n\n"                       // line 28: no offset
+        "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Again\"\n\n"            // line 32: a second time
+        "#, fuzzy\nmsgctxt \"0x1\"\nmsgid \"draft\"\nmsgstr \"left out\"\n";    // fuzzy: not looked at
     writeFile(dir, QStringLiteral("bad.po"), po);
     const QByteArray before = sha256Of(image);
     const QString srec = path(QStringLiteral("bad.s3"));
@@ -221,18 +230,31 @@ TEST_F(ToolStrings, ExportRefusals)
         const char* message;
     };
     const Case cases[] = {
-        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("a.po")), QStringLiteral("--table"),
-          path(QStringLiteral("missing.tra"))}, 1, "cannot open translation table"},
-        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("b.po")), QStringLiteral("--table"),
-          path(QStringLiteral("notatable.tra"))}, 1, "is not a translation table"},
-        {{QStringLiteral("export-strings"), path(QStringLiteral("missing.bin")), QStringLiteral("-o"), path(QStringLiteral("c.po")),
-          QStringLiteral("--table"), table}, 1, "cannot open image"},
-        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("d.po")), QStringLiteral("--table"), table,
-          QStringLiteral("--start"), QStringLiteral("0x300000"), QStringLiteral("--end"), QStringLiteral("0x300010")}, 1, "holds no bytes"},
-        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("e.po")), QStringLiteral("--end"),
-          QStringLiteral("0x227670")}, 2, "must lie above the start offset"},
-        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("f.po")), QStringLiteral("--format"),
-          QStringLiteral("xml")}, 2, "--format must be po or csv"},
+        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("a.po")),
+          QStringLiteral("--table"), path(QStringLiteral("missing.tra"))},
+         1,
+         "cannot open translation table"},
+        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("b.po")),
+          QStringLiteral("--table"), path(QStringLiteral("notatable.tra"))},
+         1,
+         "is not a translation table"},
+        {{QStringLiteral("export-strings"), path(QStringLiteral("missing.bin")), QStringLiteral("-o"),
+          path(QStringLiteral("c.po")), QStringLiteral("--table"), table},
+         1,
+         "cannot open image"},
+        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("d.po")),
+          QStringLiteral("--table"), table, QStringLiteral("--start"), QStringLiteral("0x300000"),
+          QStringLiteral("--end"), QStringLiteral("0x300010")},
+         1,
+         "holds no bytes"},
+        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("e.po")),
+          QStringLiteral("--end"), QStringLiteral("0x227670")},
+         2,
+         "must lie above the start offset"},
+        {{QStringLiteral("export-strings"), image, QStringLiteral("-o"), path(QStringLiteral("f.po")),
+          QStringLiteral("--format"), QStringLiteral("xml")},
+         2,
+         "--format must be po or csv"},
         {{QStringLiteral("export-strings"), image}, 2, "-o OUT is required"},
     };
     for (const Case& c : cases) {
@@ -249,17 +271,20 @@ TEST_F(ToolStrings, ExportRefusals)
 TEST_F(ToolStrings, DefaultTableIsTakenFromTheWorkingFolder)
 {
     writeFile(dir, QStringLiteral("RussianUPLowerS100.tra"), kTable);
-    const ProcessResult r = runTool({QStringLiteral("export-strings"), QStringLiteral("img.bin"), QStringLiteral("-o"), QStringLiteral("-")},
-                                    dir.path());
+    const ProcessResult r = runTool(
+        {QStringLiteral("export-strings"), QStringLiteral("img.bin"), QStringLiteral("-o"), QStringLiteral("-")},
+        dir.path());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("msgid \"АБВ\"")) << r.out.toStdString();
 }
 
 TEST_F(ToolStrings, ExportTableWritesTheReadingDirection)
 {
-    const ProcessResult r = runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), path(QStringLiteral("t.tbl"))});
+    const ProcessResult r =
+        runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), path(QStringLiteral("t.tbl"))});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QStringList lines = QString::fromUtf8(readFile(path(QStringLiteral("t.tbl")))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(readFile(path(QStringLiteral("t.tbl")))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_TRUE(lines.contains(QStringLiteral("80=А")));
     EXPECT_TRUE(lines.contains(QStringLiteral("82=В")));
     EXPECT_TRUE(lines.contains(QStringLiteral("91=З"))); // a reading-only entry counts
@@ -268,7 +293,8 @@ TEST_F(ToolStrings, ExportTableWritesTheReadingDirection)
     for (const QString& line : lines)
         EXPECT_FALSE(line.startsWith(QStringLiteral("0A="))) << "a control code has no character";
     // An existing table file is not overwritten.
-    const ProcessResult again = runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), path(QStringLiteral("t.tbl"))});
+    const ProcessResult again =
+        runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), path(QStringLiteral("t.tbl"))});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains("exists"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "fonts/GlyphRendering.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+struct RangeFillResult {
+    int stored = 0;  // codes that had a row and got a picture
+    int skipped = 0; // codes without a row
+};
+
+// Redraws the codes `fromCode` to `toCode`: code fromCode + k gets the
+// Windows-1251 character startSimbol + k (modulo 256), drawn `simbolHeight`
+// high with `options` and stored into the row of that code. Codes without a
+// row are passed over. Every stored row is posted on its own, and the row of
+// the last code found is the list's current row afterwards. Nothing is done
+// when fromCode > toCode.
+RangeFillResult FillRange(CharacterList& list, std::uint8_t fromCode, std::uint8_t toCode, std::uint8_t startSimbol,
+                          std::int32_t simbolHeight, const RenderOptions& options);
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+#include "interchange/Csv.h"
+
+#include <QStringDecoder>
+
+namespace orvane::csv {
+
+ReadResult read(QByteArrayView text)
+{
+    ReadResult result;
+    auto fail = [&](int at, const QString& what) {
+        result.ok = false;
+        result.errorLine = at;
+        result.error = what;
+        result.records.clear();
+        return result;
+    };
+    qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    int line = 1;
+    const qsizetype n = text.size();
+    while (i < n) {
+        Record record;
+        record.line = line;
+        QList<QByteArray> fields;
+        while (true) {
+            QByteArray value;
+            if (i < n && text[i] == '"') {
+                const int opened = line;
+                ++i;
+                while (true) {
+                    if (i >= n)
+                        return fail(opened, QStringLiteral("a quoted field has no closing quote"));
+                    const char c = text[i++];
+                    if (c == '"') {
+                        if (i < n && text[i] == '"') {
+                            value += '"';
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n')
+                        ++line;
+                    value += c;
+                }
+                if (i < n && text[i] != ',' && text[i] != '\n' &&
+                    !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') && !(text[i] == '\r' && i + 1 == n))
+                    return fail(line, QStringLiteral("text after the closing quote of a field"));
+            } else {
+                while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+                    if (text[i] == '"')
+                        return fail(line, QStringLiteral("a quote inside a field that is not quoted"));
+                    value += text[i++];
+                }
+                if (i < n && text[i] == '\r' && !(i + 1 < n && text[i + 1] == '\n') && i + 1 != n)
+                    return fail(line, QStringLiteral("a carriage return inside a field that is not quoted"));
+            }
+            fields.append(value);
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < n && text[i] == '\r')
+                ++i;
+            if (i < n && text[i] == '\n')
+                ++i;
+            ++line;
+            break;
+        }
+        for (const QByteArray& f : fields) {
+            // A field of its own may begin with U+FEFF; only the file's first
+            // bytes are a byte order mark, and those were skipped above.
+            QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            record.fields.append(d.decode(f));
+            if (d.hasError())
+                return fail(record.line, QStringLiteral("the record is not valid UTF-8"));
+        }
+        result.records.push_back(std::move(record));
+    }
+    result.ok = true;
+    return result;
+}
+
+QByteArray field(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // A field that begins with U+FEFF is quoted too: as the file's first bytes
+    // it would be read as a byte order mark and dropped.
+    const bool needsQuotes = utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r') ||
+                             utf8.startsWith(' ') || utf8.endsWith(' ') || utf8.startsWith("\xEF\xBB\xBF");
+    if (!needsQuotes)
+        return utf8;
+    QByteArray out = "\"";
+    for (char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray write(const std::vector<QStringList>& records)
+{
+    QByteArray out;
+    for (const QStringList& r : records) {
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            if (i)
+                out += ',';
+            out += field(r[i]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace orvane::csv

@@ -1,0 +1,176 @@
+#include "interchange/FontGlyphs.h"
+
+#include "fonts/StoredPicture.h"
+
+#include <QImage>
+
+#include <map>
+
+namespace orvane::tool {
+
+namespace {
+
+// XLFD fields cannot hold '-'; the name's other characters are printable ASCII.
+QByteArray xlfdField(const QString& name)
+{
+    QByteArray out = name.toLatin1();
+    for (char& c : out)
+        if (c == '-' || c == '?' || c == '*' || c == '"' || c == ',' || static_cast<unsigned char>(c) < 0x20 ||
+            c == 0x7F)
+            c = '_';
+    return out;
+}
+
+} // namespace
+
+bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imageName, const GlyphTableHeader& header,
+                       const std::vector<CharRecord>& rows)
+{
+    const int height = header.Height();
+    bdf::Font font;
+    int maxWidth = 0;
+    std::int64_t widthSum = 0;
+    for (const CharRecord& r : rows) {
+        if (r.CharPresent == 0 || r.CharWidth <= 0)
+            continue;
+        bdf::Glyph g;
+        g.name = QByteArray("code") + QByteArray::number(r.Index, 16).toUpper().rightJustified(4, '0');
+        g.encoding = r.Index;
+        g.dwidth = r.CharWidth;
+        g.resize(r.CharWidth, height);
+        const QImage picture = pictureFromStored(r.Data);
+        for (int y = 0; y < height && y < picture.height(); ++y)
+            for (int x = 0; x < r.CharWidth && x < picture.width(); ++x)
+                if (isInk(picture.pixel(x, y)))
+                    g.setPixel(x, y);
+        maxWidth = std::max(maxWidth, r.CharWidth);
+        widthSum += r.CharWidth;
+        font.glyphs.push_back(std::move(g));
+    }
+    const bool fixed = header.isFixed();
+    const QByteArray family = xlfdField(fontName);
+    const int average =
+        font.glyphs.empty() ? 0 : static_cast<int>((widthSum * 10) / static_cast<std::int64_t>(font.glyphs.size()));
+    // The codes are the phone's own, but font editors keep the codes of a font
+    // only when it names a registry they know (FontForge writes every glyph of a
+    // "FontSpecific" font back unencoded), so the font claims ISO 10646, whose
+    // range holds every 16-bit code.
+    // FOUNDRY-FAMILY-WEIGHT-SLANT-SETWIDTH-STYLE-PIXELS-POINTS-RESX-RESY-SPACING-AVERAGE-REGISTRY-ENCODING
+    font.name = "-Orvane-" + family + "-Medium-R-Normal-V" + QByteArray::number(variant) + "-" +
+                QByteArray::number(height) + "-" + QByteArray::number(height * 10) + "-75-75-" + (fixed ? "C" : "P") +
+                "-" + QByteArray::number(average) + "-ISO10646-1";
+    font.pointSize = height;
+    font.boundingWidth = maxWidth;
+    font.boundingHeight = height;
+    font.boundingXOffset = 0;
+    font.boundingYOffset = 0;
+    font.ascent = height;
+    font.descent = 0;
+    font.comments = {QByteArray("Font \"") + fontName.toLatin1() + "\" variant " + QByteArray::number(variant) +
+                         " of " + imageName.toUtf8() + ", written by orvane-tool",
+                     QByteArray("ENCODING is the phone's character code, not a Unicode code point")};
+    font.properties = {
+        {"FOUNDRY", bdf::quoted("Orvane")},
+        {"FAMILY_NAME", bdf::quoted(family)},
+        {"WEIGHT_NAME", bdf::quoted("Medium")},
+        {"SLANT", bdf::quoted("R")},
+        {"SETWIDTH_NAME", bdf::quoted("Normal")},
+        {"ADD_STYLE_NAME", bdf::quoted("V" + QByteArray::number(variant))},
+        {"PIXEL_SIZE", QByteArray::number(height)},
+        {"POINT_SIZE", QByteArray::number(height * 10)},
+        {"RESOLUTION_X", "75"},
+        {"RESOLUTION_Y", "75"},
+        {"SPACING", bdf::quoted(fixed ? "C" : "P")},
+        {"AVERAGE_WIDTH", QByteArray::number(average)},
+        {"CHARSET_REGISTRY", bdf::quoted("ISO10646")},
+        {"CHARSET_ENCODING", bdf::quoted("1")},
+    };
+    return font;
+}
+
+GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& header, std::vector<CharRecord>& rows)
+{
+    GlyphImport result;
+    const auto ascent = font.cellAscent();
+    if (!ascent) {
+        result.problems.append(QStringLiteral("the file has neither FONT_ASCENT nor FONTBOUNDINGBOX, "
+                                              "so its glyphs cannot be placed in the cell"));
+        return result;
+    }
+    std::map<std::int32_t, std::size_t> rowOf;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rowOf[rows[i].Index] = i;
+
+    const bool fixed = header.isFixed();
+    const int height = header.Height();
+    std::map<int, int> lineOfCode;
+    struct Change {
+        std::size_t row;
+        int width;
+        QImage picture;
+    };
+    std::vector<Change> changes;
+    for (const bdf::Glyph& g : font.glyphs) {
+        if (g.encoding < 0) {
+            ++result.unencoded;
+            continue;
+        }
+        const auto found = rowOf.find(g.encoding);
+        if (g.encoding > header.LastCode() || found == rowOf.end()) {
+            ++result.outsideCodes;
+            continue;
+        }
+        const QString where = QStringLiteral("line %1, glyph '%2' (ENCODING %3)")
+                                  .arg(g.line)
+                                  .arg(QString::fromLatin1(g.name))
+                                  .arg(g.encoding);
+        if (const auto earlier = lineOfCode.find(g.encoding); earlier != lineOfCode.end()) {
+            result.problems.append(
+                QStringLiteral("%1: the code already has a glyph on line %2").arg(where).arg(earlier->second));
+            continue;
+        }
+        lineOfCode[g.encoding] = g.line;
+        int width = header.Width();
+        if (!fixed) {
+            width = g.dwidth.value_or(g.xOffset + g.width);
+            // The character table keeps a width in one byte.
+            if (width < 0 || width > 255) {
+                result.problems.append(
+                    QStringLiteral("%1: width %2 does not fit a character of 0 to 255 pixels").arg(where).arg(width));
+                continue;
+            }
+        }
+        QImage picture;
+        if (width > 0) {
+            picture = QImage(width, height, QImage::Format_RGB32);
+            picture.fill(kBackground);
+            const int top = *ascent - g.yOffset - g.height; // cell row of the bitmap's top row
+            for (int y = 0; y < g.height; ++y) {
+                const int cellY = top + y;
+                if (cellY < 0 || cellY >= height)
+                    continue;
+                for (int x = 0; x < g.width; ++x) {
+                    const int cellX = g.xOffset + x;
+                    if (cellX >= 0 && cellX < width && g.pixel(x, y))
+                        picture.setPixel(cellX, cellY, kInk);
+                }
+            }
+        }
+        changes.push_back({found->second, width, picture});
+    }
+    if (!result.problems.isEmpty())
+        return result;
+    for (const Change& c : changes) {
+        CharRecord& r = rows[c.row];
+        if (!c.picture.isNull())
+            r.Data = pictureToStored(c.picture);
+        if (!fixed) {
+            r.CharWidth = c.width;
+            r.CharPresent = 1;
+        }
+        ++result.replaced;
+    }
+    return result;
+}
+
+} // namespace orvane::tool

@@ -1,0 +1,305 @@
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "fonts/GlyphPacking.h"
+#include "fonts/GlyphTableReader.h"
+#include "fonts/StoredPicture.h"
+
+#include "fonts/FontImageBuilder.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr std::uint32_t kDir = 0x400;
+const QString kUnsaved = QStringLiteral("Вы не сохранили внесенные изменения. Все равно продолжить?");
+
+// A small image: fonts in slots 2, 5 and 9, invalid slots around them.
+//   slot 2 "Alpha": variants 0 (fixed 8x8, 4 codes) and 2 (proportional, 3 codes)
+//   slot 5 "Beta":  no variants
+//   slot 9 "Gamma": Mark1 0, so not a valid slot
+QByteArray sampleImage()
+{
+    FontImageBuilder b(0x1000, '\xFF');
+    b.emptyDirectory(kDir);
+    b.slot(kDir, 0, {"Bad\x80", 1, 1, 0, {0x800, 0, 0, 0, 0}});
+    b.slot(kDir, 2, {"Alpha", 1, 1, 32, {0x800, 0, 0x900, 0, 0}});
+    b.slot(kDir, 5, {"Beta", 1, 1, 0, {0, 0, 0, 0, 0}});
+    b.slot(kDir, 7, {"Marks", 1, 0, 0, {0x800, 0, 0, 0, 0}});
+    b.slot(kDir, 9, {"Gamma", 0, 1, 32, {0, 0, 0, 0, 0x800}}); // Mark1 0: left out
+    b.header(0x800, {8, 8, 3, 0, 0xA00});
+    QByteArray glyphs;
+    for (int c = 0; c < 4; ++c)
+        glyphs += QByteArray(8, static_cast<char>(1 << c));
+    b.put(0xA00, glyphs);
+    b.header(0x900, {0, 16, 2, 0x940, 0xB00});
+    b.table(0x940, {{1, 5, 0}, {0, 5, 10}, {1, 7, 20}});
+    b.put(0xB00, QByteArray(34, '\x81'));
+    return b.bytes();
+}
+
+class FontReadingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        ASSERT_TRUE(dir.isValid());
+        w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        imagePath = writeFile(dir, "S10XEVL1.BIN", sampleImage());
+        w->FilenameEdit1->setFileName(imagePath);
+        w->seFontTableOffset->setValue(static_cast<int>(kDir));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        resetProcessState();
+    }
+    void chooseFont(int i)
+    {
+        w->ComboBox1->setCurrentIndex(i);
+        w->ComboBox1Change();
+    }
+    QStringList variantItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < w->cbFontVariants->count(); ++i)
+            items << w->cbFontVariants->itemText(i);
+        return items;
+    }
+
+    QTemporaryDir dir;
+    ScriptedMessages boxes;
+    std::unique_ptr<TOrvaneFontEditorMain> w;
+    QString imagePath;
+};
+
+TEST_F(FontReadingWindow, DirectoryReadListsValidSlotsWithNoSelection)
+{
+    w->Button3Click();
+    ASSERT_EQ(FontCount, 2); // "Gamma" has Mark1 0
+    ASSERT_EQ(w->ComboBox1->count(), 2);
+    EXPECT_EQ(w->ComboBox1->itemText(0), "Alpha");
+    EXPECT_EQ(w->ComboBox1->itemText(1), "Beta");
+    EXPECT_EQ(w->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(w->ComboBox1->isEnabled());
+    EXPECT_EQ(CompactDirectory[0].VariantOffset(2), 0x900u);
+    EXPECT_EQ(CompactDirectory[1].raw, FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FontReadingWindow, ChoosingAFontListsItsVariantsAndSetsTheReadButton)
+{
+    w->Button3Click();
+    chooseFont(0);
+    EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
+    EXPECT_EQ(w->cbFontVariants->currentIndex(), 0);
+    EXPECT_TRUE(w->Button1->isEnabled());
+
+    chooseFont(1); // no variants
+    EXPECT_TRUE(variantItems().isEmpty());
+    EXPECT_EQ(w->cbFontVariants->currentIndex(), -1);
+    EXPECT_FALSE(w->Button1->isEnabled());
+
+    chooseFont(0);
+    w->cbFontVariants->setCurrentIndex(1);
+    w->cbFontVariantsChange();
+    EXPECT_TRUE(w->Button1->isEnabled());
+
+    // A new directory read keeps the variant list and the button as they were.
+    w->Button3Click();
+    EXPECT_EQ(w->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
+    EXPECT_TRUE(w->Button1->isEnabled());
+}
+
+TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->Button1Click();
+    ASSERT_EQ(w->dxMemData1->recordCount(), 4);
+    EXPECT_TRUE(w->Button2->isEnabled());
+    EXPECT_EQ(w->dxMemData1->currentRow(), 0);
+    EXPECT_EQ(w->DBGridPro1->currentIndex().row(), 0);
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u);
+    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 3), kInk);
+    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 2), kBackground);
+
+    // Variant 2, proportional: the computed size goes into the directory entry too.
+    w->cbFontVariants->setCurrentIndex(1);
+    w->cbFontVariantsChange();
+    w->Button1Click();
+    ASSERT_EQ(w->dxMemData1->recordCount(), 3);
+    EXPECT_EQ(w->dxMemData1->at(1).CharPresent, 0);
+    EXPECT_EQ(LoadedFontEntry.DataSize(), 34);
+    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+    EXPECT_FALSE(w->dxMemData1->at(0).Fixed);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->Button1Click();
+    w->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+    ASSERT_TRUE(UnsavedChanges);
+
+    boxes.answer(MsgAnswer::No);
+    w->Button1Click();
+    boxes.answer(MsgAnswer::No);
+    w->Button3Click();
+    ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
+    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(w->dxMemData1->recordCount(), 4);
+    EXPECT_EQ(w->dxMemData1->at(0).CharWidth, 1);
+    EXPECT_EQ(w->ComboBox1->currentIndex(), 0);
+
+    boxes.answerYes();
+    w->Button3Click();
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(w->dxMemData1->isOpen());
+    EXPECT_EQ(w->dxMemData1->recordCount(), 0);
+    EXPECT_TRUE(w->Button2->isEnabled()); // the directory read leaves it as it was
+}
+
+TEST_F(FontReadingWindow, MissingImage)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->Button1Click();
+    w->FilenameEdit1->setFileName(dir.filePath("nowhere.bin"));
+
+    // The directory read fails silently, after emptying the list.
+    w->Button3Click();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(w->ComboBox1->count(), 2);
+    EXPECT_EQ(w->dxMemData1->recordCount(), 0);
+
+    // "Прочесть" shows the system's text with no caption and changes nothing.
+    w->ComboBox1->setCurrentIndex(0);
+    const GlyphTableHeader before = LoadedHeader;
+    w->Button1Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(boxes.shown()[0].caption, QString());
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(LoadedHeader.raw, before.raw);
+    EXPECT_TRUE(w->Button2->isEnabled());
+}
+
+TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->Button1Click();
+    w->dxMemData1->editAndPost([](CharRecord&) {});
+    w->ComboBox1->setCurrentIndex(-1);
+    w->Button1Click();
+    EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
+    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(w->dxMemData1->recordCount(), 4);
+}
+
+TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
+{
+    // Slot 9 with Mark1 1 but its variant's bitmap offset 0.
+    FontImageBuilder b(0, '\0');
+    b.put(0, sampleImage());
+    b.slot(kDir, 9, {"Gamma", 1, 1, 32, {0, 0, 0, 0, 0xC00}});
+    b.header(0xC00, {8, 8, 3, 0, 0});
+    writeFile(dir, "S10XEVL1.BIN", b.bytes());
+    w->Button3Click();
+    chooseFont(0);
+    w->Button1Click();
+    ASSERT_TRUE(w->Button2->isEnabled());
+    chooseFont(2);
+    EXPECT_EQ(variantItems(), QStringList({"4"}));
+    w->Button1Click();
+    EXPECT_FALSE(w->dxMemData1->isOpen());
+    EXPECT_FALSE(w->Button2->isEnabled());
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
+{
+    struct Case {
+        const char* what;
+        QByteArray image;
+        int fonts;
+    };
+    // A directory cut by the end of the file (slot 2 whole, the header it names
+    // missing), a header past the end of the file, an empty file. Missing bytes
+    // read as zero, so each header has bitmap offset 0 and the variant is unreadable.
+    const QByteArray cut = sampleImage().left(kDir + 3 * 52 + 10);
+    FontImageBuilder hp(0, '\0');
+    hp.put(0, sampleImage()).slot(kDir, 2, {"Alpha", 1, 1, 32, {0x7FFFFF00, 0, 0, 0, 0}});
+    const Case cases[] = {
+        {"directory_cut", cut, 1},
+        {"header_past_end", hp.bytes(), 2},
+        {"zero_bytes", QByteArray(), 0},
+    };
+    for (const Case& c : cases) {
+        resetProcessState();
+        writeFile(dir, "S10XEVL1.BIN", c.image);
+        w->Button2->setEnabled(true);
+        w->Button3Click();
+        EXPECT_EQ(FontCount, c.fonts) << c.what;
+        EXPECT_EQ(w->ComboBox1->count(), c.fonts) << c.what;
+        EXPECT_EQ(w->ComboBox1->isEnabled(), c.fonts > 0) << c.what;
+        if (c.fonts > 0) {
+            chooseFont(0);
+            w->Button1Click();
+            EXPECT_FALSE(w->dxMemData1->isOpen()) << c.what;
+            EXPECT_FALSE(w->Button2->isEnabled()) << c.what;
+            EXPECT_FALSE(UnsavedChanges) << c.what;
+        }
+        EXPECT_TRUE(boxes.shown().empty()) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Reading the proportional variant replaces the font's DataSize with 34; the
+// fixed variant read after it must still use its own 32 bytes, or writing it
+// back would write over the two bytes that follow its block.
+TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
+{
+    w->Button3Click();
+    chooseFont(0);
+    w->cbFontVariants->setCurrentIndex(1);
+    w->cbFontVariantsChange();
+    w->Button1Click();
+    ASSERT_EQ(CompactDirectory[0].DataSize(), 34);
+
+    w->cbFontVariants->setCurrentIndex(0);
+    w->cbFontVariantsChange();
+    w->Button1Click();
+    ASSERT_EQ(w->dxMemData1->recordCount(), 4);
+    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+
+    const QByteArray before = readFile(imagePath);
+    w->SaveDialog1.choose = [this] { return dir.filePath("out.s3"); };
+    w->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(readFile(imagePath), before);
+}
+
+} // namespace

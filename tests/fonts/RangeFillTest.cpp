@@ -1,0 +1,131 @@
+#include "fonts/RangeFill.h"
+
+#include "fonts/GlyphFixtures.h"
+
+#include <QFontMetrics>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr int kHeight = 14;
+
+RenderOptions fillOptions(bool fixed, std::int32_t width)
+{
+    RenderOptions o;
+    o.font = dejaVuSans(11);
+    o.gaps = {1, 1, 0};
+    o.simbolFixed = fixed;
+    o.simbolWidth = width;
+    return o;
+}
+
+QImage drawn(std::uint8_t simbol, const RenderOptions& o)
+{
+    QImage img;
+    RenderSimbol(img, kHeight, simbol, o);
+    return img;
+}
+
+struct FillCase {
+    const char* name;
+    int lastCode; // the variant holds codes 0 to lastCode
+    std::uint8_t from, to;
+    std::uint8_t start;
+    bool fixed;
+    int lastFound; // the current row's Index afterwards
+    int stored;
+};
+
+class RangeFill : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(RangeFill, DrawsConsecutiveCharactersIntoTheRowsOfTheCodes)
+{
+    const FillCase& c = GetParam();
+    constexpr int kFixedWidth = 7;
+    CharacterList list;
+    fillList(list, 0, c.lastCode, kFixedWidth, kHeight, c.fixed);
+    const std::vector<CharRecord> before = list.records();
+    const RenderOptions o = fillOptions(c.fixed, c.fixed ? kFixedWidth : 0);
+    QSignalSpy posts(&list, &CharacterList::afterPost);
+
+    const RangeFillResult r = FillRange(list, c.from, c.to, c.start, kHeight, o);
+
+    EXPECT_EQ(r.stored, c.stored);
+    EXPECT_EQ(r.skipped, c.to - c.from + 1 - c.stored);
+    EXPECT_EQ(posts.count(), c.stored);                    // each row posted on its own
+    ASSERT_EQ(int(list.records().size()), c.lastCode + 1); // rows are never added
+    EXPECT_EQ(list.current().Index, c.lastFound);
+    for (int code = 0; code <= c.lastCode; ++code) {
+        const CharRecord& row = list.at(code);
+        ASSERT_EQ(row.Index, code);
+        if (code < c.from || code > c.to) {
+            EXPECT_EQ(row.Data, before[code].Data) << code;
+            continue;
+        }
+        const auto simbol = std::uint8_t(c.start + (code - c.from));
+        const QImage expected = drawn(simbol, o);
+        const QImage got = pictureFromStored(row.Data);
+        EXPECT_TRUE(samePixels(got, expected)) << "code " << code << " simbol " << int(simbol);
+        EXPECT_EQ(row.CharWidth, c.fixed ? kFixedWidth : expected.width()) << code;
+        if (c.fixed) {
+            EXPECT_EQ(got.size(), QSize(kFixedWidth, kHeight));
+        }
+        EXPECT_EQ(row.CharHeight, kHeight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RangeFill,
+                         ::testing::Values(
+                             // А..Я (0xC0..0xDF) into 0x80..0x9F
+                             FillCase{"CyrillicCapitals", 0xFF, 0x80, 0x9F, 0xC0, false, 0x9F, 32},
+                             // start a, end b: the end character does not limit the fill, a..p
+                             FillCase{"EndCharacterDoesNotLimit", 0xFF, 0x10, 0x1F, 'a', false, 0x1F, 16},
+                             // 0xF0..0xFF, then 0x00..0x0F
+                             FillCase{"StartCharacterWraps", 0xFF, 0x40, 0x5F, 0xF0, false, 0x5F, 32},
+                             // only the rows the variant has; the current row ends on the last one
+                             FillCase{"CodesBeyondTheVariantSkipped", 0x7F, 0x70, 0xFF, 'A', false, 0x7F, 16},
+                             FillCase{"FixedWidthKeepsWidths", 0x7F, 0x30, 0x3F, '0', true, 0x3F, 16},
+                             // the 16-bit counter passes 0xFF and the fill ends
+                             FillCase{"LastCodeFF", 0xFF, 0xFE, 0xFF, 'x', false, 0xFF, 2}),
+                         [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
+
+TEST(RangeFill, CyrillicCapitalsComeFromWindows1251)
+{
+    // Codes 0x80..0x9F get the letters U+0410..U+042F: their widths are those
+    // letters' advances plus the left gap, and no two neighbours look alike.
+    CharacterList list;
+    fillList(list, 0x80, 0x9F, 7, kHeight, false);
+    const RenderOptions o = fillOptions(false, 0);
+    FillRange(list, 0x80, 0x9F, 0xC0, kHeight, o);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetrics metrics(drawingFont(o.font), &device);
+    for (int k = 0; k < 32; ++k) {
+        EXPECT_EQ(list.at(k).CharWidth, metrics.horizontalAdvance(QChar(0x0410 + k)) + 1) << k;
+        if (k + 1 < 32) {
+            EXPECT_NE(list.at(k).Data, list.at(k + 1).Data) << k;
+        }
+    }
+}
+
+TEST(RangeFill, ARangeOutsideTheVariantChangesNothing)
+{
+    CharacterList list;
+    fillList(list, 0, 0x1F, 7, kHeight, false);
+    list.setCurrentRow(5);
+    QSignalSpy posts(&list, &CharacterList::afterPost);
+    const RangeFillResult r = FillRange(list, 0x40, 0x4F, 'A', kHeight, fillOptions(false, 0));
+    EXPECT_EQ(r.stored, 0);
+    EXPECT_EQ(r.skipped, 16);
+    EXPECT_EQ(posts.count(), 0);
+    EXPECT_EQ(list.currentRow(), 5);
+    // first code above the last: no pass at all
+    EXPECT_EQ(FillRange(list, 0x10, 0x0F, 'A', kHeight, fillOptions(false, 0)).skipped, 0);
+    EXPECT_EQ(posts.count(), 0);
+}
+
+} // namespace

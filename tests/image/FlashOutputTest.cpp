@@ -1,0 +1,206 @@
+#include "image/FlashOutput.h"
+
+#include "srec/SRecordWriter.h"
+#include "support/SRecordPeer.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray image64()
+{
+    QByteArray b;
+    for (int i = 0; i < 64; ++i)
+        b.append(static_cast<char>(0xA0 + i));
+    return b;
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QString image;
+    QString srec;
+    Files()
+    {
+        image = writeFile(dir, QStringLiteral("fw.bin"), image64());
+        srec = dir.filePath(QStringLiteral("out.s3"));
+    }
+};
+
+TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
+{
+    Files f;
+    const std::vector<Patch> patches{{4, "TABL"}, {32, "GLYPHS"}};
+    const QByteArray content = buildSRecordFile({{4, "TABL"}, {32, "GLYPHS"}});
+    const FlashOutcome out = writeFlashOutput(true, f.image, patches, f.srec, content);
+    ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
+    EXPECT_TRUE(out.russianMessage().isEmpty());
+
+    QByteArray expected = image64();
+    expected.replace(4, 4, "TABL");
+    expected.replace(32, 6, "GLYPHS");
+    EXPECT_EQ(readFile(f.image), expected);
+    EXPECT_EQ(readFile(f.srec), content);
+    const SRecordReadBack back = runSrecCat(f.srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{4, "TABL"}, {32, "GLYPHS"}}));
+}
+
+TEST(FlashOutput, WithoutImageUpdateTheImageIsNotNeeded)
+{
+    Files f;
+    const QString missing = f.dir.filePath(QStringLiteral("no-such.bin"));
+    // A patch past the end of a file that does not exist: neither is looked at.
+    const QByteArray content = buildSRecordFile({{1000, "X"}});
+    const FlashOutcome out = writeFlashOutput(false, missing, {{1000, "X"}}, f.srec, content);
+    EXPECT_TRUE(out.ok());
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(readFile(f.srec), content);
+    const SRecordReadBack back = runSrecCat(f.srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{1000, "X"}}));
+}
+
+struct RefusalCase {
+    const char* name;
+    bool srecExists;
+    bool imageMissing;
+    std::uint64_t patchOffset;
+    int patchLength;
+    FlashResult result;
+    bool systemText;
+};
+
+class FlashRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(FlashRefusals, LeaveBothFilesAsTheyWere)
+{
+    const RefusalCase& c = GetParam();
+    Files f;
+    if (c.srecExists)
+        writeFile(f.dir, QStringLiteral("out.s3"), "keep me");
+    if (c.imageMissing)
+        QFile::remove(f.image);
+    const QByteArray imageBefore = readFile(f.image);
+    const QByteArray srecBefore = readFile(f.srec);
+
+    const FlashOutcome out =
+        writeFlashOutput(true, f.image, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec,
+                         buildSRecordFile({{0, "ok"}}));
+    EXPECT_EQ(out.result, c.result);
+    EXPECT_EQ(out.isSystemText(), c.systemText);
+    EXPECT_FALSE(out.russianMessage().isEmpty());
+    EXPECT_FALSE(out.englishMessage().isEmpty());
+    EXPECT_EQ(readFile(f.image), imageBefore);
+    EXPECT_EQ(QFile::exists(f.image), !c.imageMissing);
+    EXPECT_EQ(QFile::exists(f.srec), c.srecExists);
+    EXPECT_EQ(readFile(f.srec), srecBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlashRefusals,
+    ::testing::Values(RefusalCase{"ExistingSRecordFile", true, false, 8, 4, FlashResult::SRecordCreateFailed, true},
+                      RefusalCase{"MissingImage", false, true, 8, 4, FlashResult::ImageOpenFailed, true},
+                      RefusalCase{"BlockOneBytePastTheEnd", false, false, 61, 4, FlashResult::ImagePastEnd, false},
+                      RefusalCase{"BlockBeyondTheEnd", false, false, 1u << 20, 1, FlashResult::ImagePastEnd, false},
+                      RefusalCase{"OffsetThatWouldWrap", false, false, ~0ull - 1, 4, FlashResult::ImagePastEnd, false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
+{
+    Files f;
+    const FlashOutcome out = writeFlashOutput(true, f.image, {{60, "LAST"}}, f.srec, buildSRecordFile({{60, "LAST"}}));
+    ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
+    EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
+    EXPECT_EQ(readFile(f.image).size(), 64);
+    const SRecordReadBack back = runSrecCat(f.srec);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, expectedBytes({{60, "LAST"}}));
+}
+
+TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
+{
+    Files f;
+    writeFile(f.dir, QStringLiteral("out.s3"), "old");
+    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "new"}}, f.srec, "S705A002000058\r\n");
+    EXPECT_EQ(out.errnum, EEXIST);
+    EXPECT_EQ(out.russianMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_TRUE(out.englishMessage().contains(f.srec));
+}
+
+TEST(FlashOutput, PastEndMessageNamesOffsetLengthAndSize)
+{
+    Files f;
+    const FlashOutcome out = writeFlashOutput(true, f.image, {{0x3C, QByteArray(5, 'x')}}, f.srec, "x");
+    ASSERT_EQ(out.result, FlashResult::ImagePastEnd);
+    const QString text = out.russianMessage();
+    EXPECT_TRUE(text.contains(QStringLiteral("0x3C"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5 байт"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("64 байт"))) << text.toStdString();
+}
+
+TEST(FlashOutput, FullDiskLeavesNoSRecordFileAndTheImageUnchanged)
+{
+    SmallFileSystem small("size=16k");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    Files f;
+    const QString srec = small.filePath(QStringLiteral("big.s3"));
+    const QByteArray block(8192, 'q'); // about 22 KiB of records
+    const QByteArray content = buildSRecordFile({{0, block}});
+    ASSERT_GT(content.size(), 16 * 1024);
+
+    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "changed"}}, srec, content);
+    EXPECT_EQ(out.result, FlashResult::SRecordWriteFailed);
+    EXPECT_EQ(out.errnum, ENOSPC);
+    EXPECT_TRUE(out.russianMessage().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_FALSE(QFile::exists(srec));
+    EXPECT_EQ(readFile(f.image), image64());
+}
+
+TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
+{
+    // A sparse image on a full tmpfs: writing into its holes needs new blocks.
+    SmallFileSystem small("size=16k");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    Files f;
+    const QString image = small.filePath(QStringLiteral("sparse.bin"));
+    {
+        const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
+        ::close(fd);
+        QFile filler(small.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {}
+    }
+    const QByteArray block(4096, 'g');
+    const FlashOutcome out =
+        writeFlashOutput(true, image, {{0x80000, block}}, f.srec, buildSRecordFile({{0x80000, block}}));
+    EXPECT_EQ(out.result, FlashResult::ImageWriteFailed);
+    EXPECT_EQ(out.errnum, ENOSPC);
+    EXPECT_EQ(out.patchOffset, 0x80000u);
+    EXPECT_FALSE(QFile::exists(f.srec));
+    const QByteArray after = readFile(image);
+    EXPECT_EQ(after.size(), 1 << 20);
+    EXPECT_EQ(after.mid(0x80000, 4096), QByteArray(4096, '\0'));
+    // Nothing had reached the image, so the message may say it is as it was.
+    EXPECT_TRUE(out.imageRestored);
+    EXPECT_TRUE(out.russianMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
+}
+
+} // namespace

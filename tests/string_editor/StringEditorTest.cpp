@@ -1,0 +1,759 @@
+#include "string_editor/StringEditor.h"
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "string_editor/StringItemEditor.h"
+#include "strings/TranslationTable.h"
+#include "support/SRecordPeer.h"
+#include "support/ScriptedMessages.h"
+#include "support/SmallFileSystem.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace orvane;
+using orvane::test::ScriptedMessages;
+
+namespace {
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+// A translation table file in the 4-byte form (both ways).
+QByteArray tableFile(const std::vector<std::pair<int, int>>& phoneToDesktop)
+{
+    QByteArray f("TMBK");
+    f.append('\x01');
+    f.append('\0');
+    f.append(static_cast<char>(phoneToDesktop.size() & 0xFF));
+    f.append(static_cast<char>(phoneToDesktop.size() >> 8));
+    f.append(QByteArray(4, '\0'));
+    for (const auto& [phone, desktop] : phoneToDesktop)
+        f.append(bytesOf({phone, 0, desktop, 0}));
+    return f;
+}
+
+// An image of `size` bytes of filler with `area` at `at`.
+QByteArray imageWith(qsizetype size, qsizetype at, const QByteArray& area)
+{
+    QByteArray image(size, '\xEE');
+    image.replace(at, area.size(), area);
+    return image;
+}
+
+class StringEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        LoadedTranslationTable = TranslationTable{};
+        ASSERT_TRUE(dir.isValid());
+        // A table that loads and maps nothing, so that creation shows no box.
+        TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
+    }
+    void TearDown() override
+    {
+        LoadedTranslationTable = TranslationTable{};
+        resetProcessState();
+    }
+
+    // A form over an image holding `area` at offset 0x40, with its fields set to read it.
+    std::unique_ptr<TStringEditorForm> formOver(const QByteArray& area, const QString& name = "image.bin")
+    {
+        imagePath = test::writeFile(dir, name, imageWith(0x40 + area.size() + 0x20, 0x40, area));
+        StringImagePath = imagePath;
+        auto form = std::make_unique<TStringEditorForm>();
+        form->seStringOffset->setValue(0x40);
+        form->seEndAddress->setValue(0x40 + static_cast<int>(area.size()));
+        return form;
+    }
+
+    std::vector<QString> texts(const TStringEditorForm& form) const
+    {
+        std::vector<QString> out;
+        for (const StringRecord& r : form.dxMemData1->records())
+            out.push_back(r.DATA1);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString imagePath;
+    ScriptedMessages boxes;
+};
+
+TEST_F(StringEditorTest, OpensAsDesigned)
+{
+    StringImagePath = "./S10XEVL1.BIN";
+    TStringEditorForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактор строк"));
+    EXPECT_EQ(form.size(), QSize(555, 497));
+    EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("227670"));
+    EXPECT_EQ(form.seEndAddress->text(), QStringLiteral("229A30"));
+    EXPECT_EQ(form.seStringOffset->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(form.RxSpeedButton1->isEnabled());
+    EXPECT_EQ(form.RxSpeedButton1->text(), QStringLiteral("Создать SREC-файл"));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Прочесть"));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Адреса таблицы строк"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Начало"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("Конец"));
+    EXPECT_EQ(form.Label3->text(), QStringLiteral("Файл прошивки"));
+    EXPECT_EQ(form.Label6->text(), QStringLiteral("Таблица перекодировки"));
+    EXPECT_TRUE(form.Label4->font().bold());
+    EXPECT_TRUE(form.cbUpdateFirmwareFile->isChecked());
+    EXPECT_EQ(form.cbUpdateFirmwareFile->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(form.FilenameEdit1->fileName(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(form.FilenameEdit2->fileName(), TranslationTablePath);
+    EXPECT_EQ(form.FilenameEdit1->filter(), QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    EXPECT_EQ(form.FilenameEdit1->filterIndex(), 2);
+    EXPECT_TRUE(form.FilenameEdit2->filter().endsWith(QStringLiteral("|*.tra")));
+    EXPECT_EQ(form.FilenameEdit2->filterIndex(), 2);
+    EXPECT_EQ(form.SaveDialog1.defaultExt, QStringLiteral("s3"));
+    EXPECT_EQ(form.SaveDialog1.filter, QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3"));
+    EXPECT_EQ(form.SaveDialog1.filterIndex, 2);
+    EXPECT_EQ(form.dxMemData1->recordCount(), 0);
+    EXPECT_EQ(StringEditorForm, &form);
+
+    const QStringList captions = {"Поз", "Смещение", "Длина", "", "Строка"};
+    const int widths[] = {43, 83, 64};
+    for (int c = 0; c < StringList::ColumnCount; ++c) {
+        EXPECT_EQ(form.dxMemData1->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]) << c;
+        if (c < 3) {
+            EXPECT_EQ(form.DBGridPro1->horizontalHeader()->sectionSize(c), widths[c]) << c;
+        }
+    }
+    EXPECT_TRUE(form.DBGridPro1->isColumnHidden(StringList::ColDATA));
+    EXPECT_EQ(form.DBGridPro1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
+{
+    auto owned = formOver(QByteArray("Hello") + QByteArray(3, 0) + QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2", 7));
+    TStringEditorForm& form = *owned;
+    form.Button1Click();
+    form.show();
+    TStringItemEditorDlg item(&form);
+    item.loadCurrentRow();
+    item.show();
+    QApplication::processEvents();
+    QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QPushButton*>(w)) {
+            if (!w->isVisible() || w->objectName().isEmpty())
+                continue;
+            EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+            EXPECT_LE(w->fontMetrics().height(), w->height()) << w->objectName().toStdString();
+        }
+    }
+    // The group's title must fit over the group.
+    EXPECT_LE(form.GroupBox1->fontMetrics().horizontalAdvance(form.GroupBox1->title()) + 16, form.GroupBox1->width());
+    if (const QByteArray out = qgetenv("ORVANE_SCREENSHOT_DIR"); !out.isEmpty()) {
+        form.grab().save(QString::fromLocal8Bit(out) + "/string-editor.png");
+        item.grab().save(QString::fromLocal8Bit(out) + "/string-item-editor.png");
+    }
+}
+
+TEST_F(StringEditorTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
+{
+    // A table loaded earlier stays in effect after the failure.
+    LoadedTranslationTable = TranslationTable::fromEntries({{0x80, 0xC0, kBothWays}});
+    const QStringList names = {dir.filePath("missing.tra"), test::writeFile(dir, "bad.tra", "TMBX" + QByteArray(8, 0))};
+    for (const QString& name : names) {
+        boxes.clear();
+        TranslationTablePath = name;
+        TStringEditorForm form;
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(form.FilenameEdit2->fileName(), name);
+        EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
+    }
+}
+
+TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
+{
+    const QString good = test::writeFile(dir, "good.tra", tableFile({{0x80, 0xC0}}));
+    const QString bad = test::writeFile(dir, "bad.tra", QByteArray("TMBK\x01\0\x05\0", 8));
+    struct Case {
+        const char* name;
+        QString inField;
+        QString chosen; // empty: the dialog is cancelled
+        bool loads;
+    };
+    const Case cases[] = {
+        {"GoodFileChosen", bad, good, true},
+        {"BadFileChosen", good, bad, false},
+        {"MissingFileChosen", good, dir.filePath("none.tra"), false},
+        {"CancelReloadsTheFieldsName", good, QString(), true},
+        {"CancelWithBadNameInField", bad, QString(), false},
+        {"CancelWithEmptyField", QString(), QString(), false},
+    };
+    for (const Case& c : cases) {
+        LoadedTranslationTable = TranslationTable{};
+        TranslationTablePath = "before.tra";
+        TStringEditorForm form; // its own load fails: one box
+        boxes.clear();
+        form.FilenameEdit2->setFileName(c.inField);
+        form.FilenameEdit2->chooseFile = [&](const QString&) { return c.chosen; };
+        form.FilenameEdit2->browse();
+        const QString name = c.chosen.isEmpty() ? c.inField : c.chosen;
+        if (c.loads) {
+            EXPECT_TRUE(boxes.shown().empty()) << c.name;
+            EXPECT_EQ(TranslationTablePath, name) << c.name;
+            EXPECT_EQ(form.FilenameEdit2->fileName(), name) << c.name;
+            EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0) << c.name;
+        } else {
+            ASSERT_EQ(boxes.texts(), QStringList{"Ошибка загрузки таблицы перекодировки"}) << c.name;
+            EXPECT_EQ(TranslationTablePath, QStringLiteral("before.tra")) << c.name;
+            EXPECT_EQ(form.FilenameEdit2->fileName(), c.inField) << c.name;
+            EXPECT_TRUE(LoadedTranslationTable.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
+{
+    TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
+    auto form = formOver(bytesOf({0x80, 0x81, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00, 0x44}));
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
+    const StringRecord& a = form->dxMemData1->at(0);
+    const StringRecord& b = form->dxMemData1->at(1);
+    EXPECT_EQ(a.RecId, 1);
+    EXPECT_EQ(a.Offset, 0x40);
+    EXPECT_EQ(a.Len, 5);
+    EXPECT_EQ(a.DATA, QStringLiteral("Аа") + "B");
+    EXPECT_EQ(a.DATA1, a.DATA);
+    EXPECT_EQ(b.RecId, 2);
+    EXPECT_EQ(b.Offset, 0x45);
+    EXPECT_EQ(b.Len, 2);
+    EXPECT_EQ(b.DATA1, QStringLiteral("C"));
+    EXPECT_EQ(form->StringTableOffset, 0x40);
+    EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
+    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
+    EXPECT_EQ(form->DBGridPro1->currentIndex().row(), 0);
+    // Offsets and lengths are shown in decimal.
+    EXPECT_EQ(form->dxMemData1->index(1, StringList::ColOffset).data().toString(), QStringLiteral("69"));
+
+    // A second read replaces every row and numbers from 1 again.
+    form->dxMemData1->setCurrentRow(1);
+    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1 = "edited"; });
+    form->seStringOffset->setValue(0x45);
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 1);
+    EXPECT_EQ(form->dxMemData1->at(0).RecId, 1);
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("C"));
+    EXPECT_EQ(form->StringTableOffset, 0x45);
+}
+
+TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
+    form->FilenameEdit1->setFileName(dir.filePath("gone.bin"));
+    form->seStringOffset->setValue(0x10);
+    form->Button1Click();
+    EXPECT_EQ(form->dxMemData1->recordCount(), 2);
+    EXPECT_EQ(form->StringTableOffset, 0x40);
+    EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StringEditorTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
+    struct Case {
+        int start;
+        int end;
+    };
+    // End equal to or below the start; a start past the end of the image.
+    for (const Case c : {Case{0x40, 0x40}, Case{0x44, 0x40}, Case{0x1000, 0x2000}}) {
+        form->seStringOffset->setValue(0x40);
+        form->seEndAddress->setValue(0x44);
+        form->Button1Click();
+        ASSERT_TRUE(form->RxSpeedButton1->isEnabled());
+        form->seStringOffset->setValue(c.start);
+        form->seEndAddress->setValue(c.end);
+        form->Button1Click();
+        EXPECT_EQ(form->dxMemData1->recordCount(), 0) << c.start;
+        EXPECT_FALSE(form->RxSpeedButton1->isEnabled()) << c.start;
+        EXPECT_EQ(form->StringTableOffset, c.start);
+    }
+}
+
+TEST_F(StringEditorTest, ImageShorterThanTheEndIsScannedAsFarAsItGoes)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
+    QFile::resize(imagePath, 0x40 + 3); // the image now ends inside the second slot
+    form->seEndAddress->setValue(0x7FFFFFFF);
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
+    EXPECT_EQ(form->dxMemData1->at(1).Len, 1);
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("B"));
+}
+
+// Runs the writer with the save dialog answering `sRecordName` (empty: cancelled).
+void writeWith(TStringEditorForm& form, const QString& sRecordName)
+{
+    form.SaveDialog1.choose = [sRecordName] { return sRecordName; };
+    form.Button2Click();
+}
+
+TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
+{
+    // The rows "AB" (Len 4) and "C" (Len 2) at 227670 (hex).
+    const QByteArray area = bytesOf({0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00});
+    const QByteArray image = imageWith(0x227670 + 0x40, 0x227670, area);
+    StringImagePath = test::writeFile(dir, "big.bin", image);
+    TStringEditorForm form;
+    form.Button1Click();
+    ASSERT_EQ(texts(form), (std::vector<QString>{"AB", "C"}));
+    // Changing the start field after the read does not move the table.
+    form.seStringOffset->setValue(0x100);
+    form.dxMemData1->first();
+    form.dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
+
+    const QString s3 = dir.filePath("out.s3");
+    writeWith(form, s3);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
+    const QByteArray written = test::readFile(s3);
+    const QList<QByteArray> lines = written.split('\n');
+    ASSERT_EQ(lines.size(), 4) << written.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("S00E0000"));
+    EXPECT_EQ(lines[1], QByteArray("S30B0022767058000000430051\r"));
+    EXPECT_EQ(lines[2], QByteArray("S705A002000058\r"));
+    EXPECT_TRUE(lines[3].isEmpty());
+    QByteArray expected = image;
+    expected.replace(0x227670, 6, bytesOf({0x58, 0x00, 0x00, 0x00, 0x43, 0x00}));
+    EXPECT_EQ(test::readFile(StringImagePath), expected) << "the end mark and what follows are not written";
+
+    // Unedited, the rows give back exactly the bytes they were read from.
+    test::writeFile(dir, "big.bin", image);
+    form.seStringOffset->setValue(0x227670);
+    form.Button1Click();
+    const QString again = dir.filePath("again.s3");
+    writeWith(form, again);
+    EXPECT_EQ(test::readFile(again).split('\n').value(1), QByteArray("S30B0022767041420000430026\r"));
+    EXPECT_EQ(test::readFile(StringImagePath), image);
+
+    const test::SRecordReadBack back = test::runSrecCat(again);
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, test::expectedBytes({{0x227670u, area.left(6)}}));
+}
+
+TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
+{
+    // A table that maps every code back to itself but not to itself in the
+    // other set: phone 80-FF <-> desktop FF-80, and a 150-character string.
+    std::vector<std::pair<int, int>> swap;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        swap.emplace_back(c, 0x80 + 0xFF - c);
+    TranslationTablePath = test::writeFile(dir, "swap.tra", tableFile(swap));
+    QByteArray area;
+    QByteArray longText;
+    for (int i = 0; i < 150; ++i)
+        longText.append(static_cast<char>(0x41 + i % 26));
+    area += longText + QByteArray(3, 0);
+    area += bytesOf({0x98, 0x80, 0xFF, 0x0D, 0x0A, 0x41, 0x00});
+    area += bytesOf({0x00, 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x41, 0x00});
+    auto form = formOver(area);
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 5);
+    EXPECT_EQ(form->dxMemData1->at(0).Len, 153);
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1.size(), 150) << "long texts are kept whole";
+    EXPECT_EQ(form->dxMemData1->at(0).DATA.size(), 150);
+    const QByteArray before = test::sha256Of(imagePath);
+    writeWith(*form, dir.filePath("same.s3"));
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(test::sha256Of(imagePath), before);
+    const test::SRecordReadBack back = test::runSrecCat(dir.filePath("same.s3"));
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
+}
+
+TEST_F(StringEditorTest, CancelledSaveDialogWritesNothing)
+{
+    auto form = formOver(bytesOf({0x41, 0x00}));
+    form->Button1Click();
+    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+    const QByteArray before = test::readFile(imagePath);
+    writeWith(*form, QString());
+    EXPECT_EQ(test::readFile(imagePath), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "only the image and the table";
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TStringEditorForm&, const QString& s3)> prepare;
+        bool systemText; // caption-less error box
+        bool sRecordExistsAfter;
+    };
+    const Case cases[] = {
+        {"ExistingSRecordFile",
+         [this](TStringEditorForm&, const QString& s3) { test::writeFile(dir, QFileInfo(s3).fileName(), "keep"); },
+         true, true},
+        {"MissingImage",
+         [this](TStringEditorForm& f, const QString&) { f.FilenameEdit1->setFileName(dir.filePath("none.bin")); }, true,
+         false},
+        {"ImageTooShortForTheBlock",
+         [this](TStringEditorForm& f, const QString&) {
+             f.FilenameEdit1->setFileName(test::writeFile(dir, "short.bin", QByteArray(0x42, '\x11')));
+         },
+         false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        boxes.clear();
+        auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("img%1.bin").arg(n));
+        const QString s3 = dir.filePath(QStringLiteral("out%1.s3").arg(n++));
+        form->Button1Click();
+        form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
+        c.prepare(*form, s3);
+        const QString target = form->FilenameEdit1->fileName();
+        const QByteArray before = test::readFile(target);
+        const QByteArray s3Before = test::readFile(s3);
+        writeWith(*form, s3);
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.name;
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error) << c.name;
+        EXPECT_EQ(boxes.shown()[0].caption.isEmpty(), c.systemText) << c.name;
+        EXPECT_FALSE(boxes.shown()[0].text.isEmpty()) << c.name;
+        EXPECT_EQ(test::readFile(target), before) << c.name;
+        EXPECT_EQ(QFile::exists(s3), c.sRecordExistsAfter) << c.name;
+        EXPECT_EQ(test::readFile(s3), s3Before) << c.name;
+        EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, QByteArray("ZZ")) << c.name;
+    }
+}
+
+TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
+    form->Button1Click();
+    form->cbUpdateFirmwareFile->setChecked(false);
+    QFile::remove(imagePath); // not even opened
+    writeWith(*form, dir.filePath("only.s3"));
+    EXPECT_TRUE(boxes.shown().empty());
+    const test::SRecordReadBack back = test::runSrecCat(dir.filePath("only.s3"));
+    ASSERT_TRUE(back.ok) << back.complaint.toStdString();
+    EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));
+}
+
+TEST_F(StringEditorTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouched)
+{
+    test::SmallFileSystem small("size=4k");
+    if (!small.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    auto form = formOver(QByteArray(3000, 'A') + QByteArray(1, 0));
+    form->Button1Click();
+    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "B"; });
+    const QByteArray before = test::readFile(imagePath);
+    const QString s3 = small.filePath("full.s3");
+    writeWith(*form, s3);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(QFile::exists(s3));
+    EXPECT_EQ(test::readFile(imagePath), before);
+}
+
+TEST_F(StringEditorTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
+{
+    QByteArray area;
+    for (const char* s : {"Alpha", "beta", "\xC1\xE5\xF2\xE0", "Bravo", "alto"}) // the third is "Бета"
+        area += QByteArray(s) + QByteArray(1, 0);
+    auto form = formOver(area);
+    form->Button1Click();
+    ASSERT_EQ(form->dxMemData1->recordCount(), 5);
+    auto at = [&](int row, int column) {
+        form->DBGridPro1->selectionModel()->setCurrentIndex(
+            form->dxMemData1->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    struct Case {
+        int fromRow;
+        int column;
+        QStringList keys; // typed one after the other, quickly
+        int row;          // where the current row ends up
+    };
+    const Case cases[] = {
+        {0, StringList::ColDATA1, {"B"}, 1},
+        {0, StringList::ColDATA1, {"b", "r"}, 3},
+        {0, StringList::ColDATA1, {"б"}, 2},
+        {1, StringList::ColDATA1, {"Б", "Е"}, 2},
+        {3, StringList::ColDATA1, {"a"}, 4},
+        {4, StringList::ColDATA1, {"b"}, 4}, // nothing below: stays
+        {1, StringList::ColDATA1, {"x"}, 1},
+        {0, StringList::ColRecId, {"4"}, 3},
+        {0, StringList::ColOffset, {QString::number(0x40 + 11)}, 2},
+    };
+    // Keys typed well within the input interval count as one search.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(1000000);
+    for (const Case& c : cases) {
+        // Moving the current row starts a new search.
+        at(c.fromRow == 0 ? 1 : 0, c.column);
+        at(c.fromRow, c.column);
+        for (const QString& key : c.keys)
+            form->DBGridPro1->keyboardSearch(key);
+        EXPECT_EQ(form->dxMemData1->currentRow(), c.row) << c.keys.join("").toStdString();
+        EXPECT_EQ(form->DBGridPro1->currentIndex().row(), c.row);
+        EXPECT_EQ(form->DBGridPro1->typedSoFar(), c.keys.join(""));
+    }
+    QApplication::setKeyboardInputInterval(interval);
+}
+
+// The item editor over a form whose current row is `row`.
+struct ItemEditorTest : StringEditorTest {
+    std::unique_ptr<TStringEditorForm> form;
+    std::unique_ptr<TStringItemEditorDlg> dlg;
+
+    void openOn(const QByteArray& area, int row)
+    {
+        dlg.reset(); // a child of the old form
+        form = formOver(area);
+        form->Button1Click();
+        form->dxMemData1->setCurrentRow(row);
+        dlg = std::make_unique<TStringItemEditorDlg>(form.get());
+        dlg->loadCurrentRow();
+        dlg->show();
+        dlg->RichEdit1->setFocus();
+    }
+
+    // Types `keys`, '\n' standing for the Return key.
+    void type(const QString& keys)
+    {
+        for (QChar ch : keys) {
+            if (ch == QLatin1Char('\n'))
+                QTest::keyClick(dlg->RichEdit1, Qt::Key_Return);
+            else
+                QTest::keyClicks(dlg->RichEdit1, QString(ch));
+        }
+    }
+};
+
+TEST_F(ItemEditorTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
+{
+    struct Case {
+        const char* name;
+        int len;
+        bool plusOne;
+        QString keys;
+        QString text;
+    };
+    const Case cases[] = {
+        {"FourCharactersInLenFive", 5, false, "ABCDE", "ABCD"}, {"FiveWithPlusOne", 5, true, "ABCDEF", "ABCDE"},
+        {"LineBreakWithPlusOne", 5, true, "AB\nC", "AB\nC"},    {"NoRoomForCWithoutPlusOne", 5, false, "AB\nC", "AB\n"},
+        {"NoRoomForHalfALineBreak", 4, false, "AB\nC", "ABC"},  {"SlotOfOneTakesNothing", 1, false, "A", ""},
+    };
+    for (const Case& c : cases) {
+        openOn(QByteArray(c.len, '\0') + QByteArray("Z", 2), 0);
+        ASSERT_EQ(form->dxMemData1->current().Len, c.len) << c.name;
+        EXPECT_EQ(dlg->RichEdit1->maxLength(), c.len - 1) << c.name;
+        if (c.plusOne)
+            QTest::mouseClick(dlg->CheckBox1, Qt::LeftButton, {}, QPoint(5, dlg->CheckBox1->height() / 2));
+        ASSERT_EQ(dlg->CheckBox1->isChecked(), c.plusOne) << c.name;
+        type(c.keys);
+        EXPECT_EQ(dlg->RichEdit1->toPlainText(), c.text) << c.name;
+    }
+}
+
+TEST_F(ItemEditorTest, PlusOneLineBreakIsStoredAsOneByteAndWritten)
+{
+    openOn(bytesOf({0x41, 0x20, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
+    dlg->RichEdit1->loadText(QString());
+    dlg->CheckBox1->click();
+    type("AB\nC");
+    dlg->Button4Click();
+    EXPECT_TRUE(dlg->isVisible()) << "the dialog stays open after applying";
+    const StringRecord& r = form->dxMemData1->at(0);
+    EXPECT_EQ(r.DATA1, QStringLiteral("AB\nC"));
+    EXPECT_EQ(r.DATA1Bytes, bytesOf({0x41, 0x42, 0x0A, 0x43}));
+    EXPECT_EQ(r.DATA, QStringLiteral("A BC")) << "DATA keeps the text as read";
+    EXPECT_EQ(r.Len, 5);
+    EXPECT_EQ(form->dxMemData1->index(0, StringList::ColDATA1).data().toString(), QStringLiteral("AB\nC"));
+    writeWith(*form, dir.filePath("break.s3"));
+    EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), bytesOf({0x41, 0x42, 0x0A, 0x43, 0x00, 0x44, 0x00}));
+}
+
+TEST_F(ItemEditorTest, PlusOneTogglesRelativeToTheCurrentLength)
+{
+    openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x00}), 0);
+    for (int i = 0; i < 5; ++i) {
+        dlg->CheckBox1->click();
+        EXPECT_EQ(dlg->RichEdit1->maxLength(), 5);
+        dlg->CheckBox1->click();
+        EXPECT_EQ(dlg->RichEdit1->maxLength(), 4);
+    }
+}
+
+TEST_F(ItemEditorTest, ApplyRemovesCarriageReturnsAndCanEmptyTheText)
+{
+    openOn(bytesOf({0x41, 0x0D, 0x0A, 0x42, 0x0D, 0x43, 0x00}), 0);
+    dlg->Button4Click();
+    const QString stored = form->dxMemData1->at(0).DATA1;
+    EXPECT_FALSE(stored.contains(QLatin1Char('\r')));
+    EXPECT_FALSE(form->dxMemData1->at(0).DATA1Bytes.contains('\r'));
+    EXPECT_EQ(stored, QStringLiteral("A\nB\nC")) << "each carriage return, alone or before a line feed, is gone";
+
+    dlg->RichEdit1->clear();
+    dlg->Button4Click();
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QString());
+    writeWith(*form, dir.filePath("empty.s3"));
+    EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), QByteArray(7, '\0'));
+}
+
+TEST_F(ItemEditorTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
+{
+    openOn(bytesOf({0x41, 0x42, 0x43, 0x00}), 0);
+    dlg->RichEdit1->loadText(QStringLiteral("AΩ"));
+    dlg->Button4Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Ω")));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Windows-1251")));
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("ABC"));
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, QByteArray("ABC"));
+}
+
+TEST_F(ItemEditorTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEnds)
+{
+    openOn(bytesOf({0x41, 0x00, 0x42, 0x42, 0x00, 0x00, 0x43, 0x00, 0x00, 0x00}), 1);
+    dlg->CheckBox1->click();
+    dlg->Button2Click();
+    EXPECT_EQ(form->dxMemData1->currentRow(), 2);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("C"));
+    EXPECT_EQ(dlg->RichEdit1->maxLength(), 3);
+    EXPECT_FALSE(dlg->CheckBox1->isChecked());
+    dlg->Button2Click();
+    EXPECT_EQ(form->dxMemData1->currentRow(), 2);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("C"));
+    dlg->Button1Click();
+    dlg->Button1Click();
+    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("A"));
+    EXPECT_EQ(dlg->RichEdit1->maxLength(), 1);
+    dlg->Button1Click();
+    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
+    EXPECT_EQ(form->DBGridPro1->currentIndex().row(), 0);
+}
+
+TEST_F(ItemEditorTest, PasteIsCutToTheRoomLeft)
+{
+    openOn(bytesOf({0x41, 0x42, 0x43, 0x44, 0x00}), 0); // largest length 4
+    dlg->RichEdit1->loadText(QStringLiteral("A"));
+    dlg->RichEdit1->moveCursor(QTextCursor::End);
+    QMimeData mime;
+    mime.setText(QStringLiteral("B\r\nCDE")); // B and the line break take the three places left
+    dlg->RichEdit1->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("AB\n"));
+    mime.setText(QStringLiteral("xyz"));
+    dlg->RichEdit1->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("AB\n"));
+    dlg->RichEdit1->selectAll();
+    dlg->RichEdit1->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("xyz")) << "the selection's room is counted";
+}
+
+// Runs `inModal` on the first modal window once `open` has shown one, and
+// reports whether one was shown at all.
+bool withModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inModal)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer.stop();
+            seen = true;
+            inModal(modal);
+        }
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return seen;
+}
+
+TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
+{
+    openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
+    dlg.reset();
+    form->show();
+    bool sawGlobal = false;
+    const bool opened = withModal([&] { form->DBGridPro1DblClick(); },
+                                  [&](QWidget* modal) {
+                                      auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
+                                      ASSERT_NE(editor, nullptr);
+                                      sawGlobal = StringItemEditorDlg == editor;
+                                      EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор строки"));
+                                      EXPECT_EQ(editor->size(), QSize(282, 129));
+                                      EXPECT_EQ(editor->RichEdit1->toPlainText(), QStringLiteral("ABC"));
+                                      editor->RichEdit1->loadText("XY");
+                                      editor->Button4->click();
+                                      editor->RichEdit1->loadText("dropped");
+                                      editor->Button3->click();
+                                  });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(sawGlobal);
+    EXPECT_EQ(StringItemEditorDlg, nullptr);
+    EXPECT_TRUE(form->findChildren<TStringItemEditorDlg*>().isEmpty()) << "released after closing";
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("XY"));
+}
+
+TEST_F(StringEditorTest, DoubleClickOnAnEmptyListOpensNothing)
+{
+    TStringEditorForm form;
+    form.show();
+    bool opened = withModal([&] { form.DBGridPro1DblClick(); }, [](QWidget* modal) { modal->close(); });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(form.dxMemData1->recordCount(), 0);
+}
+
+TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack)
+{
+    const QString ini = dir.filePath("orvane.ini");
+    TOrvaneFontEditorMain main(nullptr, ini);
+    TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
+    StringImagePath = "first.bin";
+    main.move(300, 200);
+    main.show();
+    bool centred = false;
+    const bool opened = withModal([&] { main.RxSpeedButton1Click(); },
+                                  [&](QWidget* modal) {
+                                      auto* form = qobject_cast<TStringEditorForm*>(modal);
+                                      ASSERT_NE(form, nullptr);
+                                      EXPECT_EQ(StringEditorForm, form);
+                                      EXPECT_EQ(form->parentWidget(), &main);
+                                      EXPECT_EQ(form->FilenameEdit1->fileName(), QStringLiteral("first.bin"));
+                                      const QPoint delta =
+                                          form->frameGeometry().center() - main.frameGeometry().center();
+                                      centred = delta.manhattanLength() <= 4;
+                                      form->FilenameEdit1->setFileName("second.bin");
+                                      form->Button2->click();
+                                  });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(centred);
+    EXPECT_EQ(StringEditorForm, nullptr);
+    EXPECT_EQ(StringImagePath, QStringLiteral("second.bin"));
+    EXPECT_TRUE(main.findChildren<TStringEditorForm*>().isEmpty());
+    EXPECT_FALSE(UnsavedChanges);
+}
+
+} // namespace

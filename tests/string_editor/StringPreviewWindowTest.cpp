@@ -1,0 +1,192 @@
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "fonts/StoredPicture.h"
+#include "string_editor/StringEditor.h"
+#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringPreview.h"
+#include "strings/StringListHistory.h"
+#include "strings/TranslationTable.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using orvane::test::ScriptedMessages;
+
+namespace {
+
+// A translation table file in the 4-byte form: phone 0x10 is desktop 'A'.
+QByteArray tableFile()
+{
+    QByteArray f("TMBK");
+    f.append('\x01').append('\0').append('\x01').append('\0').append(QByteArray(4, '\0'));
+    f.append('\x10').append('\0').append('A').append('\0');
+    return f;
+}
+
+// Two slots at 0x40: "AB" (Len 4), "zz" (Len 3).
+QByteArray image()
+{
+    QByteArray area("\x10"
+                    "B\0\0zz\0",
+                    7);
+    QByteArray img(0x80, '\xEE');
+    img.replace(0x40, area.size(), area);
+    return img;
+}
+
+const QString kNoFont = QStringLiteral("Шрифт не загружен: прочтите вариант шрифта в главном окне");
+
+class StringPreviewWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        LoadedTranslationTable = TranslationTable{};
+        ASSERT_TRUE(dir.isValid());
+        tablePath = test::writeFile(dir, "t.tra", tableFile());
+        imagePath = test::writeFile(dir, "image.bin", image());
+        TranslationTablePath = tablePath;
+        StringImagePath = imagePath;
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        form.reset();
+        main.reset();
+        LoadedTranslationTable = TranslationTable{};
+        resetProcessState();
+    }
+    // The font editor window with a variant of codes 0-0x7F, code c 1 + c % 4 wide.
+    void loadFont()
+    {
+        main = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        for (int c = 0; c < 0x80; ++c) {
+            CharRecord r;
+            r.Index = c;
+            r.CharWidth = 1 + c % 4;
+            r.CharHeight = 10;
+            r.CharPresent = 1;
+            QImage p(r.CharWidth, 10, QImage::Format_RGB32);
+            p.fill(kBackground);
+            p.setPixel(0, 0, kInk);
+            r.Data = pictureToStored(p);
+            main->dxMemData1->appendAndPost(r);
+        }
+        // The window read its settings file, which names other files.
+        TranslationTablePath = tablePath;
+        StringImagePath = imagePath;
+    }
+    void openOn(int row)
+    {
+        form = std::make_unique<TStringEditorForm>(main.get());
+        form->seStringOffset->setValue(0x40);
+        form->seEndAddress->setValue(0x47);
+        form->Button1Click();
+        ASSERT_EQ(form->dxMemData1->recordCount(), 2);
+        form->dxMemData1->setCurrentRow(row);
+        dlg = std::make_unique<TStringItemEditorDlg>(form.get());
+        dlg->loadCurrentRow();
+        dlg->show();
+    }
+    bool red(const QLabel* l) const { return l->styleSheet().contains(QStringLiteral("C00000")); }
+
+    QTemporaryDir dir;
+    QString tablePath;
+    QString imagePath;
+    ScriptedMessages boxes;
+    std::unique_ptr<TOrvaneFontEditorMain> main;
+    std::unique_ptr<TStringEditorForm> form;
+    std::unique_ptr<TStringItemEditorDlg> dlg;
+};
+
+TEST_F(StringPreviewWindow, WithoutAVariantThePreviewSaysSoAndStillCountsBytes)
+{
+    openOn(0);
+    EXPECT_EQ(dlg->Image1->text(), kNoFont);
+    EXPECT_TRUE(dlg->Image1->pixmap().isNull());
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 3"));
+    EXPECT_FALSE(red(dlg->Label2));
+    EXPECT_EQ(dlg->size(), QSize(282, 129));
+}
+
+TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndByteCount)
+{
+    loadFont();
+    openOn(0);
+    // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
+    EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 4 пикс."));
+    const StringPreview expected = previewString(QStringLiteral("AB"), LoadedTranslationTable, main->dxMemData1, 0);
+    ASSERT_FALSE(dlg->Image1->pixmap().isNull());
+    const int zoom = dlg->Image1->pixmap().width() / expected.width;
+    ASSERT_GE(zoom, 1);
+    EXPECT_EQ(dlg->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              drawStringPreview(expected, *main->dxMemData1, zoom));
+
+    // Typing with "+1": three bytes fill the box but pass the slot.
+    dlg->CheckBox1->click();
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 4"));
+    dlg->RichEdit1->setFocus();
+    dlg->RichEdit1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dlg->RichEdit1, QStringLiteral("zz"));
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("ABzz"));
+    EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 10 пикс."));
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("4 / 4"));
+    EXPECT_TRUE(red(dlg->Label2));
+    QTest::keyClick(dlg->RichEdit1, Qt::Key_Backspace);
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 4"));
+    EXPECT_FALSE(red(dlg->Label2));
+
+    // A code the variant has no glyph for is named.
+    dlg->RichEdit1->loadText(QStringLiteral("я"));
+    EXPECT_TRUE(dlg->Label1->text().contains(QStringLiteral("0xFF")));
+    EXPECT_TRUE(red(dlg->Label1));
+}
+
+TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmptiesItsHistory)
+{
+    openOn(1);
+    dlg->RichEdit1->loadText(QStringLiteral("y"));
+    dlg->Button4->click();
+    dlg->RichEdit1->loadText(QStringLiteral("x"));
+    dlg->Button4->click();
+    dlg.reset();
+    ASSERT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("x"));
+    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_FALSE(form->Button4->isEnabled());
+
+    form->Button3->click();
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1Bytes, QByteArray("y"));
+    form->Button3->click();
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
+    EXPECT_FALSE(form->Button3->isEnabled());
+    form->Button4->click();
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
+    EXPECT_FALSE(UnsavedChanges); // string edits never touch the font's flag
+
+    // The keys work on the window wherever the focus is.
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
+    QTest::keyClick(form->DBGridPro1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
+    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
+
+    form->Button1Click(); // "Прочесть"
+    EXPECT_FALSE(form->Button3->isEnabled());
+    EXPECT_FALSE(form->Button4->isEnabled());
+    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "widgets/FilenameEdit.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStyle>
+
+namespace orvane {
+
+QStringList qtFiltersFromWindows(const QString& windowsFilter)
+{
+    QStringList out;
+    const QStringList parts = windowsFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt takes the patterns from the last parentheses of an entry.
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out;
+}
+
+FilenameEdit::FilenameEdit(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    edit_ = new QLineEdit(this);
+    button_ = new QToolButton(this);
+    button_->setText(QStringLiteral("…"));
+    button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setToolTip(QStringLiteral("Выбрать файл"));
+    layout->addWidget(edit_, 1);
+    layout->addWidget(button_);
+    setFocusProxy(edit_);
+    connect(button_, &QToolButton::clicked, this, &FilenameEdit::browse);
+}
+
+void FilenameEdit::browse()
+{
+    QString chosen;
+    if (chooseFile) {
+        chosen = chooseFile(fileName());
+    } else {
+        QFileDialog dialog(window());
+        dialog.setFileMode(mustExist_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const QStringList filters = qtFiltersFromWindows(filter_);
+        dialog.setNameFilters(filters);
+        if (filterIndex_ >= 1 && filterIndex_ <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex_ - 1]);
+        const QFileInfo current(fileName());
+        if (!fileName().isEmpty()) {
+            dialog.setDirectory(current.absolutePath());
+            dialog.selectFile(current.fileName());
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    bool accept = !chosen.isEmpty();
+    QString name = accept ? chosen : fileName();
+    if (afterDialog)
+        afterDialog(name, accept);
+    if (accept)
+        setFileName(name);
+}
+
+} // namespace orvane

@@ -1,0 +1,107 @@
+#include "widgets/GridLook.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+namespace orvane {
+
+void applyGridLook(QTableView* grid, int lines)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setShowGrid(true);
+    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
+    grid->setFrameShape(QFrame::Box);
+    grid->setFrameShadow(QFrame::Plain);
+    grid->setLineWidth(1);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() * lines + 4);
+    grid->setWordWrap(false);
+    grid->setTabKeyNavigation(false);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setAlternatingRowColors(false);
+}
+
+namespace {
+
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTableView* grid, std::vector<int> widths) : QObject(grid), grid_(grid), widths_(std::move(widths))
+    {
+        grid->viewport()->installEventFilter(this);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->horizontalHeader()->setHighlightSections(false);
+        grid->horizontalHeader()->setSectionsClickable(false);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        int total = 0;
+        int lastVisible = -1;
+        for (int c = 0; c < static_cast<int>(widths_.size()); ++c)
+            if (!grid_->isColumnHidden(c)) {
+                total += widths_[c];
+                lastVisible = c;
+            }
+        const int available = grid_->viewport()->width();
+        if (total <= 0 || available <= 0)
+            return;
+        int used = 0;
+        for (int c = 0; c < static_cast<int>(widths_.size()); ++c) {
+            if (grid_->isColumnHidden(c))
+                continue;
+            const int w = c == lastVisible ? available - used : widths_[c] * available / total;
+            grid_->setColumnWidth(c, std::max(w, 8));
+            used += w;
+        }
+    }
+
+    QTableView* grid_;
+    std::vector<int> widths_;
+};
+
+} // namespace
+
+void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths)
+{
+    new ColumnFitter(grid, std::move(designWidths));
+}
+
+void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    opt.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+    if (image.isNull())
+        return;
+    const QRect cell = option.rect.adjusted(1, 1, -1, -1);
+    QSize size = image.size();
+    if (size.width() > cell.width() || size.height() > cell.height())
+        size.scale(cell.size(), Qt::KeepAspectRatio);
+    const QRect target(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2,
+                       size.width(), size.height());
+    painter->drawImage(target, image);
+}
+
+} // namespace orvane
