@@ -89,12 +89,13 @@ Command verifyCommand()
     c.spec.description =
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
-                       "address. Prints a summary, or the first fault with its line number (exit 1).");
+                       "address. Prints a summary, or the first fault with its line number (exit 1).\n"
+                       "IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
-        const QByteArray text = readWholeFile(srecPath, QStringLiteral("S-record file"));
+        const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
         const QByteArray image = readWholeFile(imagePath, QStringLiteral("image"));
 
         SRecordFile file;

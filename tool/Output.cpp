@@ -3,6 +3,8 @@
 #include "base/FileAccess.h"
 #include "tool/Cli.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -69,6 +71,19 @@ QByteArray readWholeFile(const QString& path, const QString& role)
         throw cli::Refusal(QStringLiteral("cannot read %1 %2: %3").arg(role, path, error.text));
     QByteArray bytes = read->bytes;
     bytes.truncate(static_cast<qsizetype>(read->bytesRead));
+    return bytes;
+}
+
+QByteArray readInputFile(const QString& path, const QString& role)
+{
+    if (path != QLatin1String("-"))
+        return readWholeFile(path, role);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
     return bytes;
 }
 

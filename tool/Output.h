@@ -36,6 +36,10 @@ void writeNewFile(const QString& path, const QByteArray& content);
 // The whole of an existing file; throws cli::Refusal when it cannot be read.
 QByteArray readWholeFile(const QString& path, const QString& role);
 
+// An input file as readWholeFile reads it, or standard input up to its end
+// when the path is "-".
+QByteArray readInputFile(const QString& path, const QString& role);
+
 // "0x3CB5AC"
 QString hex(std::uint64_t value);
 

@@ -11,7 +11,8 @@ ORVANE_PACKAGES=(
     srecord binutils
     clang libclang-rt-14-dev clang-format
     xvfb xauth
-    gettext fontforge-nox xfonts-utils
+    gettext translate-toolkit fontforge-nox xfonts-utils
+    qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file
 )
 
