@@ -13,7 +13,7 @@ ORVANE_PACKAGES=(
     xvfb xauth
     gettext translate-toolkit fontforge-nox xfonts-utils
     qt6-translations-l10n
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 orvane_missing_packages() {
