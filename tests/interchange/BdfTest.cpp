@@ -64,6 +64,23 @@ TEST(BdfReader, ReadsFontForgeStyleFiles)
     EXPECT_FALSE(a.pixel(0, 1));
     EXPECT_TRUE(a.pixel(1, 1));
     EXPECT_EQ(r.font.glyphs[2].encoding, -1);
+    EXPECT_EQ(r.font.glyphs[2].alternate, -1);
+}
+
+TEST(BdfReader, KeepsTheCodeOfAnUnencodedGlyphThroughAWrite)
+{
+    QByteArray text = kFontForgeStyle;
+    text.replace("ENCODING -1", "ENCODING -1 200");
+    const bdf::ReadResult r = bdf::read(text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.font.glyphs[2].encoding, -1);
+    EXPECT_EQ(r.font.glyphs[2].alternate, 200);
+    const QByteArray written = bdf::write(r.font);
+    EXPECT_TRUE(written.contains("\nENCODING -1 200\n"));
+    const bdf::ReadResult again = bdf::read(written);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.font.glyphs[2].alternate, 200);
+    EXPECT_EQ(again.font.glyphs[0].alternate, -1);
 }
 
 GlyphTableHeader header(int width, int height, int lastCode, bool fixed)
@@ -194,6 +211,19 @@ TEST(BdfReader, MalformedFilesNameTheLine)
         {"C0\n40\n", "CZ\n40\n", 13, "not hex"},
         {"ENDFONT\n", "", 31, "without ENDFONT"},
         {"STARTCHAR B", "STARTCHAR B\nSTARTCHAR C", 17, "before ENDCHAR"},
+        // Numbers that would overflow when a glyph is placed are refused where they stand.
+        {"BBX 2 2 1 -1", "BBX 2 2 0 -2147483648", 11, "BBX: -2147483648 out of range"},
+        {"BBX 2 2 1 -1", "BBX 2 2 2147483647 0", 11, "BBX: 2147483647 out of range"},
+        {"BBX 2 2 1 -1", "BBX 2 2 1 2147483648", 11, "malformed"},
+        {"DWIDTH 4 0", "DWIDTH -99999 0", 10, "DWIDTH: -99999 out of range"},
+        {"FONTBOUNDINGBOX 6 10 0 -2", "FONTBOUNDINGBOX 6 10 0 40000", 4, "out of range"},
+        {"CHARS 3\n", "STARTPROPERTIES 1\nFONT_ASCENT 40000\nENDPROPERTIES\nCHARS 3\n", 7,
+         "FONT_ASCENT: 40000 out of range"},
+        // Pixels the BBX leaves out: a row too many, ink right of the width.
+        {"C0\n40\n", "C0\n40\n80\n", 15, "more bitmap rows than the BBX height 2"},
+        {"C0\n40\n", "C0\n60\n", 14, "bitmap row longer than the BBX width 2"},
+        {"E000\n", "E001\n", 21, "bitmap row longer than the BBX width 3"},
+        {"C0\n40\nENDCHAR", "C0\n40\nSWIDTH 1 0\nENDCHAR", 15, "ENDCHAR expected"},
     };
     for (const Case& c : cases) {
         QByteArray text = kFontForgeStyle;
