@@ -12,6 +12,7 @@ ORVANE_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth
     gettext fontforge-nox xfonts-utils
+    libfreetype-dev zlib1g-dev xfonts-base
     desktop-file-utils appstream dpkg-dev file
 )
 
