@@ -146,6 +146,24 @@ GlyphTableHeader headerInsideBlock(const GlyphTableHeader& header, const FontEnt
     return h;
 }
 
+// More glyph bytes than any variant can hold: its block is at most 65535
+// bytes, and 256 codes of the widest and tallest cells take 2 MiB.
+constexpr std::uint64_t kMaxGlyphBytes = 4 * 1024 * 1024;
+
+// The bytes of every glyph the reader would unpack, from the header and, for a
+// proportional variant, its character table: what bounds the work of a read.
+std::uint64_t glyphBytesToRead(const ImageFile& file, const GlyphTableHeader& header)
+{
+    if (header.isFixed())
+        return std::uint64_t{header.CharCount()} * GlyphBytes(header.Width(), header.Height());
+    const QByteArray table =
+        file.read(header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
+    std::uint64_t total = 0;
+    for (qsizetype at = 0; at + 1 < table.size(); at += CharTableEntry::kSize)
+        total += GlyphBytes(static_cast<std::uint8_t>(table[at + 1]), header.Height());
+    return total;
+}
+
 LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = nullptr)
 {
     const QString image = args.positional.at(0);
@@ -174,6 +192,13 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
     GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
     if (leftOutsideBlock)
         header = headerInsideBlock(header, entry, *leftOutsideBlock);
+    if (const std::uint64_t bytes = glyphBytesToRead(file, header); bytes > kMaxGlyphBytes)
+        throw Refusal(QStringLiteral("%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, "
+                                     "although a glyph block holds at most 65535 bytes; not read")
+                          .arg(v.where)
+                          .arg(header.CharCount())
+                          .arg(bytes)
+                          .arg(kMaxGlyphBytes));
     CharacterList list;
     const std::int32_t result = header.isFixed() ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
                                                  : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);

@@ -1,4 +1,5 @@
 #include "interchange/Bdf.h"
+#include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
 
 #include "fonts/FontRecords.h"
@@ -231,6 +232,31 @@ TEST(BdfReader, MalformedFilesNameTheLine)
         const bdf::ReadResult r = bdf::read(text);
         EXPECT_FALSE(r.ok) << c.reason;
         EXPECT_EQ(r.errorLine, c.line) << c.reason << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+    }
+}
+
+TEST(FontFile, TellsTheKindByContentAndRefusesDamagedFiles)
+{
+    const bdf::ReadResult plain = bdf::readFontFile(kFontForgeStyle);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.font.glyphs.size(), 3u);
+    struct Case {
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10), "gzip data ends early"},
+        {QByteArray("\x1F\x8B\x09\x00\x00\x00\x00\x00\x00\xFF\x01\x02", 12), "gzip data is damaged"},
+        {QByteArray("\x01"
+                    "fcp\x02\x00\x00\x00garbage",
+                    12),
+         "not a readable PCF file"},
+        {QByteArray("PK\x03\x04"), "STARTFONT expected"},
+    };
+    for (const Case& c : cases) {
+        const bdf::ReadResult r = bdf::readFontFile(c.bytes);
+        EXPECT_FALSE(r.ok) << c.reason;
         EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
     }
 }

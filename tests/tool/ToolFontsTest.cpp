@@ -558,7 +558,9 @@ TEST_F(ToolFonts, ExportLeavesOutGlyphsOutsideTheBlock)
     FontImageBuilder b(0x2000, '\0');
     b.emptyDirectory(kDirectory);
     b.header(kFixedHeader, {255, 255, 0xFFFF, 0, 0x1000});
-    b.slot(kDirectory, 0, {"Huge", 1, 1, 0xFFFF, {kFixedHeader, 0, 0, 0, 0}});
+    b.header(kPropHeader, {0, 255, 0xFFFF, 0x10000, 0x1000});
+    b.table(0x10000, std::vector<TableSpec>(0x10000, TableSpec{1, 255, 0}));
+    b.slot(kDirectory, 0, {"Huge", 1, 1, 0xFFFF, {kFixedHeader, kPropHeader, 0, 0, 0}});
     const QString huge = writeFile(dir, QStringLiteral("huge.bin"), b.bytes());
     const ProcessResult r =
         runTool(withOffset({QStringLiteral("export-font"), huge, QStringLiteral("Huge"), QStringLiteral("0"),
@@ -568,6 +570,24 @@ TEST_F(ToolFonts, ExportLeavesOutGlyphsOutsideTheBlock)
     const bdf::ReadResult font = bdf::read(readFile(path(QStringLiteral("huge.bdf"))));
     ASSERT_TRUE(font.ok);
     EXPECT_EQ(font.font.glyphs.size(), 9u);
+
+    // Whatever cannot be left out unread is refused before it is read.
+    struct Case {
+        const char* command;
+        const char* variant;
+    };
+    for (const Case& c : {Case{"import-font", "0"}, Case{"import-font", "1"}, Case{"export-font", "1"}}) {
+        const QString out = path(QStringLiteral("%1-%2").arg(QLatin1String(c.command), QLatin1String(c.variant)));
+        QStringList args{QLatin1String(c.command), huge, QStringLiteral("Huge"), QLatin1String(c.variant)};
+        if (QLatin1String(c.command) == QLatin1String("import-font"))
+            args << path(QStringLiteral("huge.bdf")) << QStringLiteral("--srec") << out;
+        else
+            args << QStringLiteral("-o") << out;
+        const ProcessResult refused = runTool(withOffset(args));
+        EXPECT_EQ(refused.exitCode, 1) << c.command << c.variant;
+        EXPECT_TRUE(refused.err.contains("534773760 bytes of glyphs")) << refused.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 // Real fonts from Debian's xfonts-base: misc-fixed 6x13 in three charsets.
