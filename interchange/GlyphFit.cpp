@@ -45,9 +45,10 @@ GlyphFit fitGlyphs(bdf::Font& font, const GlyphTableHeader& header, int shiftDow
         ++fit.glyphs;
         fit.pixelsLost += lost;
         fit.pixelsOf += ink;
-        fit.lines.append(QStringLiteral("line %1, glyph '%2' (code 0x%3): %4 of %5 pixels outside the %6 x %7 cell")
-                             .arg(g.line)
-                             .arg(QString::fromLatin1(g.name))
+        // A glyph of a PCF file has no line.
+        const QString where = g.line > 0 ? QStringLiteral("line %1, ").arg(g.line) : QString();
+        fit.lines.append(QStringLiteral("%1glyph '%2' (code 0x%3): %4 of %5 pixels outside the %6 x %7 cell")
+                             .arg(where, QString::fromLatin1(g.name))
                              .arg(QString::number(g.encoding, 16).toUpper().rightJustified(2, QLatin1Char('0')))
                              .arg(lost)
                              .arg(ink)

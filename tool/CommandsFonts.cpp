@@ -428,9 +428,9 @@ Command importFontCommand()
 {
     Command c;
     c.spec.name = QStringLiteral("import-font");
-    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--table T.tra]\n"
-                                     "  [--encoding auto|unicode|raw] [--clip] [--shift-y N] [--remove RANGES]\n"
-                                     "  [--offset N]");
+    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--table T.tra] "
+                                     "[--encoding auto|unicode|raw] [--clip] [--shift-y N] [--remove RANGES] "
+                                     "[--offset N]");
     c.spec.summary = QStringLiteral("write the glyphs of a BDF file into a font variant");
     c.spec.description =
         QStringLiteral("IN.bdf is a BDF or PCF file, either of them may be gzip-compressed. Every glyph whose\n"
