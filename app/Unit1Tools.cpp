@@ -154,9 +154,9 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
         return;
     }
     const std::int64_t rest = size.available - size.total;
-    // The writer also refuses a list whose kept (last) character changed its
-    // width since the read: A then no longer matches the block in the image.
-    const bool keptChanged = size.fits() && size.available != LoadedFontEntry.DataSize();
+    // The writer also refuses a list whose kept (last) character became wider
+    // than it was read, or whose block size wrapped when read.
+    const bool keptChanged = size.fits() && (size.blockWrapped() || size.available > LoadedFontEntry.DataSize());
     Label6->setText(QStringLiteral("нужно %1\nесть %2 байт\n%3")
                         .arg(size.total)
                         .arg(size.available)
@@ -164,10 +164,10 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
                              : rest >= 0 ? QStringLiteral("свободно %1").arg(rest)
                                          : QStringLiteral("лишних %1").arg(-rest)));
     Label6->setStyleSheet(size.fits() && !keptChanged ? QString() : kOverStyle);
-    if (keptChanged)
-        Label6->setToolTip(QStringLiteral("Ширина символа с кодом 0x%1, последнего в блоке шрифта, изменена после "
-                                          "чтения: шрифт не запишется. Верните символу прежнюю ширину.")
-                               .arg(QString::number(size.keptIndex, 16).toUpper().rightJustified(2, u'0')));
+    if (!size.keptNote().isEmpty())
+        Label6->setToolTip(size.keptNote());
+    else if (keptChanged)
+        Label6->setToolTip(QStringLiteral("Блок шрифта длиннее 65535 байт: шрифт не запишется"));
     else
         Label6->setToolTip(size.fits() ? QStringLiteral("Шрифт помещается в прошивку")
                                        : QStringLiteral("Шрифт не поместится в прошивку: удалите из шрифта "

@@ -3,6 +3,10 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -23,6 +27,30 @@ FontLayout refuse(FontLayout layout, FontLayoutStatus status, std::int32_t code)
 }
 
 bool skipped(const CharRecord& row) { return row.CharPresent == 0 || row.CharWidth == 0; }
+
+// The rows that take most room in T, widest first, lowest code first among equals.
+std::vector<std::pair<std::int32_t, std::int32_t>> widestCharacters(const std::vector<CharRecord>& rows,
+                                                                    std::size_t count)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> all;
+    for (const CharRecord& row : rows)
+        if (row.CharWidth > 0)
+            all.emplace_back(row.Index, row.CharWidth);
+    const std::size_t n = std::min(count, all.size());
+    std::partial_sort(
+        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
+        [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    all.resize(n);
+    return all;
+}
+
+QString widestList(const std::vector<std::pair<std::int32_t, std::int32_t>>& widest)
+{
+    QStringList parts;
+    for (const auto& [code, width] : widest)
+        parts.append(QStringLiteral("%1 (%2)").arg(hexCode(code)).arg(width));
+    return parts.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -89,18 +117,26 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
     out.keptIndex = measured.keptIndex;
     out.keptOffset = measured.keptOffset;
     out.keptWidth = measured.keptWidth;
-    if (out.total > out.available)
+    if (out.total > out.available) {
+        out.widest = widestCharacters(rows, 5);
         return refuse(out, FontLayoutStatus::TooLarge, -1);
+    }
 
     // The kept glyph's offset goes into the table's 16 bits as it stands.
     if (out.hasKept && out.keptOffset > 0xFFFF) {
         out.value = out.keptOffset;
         return refuse(out, FontLayoutStatus::OffsetTooLarge, out.keptIndex);
     }
-    // The image's block is dataSize bytes; the kept glyph ends at A. A differs
-    // when the kept character's width was changed after reading.
-    if (out.available != out.dataSize)
+    // The image's block is dataSize bytes; the kept glyph ends at A. A block
+    // whose size passed 65535 was read with its size wrapped: it ends before
+    // the kept glyph starts. Otherwise the kept character may have become
+    // narrower (the rest of the block stays zero) but not wider.
+    if (measured.blockWrapped())
+        return refuse(out, FontLayoutStatus::BlockSizeWrapped, out.keptIndex);
+    if (out.available > out.dataSize) {
+        out.value = measured.keptWidthAllowed();
         return refuse(out, FontLayoutStatus::KeptWidthChanged, out.keptIndex);
+    }
 
     out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
     MutableBytes table(reinterpret_cast<std::uint8_t*>(out.charTable.data()),
@@ -166,7 +202,28 @@ FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, con
         }
     }
     out.available = out.hasKept ? out.keptOffset + static_cast<std::int64_t>(out.keptWidth) * bands : 0;
+    out.dataSize = entry.DataSize();
+    out.bands = bands;
     return out;
+}
+
+bool FontSize::blockWrapped() const { return hasKept && dataSize < keptOffset; }
+
+std::int32_t FontSize::keptWidthAllowed() const
+{
+    if (!hasKept || blockWrapped() || bands == 0)
+        return keptWidth;
+    return static_cast<std::int32_t>((dataSize - keptOffset) / bands);
+}
+
+QString FontSize::keptNote() const
+{
+    if (kind != Kind::Proportional || !hasKept || blockWrapped() || bands == 0 || keptWidth == keptWidthAllowed())
+        return QString();
+    return QStringLiteral("символ %1: ширина %2, можно не больше %3")
+        .arg(hexCode(keptIndex))
+        .arg(keptWidth)
+        .arg(keptWidthAllowed());
 }
 
 std::vector<Patch> FontLayout::patches() const
@@ -191,12 +248,17 @@ QString FontLayout::russianMessage() const
             .arg(total)
             .arg(available);
     case FontLayoutStatus::KeptWidthChanged:
-        return QStringLiteral("Ширина символа с кодом %1, последнего в блоке шрифта (смещение %2), изменена после "
-                              "чтения: блок занял бы %3 байт, а в прошивке под него %4 байт. Верните символу прежнюю "
-                              "ширину. Ничего не записано.")
+        return QStringLiteral("Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, "
+                              "можно не больше %4. Ничего не записано.")
             .arg(hexCode(code))
             .arg(keptOffset)
-            .arg(available)
+            .arg(keptWidth)
+            .arg(value);
+    case FontLayoutStatus::BlockSizeWrapped:
+        return QStringLiteral("Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока "
+                              "при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.")
+            .arg(hexCode(code))
+            .arg(keptOffset)
             .arg(dataSize);
     case FontLayoutStatus::CodeOutsideTable:
         return QStringLiteral("Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.")
@@ -238,15 +300,24 @@ QString FontLayout::englishMessage() const
     case FontLayoutStatus::Ok: return QString();
     case FontLayoutStatus::NoVariant: return QStringLiteral("no font variant has been read");
     case FontLayoutStatus::TooLarge:
-        return QStringLiteral("the font takes %1 bytes, more than the %2 available; remove unused characters")
+        return QStringLiteral("the font takes %1 bytes, %2 more than the %3 available (widest characters: %4); "
+                              "remove unused characters")
             .arg(total)
-            .arg(available);
+            .arg(total - available)
+            .arg(available)
+            .arg(widestList(widest));
     case FontLayoutStatus::KeptWidthChanged:
-        return QStringLiteral("the width of character %1, the last in the block (offset %2), changed after reading: "
-                              "the block would take %3 bytes, the image has %4")
+        return QStringLiteral("character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at "
+                              "most %4")
             .arg(hexCode(code))
             .arg(keptOffset)
-            .arg(available)
+            .arg(keptWidth)
+            .arg(value);
+    case FontLayoutStatus::BlockSizeWrapped:
+        return QStringLiteral("the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size "
+                              "read wrapped to %3): it cannot be written")
+            .arg(hexCode(code))
+            .arg(keptOffset)
             .arg(dataSize);
     case FontLayoutStatus::CodeOutsideTable:
         return QStringLiteral("character %1 is not a code of the font (0 to %2)").arg(hexCode(code)).arg(charCount - 1);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Packing the character list back into a variant's glyph block and, for a
@@ -19,14 +20,17 @@
 // Offset above 0) stays where it was read; every other present glyph of
 // non-zero width is laid out afresh from block offset 8 in list order. The
 // available size A is the kept character's Offset plus its current glyph size;
-// the total T adds the glyph size of every row, present or not.
+// the total T adds the glyph size of every row, present or not. The kept
+// character may become narrower: its glyph then ends before the block does,
+// and the rest of the block is written as zero bytes.
 namespace orvane {
 
 enum class FontLayoutStatus {
     Ok,
     NoVariant,         // no variant read: Mark1 or BitmapOffset is 0
     TooLarge,          // proportional: T > A
-    KeptWidthChanged,  // proportional: A differs from the block's size in the image
+    KeptWidthChanged,  // proportional: the kept character became wider, A passes the block's size in the image
+    BlockSizeWrapped,  // proportional: the block's size passed 65535 and wrapped when read
     CodeOutsideTable,  // a row's Index is not a code of the variant (0 .. LastCode)
     WidthOutOfRange,   // a written width does not fit the table's byte (1 .. 255)
     OffsetTooLarge,    // a written offset does not fit the table's 16 bits
@@ -58,6 +62,8 @@ struct FontLayout {
     std::int64_t value = 0;       // the width or offset that does not fit
     std::int64_t glyphOffset = 0; // the glyph that does not fit: its place and size
     std::int64_t glyphLength = 0;
+    // TooLarge: the widest characters (code, width), widest first.
+    std::vector<std::pair<std::int32_t, std::int32_t>> widest;
 
     bool ok() const { return status == FontLayoutStatus::Ok; }
     QString russianMessage() const;
@@ -81,8 +87,19 @@ struct FontSize {
     std::int32_t keptIndex = -1;
     std::int32_t keptOffset = 0;
     std::int32_t keptWidth = 0;
+    std::int64_t dataSize = 0; // the block's size as read
+    std::int64_t bands = 0;    // P / 8
 
     bool fits() const { return total <= available; }
+    // The block's size passed 65535 and wrapped when it was read: it ends
+    // before the kept glyph starts.
+    bool blockWrapped() const;
+    // The kept character's width that fills the block as read: it may become
+    // narrower than that, never wider.
+    std::int32_t keptWidthAllowed() const;
+    // "символ 0xFF: ширина 9, можно не больше 7" when the kept character's
+    // width is not the one read; empty otherwise.
+    QString keptNote() const;
 };
 
 FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);

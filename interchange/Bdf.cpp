@@ -2,11 +2,15 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace orvane::bdf {
 
 namespace {
 
 constexpr int kMaxSide = 4096;
+// Offsets, advances, ascent and descent: the range of PCF's 16-bit metrics.
+constexpr int kMaxCoordinate = 32767;
 
 struct LineReader {
     QByteArrayView text;
@@ -80,6 +84,312 @@ struct Failure {
     QString text;
 };
 
+QString nameOf(const Glyph& g) { return QString::fromLatin1(g.name); }
+
+// The keyword lines of one file, read one after the other into a Font. Each
+// keyword has its own small reader; a reader that finds a fault returns it with
+// its line, and reading stops there.
+class Parser {
+public:
+    explicit Parser(QByteArrayView text) : reader_{text} {}
+
+    std::optional<Failure> run(Font& font)
+    {
+        font_ = &font;
+        if (auto f = readStart())
+            return f;
+        while (!ended_ && reader_.next(line_)) {
+            tokens_ = tokens(line_);
+            if (tokens_.isEmpty())
+                continue;
+            if (auto f = readKeyword())
+                return f;
+        }
+        if (glyph_)
+            return fail(reader_.number, QStringLiteral("file ends inside glyph '%1'").arg(nameOf(*glyph_)));
+        if (!ended_)
+            return fail(reader_.number, QStringLiteral("file ends without ENDFONT"));
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<Failure> fail(int line, const QString& text) { return Failure{line, text}; }
+    std::optional<Failure> failHere(const QString& text) const { return fail(reader_.number, text); }
+
+    // The first line that is not blank must open the font.
+    std::optional<Failure> readStart()
+    {
+        while (reader_.next(line_)) {
+            const auto t = tokens(line_);
+            if (t.isEmpty())
+                continue;
+            if (t[0] != "STARTFONT")
+                return failHere(QStringLiteral("not a BDF file: STARTFONT expected"));
+            return std::nullopt;
+        }
+        return failHere(QStringLiteral("not a BDF file: it is empty"));
+    }
+
+    // `count` whole numbers after the keyword, each within -limit .. limit, so
+    // that no sum or difference of a few of them can overflow.
+    std::optional<Failure> numbers(int count, std::vector<int>& out, int limit = kMaxCoordinate) const
+    {
+        const QString key = QString::fromLatin1(tokens_[0]);
+        if (tokens_.size() < count + 1)
+            return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+        out.clear();
+        for (int i = 1; i <= count; ++i) {
+            const auto n = toInt(tokens_[i]);
+            if (!n)
+                return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+            if (*n < -limit || *n > limit)
+                return failHere(QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key).arg(*n).arg(limit));
+            out.push_back(*n);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readKeyword()
+    {
+        const QByteArrayView key = tokens_[0];
+        if (key == "COMMENT") {
+            if (!glyph_)
+                font_->comments.append(restAfterKeyword(line_).toByteArray());
+            return std::nullopt;
+        }
+        if (key == "ENDFONT")
+            return readEndFont();
+        if (key == "STARTCHAR")
+            return readStartChar();
+        if (key == "ENDCHAR")
+            return readEndChar();
+        if (key == "ENCODING")
+            return readEncoding();
+        if (key == "DWIDTH")
+            return readDwidth();
+        if (key == "BBX")
+            return readBbx();
+        if (key == "BITMAP")
+            return readBitmap();
+        if (key == "FONT") {
+            font_->name = restAfterKeyword(line_).toByteArray();
+            return std::nullopt;
+        }
+        if (key == "SIZE")
+            return readSize();
+        if (key == "FONTBOUNDINGBOX")
+            return readBoundingBox();
+        if (key == "STARTPROPERTIES")
+            return readProperties();
+        // CHARS, SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
+        // keywords carry nothing this program uses.
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readEndFont()
+    {
+        if (glyph_)
+            return failHere(QStringLiteral("ENDFONT inside glyph '%1'").arg(nameOf(*glyph_)));
+        ended_ = true;
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readStartChar()
+    {
+        if (glyph_)
+            return failHere(QStringLiteral("STARTCHAR before ENDCHAR of glyph '%1'").arg(nameOf(*glyph_)));
+        font_->glyphs.emplace_back();
+        glyph_ = &font_->glyphs.back();
+        glyph_->name = restAfterKeyword(line_).toByteArray();
+        glyph_->line = reader_.number;
+        glyph_->dwidth = font_->defaultDwidth;
+        hasBbx_ = false;
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readEndChar()
+    {
+        if (!glyph_)
+            return failHere(QStringLiteral("ENDCHAR without STARTCHAR"));
+        if (!hasBbx_)
+            return failHere(QStringLiteral("glyph '%1' has no BBX").arg(nameOf(*glyph_)));
+        glyph_ = nullptr;
+        return std::nullopt;
+    }
+
+    // ENCODING n, or ENCODING -1 m: unencoded in the font's registry, code m
+    // in some other encoding.
+    std::optional<Failure> readEncoding()
+    {
+        if (!glyph_)
+            return failHere(QStringLiteral("ENCODING outside a glyph"));
+        const auto code = tokens_.size() >= 2 ? toInt(tokens_[1]) : std::nullopt;
+        if (!code)
+            return failHere(QStringLiteral("ENCODING: malformed numbers"));
+        glyph_->encoding = *code < 0 ? -1 : *code;
+        glyph_->alternate = -1;
+        if (*code < 0 && tokens_.size() >= 3) {
+            const auto other = toInt(tokens_[2]);
+            if (!other || *other < 0)
+                return failHere(QStringLiteral("ENCODING: malformed numbers"));
+            glyph_->alternate = *other;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readDwidth()
+    {
+        std::vector<int> v;
+        if (auto f = numbers(1, v))
+            return f;
+        (glyph_ ? glyph_->dwidth : font_->defaultDwidth) = v[0];
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readBbx()
+    {
+        if (!glyph_)
+            return failHere(QStringLiteral("BBX outside a glyph"));
+        std::vector<int> v;
+        if (auto f = numbers(4, v))
+            return f;
+        const int w = v[0], h = v[1];
+        if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
+            return failHere(QStringLiteral("BBX size %1 x %2 out of range (0 to %3)").arg(w).arg(h).arg(kMaxSide));
+        glyph_->resize(w, h);
+        glyph_->xOffset = v[2];
+        glyph_->yOffset = v[3];
+        hasBbx_ = true;
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readBitmap()
+    {
+        if (!glyph_ || !hasBbx_)
+            return failHere(glyph_ ? QStringLiteral("BITMAP before BBX") : QStringLiteral("BITMAP outside a glyph"));
+        for (int row = 0; row < glyph_->height; ++row) {
+            if (!reader_.next(line_))
+                return failHere(QStringLiteral("glyph '%1': file ends inside its bitmap").arg(nameOf(*glyph_)));
+            if (auto f = readBitmapRow(row, line_.trimmed()))
+                return f;
+        }
+        return expectEndChar();
+    }
+
+    std::optional<Failure> readBitmapRow(int row, QByteArrayView hex)
+    {
+        const int rowBytes = glyph_->rowBytes();
+        if (hex == "ENDCHAR")
+            return failHere(QStringLiteral("glyph '%1': %2 bitmap rows, BBX says %3")
+                                .arg(nameOf(*glyph_))
+                                .arg(row)
+                                .arg(glyph_->height));
+        if (hex.size() < 2 * rowBytes)
+            return failHere(QStringLiteral("glyph '%1': bitmap row of %2 hex digits, %3 needed")
+                                .arg(nameOf(*glyph_))
+                                .arg(hex.size())
+                                .arg(2 * rowBytes));
+        for (qsizetype i = 0; i < hex.size(); ++i)
+            if (hexDigit(hex[i]) < 0)
+                return failHere(QStringLiteral("glyph '%1': '%2' in a bitmap row is not hex")
+                                    .arg(nameOf(*glyph_))
+                                    .arg(QChar(hex[i])));
+        for (int b = 0; b < rowBytes; ++b)
+            glyph_->bits[static_cast<std::size_t>(row * rowBytes + b)] =
+                static_cast<std::uint8_t>(hexDigit(hex[2 * b]) << 4 | hexDigit(hex[2 * b + 1]));
+        // Rows may be padded beyond the byte boundary, but the padding holds no
+        // ink: a set bit right of the BBX width would be a pixel the box leaves out.
+        bool inkBeyond = false;
+        if (const int spare = rowBytes * 8 - glyph_->width; spare > 0)
+            inkBeyond =
+                (glyph_->bits[static_cast<std::size_t>(row * rowBytes + rowBytes - 1)] & ((1 << spare) - 1)) != 0;
+        for (qsizetype i = 2 * rowBytes; i < hex.size() && !inkBeyond; ++i)
+            inkBeyond = hexDigit(hex[i]) != 0;
+        if (inkBeyond)
+            return failHere(QStringLiteral("glyph '%1': bitmap row longer than the BBX width %2")
+                                .arg(nameOf(*glyph_))
+                                .arg(glyph_->width));
+        return std::nullopt;
+    }
+
+    // The bitmap is the last thing of a glyph: a further row is one the BBX
+    // height leaves out.
+    std::optional<Failure> expectEndChar()
+    {
+        while (reader_.next(line_)) {
+            tokens_ = tokens(line_);
+            if (tokens_.isEmpty())
+                continue;
+            if (tokens_[0] == "ENDCHAR")
+                return readEndChar();
+            const QByteArrayView t = tokens_[0];
+            const bool hex = std::all_of(t.begin(), t.end(), [](char c) { return hexDigit(c) >= 0; });
+            if (hex)
+                return failHere(QStringLiteral("glyph '%1': more bitmap rows than the BBX height %2")
+                                    .arg(nameOf(*glyph_))
+                                    .arg(glyph_->height));
+            return failHere(QStringLiteral("glyph '%1': ENDCHAR expected after the bitmap").arg(nameOf(*glyph_)));
+        }
+        return failHere(QStringLiteral("file ends inside glyph '%1'").arg(nameOf(*glyph_)));
+    }
+
+    std::optional<Failure> readSize()
+    {
+        std::vector<int> v;
+        if (auto f = numbers(3, v))
+            return f;
+        font_->pointSize = v[0];
+        font_->xResolution = v[1];
+        font_->yResolution = v[2];
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readBoundingBox()
+    {
+        std::vector<int> v;
+        if (auto f = numbers(4, v))
+            return f;
+        font_->boundingWidth = v[0];
+        font_->boundingHeight = v[1];
+        font_->boundingXOffset = v[2];
+        font_->boundingYOffset = v[3];
+        return std::nullopt;
+    }
+
+    std::optional<Failure> readProperties()
+    {
+        while (true) {
+            if (!reader_.next(line_))
+                return failHere(QStringLiteral("file ends inside the properties"));
+            tokens_ = tokens(line_);
+            if (tokens_.isEmpty())
+                continue;
+            if (tokens_[0] == "ENDPROPERTIES")
+                return std::nullopt;
+            if (tokens_[0] == "FONT_ASCENT" || tokens_[0] == "FONT_DESCENT") {
+                const QString key = QString::fromLatin1(tokens_[0]);
+                const auto n = tokens_.size() >= 2 ? toInt(tokens_[1]) : std::nullopt;
+                if (!n)
+                    return failHere(QStringLiteral("%1: malformed number").arg(key));
+                if (*n < -kMaxCoordinate || *n > kMaxCoordinate)
+                    return failHere(
+                        QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key).arg(*n).arg(kMaxCoordinate));
+                (tokens_[0] == "FONT_ASCENT" ? font_->ascent : font_->descent) = *n;
+            } else {
+                font_->properties.emplace_back(tokens_[0].toByteArray(), restAfterKeyword(line_).toByteArray());
+            }
+        }
+    }
+
+    LineReader reader_;
+    QByteArrayView line_;
+    QList<QByteArrayView> tokens_;
+    Font* font_ = nullptr;
+    Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
+    bool hasBbx_ = false;
+    bool ended_ = false;
+};
+
 } // namespace
 
 std::optional<int> Font::cellAscent() const
@@ -107,182 +417,12 @@ QByteArray quoted(const QByteArray& text)
 ReadResult read(QByteArrayView text)
 {
     ReadResult result;
-    Font& font = result.font;
-    LineReader reader{text};
-    QByteArrayView line;
-
-    auto fail = [&](int at, const QString& what) {
-        result.ok = false;
-        result.errorLine = at;
-        result.error = what;
+    Parser parser(text);
+    if (const auto failure = parser.run(result.font)) {
+        result.errorLine = failure->line;
+        result.error = failure->text;
         return result;
-    };
-
-    // The first line that is not blank must open the font.
-    bool started = false;
-    while (reader.next(line)) {
-        const auto t = tokens(line);
-        if (t.isEmpty())
-            continue;
-        if (t[0] != "STARTFONT")
-            return fail(reader.number, QStringLiteral("not a BDF file: STARTFONT expected"));
-        started = true;
-        break;
     }
-    if (!started)
-        return fail(reader.number, QStringLiteral("not a BDF file: it is empty"));
-
-    bool ended = false;
-    Glyph* glyph = nullptr; // the glyph between STARTCHAR and ENDCHAR
-    bool hasBbx = false;
-    while (!ended && reader.next(line)) {
-        const auto t = tokens(line);
-        if (t.isEmpty())
-            continue;
-        const QByteArrayView key = t[0];
-        const int at = reader.number;
-        auto ints = [&](int count) -> std::optional<std::vector<int>> {
-            if (t.size() < count + 1)
-                return std::nullopt;
-            std::vector<int> v;
-            for (int i = 1; i <= count; ++i) {
-                const auto n = toInt(t[i]);
-                if (!n)
-                    return std::nullopt;
-                v.push_back(*n);
-            }
-            return v;
-        };
-        auto badNumbers = [&]() {
-            return fail(at, QStringLiteral("%1: malformed numbers").arg(QString::fromLatin1(key)));
-        };
-
-        if (key == "COMMENT") {
-            if (!glyph)
-                font.comments.append(restAfterKeyword(line).toByteArray());
-        } else if (key == "ENDFONT") {
-            if (glyph)
-                return fail(at, QStringLiteral("ENDFONT inside glyph '%1'").arg(QString::fromLatin1(glyph->name)));
-            ended = true;
-        } else if (key == "STARTCHAR") {
-            if (glyph)
-                return fail(
-                    at, QStringLiteral("STARTCHAR before ENDCHAR of glyph '%1'").arg(QString::fromLatin1(glyph->name)));
-            font.glyphs.emplace_back();
-            glyph = &font.glyphs.back();
-            glyph->name = restAfterKeyword(line).toByteArray();
-            glyph->line = at;
-            glyph->dwidth = font.defaultDwidth;
-            hasBbx = false;
-        } else if (key == "ENDCHAR") {
-            if (!glyph)
-                return fail(at, QStringLiteral("ENDCHAR without STARTCHAR"));
-            if (!hasBbx)
-                return fail(at, QStringLiteral("glyph '%1' has no BBX").arg(QString::fromLatin1(glyph->name)));
-            glyph = nullptr;
-        } else if (key == "ENCODING") {
-            if (!glyph)
-                return fail(at, QStringLiteral("ENCODING outside a glyph"));
-            const auto v = ints(1);
-            if (!v)
-                return badNumbers();
-            glyph->encoding = (*v)[0] < 0 ? -1 : (*v)[0];
-        } else if (key == "DWIDTH") {
-            const auto v = ints(1);
-            if (!v)
-                return badNumbers();
-            if (glyph)
-                glyph->dwidth = (*v)[0];
-            else
-                font.defaultDwidth = (*v)[0];
-        } else if (key == "BBX") {
-            if (!glyph)
-                return fail(at, QStringLiteral("BBX outside a glyph"));
-            const auto v = ints(4);
-            if (!v)
-                return badNumbers();
-            const int w = (*v)[0], h = (*v)[1];
-            if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
-                return fail(at, QStringLiteral("BBX size %1 x %2 out of range (0 to %3)").arg(w).arg(h).arg(kMaxSide));
-            glyph->resize(w, h);
-            glyph->xOffset = (*v)[2];
-            glyph->yOffset = (*v)[3];
-            hasBbx = true;
-        } else if (key == "BITMAP") {
-            if (!glyph || !hasBbx)
-                return fail(at, glyph ? QStringLiteral("BITMAP before BBX") : QStringLiteral("BITMAP outside a glyph"));
-            const int rowBytes = glyph->rowBytes();
-            for (int row = 0; row < glyph->height; ++row) {
-                if (!reader.next(line))
-                    return fail(reader.number, QStringLiteral("glyph '%1': file ends inside its bitmap")
-                                                   .arg(QString::fromLatin1(glyph->name)));
-                const QByteArrayView hex = line.trimmed();
-                if (hex == "ENDCHAR")
-                    return fail(reader.number, QStringLiteral("glyph '%1': %2 bitmap rows, BBX says %3")
-                                                   .arg(QString::fromLatin1(glyph->name))
-                                                   .arg(row)
-                                                   .arg(glyph->height));
-                // Rows padded beyond the byte boundary are allowed; the extra
-                // digits are ignored.
-                if (hex.size() < 2 * rowBytes)
-                    return fail(reader.number, QStringLiteral("glyph '%1': bitmap row of %2 hex digits, %3 needed")
-                                                   .arg(QString::fromLatin1(glyph->name))
-                                                   .arg(hex.size())
-                                                   .arg(2 * rowBytes));
-                for (qsizetype i = 0; i < hex.size(); ++i)
-                    if (hexDigit(hex[i]) < 0)
-                        return fail(reader.number, QStringLiteral("glyph '%1': '%2' in a bitmap row is not hex")
-                                                       .arg(QString::fromLatin1(glyph->name))
-                                                       .arg(QChar(hex[i])));
-                for (int b = 0; b < rowBytes; ++b)
-                    glyph->bits[static_cast<std::size_t>(row * rowBytes + b)] =
-                        static_cast<std::uint8_t>(hexDigit(hex[2 * b]) << 4 | hexDigit(hex[2 * b + 1]));
-            }
-        } else if (key == "FONT") {
-            font.name = restAfterKeyword(line).toByteArray();
-        } else if (key == "SIZE") {
-            const auto v = ints(3);
-            if (!v)
-                return badNumbers();
-            font.pointSize = (*v)[0];
-            font.xResolution = (*v)[1];
-            font.yResolution = (*v)[2];
-        } else if (key == "FONTBOUNDINGBOX") {
-            const auto v = ints(4);
-            if (!v)
-                return badNumbers();
-            font.boundingWidth = (*v)[0];
-            font.boundingHeight = (*v)[1];
-            font.boundingXOffset = (*v)[2];
-            font.boundingYOffset = (*v)[3];
-        } else if (key == "STARTPROPERTIES") {
-            while (true) {
-                if (!reader.next(line))
-                    return fail(reader.number, QStringLiteral("file ends inside the properties"));
-                const auto p = tokens(line);
-                if (p.isEmpty())
-                    continue;
-                if (p[0] == "ENDPROPERTIES")
-                    break;
-                const QByteArrayView value = restAfterKeyword(line);
-                if (p[0] == "FONT_ASCENT" || p[0] == "FONT_DESCENT") {
-                    const auto n = p.size() >= 2 ? toInt(p[1]) : std::nullopt;
-                    if (!n)
-                        return fail(reader.number,
-                                    QStringLiteral("%1: malformed number").arg(QString::fromLatin1(p[0])));
-                    (p[0] == "FONT_ASCENT" ? font.ascent : font.descent) = *n;
-                } else {
-                    font.properties.emplace_back(p[0].toByteArray(), value.toByteArray());
-                }
-            }
-        }
-        // CHARS, SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
-        // keywords carry nothing this program uses.
-    }
-    if (glyph)
-        return fail(reader.number, QStringLiteral("file ends inside glyph '%1'").arg(QString::fromLatin1(glyph->name)));
-    if (!ended)
-        return fail(reader.number, QStringLiteral("file ends without ENDFONT"));
     result.ok = true;
     return result;
 }
@@ -320,7 +460,10 @@ QByteArray write(const Font& font)
         const std::int64_t swidth =
             denominator > 0 ? (static_cast<std::int64_t>(advance) * 72000 + denominator / 2) / denominator : 0;
         out += "STARTCHAR " + g.name + '\n';
-        out += "ENCODING " + QByteArray::number(g.encoding) + '\n';
+        out += "ENCODING " + QByteArray::number(g.encoding);
+        if (g.encoding < 0 && g.alternate >= 0)
+            out += ' ' + QByteArray::number(g.alternate);
+        out += '\n';
         out += "SWIDTH " + QByteArray::number(swidth) + " 0\n";
         out += "DWIDTH " + QByteArray::number(advance) + " 0\n";
         out += "BBX " + QByteArray::number(g.width) + ' ' + QByteArray::number(g.height) + ' ' +

@@ -20,6 +20,7 @@ namespace orvane::bdf {
 struct Glyph {
     QByteArray name;
     int encoding = -1;         // -1: unencoded
+    int alternate = -1;        // with encoding -1: the code in another encoding ("ENCODING -1 n"), or -1
     std::optional<int> dwidth; // advance in pixels (x of DWIDTH)
     int width = 0;             // BBX
     int height = 0;
@@ -76,7 +77,10 @@ struct ReadResult {
 };
 
 // Reads a BDF file. Bounds every size it is given (at most 4096 pixels a side),
-// so a hostile file cannot make it allocate without limit.
+// so a hostile file cannot make it allocate without limit, and every offset,
+// advance, ascent and descent (at most 32767 either way), so that placing a
+// glyph cannot overflow. A bitmap row with ink beyond the BBX width, or a row
+// beyond its height, is refused.
 ReadResult read(QByteArrayView text);
 
 // A string property's value in BDF quoting: "a ""quoted"" word".

@@ -8,13 +8,18 @@
 #include "fonts/StoredPicture.h"
 #include "image/FlashOutput.h"
 #include "interchange/Bdf.h"
+#include "interchange/FontEncoding.h"
+#include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
+#include "interchange/GlyphFit.h"
 #include "srec/SRecordWriter.h"
+#include "strings/TranslationTable.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace orvane::tool {
@@ -122,7 +127,44 @@ struct LoadedVariant {
     std::vector<CharRecord> rows;
 };
 
-LoadedVariant loadVariant(const cli::ParsedArgs& args)
+// A fixed-width variant read only up to the last glyph that starts inside its
+// block: the glyphs after it hold no byte of the block. How many are left out
+// goes to `leftOut`.
+GlyphTableHeader headerInsideBlock(const GlyphTableHeader& header, const FontEntry& entry, int& leftOut)
+{
+    leftOut = 0;
+    const std::uint64_t size = GlyphBytes(header.Width(), header.Height());
+    if (!header.isFixed() || size == 0 || entry.DataSize() == 0)
+        return header;
+    const std::uint64_t lastInside = (entry.DataSize() - 1) / size;
+    if (lastInside >= header.LastCode())
+        return header;
+    leftOut = static_cast<int>(header.LastCode() - lastInside);
+    GlyphTableHeader h = header;
+    h.raw[8] = static_cast<std::uint8_t>(lastInside);
+    h.raw[9] = static_cast<std::uint8_t>(lastInside >> 8);
+    return h;
+}
+
+// More glyph bytes than any variant can hold: its block is at most 65535
+// bytes, and 256 codes of the widest and tallest cells take 2 MiB.
+constexpr std::uint64_t kMaxGlyphBytes = 4 * 1024 * 1024;
+
+// The bytes of every glyph the reader would unpack, from the header and, for a
+// proportional variant, its character table: what bounds the work of a read.
+std::uint64_t glyphBytesToRead(const ImageFile& file, const GlyphTableHeader& header)
+{
+    if (header.isFixed())
+        return std::uint64_t{header.CharCount()} * GlyphBytes(header.Width(), header.Height());
+    const QByteArray table =
+        file.read(header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
+    std::uint64_t total = 0;
+    for (qsizetype at = 0; at + 1 < table.size(); at += CharTableEntry::kSize)
+        total += GlyphBytes(static_cast<std::uint8_t>(table[at + 1]), header.Height());
+    return total;
+}
+
+LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = nullptr)
 {
     const QString image = args.positional.at(0);
     const std::uint32_t offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
@@ -147,8 +189,16 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args)
                           .arg(v.number)
                           .arg(numbers.isEmpty() ? QStringLiteral("none") : numbers.join(QStringLiteral(", "))));
     }
-    const GlyphTableHeader header =
-        GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
+    GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
+    if (leftOutsideBlock)
+        header = headerInsideBlock(header, entry, *leftOutsideBlock);
+    if (const std::uint64_t bytes = glyphBytesToRead(file, header); bytes > kMaxGlyphBytes)
+        throw Refusal(QStringLiteral("%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, "
+                                     "although a glyph block holds at most 65535 bytes; not read")
+                          .arg(v.where)
+                          .arg(header.CharCount())
+                          .arg(bytes)
+                          .arg(kMaxGlyphBytes));
     CharacterList list;
     const std::int32_t result = header.isFixed() ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
                                                  : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);
@@ -169,6 +219,81 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args)
                      .arg(v.where));
     v.rows = list.records();
     return v;
+}
+
+// Options of export-font and import-font about the codes of the BDF file.
+const OptionSpec kTableOption{QStringLiteral("table"),
+                              {},
+                              true,
+                              QStringLiteral("T.tra"),
+                              QStringLiteral("translation table between phone and desktop codes")};
+
+TranslationTable fontTable(const cli::ParsedArgs& args)
+{
+    TranslationTable table;
+    if (!args.has(QStringLiteral("table")))
+        return table;
+    const QString path = args.value(QStringLiteral("table"));
+    const std::int32_t result = table.load(path);
+    if (result == kTableCannotOpen)
+        throw Refusal(QStringLiteral("cannot open translation table %1").arg(path));
+    if (result != kTableLoaded)
+        throw Refusal(QStringLiteral("%1 is not a translation table").arg(path));
+    return table;
+}
+
+BdfCodes fontCodes(const cli::ParsedArgs& args, BdfCodes fallback, bool autoAllowed)
+{
+    if (!args.has(QStringLiteral("encoding")))
+        return fallback;
+    const QString text = args.value(QStringLiteral("encoding"));
+    const auto codes = parseBdfCodes(text);
+    if (!codes || (*codes == BdfCodes::Auto && !autoAllowed))
+        throw cli::UsageError(
+            QStringLiteral("--encoding must be %1, not '%2'")
+                .arg(autoAllowed ? QStringLiteral("auto, unicode or raw") : QStringLiteral("unicode or raw"), text));
+    return *codes;
+}
+
+// "0x00-0x1F,0x98": the codes that --remove names, each of the variant.
+std::vector<int> removedCodes(const QString& ranges, int lastCode)
+{
+    std::vector<int> codes;
+    for (const QString& item : ranges.split(QLatin1Char(','))) {
+        const QStringList ends = item.trimmed().split(QLatin1Char('-'));
+        const auto first = ends.size() <= 2 ? cli::parseNumber(ends.first().trimmed(), 0xFFFF) : std::nullopt;
+        const auto last = ends.size() == 2 ? cli::parseNumber(ends.last().trimmed(), 0xFFFF) : first;
+        if (!first || !last || *last < *first)
+            throw cli::UsageError(
+                QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'").arg(item));
+        if (static_cast<int>(*last) > lastCode)
+            throw Refusal(QStringLiteral("--remove: code %1 is not a code of the variant (0 to %2)")
+                              .arg(hex(static_cast<std::uint32_t>(*last)))
+                              .arg(hex(static_cast<std::uint32_t>(lastCode))));
+        for (auto c = *first; c <= *last; ++c)
+            codes.push_back(static_cast<int>(c));
+    }
+    return codes;
+}
+
+// The glyphs of an export that lie wholly outside the variant's block hold no
+// byte of it: they are left out, so that a header with a huge last code or
+// cell does not make a huge file.
+int dropRowsOutsideBlock(std::vector<CharRecord>& rows, std::int64_t blockSize)
+{
+    const auto outside = [blockSize](const CharRecord& r) { return r.Offset >= blockSize; };
+    const auto count = std::count_if(rows.begin(), rows.end(), outside);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), outside), rows.end());
+    return static_cast<int>(count);
+}
+
+QString codesNote(const DecodedCodes& decoded, BdfCodes asked)
+{
+    QString how = decoded.used == BdfCodes::Raw ? QStringLiteral("phone codes") : QStringLiteral("Unicode");
+    if (asked == BdfCodes::Auto)
+        how +=
+            QStringLiteral(" (charset %1)").arg(decoded.charset.isEmpty() ? QStringLiteral("none") : decoded.charset);
+    return how;
 }
 
 } // namespace
@@ -251,26 +376,47 @@ Command exportFontCommand()
 {
     Command c;
     c.spec.name = QStringLiteral("export-font");
-    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT -o OUT.bdf [--offset N]");
+    c.spec.synopsis =
+        QStringLiteral("IMAGE FONT VARIANT -o OUT.bdf [--table T.tra] [--encoding unicode|raw] [--offset N]");
     c.spec.summary = QStringLiteral("write a font variant as a BDF 2.1 file");
     c.spec.description =
         QStringLiteral("FONT is the index of the font in the list or its name. Writes one glyph per present\n"
-                       "character of non-zero width: ENCODING the character code, DWIDTH its width, BBX width\n"
-                       "height 0 0, FONT_ASCENT the variant's height, FONT_DESCENT 0, rows top first.\n"
+                       "character of non-zero width: DWIDTH its width, BBX width height 0 0, FONT_ASCENT the\n"
+                       "variant's height, FONT_DESCENT 0, rows top first. With --encoding unicode (the default)\n"
+                       "ENCODING is the Unicode code point of the character the phone code stands for: its\n"
+                       "Windows-1251 character, through the translation table T.tra when given; a code with no\n"
+                       "such character is written as ENCODING -1 <code>. --encoding raw writes the phone codes.\n"
+                       "Glyphs that lie wholly outside the variant's glyph block are left out, and counted.\n"
                        "OUT.bdf must not exist yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.bdf"), QStringLiteral("the file to create")},
+        kTableOption,
+        {QStringLiteral("encoding"),
+         {},
+         true,
+         QStringLiteral("unicode|raw"),
+         QStringLiteral("what ENCODING holds (default unicode)")},
         kOffsetOption,
     };
     c.spec.minPositional = c.spec.maxPositional = 3;
     c.run = [](const cli::ParsedArgs& args) {
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o OUT.bdf is required"));
-        const LoadedVariant v = loadVariant(args);
+        const BdfCodes codes = fontCodes(args, BdfCodes::Unicode, false);
+        const TranslationTable table = fontTable(args);
+        int outsideUnread = 0;
+        LoadedVariant v = loadVariant(args, &outsideUnread);
         if (v.header.Height() == 0)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
-        const bdf::Font font =
+        if (const int outside = outsideUnread + dropRowsOutsideBlock(v.rows, v.entry.DataSize()))
+            printErr(QStringLiteral("orvane-tool: note: %1 characters of %2 lie wholly outside its %3-byte glyph "
+                                    "block and are left out\n")
+                         .arg(outside)
+                         .arg(v.where)
+                         .arg(v.entry.DataSize()));
+        bdf::Font font =
             variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(), v.header, v.rows);
+        encodeForExport(font, codes, table);
         if (font.glyphs.empty())
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
         writeNewFile(args.value(QStringLiteral("output")), bdf::write(font));
@@ -282,19 +428,41 @@ Command importFontCommand()
 {
     Command c;
     c.spec.name = QStringLiteral("import-font");
-    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--offset N]");
+    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--table T.tra] "
+                                     "[--encoding auto|unicode|raw] [--clip] [--shift-y N] [--remove RANGES] "
+                                     "[--offset N]");
     c.spec.summary = QStringLiteral("write the glyphs of a BDF file into a font variant");
     c.spec.description =
-        QStringLiteral("Every glyph of IN.bdf whose ENCODING is a code of the variant replaces that character's\n"
-                       "picture: its BBX is placed in the variant's cell by FONT_ASCENT (or, without it, by the\n"
-                       "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
-                       "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
-                       "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
-                       "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.\n"
-                       "IN.bdf '-' reads standard input.");
+        QStringLiteral("IN.bdf is a BDF or PCF file, either of them may be gzip-compressed. Every glyph whose\n"
+                       "code is a code of the variant replaces that character's picture: its BBX is placed in\n"
+                       "the variant's cell top-aligned at FONT_ASCENT (or, without it, at the top of\n"
+                       "FONTBOUNDINGBOX), --shift-y N rows lower (negative: higher). A glyph with pixels\n"
+                       "outside the cell refuses the import, naming them, unless --clip cuts them. With\n"
+                       "--encoding auto (the default) the font's CHARSET_REGISTRY and CHARSET_ENCODING say\n"
+                       "whether ENCODING is Unicode (ISO10646, and ISO8859-N, KOI8-R, KOI8-U, CP1251 decoded)\n"
+                       "or the phone's code; a Unicode character goes to its Windows-1251 code and through the\n"
+                       "translation table T.tra when given. ENCODING -1 n is code n. Glyphs whose character has\n"
+                       "no phone code are left out and counted. In a proportional variant the glyph's DWIDTH\n"
+                       "becomes the character's width and the character becomes present; --remove RANGES\n"
+                       "(such as 0x00-0x1F,0x98) then reduces those characters to width 1. The font is written\n"
+                       "as \"Создать SREC-файл\" writes it: the same checks, into IMAGE (unless --no-image) and\n"
+                       "as the S-record file OUT.s3, which must not exist. IN.bdf '-' reads standard input.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
+        kTableOption,
+        {QStringLiteral("encoding"),
+         {},
+         true,
+         QStringLiteral("auto|unicode|raw"),
+         QStringLiteral("what ENCODING holds (default auto)")},
+        {QStringLiteral("clip"), {}, false, {}, QStringLiteral("cut the pixels that do not fit the cell")},
+        {QStringLiteral("shift-y"), {}, true, QStringLiteral("N"), QStringLiteral("move glyphs N rows down")},
+        {QStringLiteral("remove"),
+         {},
+         true,
+         QStringLiteral("RANGES"),
+         QStringLiteral("reduce these characters to width 1")},
         kOffsetOption,
     };
     c.spec.minPositional = c.spec.maxPositional = 4;
@@ -304,13 +472,41 @@ Command importFontCommand()
         const QString image = args.positional.at(0);
         const QString bdfPath = args.positional.at(3);
         const QString srecPath = args.value(QStringLiteral("srec"));
-        const QByteArray text = readInputFile(bdfPath, QStringLiteral("BDF file"));
-        const bdf::ReadResult parsed = bdf::read(text);
+        const BdfCodes codes = fontCodes(args, BdfCodes::Auto, true);
+        const TranslationTable table = fontTable(args);
+        bool shiftOk = true;
+        const int shiftDown =
+            args.has(QStringLiteral("shift-y")) ? args.value(QStringLiteral("shift-y")).toInt(&shiftOk) : 0;
+        if (!shiftOk || shiftDown < -4096 || shiftDown > 4096)
+            throw cli::UsageError(QStringLiteral("--shift-y takes a number of rows from -4096 to 4096, not '%1'")
+                                      .arg(args.value(QStringLiteral("shift-y"))));
+        const QByteArray text = readInputFile(bdfPath, QStringLiteral("font file"));
+        bdf::ReadResult parsed = bdf::readFontFile(text);
         if (!parsed.ok)
-            throw Refusal(QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error));
+            throw Refusal(parsed.errorLine > 0
+                              ? QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error)
+                              : QStringLiteral("%1: %2").arg(bdfPath, parsed.error));
         LoadedVariant v = loadVariant(args);
         if (v.header.Height() == 0)
             throw Refusal(QStringLiteral("%1 has height 0: no glyph can be placed in it").arg(v.where));
+        if (v.header.isFixed() && v.header.Width() == 0)
+            throw Refusal(QStringLiteral("%1 has width 0: no glyph can be placed in it").arg(v.where));
+        const std::vector<int> removed = args.has(QStringLiteral("remove"))
+                                             ? removedCodes(args.value(QStringLiteral("remove")), v.header.LastCode())
+                                             : std::vector<int>{};
+
+        const DecodedCodes decoded = decodeForImport(parsed.font, codes, table);
+        const bool clip = args.has(QStringLiteral("clip"));
+        const GlyphFit fit = fitGlyphs(parsed.font, v.header, shiftDown, clip);
+        if (fit.glyphs > 0 && !clip)
+            throw Refusal(QStringLiteral("%1: %2 glyphs do not fit the cell of %3: %4 of their %5 pixels would be "
+                                         "lost; nothing was written (--clip cuts them, --shift-y N moves the glyphs)")
+                              .arg(bdfPath)
+                              .arg(fit.glyphs)
+                              .arg(v.where)
+                              .arg(fit.pixelsLost)
+                              .arg(fit.pixelsOf),
+                          fit.lines);
 
         const GlyphImport imported = importBdfGlyphs(parsed.font, v.header, v.rows);
         if (!imported.problems.isEmpty())
@@ -320,6 +516,9 @@ Command importFontCommand()
                               .arg(v.where),
                           imported.problems);
 
+        for (CharRecord& r : v.rows)
+            if (std::find(removed.begin(), removed.end(), r.Index) != removed.end())
+                r.CharWidth = 1; // as "Удалить символ" does
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
         if (!layout.ok())
             throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
@@ -331,8 +530,19 @@ Command importFontCommand()
         const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
-        QString summary =
-            QStringLiteral("%1 glyphs of %2 written into %3").arg(imported.replaced).arg(bdfPath, v.where);
+        QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
+                              .arg(imported.replaced)
+                              .arg(bdfPath, codesNote(decoded, codes), v.where);
+        if (decoded.noPhoneCode)
+            summary += QStringLiteral(" (left out: %1 with no phone code: %2%3)")
+                           .arg(decoded.noPhoneCode)
+                           .arg(decoded.firstLost.join(QStringLiteral(", ")),
+                                decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", ...") : QString());
+        if (fit.glyphs)
+            summary += QStringLiteral(" (cut: %1 of %2 pixels of %3 glyphs)")
+                           .arg(fit.pixelsLost)
+                           .arg(fit.pixelsOf)
+                           .arg(fit.glyphs);
         if (imported.outsideCodes || imported.unencoded)
             summary += QStringLiteral(" (left out: %1 with codes outside 0-%2, %3 unencoded)")
                            .arg(imported.outsideCodes)
@@ -341,6 +551,8 @@ Command importFontCommand()
         summary += QStringLiteral("; S-record file %1%2\n")
                        .arg(srecPath,
                             updateImage ? QStringLiteral(", image updated") : QStringLiteral(", image left as it was"));
+        for (const QString& line : fit.lines)
+            summary += QStringLiteral("  cut: %1\n").arg(line);
         printOut(summary);
     };
     return c;

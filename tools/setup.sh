@@ -12,6 +12,7 @@ ORVANE_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth
     gettext translate-toolkit fontforge-nox xfonts-utils
+    libfreetype-dev zlib1g-dev xfonts-base
     qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev file lintian
 )

@@ -147,26 +147,22 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
     EXPECT_FALSE(meterRed());
 }
 
-TEST_F(EditingAidsWindow, MeterWarnsWhenTheKeptCharacterChangedWidthAsTheWriterRefusesIt)
+TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWriterWritesIt)
 {
     read(0);
     window->dxMemData1->setCurrentRow(3); // the last glyph of the block, which stays in place
     boxes.answerYes(5);
     window->N1Click();
     boxes.clear();
-    // T = 3 + 4 + 2 + 1 fits A = 17 + 1, yet the block would no longer be the image's 22 bytes.
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 10\nесть 18 байт\nне запишется"));
-    EXPECT_TRUE(meterRed());
-    EXPECT_TRUE(window->Label6->toolTip().contains(QStringLiteral("0x03")));
+    // T = 3 + 4 + 2 + 1 fits A = 17 + 1; the block keeps its 22 bytes, the rest zero.
+    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 10\nесть 18 байт\nсвободно 8"));
+    EXPECT_FALSE(meterRed());
+    EXPECT_EQ(window->Label6->toolTip(), QStringLiteral("символ 0x03: ширина 1, можно не больше 5"));
 
     window->SaveDialog1.choose = [this] { return dir.filePath("font.s3"); };
     window->Button2Click();
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("изменена после чтения")));
-
-    window->Button5Click();
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
-    EXPECT_FALSE(meterRed());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("font.s3")));
 }
 
 TEST_F(EditingAidsWindow, MeterShowsADashWithoutAProportionalVariant)

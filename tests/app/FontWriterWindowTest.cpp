@@ -281,17 +281,26 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
     EXPECT_TRUE(UnsavedChanges);
 }
 
-TEST_F(FontWriterWindow, KeptCharacterReducedIsRefusedNamingIt)
+TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
 {
     read(0);
-    setWidth(3, 1);
+    setWidth(3, 6); // read 5 wide: the block has no room for a sixth column
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x03"))) << boxes.shown()[0].text.toStdString();
+    for (const QString& part : {QStringLiteral("0x03"), QStringLiteral("ширина 6"), QStringLiteral("не больше 5")})
+        EXPECT_TRUE(boxes.shown()[0].text.contains(part)) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
+
+    boxes.clear();
+    setWidth(3, 1);
+    window->Button2Click();
+    EXPECT_TRUE(boxes.shown().empty());
+    const QByteArray after = readFile(image);
+    EXPECT_EQ(after.mid(kPropTable + 12, 4), tableBytes({{1, 1, 26}}));
+    EXPECT_EQ(after.mid(kPropBlock + 28, kPropSize - 28), QByteArray(kPropSize - 28, '\0'));
 }
 
 } // namespace

@@ -160,7 +160,29 @@ TEST(FontWriter, TotalOneAboveAvailableIsRefusedWithBothNumbers)
     EXPECT_EQ(layout.russianMessage(),
               QStringLiteral("Текущий размер шрифта (19) должен быть меньше (18). Удалите из шрифта неиспользуемые "
                              "символы"));
+    EXPECT_EQ(layout.englishMessage(), QStringLiteral("the font takes 19 bytes, 1 more than the 18 available (widest "
+                                                      "characters: 0x00 (9), 0x03 (5), 0x01 (3), 0x02 (2)); remove "
+                                                      "unused characters"));
     EXPECT_TRUE(layout.patches().empty());
+}
+
+TEST(FontWriter, NarrowerKeptCharacterKeepsItsPlaceAndTheBlockIsFilledWithZeros)
+{
+    // Kept code 3 at 13, read 5 wide, now 3 wide: its glyph ends at 16, bytes
+    // 16 and 17 of the 18-byte block become zero, the table says width 3.
+    const QByteArray block = randomBytes(kEqualSize, 3);
+    std::vector<CharRecord> rows = proportionalRows(8, kEqualTable, block);
+    rows[3].CharWidth = 3;
+    const FontSize size = measureFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows);
+    EXPECT_EQ(size.keptNote(), QStringLiteral("символ 0x03: ширина 3, можно не больше 5"));
+    const FontLayout layout = layoutFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows);
+    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    EXPECT_EQ(layout.charTable, tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 3, 13}}));
+    ASSERT_EQ(layout.block.size(), kEqualSize);
+    EXPECT_EQ(layout.block.mid(13, 3), block.mid(13, 3));
+    EXPECT_EQ(layout.block.mid(16), QByteArray(2, '\0'));
+    rows[3].CharWidth = 5;
+    EXPECT_TRUE(measureFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows).keptNote().isEmpty());
 }
 
 TEST(FontWriter, PresentRowOfWidthZeroIsWrittenAsAbsent)
@@ -272,16 +294,27 @@ TEST_P(FontWriterRefusals, NameTheCharacterAndTheNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontWriterRefusals,
-                         ::testing::Values(RefusalCase{"KeptWidthChangedAfterReading",
+                         ::testing::Values(RefusalCase{"KeptCharacterWiderThanRead",
                                                        false,
-                                                       kEqualTable,
+                                                       {{0, 7, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}},
                                                        kEqualSize,
                                                        3,
                                                        8,
-                                                       [](std::vector<CharRecord>& r) { r[3].CharWidth = 4; },
+                                                       [](std::vector<CharRecord>& r) { r[3].CharWidth = 6; },
                                                        FontLayoutStatus::KeptWidthChanged,
                                                        3,
-                                                       {"0x03", "17", "18"}},
+                                                       {"0x03", "ширина 6", "не больше 5"}},
+                                           // Kept code 1 at 65520, 8 x 16: the block ends at 65536, read as 0.
+                                           RefusalCase{"BlockSizeWrappedWhenRead",
+                                                       false,
+                                                       {{1, 3, 8}, {1, 8, 65520}},
+                                                       0,
+                                                       1,
+                                                       16,
+                                                       nullptr,
+                                                       FontLayoutStatus::BlockSizeWrapped,
+                                                       1,
+                                                       {"65535", "0x01"}},
                                            RefusalCase{"CharacterAfterTheKeptOne",
                                                        false,
                                                        {{1, 3, 8}, {1, 5, 11}, {1, 1, 0}},

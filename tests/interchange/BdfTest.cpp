@@ -1,4 +1,5 @@
 #include "interchange/Bdf.h"
+#include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
 
 #include "fonts/FontRecords.h"
@@ -64,6 +65,23 @@ TEST(BdfReader, ReadsFontForgeStyleFiles)
     EXPECT_FALSE(a.pixel(0, 1));
     EXPECT_TRUE(a.pixel(1, 1));
     EXPECT_EQ(r.font.glyphs[2].encoding, -1);
+    EXPECT_EQ(r.font.glyphs[2].alternate, -1);
+}
+
+TEST(BdfReader, KeepsTheCodeOfAnUnencodedGlyphThroughAWrite)
+{
+    QByteArray text = kFontForgeStyle;
+    text.replace("ENCODING -1", "ENCODING -1 200");
+    const bdf::ReadResult r = bdf::read(text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.font.glyphs[2].encoding, -1);
+    EXPECT_EQ(r.font.glyphs[2].alternate, 200);
+    const QByteArray written = bdf::write(r.font);
+    EXPECT_TRUE(written.contains("\nENCODING -1 200\n"));
+    const bdf::ReadResult again = bdf::read(written);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.font.glyphs[2].alternate, 200);
+    EXPECT_EQ(again.font.glyphs[0].alternate, -1);
 }
 
 GlyphTableHeader header(int width, int height, int lastCode, bool fixed)
@@ -194,6 +212,19 @@ TEST(BdfReader, MalformedFilesNameTheLine)
         {"C0\n40\n", "CZ\n40\n", 13, "not hex"},
         {"ENDFONT\n", "", 31, "without ENDFONT"},
         {"STARTCHAR B", "STARTCHAR B\nSTARTCHAR C", 17, "before ENDCHAR"},
+        // Numbers that would overflow when a glyph is placed are refused where they stand.
+        {"BBX 2 2 1 -1", "BBX 2 2 0 -2147483648", 11, "BBX: -2147483648 out of range"},
+        {"BBX 2 2 1 -1", "BBX 2 2 2147483647 0", 11, "BBX: 2147483647 out of range"},
+        {"BBX 2 2 1 -1", "BBX 2 2 1 2147483648", 11, "malformed"},
+        {"DWIDTH 4 0", "DWIDTH -99999 0", 10, "DWIDTH: -99999 out of range"},
+        {"FONTBOUNDINGBOX 6 10 0 -2", "FONTBOUNDINGBOX 6 10 0 40000", 4, "out of range"},
+        {"CHARS 3\n", "STARTPROPERTIES 1\nFONT_ASCENT 40000\nENDPROPERTIES\nCHARS 3\n", 7,
+         "FONT_ASCENT: 40000 out of range"},
+        // Pixels the BBX leaves out: a row too many, ink right of the width.
+        {"C0\n40\n", "C0\n40\n80\n", 15, "more bitmap rows than the BBX height 2"},
+        {"C0\n40\n", "C0\n60\n", 14, "bitmap row longer than the BBX width 2"},
+        {"E000\n", "E001\n", 21, "bitmap row longer than the BBX width 3"},
+        {"C0\n40\nENDCHAR", "C0\n40\nSWIDTH 1 0\nENDCHAR", 15, "ENDCHAR expected"},
     };
     for (const Case& c : cases) {
         QByteArray text = kFontForgeStyle;
@@ -201,6 +232,31 @@ TEST(BdfReader, MalformedFilesNameTheLine)
         const bdf::ReadResult r = bdf::read(text);
         EXPECT_FALSE(r.ok) << c.reason;
         EXPECT_EQ(r.errorLine, c.line) << c.reason << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
+    }
+}
+
+TEST(FontFile, TellsTheKindByContentAndRefusesDamagedFiles)
+{
+    const bdf::ReadResult plain = bdf::readFontFile(kFontForgeStyle);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.font.glyphs.size(), 3u);
+    struct Case {
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {QByteArray("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10), "gzip data ends early"},
+        {QByteArray("\x1F\x8B\x09\x00\x00\x00\x00\x00\x00\xFF\x01\x02", 12), "gzip data is damaged"},
+        {QByteArray("\x01"
+                    "fcp\x02\x00\x00\x00garbage",
+                    12),
+         "not a readable PCF file"},
+        {QByteArray("PK\x03\x04"), "STARTFONT expected"},
+    };
+    for (const Case& c : cases) {
+        const bdf::ReadResult r = bdf::readFontFile(c.bytes);
+        EXPECT_FALSE(r.ok) << c.reason;
         EXPECT_TRUE(r.error.contains(QLatin1String(c.reason))) << r.error.toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #include "fonts/FontImageBuilder.h"
 #include "interchange/Bdf.h"
+#include "interchange/FontFile.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
 
@@ -7,6 +8,7 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -417,6 +419,327 @@ TEST_F(ToolFonts, NoImageWritesOnlyTheSRecordFile)
             first = kFixedBlock + 65 * 12 + x;
     ASSERT_NE(first, 0u);
     EXPECT_TRUE(v.err.contains("byte at 0x" + QByteArray::number(first, 16).toUpper())) << v.err.toStdString();
+}
+
+QStringList withOffset(QStringList args)
+{
+    args << QStringLiteral("--offset") << dirOffset();
+    return args;
+}
+
+// Reads a glyph of a real font the way the import places it: its pixel in cell
+// column x, row y of a cell `ascent` rows above the baseline.
+bool cellPixel(const bdf::Font& font, const bdf::Glyph& g, int x, int y)
+{
+    const int top = *font.cellAscent() - g.yOffset - g.height;
+    return g.pixel(x - g.xOffset, y - top);
+}
+
+const bdf::Glyph* glyphAt(const bdf::Font& font, int encoding)
+{
+    for (const bdf::Glyph& g : font.glyphs)
+        if (g.encoding == encoding)
+            return &g;
+    return nullptr;
+}
+
+TEST_F(ToolFonts, UnfittingGlyphsRefuseTheImportUnlessCut)
+{
+    // 4 rows of ink from the cell's top: ascent 3 puts the top row one above it.
+    writeFile(dir, QStringLiteral("tall.bdf"),
+              "STARTFONT 2.1\nFONT t\nSIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 0\nSTARTPROPERTIES 2\n"
+              "FONT_ASCENT 3\nFONT_DESCENT 7\nENDPROPERTIES\nCHARS 1\nSTARTCHAR a\nENCODING 65\nDWIDTH 6 0\n"
+              "BBX 1 4 0 0\nBITMAP\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz");
+    struct Case {
+        QString font;
+        QStringList options;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("tall.bdf")), {}, 1, "1 glyphs do not fit the cell"},
+        {path(QStringLiteral("tall.bdf")),
+         {QStringLiteral("--shift-y"), QStringLiteral("-1")},
+         1,
+         "2 of their 4 pixels"},
+        {path(QStringLiteral("tall.bdf")), {QStringLiteral("--shift-y"), QStringLiteral("1")}, 0, "1 glyphs"},
+        {path(QStringLiteral("tall.bdf")), {QStringLiteral("--clip")}, 0, "cut: 1 of 4 pixels of 1 glyphs"},
+        {misc, {}, 1, "glyphs do not fit the cell of font \"Fix\" variant 0"},
+        {misc, {QStringLiteral("--clip")}, 0, "cut: "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (!QFile::exists(c.font)) // xfonts-base, which tools/setup.sh installs
+            continue;
+        const QString copy = path(QStringLiteral("img%1.bin").arg(n));
+        QFile::copy(image, copy);
+        const QByteArray before = sha256Of(copy);
+        const QString srec = path(QStringLiteral("clip%1.s3").arg(n++));
+        const ProcessResult r =
+            runTool(withOffset(QStringList{QStringLiteral("import-font"), copy, QStringLiteral("Fix"),
+                                           QStringLiteral("0"), c.font, QStringLiteral("--srec"), srec}
+                               << c.options));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message << r.err.toStdString();
+        EXPECT_TRUE((c.exitCode ? r.err : r.out).contains(c.message)) << r.out.toStdString() << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(sha256Of(copy), before) << c.message;
+            EXPECT_FALSE(QFile::exists(srec)) << c.message;
+        }
+    }
+}
+
+TEST_F(ToolFonts, NarrowerKeptCharacterIsWrittenAndReadBack)
+{
+    const int last = kPropCount - 1;
+    const TableSpec kept = fixture.table[static_cast<std::size_t>(last)];
+    ASSERT_GE(kept.width, 2);
+    const QByteArray bdfText = "STARTFONT 2.1\nFONT x\nSIZE 12 75 75\nFONTBOUNDINGBOX 9 12 0 0\n"
+                               "STARTPROPERTIES 1\nFONT_ASCENT 12\nENDPROPERTIES\nCHARS 1\n"
+                               "STARTCHAR k\nENCODING " +
+                               QByteArray::number(last) + "\nDWIDTH " + QByteArray::number(kept.width - 1) +
+                               " 0\nBBX 1 1 0 11\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const QString in = writeFile(dir, QStringLiteral("kept.bdf"), bdfText);
+    const ProcessResult r = runTool(withOffset(
+        {QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("2"), in, QStringLiteral("--srec"),
+         path(QStringLiteral("k.s3")), QStringLiteral("--encoding"), QStringLiteral("raw")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QByteArray after = readFile(image);
+    const std::uint32_t entry = kPropTable + static_cast<std::uint32_t>(last) * 4;
+    EXPECT_EQ(static_cast<std::uint8_t>(after[entry + 1]), kept.width - 1);
+    const Bytes b(reinterpret_cast<const std::uint8_t*>(after.constData()), static_cast<std::size_t>(after.size()));
+    EXPECT_EQ(readLe16(b, entry + 2), kept.offset);
+    // The block keeps its size; the column the kept glyph gave up is zero.
+    const std::uint32_t end = kPropBlock + kept.offset + 2u * kept.width;
+    EXPECT_EQ(after.mid(kPropBlock + kept.offset + 2 * (kept.width - 1), 2), QByteArray(2, '\0'));
+    EXPECT_EQ(after.mid(end, 16), fixture.image.mid(end, 16));
+    const bdf::ReadResult back =
+        bdf::read(exportFont(QStringLiteral("Fix"), QStringLiteral("2"), QStringLiteral("k.bdf")));
+    ASSERT_TRUE(back.ok);
+    const bdf::Glyph* g = glyphAt(back.font, last);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->dwidth, kept.width - 1);
+    EXPECT_TRUE(g->pixel(0, 0));
+}
+
+TEST_F(ToolFonts, TooLargeFontNamesTheExcessAndTheWidestAndRemoveMakesRoom)
+{
+    const QByteArray bdfText = "STARTFONT 2.1\nFONT x\nSIZE 12 75 75\nFONTBOUNDINGBOX 9 12 0 0\n"
+                               "STARTPROPERTIES 1\nFONT_ASCENT 12\nENDPROPERTIES\nCHARS 1\n"
+                               "STARTCHAR w\nENCODING 1\nDWIDTH 200 0\nBBX 1 1 0 11\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const QString in = writeFile(dir, QStringLiteral("wide.bdf"), bdfText);
+    const QByteArray before = sha256Of(image);
+    const QStringList args{QStringLiteral("import-font"),
+                           image,
+                           QStringLiteral("Fix"),
+                           QStringLiteral("2"),
+                           in,
+                           QStringLiteral("--encoding"),
+                           QStringLiteral("raw"),
+                           QStringLiteral("--srec")};
+    const ProcessResult refused = runTool(withOffset(QStringList(args) << path(QStringLiteral("w1.s3"))));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("more than the")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("widest characters: 0x01 (200)")) << refused.err.toStdString();
+    EXPECT_EQ(sha256Of(image), before);
+    const ProcessResult removed =
+        runTool(withOffset(QStringList(args) << path(QStringLiteral("w2.s3")) << QStringLiteral("--remove")
+                                             << QStringLiteral("0x00-0x01,0x02")));
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    const QByteArray after = readFile(image);
+    for (std::uint32_t code = 0; code < 3; ++code)
+        EXPECT_EQ(static_cast<std::uint8_t>(after[kPropTable + code * 4 + 1]), 1) << code;
+}
+
+TEST_F(ToolFonts, FixedVariantOfWidthZeroIsRefused)
+{
+    QByteArray bytes = fixture.image;
+    bytes[kFixedHeader + 3] = 0;
+    const QString zero = writeFile(dir, QStringLiteral("zero.bin"), bytes);
+    exportFont(QStringLiteral("Fix"), QStringLiteral("2"), QStringLiteral("p.bdf"));
+    const ProcessResult r =
+        runTool(withOffset({QStringLiteral("import-font"), zero, QStringLiteral("Fix"), QStringLiteral("0"),
+                            path(QStringLiteral("p.bdf")), QStringLiteral("--srec"), path(QStringLiteral("z.s3"))}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("has width 0")) << r.err.toStdString();
+    EXPECT_EQ(readFile(zero), bytes);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("z.s3"))));
+}
+
+TEST_F(ToolFonts, ExportLeavesOutGlyphsOutsideTheBlock)
+{
+    // Last code 0xFFFF, 255 x 255 cells of 8160 bytes: 9 start inside the 65535-byte block.
+    FontImageBuilder b(0x2000, '\0');
+    b.emptyDirectory(kDirectory);
+    b.header(kFixedHeader, {255, 255, 0xFFFF, 0, 0x1000});
+    b.header(kPropHeader, {0, 255, 0xFFFF, 0x10000, 0x1000});
+    b.table(0x10000, std::vector<TableSpec>(0x10000, TableSpec{1, 255, 0}));
+    b.slot(kDirectory, 0, {"Huge", 1, 1, 0xFFFF, {kFixedHeader, kPropHeader, 0, 0, 0}});
+    const QString huge = writeFile(dir, QStringLiteral("huge.bin"), b.bytes());
+    const ProcessResult r =
+        runTool(withOffset({QStringLiteral("export-font"), huge, QStringLiteral("Huge"), QStringLiteral("0"),
+                            QStringLiteral("-o"), path(QStringLiteral("huge.bdf"))}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("65527 characters")) << r.err.toStdString();
+    const bdf::ReadResult font = bdf::read(readFile(path(QStringLiteral("huge.bdf"))));
+    ASSERT_TRUE(font.ok);
+    EXPECT_EQ(font.font.glyphs.size(), 9u);
+
+    // Whatever cannot be left out unread is refused before it is read.
+    struct Case {
+        const char* command;
+        const char* variant;
+    };
+    for (const Case& c : {Case{"import-font", "0"}, Case{"import-font", "1"}, Case{"export-font", "1"}}) {
+        const QString out = path(QStringLiteral("%1-%2").arg(QLatin1String(c.command), QLatin1String(c.variant)));
+        QStringList args{QLatin1String(c.command), huge, QStringLiteral("Huge"), QLatin1String(c.variant)};
+        if (QLatin1String(c.command) == QLatin1String("import-font"))
+            args << path(QStringLiteral("huge.bdf")) << QStringLiteral("--srec") << out;
+        else
+            args << QStringLiteral("-o") << out;
+        const ProcessResult refused = runTool(withOffset(args));
+        EXPECT_EQ(refused.exitCode, 1) << c.command << c.variant;
+        EXPECT_TRUE(refused.err.contains("534773760 bytes of glyphs")) << refused.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// Real fonts from Debian's xfonts-base: misc-fixed 6x13 in three charsets.
+constexpr std::uint32_t kRealFixedHeader = 0x600, kRealPropHeader = 0x620;
+constexpr std::uint32_t kRealFixedBlock = 0x1000, kRealPropTable = 0x1C00, kRealPropBlock = 0x2000;
+
+QByteArray realFontImage()
+{
+    FontImageBuilder b(0x3000, '\0');
+    b.emptyDirectory(kDirectory);
+    b.header(kRealFixedHeader, {6, 13, 0xFF, 0, kRealFixedBlock});
+    b.header(kRealPropHeader, {0, 13, 0xFF, kRealPropTable, kRealPropBlock});
+    std::vector<TableSpec> table;
+    for (int c = 0; c < 256; ++c)
+        table.push_back({1, 6, static_cast<std::uint16_t>(8 + c * 12)});
+    b.table(kRealPropTable, table);
+    b.slot(kDirectory, 0, {"Real", 1, 1, 256 * 12, {kRealFixedHeader, kRealPropHeader, 0, 0, 0}});
+    return b.bytes();
+}
+
+TEST_F(ToolFonts, RealFontsImportInEveryEncodingAndExportBack)
+{
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    // Phone codes 0x80 and 0xC0 stand for desktop 0xC0 ("А") and 0x80 ("Ђ"), both ways.
+    QByteArray tra("TMBK\x01\x00\x02\x00\x00\x00\x00\x00\x80\x00\xC0\x00\xC0\x00\x80\x00", 20);
+    const QString table = writeFile(dir, QStringLiteral("t.tra"), tra);
+    QStringList converted;
+    if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
+        const ProcessResult ff = runProgram(fontforge,
+                                            {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                                             QStringLiteral("import fontforge\nf = fontforge.open('%1')\n"
+                                                            "f.generate('ff.bdf', bitmap_type='bdf')\n")
+                                                 .arg(misc + QStringLiteral("6x13-KOI8-R.pcf.gz"))},
+                                            dir.path());
+        ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
+        converted = QDir(dir.path()).entryList({QStringLiteral("ff*.bdf")});
+        ASSERT_EQ(converted.size(), 1);
+    }
+    struct Case {
+        QString font;
+        QStringList importOptions, exportOptions;
+        int phoneCode; // where "А" lands
+        int sourceCode, exportedCode;
+    };
+    std::vector<Case> cases = {
+        {misc + QStringLiteral("6x13.pcf.gz"), {}, {}, 0xC0, 0x410, 0x410},
+        {misc + QStringLiteral("6x13-ISO8859-5.pcf.gz"), {}, {}, 0xC0, 0xB0, 0x410},
+        {misc + QStringLiteral("6x13-KOI8-R.pcf.gz"), {}, {}, 0xC0, 0xE1, 0x410},
+        {misc + QStringLiteral("6x13-ISO8859-5.pcf.gz"),
+         {QStringLiteral("--encoding"), QStringLiteral("raw")},
+         {QStringLiteral("--encoding"), QStringLiteral("raw")},
+         0xB0,
+         0xB0,
+         0xB0},
+        {misc + QStringLiteral("6x13.pcf.gz"),
+         {QStringLiteral("--table"), table},
+         {QStringLiteral("--table"), table},
+         0x80,
+         0x410,
+         0x410},
+    };
+    if (!converted.isEmpty()) // FontForge's BDF of the KOI8-R font keeps its charset and codes
+        cases.push_back({path(converted.first()), {}, {}, 0xC0, 0xE1, 0x410});
+    int n = 0;
+    for (const Case& c : cases) {
+        const bdf::ReadResult source = bdf::readFontFile(readFile(c.font));
+        ASSERT_TRUE(source.ok) << c.font.toStdString() << source.error.toStdString();
+        const bdf::Glyph* a = glyphAt(source.font, c.sourceCode);
+        ASSERT_NE(a, nullptr) << c.font.toStdString();
+        for (const char* variant : {"0", "1"}) {
+            const QString what = c.font + QLatin1Char(' ') + c.importOptions.join(QLatin1Char(' ')) +
+                                 QStringLiteral(" variant ") + QLatin1String(variant);
+            const QString img = writeFile(dir, QStringLiteral("real%1.bin").arg(n), realFontImage());
+            const ProcessResult in = runTool(withOffset(
+                QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"), QLatin1String(variant), c.font,
+                            QStringLiteral("--srec"), path(QStringLiteral("r%1.s3").arg(n))}
+                << c.importOptions));
+            ASSERT_EQ(in.exitCode, 0) << what.toStdString() << in.err.toStdString();
+            const QString out = path(QStringLiteral("r%1.bdf").arg(n));
+            const ProcessResult ex =
+                runTool(withOffset(QStringList{QStringLiteral("export-font"), img, QStringLiteral("Real"),
+                                               QLatin1String(variant), QStringLiteral("-o"), out}
+                                   << c.exportOptions));
+            ASSERT_EQ(ex.exitCode, 0) << what.toStdString() << ex.err.toStdString();
+            const bdf::ReadResult exported = bdf::read(readFile(out));
+            ASSERT_TRUE(exported.ok) << what.toStdString();
+            const bdf::Glyph* e = glyphAt(exported.font, c.exportedCode);
+            ASSERT_NE(e, nullptr) << what.toStdString();
+            int ink = 0;
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 6; ++x) {
+                    EXPECT_EQ(e->pixel(x, y), cellPixel(source.font, *a, x, y)) << what.toStdString();
+                    ink += e->pixel(x, y);
+                }
+            EXPECT_GT(ink, 10) << what.toStdString();
+            // The glyph went to the phone code "А" stands for.
+            const QByteArray bytes = readFile(img);
+            const std::uint32_t at = QLatin1String(variant) == QLatin1String("0")
+                                         ? kRealFixedBlock + static_cast<std::uint32_t>(c.phoneCode) * 12
+                                         : kRealPropBlock + 8 + static_cast<std::uint32_t>(c.phoneCode) * 12;
+            EXPECT_NE(bytes.mid(at, 12), QByteArray(12, '\0')) << what.toStdString();
+            // Export, then import with the same options: the same bytes.
+            const QByteArray before = sha256Of(img);
+            const ProcessResult again = runTool(withOffset(
+                QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"), QLatin1String(variant), out,
+                            QStringLiteral("--srec"), path(QStringLiteral("a%1.s3").arg(n))}
+                << c.importOptions));
+            ASSERT_EQ(again.exitCode, 0) << what.toStdString() << again.err.toStdString();
+            EXPECT_EQ(sha256Of(img), before) << what.toStdString();
+            // The same through bdftopcf's PCF of the export, gzip-compressed as Debian ships fonts.
+            if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty()) {
+                const QString pcf = path(QStringLiteral("r%1.pcf").arg(n));
+                const ProcessResult made = runProgram(bdftopcf, {QStringLiteral("-o"), pcf, out});
+                ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+                ASSERT_EQ(runProgram(peer(QStringLiteral("gzip")), {QStringLiteral("-n"), pcf}).exitCode, 0);
+                const ProcessResult viaPcf = runTool(withOffset(
+                    QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"), QLatin1String(variant),
+                                pcf + ".gz", QStringLiteral("--srec"), path(QStringLiteral("p%1.s3").arg(n))}
+                    << c.importOptions));
+                ASSERT_EQ(viaPcf.exitCode, 0) << what.toStdString() << viaPcf.err.toStdString();
+                EXPECT_EQ(sha256Of(img), before) << what.toStdString();
+            }
+            ++n;
+        }
+    }
+    // FontForge finds the Cyrillic letters of the first export at their code points.
+    if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
+        const ProcessResult r =
+            runProgram(fontforge,
+                       {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                        QStringLiteral("import fontforge\nf = fontforge.open('r0.bdf')\n"
+                                       "print(len([g for g in f.glyphs() if 0x410 <= g.unicode <= 0x44F]))\n")},
+                       dir.path());
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.trimmed().endsWith("64")) << r.out.toStdString();
+    }
 }
 
 } // namespace

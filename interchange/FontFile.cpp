@@ -1,0 +1,180 @@
+#include "interchange/FontFile.h"
+
+#include <QByteArray>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include <zlib.h>
+
+#include <memory>
+
+namespace orvane::bdf {
+
+namespace {
+
+bool isGzip(QByteArrayView b) { return b.size() >= 2 && b[0] == '\x1F' && b[1] == '\x8B'; }
+bool isPcf(QByteArrayView b)
+{
+    return b.startsWith(QByteArrayView("\x01"
+                                       "fcp",
+                                       4));
+}
+
+ReadResult failure(const QString& text)
+{
+    ReadResult r;
+    r.error = text;
+    return r;
+}
+
+// Inflates a gzip stream (several members follow each other as one) into at
+// most kMaxFontFileBytes bytes.
+std::optional<QByteArray> gunzip(QByteArrayView in, QString& error)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
+        error = QStringLiteral("cannot start decompressing");
+        return std::nullopt;
+    }
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    char chunk[64 * 1024];
+    int status = Z_OK;
+    while (status != Z_STREAM_END || z.avail_in > 0) {
+        if (status == Z_STREAM_END && inflateReset(&z) != Z_OK)
+            break;
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) {
+            inflateEnd(&z);
+            error = QStringLiteral("the gzip data is damaged (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "?"));
+            return std::nullopt;
+        }
+        out.append(chunk, static_cast<qsizetype>(sizeof chunk - z.avail_out));
+        if (out.size() > kMaxFontFileBytes) {
+            inflateEnd(&z);
+            error = QStringLiteral("it inflates to more than %1 bytes").arg(kMaxFontFileBytes);
+            return std::nullopt;
+        }
+        if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
+            inflateEnd(&z);
+            error = QStringLiteral("the gzip data ends early");
+            return std::nullopt;
+        }
+    }
+    inflateEnd(&z);
+    return out;
+}
+
+struct LibraryDeleter {
+    void operator()(FT_Library l) const { FT_Done_FreeType(l); }
+};
+struct FaceDeleter {
+    void operator()(FT_Face f) const { FT_Done_Face(f); }
+};
+
+std::optional<int> intProperty(FT_Face face, const char* name)
+{
+    BDF_PropertyRec p{};
+    if (FT_Get_BDF_Property(face, name, &p) != 0)
+        return std::nullopt;
+    if (p.type == BDF_PROPERTY_TYPE_INTEGER)
+        return p.u.integer;
+    if (p.type == BDF_PROPERTY_TYPE_CARDINAL && p.u.cardinal <= 0x7FFFFFFF)
+        return static_cast<int>(p.u.cardinal);
+    return std::nullopt;
+}
+
+Glyph glyphOf(FT_GlyphSlot slot, FT_ULong code, FT_UInt index)
+{
+    Glyph g;
+    g.name = "char" + QByteArray::number(static_cast<qulonglong>(code));
+    if (char name[64] = {};
+        FT_HAS_GLYPH_NAMES(slot->face) && FT_Get_Glyph_Name(slot->face, index, name, 64) == 0 && name[0])
+        g.name = name;
+    g.encoding = static_cast<int>(code);
+    const FT_Bitmap& b = slot->bitmap;
+    g.resize(static_cast<int>(b.width), static_cast<int>(b.rows));
+    g.xOffset = slot->bitmap_left;
+    g.yOffset = slot->bitmap_top - static_cast<int>(b.rows);
+    g.dwidth = static_cast<int>(slot->advance.x >> 6);
+    const int pitch = b.pitch < 0 ? -b.pitch : b.pitch;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (b.buffer[y * pitch + x / 8] & (0x80 >> (x % 8)))
+                g.setPixel(x, y);
+    return g;
+}
+
+constexpr int kMaxSide = 4096;
+
+ReadResult readPcf(QByteArrayView bytes)
+{
+    FT_Library raw = nullptr;
+    if (FT_Init_FreeType(&raw) != 0)
+        return failure(QStringLiteral("cannot start FreeType"));
+    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(raw);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Memory_Face(raw, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
+                           &rawFace) != 0)
+        return failure(QStringLiteral("not a readable PCF file"));
+    const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
+    if (face->num_fixed_sizes < 1 || FT_Select_Size(rawFace, 0) != 0)
+        return failure(QStringLiteral("the PCF file has no bitmap size"));
+
+    ReadResult result;
+    Font& font = result.font;
+    const char* registry = nullptr;
+    const char* encoding = nullptr;
+    if (FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry) {
+        font.properties.emplace_back("CHARSET_REGISTRY", quoted(registry));
+        font.properties.emplace_back("CHARSET_ENCODING", quoted(encoding ? encoding : ""));
+    }
+    font.name = face->family_name ? QByteArray(face->family_name) : QByteArray("PCF");
+    font.ascent = intProperty(rawFace, "FONT_ASCENT");
+    font.descent = intProperty(rawFace, "FONT_DESCENT");
+    if (!font.ascent)
+        font.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    font.pointSize = face->available_sizes[0].height;
+
+    // The face's one character map holds the file's own codes, whatever its
+    // registry; glyphs without a code are not in it.
+    if (face->num_charmaps > 0)
+        FT_Set_Charmap(rawFace, face->charmaps[0]);
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0;
+         code = FT_Get_Next_Char(rawFace, code, &index)) {
+        if (FT_Load_Glyph(rawFace, index, FT_LOAD_DEFAULT | FT_LOAD_MONOCHROME) != 0)
+            return failure(QStringLiteral("glyph %1 of the PCF file cannot be read").arg(code));
+        const FT_GlyphSlot slot = face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO ||
+            slot->bitmap.width > kMaxSide || slot->bitmap.rows > kMaxSide || code > 0x7FFFFFFF)
+            return failure(QStringLiteral("glyph %1 of the PCF file is not a bitmap this program reads").arg(code));
+        font.glyphs.push_back(glyphOf(slot, code, index));
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+ReadResult readFontFile(QByteArrayView bytes)
+{
+    QByteArray inflated;
+    if (isGzip(bytes)) {
+        QString error;
+        const auto out = gunzip(bytes, error);
+        if (!out)
+            return failure(QStringLiteral("gzip-compressed file: %1").arg(error));
+        inflated = *out;
+        bytes = inflated;
+    }
+    if (isPcf(bytes))
+        return readPcf(bytes);
+    return read(bytes);
+}
+
+} // namespace orvane::bdf
