@@ -3,8 +3,10 @@
 // (see README, "S-record speed"); the other sizes show the cost per call.
 //
 // Run with an argument `--write-srec=PATH --block=BIN`: writes BIN (or a 16 MiB
-// block of the benchmark's own bytes) as an S-record file at PATH and exits,
-// so the whole program can be timed side by side with objcopy.
+// block of the benchmark's own bytes) as a new S-record file at PATH, streamed
+// through the encoder's fixed buffer and flushed to the disk as the editors'
+// files are, and exits, so the whole program can be timed side by side with
+// objcopy.
 #include "srec/SRecordWriter.h"
 
 #include <QByteArray>
@@ -12,9 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +60,38 @@ void BM_WriteSRecordsReserved(benchmark::State& state)
 }
 BENCHMARK(BM_WriteSRecordsReserved)->Unit(benchmark::kMillisecond);
 
+// The streaming encoder on a 16 MiB block into a sink that only touches each
+// piece: the encoder's cost with its fixed buffer and no output file.
+void BM_SRecordStream16MiB(benchmark::State& state)
+{
+    const QByteArray block = blockOf(16 << 20);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        orvane::writeSRecordFile({{0, block}}, [&total](const char* data, std::size_t size) {
+            benchmark::DoNotOptimize(data[size - 1]);
+            total += size;
+            return true;
+        });
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * block.size());
+}
+BENCHMARK(BM_SRecordStream16MiB)->Unit(benchmark::kMillisecond);
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 int writeOnce(const char* out, const char* in)
 {
     QByteArray block;
@@ -68,10 +105,29 @@ int writeOnce(const char* out, const char* in)
     } else {
         block = blockOf(16 << 20);
     }
-    const QByteArray file = orvane::buildSRecordFile({{0, block}});
-    QFile f(QString::fromLocal8Bit(out));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size()) {
-        std::fprintf(stderr, "cannot write %s\n", out);
+    const int fd = ::open(out, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::fprintf(stderr, "cannot create %s: %s\n", out, std::strerror(errno));
+        return 1;
+    }
+    // As the tool's output does: start the disk on every 8 MiB written, so the
+    // final fsync waits only for the tail.
+    std::size_t written = 0;
+    std::size_t synced = 0;
+    const bool ok = orvane::writeSRecordFile({{0, block}}, [&](const char* data, std::size_t size) {
+        if (!writeAll(fd, data, size))
+            return false;
+        written += size;
+        if (written - synced >= (std::size_t{8} << 20)) {
+            ::sync_file_range(fd, static_cast<off_t>(synced), static_cast<off_t>(written - synced),
+                              SYNC_FILE_RANGE_WRITE);
+            synced = written;
+        }
+        return true;
+    });
+    if (!ok || ::fsync(fd) != 0 || ::close(fd) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out, std::strerror(errno));
+        ::unlink(out);
         return 1;
     }
     return 0;

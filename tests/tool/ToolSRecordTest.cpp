@@ -111,10 +111,10 @@ TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
         GTEST_SKIP() << "srec_cat is not installed";
     for (const char* width : {"2", "3", "4"}) {
         const QString out = path(QStringLiteral("cat%1.srec").arg(QLatin1String(width)));
-        const ProcessResult made =
-            runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
-                                 QStringLiteral("600"), QStringLiteral("-o"), out,
-                                 QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
+        const ProcessResult made = runProgram(
+            srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
+                      QStringLiteral("600"), QStringLiteral("-execution-start-address=0"), QStringLiteral("-o"), out,
+                      QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
         ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
         const ProcessResult r = runTool({QStringLiteral("verify"), out, image});
         EXPECT_EQ(r.exitCode, 0) << width << ": " << r.err.toStdString();

@@ -176,16 +176,20 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
         "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"            // line 12: other text
         "msgctxt \"0x227680\"\nmsgid \"АБВ\"\nmsgstr \"ВБАВБ\"\n\n"             // line 16: 5 bytes, room for 4
         "msgctxt \"0x227685\"\nmsgid \"Settings, \\\"x\\\"\"\nmsgstr \"☺\"\n\n" // line 20: no Windows-1251 code
-        "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"Ж\"\n\n"                  // line 24: not through the table
+        "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"И\"\n\n"                  // line 24: written as 00
         "msgctxt \"zzz\"\nmsgid \"AB\"\nmsgstr \"x\"\n\n"                       // line 28: no offset
         "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Again\"\n\n"            // line 32: a second time
         "#, fuzzy\nmsgctxt \"0x1\"\nmsgid \"draft\"\nmsgstr \"left out\"\n";    // fuzzy: not looked at
     writeFile(dir, QStringLiteral("bad.po"), po);
+    // И is written as phone code 00, which would end the string.
+    table = writeFile(dir, QStringLiteral("zero.tra"),
+                      tableFile({{0x80, 0xC0, 1}, {0x81, 0xC1, 1}, {0x82, 0xC2, 1}, {0x00, 0xC8, 2}}));
     const QByteArray before = sha256Of(image);
     const QString srec = path(QStringLiteral("bad.s3"));
     const ProcessResult r = importStrings(path(QStringLiteral("bad.po")), srec);
     EXPECT_EQ(r.exitCode, 1);
-    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("orvane-tool: note:")); });
     ASSERT_EQ(lines.size(), 8) << r.err.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("7 of 8 translations cannot be written; nothing was written")));
     const char* expected[] = {
@@ -193,7 +197,7 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
         "bad.po:12: the string at 0x227675 is now \"Call\\nlog\", not \"Call log\"",
         "bad.po:16: 0x227680: the translation takes 5 bytes, the slot holds at most 4",
         "bad.po:20: 0x227685: character '☺' (U+263A) has no Windows-1251 code",
-        "bad.po:24: 0x227693: character 'Ж' (U+0416) cannot be written through the translation table",
+        "bad.po:24: 0x227693: character 'И' (U+0418) is written as phone code 00 through the translation table",
         "bad.po:28: 'zzz' is not an offset",
         "bad.po:32: 0x227670 is translated a second time (first on line 4)",
     };
