@@ -4,22 +4,20 @@
 //
 // Run with an argument `--write-srec=PATH --block=BIN`: writes BIN (or a 16 MiB
 // block of the benchmark's own bytes) as a new S-record file at PATH, streamed
-// through the encoder's fixed buffer and flushed to the disk as the editors'
-// files are, and exits, so the whole program can be timed side by side with
+// through the encoder's fixed buffer into a StreamedFile and flushed to the
+// disk as orvane-tool's files are, and exits, so the whole program can be timed side by side with
 // objcopy.
 #include "srec/SRecordWriter.h"
+#include "srec/StreamedFile.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -78,20 +76,6 @@ void BM_SRecordStream16MiB(benchmark::State& state)
 }
 BENCHMARK(BM_SRecordStream16MiB)->Unit(benchmark::kMillisecond);
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 int writeOnce(const char* out, const char* in)
 {
     QByteArray block;
@@ -105,29 +89,15 @@ int writeOnce(const char* out, const char* in)
     } else {
         block = blockOf(16 << 20);
     }
-    const int fd = ::open(out, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        std::fprintf(stderr, "cannot create %s: %s\n", out, std::strerror(errno));
+    orvane::StreamedFile file;
+    if (!file.create(QString::fromLocal8Bit(out))) {
+        std::fprintf(stderr, "cannot create %s: %s\n", out, std::strerror(file.errnum()));
         return 1;
     }
-    // As the tool's output does: start the disk on every 8 MiB written, so the
-    // final fsync waits only for the tail.
-    std::size_t written = 0;
-    std::size_t synced = 0;
-    const bool ok = orvane::writeSRecordFile({{0, block}}, [&](const char* data, std::size_t size) {
-        if (!writeAll(fd, data, size))
-            return false;
-        written += size;
-        if (written - synced >= (std::size_t{8} << 20)) {
-            ::sync_file_range(fd, static_cast<off_t>(synced), static_cast<off_t>(written - synced),
-                              SYNC_FILE_RANGE_WRITE);
-            synced = written;
-        }
-        return true;
-    });
-    if (!ok || ::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::fprintf(stderr, "cannot write %s: %s\n", out, std::strerror(errno));
-        ::unlink(out);
+    const bool written = orvane::writeSRecordFile(
+        {{0, block}}, [&file](const char* data, std::size_t size) { return file.write(data, size); });
+    if (!file.commit() || !written) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out, std::strerror(file.errnum()));
         return 1;
     }
     return 0;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvane::tool {
@@ -101,54 +100,22 @@ void checkStdout()
 
 NewFile::NewFile(const QString& path) : path_(path), toStdout_(path == QLatin1String("-"))
 {
-    if (toStdout_)
-        return;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(errno)));
+    if (!toStdout_ && !file_.create(path))
+        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
 }
 
-NewFile::~NewFile() { discard(); }
-
-void NewFile::discard()
-{
-    if (fd_ < 0)
-        return;
-    ::close(fd_);
-    fd_ = -1;
-    ::unlink(QFile::encodeName(path_).constData());
-}
+NewFile::~NewFile() = default;
 
 bool NewFile::write(const char* data, std::size_t size)
 {
+    if (!toStdout_)
+        return file_.write(data, size);
     if (errnum_ != 0)
         return false;
-    if (toStdout_) {
-        errno = 0;
-        if (std::fwrite(data, 1, size, stdout) != size)
-            errnum_ = errno ? errno : EIO;
-        return errnum_ == 0;
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            errnum_ = n < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // Start the disk on what is written while the rest is being made, so the
-    // flush at the end waits for little more than the last pieces.
-    written_ += size;
-    if (written_ - synced_ >= (std::uint64_t{8} << 20)) {
-        ::sync_file_range(fd_, static_cast<off_t>(synced_), static_cast<off_t>(written_ - synced_),
-                          SYNC_FILE_RANGE_WRITE);
-        synced_ = written_;
-    }
-    return true;
+    errno = 0;
+    if (std::fwrite(data, 1, size, stdout) != size)
+        errnum_ = errno ? errno : EIO;
+    return errnum_ == 0;
 }
 
 void NewFile::commit()
@@ -159,16 +126,9 @@ void NewFile::commit()
         checkStdout();
         return;
     }
-    if (errnum_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-        errnum_ = errno;
-    if (::close(fd_) != 0 && errnum_ == 0)
-        errnum_ = errno;
-    fd_ = -1;
-    if (errnum_ != 0) {
-        ::unlink(QFile::encodeName(path_).constData());
+    if (!file_.commit())
         throw cli::Refusal(
-            QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path_, systemErrorText(errnum_)));
-    }
+            QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path_, systemErrorText(file_.errnum())));
 }
 
 void writeNewFile(const QString& path, const QByteArray& content)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "srec/StreamedFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -58,14 +60,10 @@ public:
     void commit();
 
 private:
-    void discard();
-
     QString path_;
-    int fd_ = -1;
-    int errnum_ = 0;
+    StreamedFile file_;
+    int errnum_ = 0; // standard output only
     bool toStdout_ = false;
-    std::uint64_t written_ = 0;
-    std::uint64_t synced_ = 0;
 };
 
 // Throws cli::Refusal when something written to standard output so far did
