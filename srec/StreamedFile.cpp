@@ -13,8 +13,8 @@ namespace orvane {
 namespace {
 
 // Two pieces in flight and one being filled keep both threads busy.
-constexpr int kPieces = 3;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+constexpr int kPieces = 4;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // Start writing back to the disk whenever this much more has been written.
 constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
 
