@@ -12,7 +12,7 @@ namespace orvane {
 
 namespace {
 
-// Two pieces in flight and one being filled keep both threads busy.
+// Pieces in flight while the next is filled keep both threads busy.
 constexpr int kPieces = 4;
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // Start writing back to the disk whenever this much more has been written.

@@ -14,8 +14,7 @@
 // coming out of SRecordEncoder. The disk writes run on a writer thread of
 // their own while the caller makes the next pieces, and the disk is started on
 // every few MiB written, so that the flush at the end waits for little more
-// than the last of them: the whole costs about what copying the finished file
-// would. Only the writes and the flush happen on that thread; the file is
+// than the last of them. Only the writes and the flush happen on that thread; the file is
 // created, committed and removed by the caller.
 namespace orvane {
 

@@ -121,7 +121,8 @@ Command verifyCommand()
     c.spec.description =
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
-                       "address. Prints a summary, or the first fault with its line number (exit 1).");
+                       "address. Prints a summary, or the first fault with its line number (exit 1). A file\n"
+                       "with no data record, or with no termination record (S7, S8 or S9), is refused.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);

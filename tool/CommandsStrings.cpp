@@ -301,7 +301,9 @@ Command importStringsCommand()
                        "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
                        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
                        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-                       "slot, or a character cannot be written in Windows-1251 or through the table.\n"
+                       "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
+                       "table; a character that reads back as another one is written with a note. A CSV file\n"
+                       "begins with the header row export-strings writes, separated by ',' or ';'.\n"
                        "Fuzzy PO entries are left out.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
