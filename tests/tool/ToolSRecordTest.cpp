@@ -103,6 +103,16 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
             EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
         }
     }
+    // A full disk (a file size limit fails the writes the same way) removes the
+    // half-written file.
+    const QString full = path(QStringLiteral("full.s3"));
+    const ProcessResult cut = runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), full}, {}, [] {
+        const rlimit l{1024, 1024}; // the records take 3 KiB
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    });
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.err.contains("cannot write " + full.toUtf8())) << cut.err.toStdString();
+    EXPECT_FALSE(QFile::exists(full));
     const ProcessResult taken =
         runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
     EXPECT_EQ(taken.exitCode, 1);
@@ -198,6 +208,9 @@ TEST_F(ToolSRecord, VerifyRefusesFilesWithoutDataOrTermination)
 // the input (a whole-file read of either would fail for want of memory).
 TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
+#endif
     constexpr qint64 big = qint64{1} << 30; // sparse: costs no disk
     const QString sparse = path(QStringLiteral("sparse.bin"));
     {
