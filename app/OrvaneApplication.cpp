@@ -2,6 +2,8 @@
 
 #include "widgets/MessageService.h"
 
+#include <QLibraryInfo>
+
 #include <exception>
 
 namespace orvane {
@@ -16,6 +18,14 @@ bool OrvaneApplication::notify(QObject* receiver, QEvent* event)
         showException(QStringLiteral("Неизвестная ошибка"));
     }
     return false;
+}
+
+bool loadQtTranslations(QTranslator& translator, const QLocale& language)
+{
+    // qtbase holds the dialogs' and buttons' texts; the "qt_" meta file would
+    // pull in modules this program does not use.
+    return translator.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 } // namespace orvane

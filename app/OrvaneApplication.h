@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace orvane {
 
@@ -11,5 +13,10 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Loads Qt's own translations (the file and font dialogs, the buttons of
+// message boxes) for `language` from Qt's translations folder into
+// `translator`; false when that language has none installed.
+bool loadQtTranslations(QTranslator& translator, const QLocale& language);
 
 } // namespace orvane

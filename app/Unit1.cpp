@@ -206,12 +206,21 @@ void TOrvaneFontEditorMain::loadSettings()
     }
 }
 
+void TOrvaneFontEditorMain::setImageForThisRun(const QString& path)
+{
+    imageFromSettings_ = FilenameEdit1->fileName();
+    imageForThisRun_ = path;
+    FilenameEdit1->setFileName(path);
+}
+
 void TOrvaneFontEditorMain::FormClose()
 {
     try {
         ProfileIni ini = ProfileIni::load(SettingsPath);
         ini.writeString(kSettingsSection, QStringLiteral("TranslationTable"), TranslationTablePath);
-        ini.writeString(kSettingsSection, QStringLiteral("FontFirmwareBin"), FilenameEdit1->fileName());
+        const QString image = FilenameEdit1->fileName();
+        ini.writeString(kSettingsSection, QStringLiteral("FontFirmwareBin"),
+                        !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image);
         ini.writeString(kSettingsSection, QStringLiteral("StringFirmwareBin"), StringImagePath);
         ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), GapSettings.Top);
         ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), GapSettings.Left);

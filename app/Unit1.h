@@ -31,6 +31,10 @@ public:
     explicit TOrvaneFontEditorMain(QWidget* parent = nullptr, const QString& settingsPath = QString());
     ~TOrvaneFontEditorMain() override;
 
+    // The image named on the command line: it stands in the image field for
+    // this run, and the settings keep their own unless the field is changed.
+    void setImageForThisRun(const QString& path);
+
     // Controls, with the names the window has always had.
     QLabel* Label4;
     FilenameEdit* FilenameEdit1;
@@ -95,6 +99,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString imageForThisRun_, imageFromSettings_; // see setImageForThisRun
     void createControls();
     void createEditingAids();
     void loadSettings();

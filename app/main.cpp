@@ -3,18 +3,74 @@
 #include "base/CodePage.h"
 #include "widgets/MessageService.h"
 
+#include "OrvaneVersion.h"
+
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstring>
 #include <exception>
+
+namespace {
+
+const char kUsage[] = "usage: orvane [IMAGE]\n"
+                      "       orvane --help | --version\n\n"
+                      "The font and string editor for SGH-S100/S300/V200 firmware images.\n"
+                      "IMAGE stands in the image field for this run; the settings keep their own.\n";
+
+enum class EarlyExit { None, Help, Version };
+
+// --help and --version are answered before the application object exists, so
+// that they need no display.
+EarlyExit earlyOption(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return EarlyExit::Help;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return EarlyExit::Version;
+    }
+    return EarlyExit::None;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    switch (earlyOption(argc, argv)) {
+    case EarlyExit::Help: std::fputs(kUsage, stdout); return 0;
+    case EarlyExit::Version: std::fputs("orvane " ORVANE_VERSION "\n", stdout); return 0;
+    case EarlyExit::None: break;
+    }
     try {
         orvane::OrvaneApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("orvane"));
+        app.setApplicationVersion(QStringLiteral(ORVANE_VERSION));
         app.setDesktopFileName(QStringLiteral("io.github.orvane.Orvane"));
+
+        // What is left after Qt took its own options: at most one image.
+        QStringList args = app.arguments().mid(1);
+        args.removeAll(QStringLiteral("--"));
+        if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')))) {
+            std::fprintf(stderr, "orvane: unexpected argument '%s'\n%s",
+                         args.at(args.size() > 1 ? 1 : 0).toLocal8Bit().constData(), kUsage);
+            return 2;
+        }
+
+        // The windows speak Russian; Qt's own dialogs and buttons are made to match.
+        QTranslator qtTranslator;
+        if (orvane::loadQtTranslations(qtTranslator, QLocale(QLocale::Russian)))
+            app.installTranslator(&qtTranslator);
+
         if (!orvane::desktopCodePageAvailable())
             orvane::showException(QStringLiteral(
                 "В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно"));
         orvane::TOrvaneFontEditorMain window;
+        if (!args.isEmpty())
+            window.setImageForThisRun(args.first());
         window.show();
         app.exec();
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@ struct RawEntry {
     std::optional<QByteArray> id;
     std::optional<QByteArray> translation;
     QList<QByteArray> extracted;
+    QStringList references;
     QStringList flags;
     bool plural = false;
     int line = 0;
@@ -182,6 +183,8 @@ QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, c
         out += '\n';
         for (const QString& c : e.extractedComments)
             out += "#. " + c.toUtf8() + '\n';
+        if (!e.references.isEmpty())
+            out += "#: " + e.references.join(QLatin1Char(' ')).toUtf8() + '\n';
         if (!e.flags.isEmpty())
             out += "#, " + e.flags.join(QStringLiteral(", ")).toUtf8() + '\n';
         if (e.context)
@@ -192,41 +195,41 @@ QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, c
     return out;
 }
 
-ReadResult read(QByteArrayView text)
+namespace {
+
+// Why a read stopped: the line and what is wrong there.
+struct ParseError {
+    int line = 0;
+    QString text;
+};
+
+// One pass over the lines: keywords open and fill entries, continuation lines
+// extend the string last opened, blank and comment lines end an entry.
+class Parser {
+public:
+    std::optional<ParseError> run(QByteArrayView text);
+    std::vector<RawEntry> takeEntries() { return std::move(raw_); }
+
+private:
+    std::optional<ParseError> onLine(QByteArrayView trimmed);
+    std::optional<ParseError> onComment(QByteArrayView trimmed);
+    std::optional<ParseError> onContinuation(QByteArrayView trimmed);
+    std::optional<ParseError> onKeyword(QByteArrayView trimmed);
+    std::optional<ParseError> finishEntry();
+    ParseError at(int line, const QString& what) const { return {line, what}; }
+
+    std::vector<RawEntry> raw_;
+    RawEntry current_;
+    std::optional<QByteArray>* last_ = nullptr; // the string a continuation line extends
+    std::optional<QByteArray> discard_;         // msgid_plural and the plural forms after the first
+    bool translationSeen_ = false;
+    int number_ = 0;    // the line being read
+    int entryLine_ = 0; // the line of the current entry's first keyword
+};
+
+std::optional<ParseError> Parser::run(QByteArrayView text)
 {
-    ReadResult result;
-    std::vector<RawEntry> raw;
-    RawEntry current;
-    std::optional<QByteArray>* last = nullptr; // the string a continuation line extends
-    std::optional<QByteArray> discard;         // msgid_plural and the plural forms after the first
-    bool translationSeen = false;
-    int number = 0;
     qsizetype pos = 0;
-
-    auto fail = [&](int at, const QString& what) {
-        result.ok = false;
-        result.errorLine = at;
-        result.error = what;
-        result.entries.clear();
-        return result;
-    };
-    QString finishError;
-    auto finish = [&]() -> bool {
-        if (current.any()) {
-            if (!current.id || !current.translation) {
-                finishError =
-                    current.id ? QStringLiteral("entry without msgstr") : QStringLiteral("entry without msgid");
-                return false;
-            }
-            raw.push_back(current);
-        }
-        current = RawEntry{};
-        last = nullptr;
-        translationSeen = false;
-        return true;
-    };
-    int entryLine = 0;
-
     // A UTF-8 byte order mark is allowed before the first line.
     if (text.startsWith("\xEF\xBB\xBF"))
         pos = 3;
@@ -238,136 +241,205 @@ ReadResult read(QByteArrayView text)
         if (line.endsWith('\r'))
             line.chop(1);
         pos = end < text.size() ? end + 1 : end;
-        ++number;
-        const QByteArrayView trimmed = line.trimmed();
-
-        if (trimmed.isEmpty()) {
-            if (!finish())
-                return fail(entryLine, finishError);
-            continue;
-        }
-        if (trimmed.startsWith('#')) {
-            if (translationSeen && !trimmed.startsWith("#~")) {
-                if (!finish())
-                    return fail(entryLine, finishError);
-            }
-            if (trimmed.startsWith("#."))
-                current.extracted.append(trimmed.sliced(2).trimmed().toByteArray());
-            else if (trimmed.startsWith("#,")) {
-                for (const QString& f :
-                     QString::fromUtf8(trimmed.sliced(2)).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                    current.flags.append(f.trimmed());
-            }
-            continue;
-        }
-        if (trimmed.startsWith('"')) {
-            if (!last)
-                return fail(number, QStringLiteral("a string that continues no keyword"));
-            QString error;
-            const auto s = parseQuoted(trimmed, error);
-            if (!s)
-                return fail(number, error);
-            **last += *s;
-            continue;
-        }
-        QByteArrayView keyword;
-        std::optional<QByteArray>* target = nullptr;
-        if (startsWithKeyword(trimmed, "msgctxt")) {
-            if (translationSeen || current.id || current.context) {
-                if (!finish())
-                    return fail(entryLine, finishError);
-            }
-            keyword = "msgctxt";
-            target = &current.context;
-        } else if (startsWithKeyword(trimmed, "msgid")) {
-            if (translationSeen || current.id) {
-                if (!finish())
-                    return fail(entryLine, finishError);
-            }
-            keyword = "msgid";
-            target = &current.id;
-        } else if (startsWithKeyword(trimmed, "msgid_plural")) {
-            keyword = "msgid_plural";
-            current.plural = true;
-            target = &discard;
-        } else if (startsWithKeyword(trimmed, "msgstr")) {
-            keyword = "msgstr";
-            target = &current.translation;
-        } else if (trimmed.startsWith("msgstr[")) {
-            const qsizetype close = trimmed.indexOf(']');
-            if (close < 0)
-                return fail(number, QStringLiteral("msgstr[ without ]"));
-            keyword = trimmed.first(close + 1);
-            // The first form stands for the entry; the others are read and dropped.
-            target = trimmed.sliced(7, close - 7) == "0" ? &current.translation : &discard;
-        } else {
-            return fail(number, QStringLiteral("unknown keyword '%1'")
-                                    .arg(QString::fromUtf8(trimmed.first(qMin<qsizetype>(trimmed.size(), 20)))));
-        }
-        if (!current.any())
-            entryLine = number;
-        if (current.line == 0)
-            current.line = number;
-        QString error;
-        const auto s = parseQuoted(trimmed.sliced(keyword.size()), error);
-        if (!s)
-            return fail(number, QStringLiteral("%1: %2").arg(QString::fromLatin1(keyword), error));
-        if (target == &current.translation && current.translation && !current.plural)
-            return fail(number, QStringLiteral("a second msgstr in one entry"));
-        if (target == &current.translation && !current.id)
-            return fail(number, QStringLiteral("msgstr before msgid"));
-        if (target == &current.translation || keyword.startsWith("msgstr"))
-            translationSeen = true;
-        *target = *s;
-        last = target;
+        ++number_;
+        if (auto error = onLine(line.trimmed()))
+            return error;
     }
-    if (!finish())
-        return fail(entryLine, finishError);
+    return finishEntry();
+}
 
-    // The header names the charset; the template's placeholder means UTF-8.
-    QByteArray charset = "UTF-8";
+std::optional<ParseError> Parser::onLine(QByteArrayView trimmed)
+{
+    if (trimmed.isEmpty())
+        return finishEntry();
+    if (trimmed.startsWith('#'))
+        return onComment(trimmed);
+    if (trimmed.startsWith('"'))
+        return onContinuation(trimmed);
+    return onKeyword(trimmed);
+}
+
+std::optional<ParseError> Parser::onComment(QByteArrayView trimmed)
+{
+    if (translationSeen_ && !trimmed.startsWith("#~")) {
+        if (auto error = finishEntry())
+            return error;
+    }
+    if (trimmed.startsWith("#."))
+        current_.extracted.append(trimmed.sliced(2).trimmed().toByteArray());
+    else if (trimmed.startsWith("#:"))
+        current_.references.append(
+            QString::fromUtf8(trimmed.sliced(2)).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
+    else if (trimmed.startsWith("#,")) {
+        for (const QString& f : QString::fromUtf8(trimmed.sliced(2)).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            current_.flags.append(f.trimmed());
+    }
+    return std::nullopt;
+}
+
+std::optional<ParseError> Parser::onContinuation(QByteArrayView trimmed)
+{
+    if (!last_)
+        return at(number_, QStringLiteral("a string that continues no keyword"));
+    QString error;
+    const auto s = parseQuoted(trimmed, error);
+    if (!s)
+        return at(number_, error);
+    **last_ += *s;
+    return std::nullopt;
+}
+
+std::optional<ParseError> Parser::onKeyword(QByteArrayView trimmed)
+{
+    QByteArrayView keyword;
+    std::optional<QByteArray>* target = nullptr;
+    if (startsWithKeyword(trimmed, "msgctxt")) {
+        if (translationSeen_ || current_.id || current_.context) {
+            if (auto error = finishEntry())
+                return error;
+        }
+        keyword = "msgctxt";
+        target = &current_.context;
+    } else if (startsWithKeyword(trimmed, "msgid")) {
+        if (translationSeen_ || current_.id) {
+            if (auto error = finishEntry())
+                return error;
+        }
+        keyword = "msgid";
+        target = &current_.id;
+    } else if (startsWithKeyword(trimmed, "msgid_plural")) {
+        keyword = "msgid_plural";
+        current_.plural = true;
+        target = &discard_;
+    } else if (startsWithKeyword(trimmed, "msgstr")) {
+        keyword = "msgstr";
+        target = &current_.translation;
+    } else if (trimmed.startsWith("msgstr[")) {
+        const qsizetype close = trimmed.indexOf(']');
+        if (close < 0)
+            return at(number_, QStringLiteral("msgstr[ without ]"));
+        keyword = trimmed.first(close + 1);
+        // The first form stands for the entry; the others are read and dropped.
+        target = trimmed.sliced(7, close - 7) == "0" ? &current_.translation : &discard_;
+    } else {
+        return at(number_, QStringLiteral("unknown keyword '%1'")
+                               .arg(QString::fromUtf8(trimmed.first(qMin<qsizetype>(trimmed.size(), 20)))));
+    }
+    if (!current_.any())
+        entryLine_ = number_;
+    if (current_.line == 0)
+        current_.line = number_;
+    QString error;
+    const auto s = parseQuoted(trimmed.sliced(keyword.size()), error);
+    if (!s)
+        return at(number_, QStringLiteral("%1: %2").arg(QString::fromLatin1(keyword), error));
+    if (target == &current_.translation && current_.translation && !current_.plural)
+        return at(number_, QStringLiteral("a second msgstr in one entry"));
+    if (target == &current_.translation && !current_.id)
+        return at(number_, QStringLiteral("msgstr before msgid"));
+    if (target == &current_.translation || keyword.startsWith("msgstr"))
+        translationSeen_ = true;
+    *target = *s;
+    last_ = target;
+    return std::nullopt;
+}
+
+std::optional<ParseError> Parser::finishEntry()
+{
+    if (current_.any()) {
+        if (!current_.id || !current_.translation)
+            return at(entryLine_,
+                      current_.id ? QStringLiteral("entry without msgstr") : QStringLiteral("entry without msgid"));
+        raw_.push_back(std::move(current_));
+    }
+    current_ = RawEntry{};
+    last_ = nullptr;
+    translationSeen_ = false;
+    return std::nullopt;
+}
+
+// The header names the charset; the template's placeholder means UTF-8.
+QByteArray charsetOf(const std::vector<RawEntry>& raw)
+{
     for (const RawEntry& e : raw) {
         if (!e.context && e.id && e.id->isEmpty()) {
             static const QRegularExpression re(QStringLiteral("charset=([^\\s;]+)"),
                                                QRegularExpression::CaseInsensitiveOption);
             const auto m = re.match(QString::fromLatin1(*e.translation));
             if (m.hasMatch() && m.captured(1).compare(QStringLiteral("CHARSET"), Qt::CaseInsensitive) != 0)
-                charset = m.captured(1).toLatin1();
+                return m.captured(1).toLatin1();
             break;
         }
     }
-    QStringDecoder probe(charset.constData());
-    if (!probe.isValid())
-        return fail(
+    return "UTF-8";
+}
+
+// Every string is decoded on its own, so a leading U+FEFF is text, not a byte
+// order mark to drop.
+std::optional<QString> decode(const QByteArray& charset, const QByteArray& bytes)
+{
+    QStringDecoder d(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
+    QString s = d.decode(bytes);
+    if (d.hasError())
+        return std::nullopt;
+    return s;
+}
+
+std::optional<Entry> decodeEntry(const QByteArray& charset, const RawEntry& e)
+{
+    Entry out;
+    if (e.context) {
+        out.context = decode(charset, *e.context);
+        if (!out.context)
+            return std::nullopt;
+    }
+    const auto id = decode(charset, *e.id);
+    const auto translation = decode(charset, *e.translation);
+    if (!id || !translation)
+        return std::nullopt;
+    out.id = *id;
+    out.translation = *translation;
+    for (const QByteArray& c : e.extracted)
+        out.extractedComments.append(QString::fromUtf8(c));
+    out.references = e.references;
+    out.flags = e.flags;
+    out.plural = e.plural;
+    out.line = e.line;
+    return out;
+}
+
+ReadResult failed(int line, const QString& what)
+{
+    ReadResult result;
+    result.errorLine = line;
+    result.error = what;
+    return result;
+}
+
+} // namespace
+
+ReadResult read(QByteArrayView text)
+{
+    Parser parser;
+    if (const auto error = parser.run(text))
+        return failed(error->line, error->text);
+    const std::vector<RawEntry> raw = parser.takeEntries();
+
+    const QByteArray charset = charsetOf(raw);
+    if (!QStringDecoder(charset.constData()).isValid())
+        return failed(
             1, QStringLiteral("the header names charset '%1', which cannot be read").arg(QString::fromLatin1(charset)));
 
+    ReadResult result;
     for (const RawEntry& e : raw) {
-        auto decode = [&](const QByteArray& bytes, bool& ok) {
-            // Every string is decoded on its own, so a leading U+FEFF is text,
-            // not a byte order mark to drop.
-            QStringDecoder d(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
-            QString s = d.decode(bytes);
-            ok = !d.hasError();
-            return s;
-        };
-        bool ok1 = true, ok2 = true, ok3 = true;
-        Entry out;
-        if (e.context)
-            out.context = decode(*e.context, ok1);
-        out.id = decode(*e.id, ok2);
-        out.translation = decode(*e.translation, ok3);
-        if (!ok1 || !ok2 || !ok3)
-            return fail(e.line, QStringLiteral("the entry is not valid %1").arg(QString::fromLatin1(charset)));
-        for (const QByteArray& c : e.extracted)
-            out.extractedComments.append(QString::fromUtf8(c));
-        out.flags = e.flags;
-        out.plural = e.plural;
-        out.line = e.line;
-        if (!out.context && out.id.isEmpty()) {
-            result.header = out.translation;
+        std::optional<Entry> out = decodeEntry(charset, e);
+        if (!out)
+            return failed(e.line, QStringLiteral("the entry is not valid %1").arg(QString::fromLatin1(charset)));
+        if (!out->context && out->id.isEmpty()) {
+            result.header = out->translation;
             continue;
         }
-        result.entries.push_back(std::move(out));
+        result.entries.push_back(std::move(*out));
     }
     result.ok = true;
     return result;

@@ -19,6 +19,7 @@ struct Entry {
     QString id;                     // msgid
     QString translation;            // msgstr (msgstr[0] of a plural entry)
     QStringList extractedComments;  // "#." lines, without the marker
+    QStringList references;         // "#:" lines, split at white space
     QStringList flags;              // "#," flags: fuzzy, c-format, ...
     bool plural = false;
     int line = 0; // the line where the entry's first keyword stands

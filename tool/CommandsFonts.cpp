@@ -290,7 +290,8 @@ Command importFontCommand()
                        "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
                        "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
                        "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
-                       "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.");
+                       "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.\n"
+                       "IN.bdf '-' reads standard input.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
@@ -303,7 +304,7 @@ Command importFontCommand()
         const QString image = args.positional.at(0);
         const QString bdfPath = args.positional.at(3);
         const QString srecPath = args.value(QStringLiteral("srec"));
-        const QByteArray text = readWholeFile(bdfPath, QStringLiteral("BDF file"));
+        const QByteArray text = readInputFile(bdfPath, QStringLiteral("BDF file"));
         const bdf::ReadResult parsed = bdf::read(text);
         if (!parsed.ok)
             throw Refusal(QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error));

@@ -122,12 +122,13 @@ Command verifyCommand()
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
                        "address. Prints a summary, or the first fault with its line number (exit 1). A file\n"
-                       "with no data record, or with no termination record (S7, S8 or S9), is refused.");
+                       "with no data record, or with no termination record (S7, S8 or S9), is refused.\n"
+                       "IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
-        const QByteArray text = readWholeFile(srecPath, QStringLiteral("S-record file"));
+        const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
         FileError error;
         const auto imageSize = fileSize(imagePath, &error);
         if (!imageSize)

@@ -132,19 +132,35 @@ struct Translation {
     QString text;
 };
 
-std::vector<Translation> readTranslations(const QString& path, Format format)
+// The offset an entry names: its msgctxt, or else its one "#:" reference
+// (translate-toolkit's csv2po keeps only the reference for a unique text).
+QString offsetOf(const po::Entry& e)
 {
-    const QByteArray bytes = readWholeFile(path, QStringLiteral("file"));
+    if (e.context)
+        return *e.context;
+    return e.references.join(QLatin1Char(' '));
+}
+
+std::vector<Translation> readTranslations(const QString& path, Format format, int* fuzzySkipped)
+{
+    const QByteArray bytes = readInputFile(path, QStringLiteral("file"));
     std::vector<Translation> out;
     if (format == Format::Po) {
         const po::ReadResult r = po::read(bytes);
         if (!r.ok)
             throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
         for (const po::Entry& e : r.entries) {
+            if (e.plural)
+                throw Refusal(QStringLiteral("%1:%2: a plural entry (msgid_plural); the phone's strings have no "
+                                             "plural forms; nothing was written")
+                                  .arg(path)
+                                  .arg(e.line));
             // Fuzzy translations are drafts, which gettext's own tools leave out too.
+            if (e.fuzzy() && !e.translation.isEmpty())
+                ++*fuzzySkipped;
             if (e.translation.isEmpty() || e.fuzzy())
                 continue;
-            out.push_back({e.line, e.context.value_or(QString()), e.id, e.translation});
+            out.push_back({e.line, offsetOf(e), e.id, e.translation});
         }
         return out;
     }
@@ -214,7 +230,8 @@ Command exportStringsCommand()
     c.spec.description =
         QStringLiteral("Reads the string table between --start and --end as the string editor does, through the\n"
                        "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
-                       "the slot's offset, msgid the text, msgstr empty, \"#. max N bytes\" the room the slot has.\n"
+                       "and the \"#:\" reference the slot's offset, msgid the text, msgstr empty, \"#. max N\n"
+                       "bytes\" the room the slot has.\n"
                        "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
                        "OUT must not exist yet; '-' writes to standard output.");
     c.spec.options = {
@@ -251,6 +268,8 @@ Command exportStringsCommand()
                     separatorAt.append(hex(static_cast<std::uint32_t>(s.Offset)));
                 po::Entry e;
                 e.context = hex(static_cast<std::uint32_t>(s.Offset));
+                // The reference too, for tools that keep references but drop contexts.
+                e.references.append(*e.context);
                 e.id = desktopToText(s.Text);
                 e.extractedComments.append(QStringLiteral("max %1 bytes").arg(s.Len - 1));
                 entries.push_back(std::move(e));
@@ -304,7 +323,9 @@ Command importStringsCommand()
                        "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
                        "table; a character that reads back as another one is written with a note. A CSV file\n"
                        "begins with the header row export-strings writes, separated by ',' or ';'.\n"
-                       "Fuzzy PO entries are left out.");
+                       "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
+                       "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
+                       "standard input (PO unless --format csv).");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         kTableOption,
@@ -324,7 +345,8 @@ Command importStringsCommand()
         const TableArea area = areaOf(args);
         const TranslationTable table =
             loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
-        const std::vector<Translation> translations = readTranslations(in, format);
+        int fuzzySkipped = 0;
+        const std::vector<Translation> translations = readTranslations(in, format, &fuzzySkipped);
         const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
 
         std::map<std::int64_t, std::size_t> slotAt;
@@ -343,7 +365,10 @@ Command importStringsCommand()
             const QString where = QStringLiteral("%1:%2").arg(in).arg(t.line);
             const auto offset = cli::parseNumber(t.offsetText, INT32_MAX);
             if (!offset) {
-                problems.append(QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
+                problems.append(
+                    t.offsetText.isEmpty()
+                        ? QStringLiteral("%1: the entry names no offset (msgctxt or #: reference)").arg(where)
+                        : QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
                 continue;
             }
             const auto hit = slotAt.find(static_cast<std::int64_t>(*offset));
@@ -422,11 +447,14 @@ Command importStringsCommand()
                                                       buildSRecordFile({SRecordBlock{area.start, block}}));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
-        printOut(QStringLiteral("%1 of %2 strings translated; %3 bytes at %4 written to %5%6\n")
+        printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
                      .arg(translations.size())
                      .arg(tableSlots.size())
                      .arg(block.size())
-                     .arg(hex(area.start), srecPath, updateImage ? QStringLiteral(" and ") + image : QString()));
+                     .arg(hex(area.start), srecPath, updateImage ? QStringLiteral(" and ") + image : QString(),
+                          fuzzySkipped == 0   ? QString()
+                          : fuzzySkipped == 1 ? QStringLiteral(" (1 fuzzy entry skipped)")
+                                              : QStringLiteral(" (%1 fuzzy entries skipped)").arg(fuzzySkipped)));
     };
     return c;
 }

@@ -160,6 +160,19 @@ QByteArray readWholeFile(const QString& path, const QString& role)
     return bytes;
 }
 
+QByteArray readInputFile(const QString& path, const QString& role)
+{
+    if (path != QLatin1String("-"))
+        return readWholeFile(path, role);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
+    return bytes;
+}
+
 QString hex(std::uint64_t value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }
 
 QString hexByte(std::uint8_t value) { return QString::number(value, 16).toUpper().rightJustified(2, QChar('0')); }

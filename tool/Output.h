@@ -73,6 +73,10 @@ void checkStdout();
 // The whole of an existing file; throws cli::Refusal when it cannot be read.
 QByteArray readWholeFile(const QString& path, const QString& role);
 
+// An input file as readWholeFile reads it, or standard input up to its end
+// when the path is "-".
+QByteArray readInputFile(const QString& path, const QString& role);
+
 // "0x3CB5AC"
 QString hex(std::uint64_t value);
 // "0A": one byte as two upper-case hex digits.

@@ -1,6 +1,8 @@
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
+#include "OrvaneVersion.h"
+
 namespace orvane::tool {
 
 const std::vector<Command>& allCommands()
@@ -25,7 +27,8 @@ namespace {
 QString toolUsage()
 {
     QString text = QStringLiteral("usage: orvane-tool COMMAND [ARGUMENTS] [OPTIONS]\n"
-                                  "       orvane-tool COMMAND --help\n\n"
+                                  "       orvane-tool COMMAND --help\n"
+                                  "       orvane-tool --version\n\n"
                                   "The font and string work of the Orvane editor from the command line.\n\n"
                                   "commands:\n");
     for (const Command& c : allCommands())
@@ -45,6 +48,10 @@ int runCommand(const QStringList& args)
         return cli::kExitUsage;
     }
     const QString& name = args.first();
+    if (name == QLatin1String("--version")) {
+        printOut(QStringLiteral("orvane-tool " ORVANE_VERSION "\n"));
+        return cli::kExitOk;
+    }
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         if (args.size() > 1) {
             if (const Command* c = findCommand(args.at(1))) {

@@ -11,8 +11,9 @@ ORVANE_PACKAGES=(
     srecord binutils
     clang libclang-rt-14-dev clang-format
     xvfb xauth
-    gettext fontforge-nox xfonts-utils
-    desktop-file-utils appstream dpkg-dev file
+    gettext translate-toolkit fontforge-nox xfonts-utils
+    qt6-translations-l10n
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 orvane_missing_packages() {

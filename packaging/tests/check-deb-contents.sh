@@ -1,6 +1,6 @@
 #!/bin/sh
 # Unpacks the .deb into a scratch root: it holds the editor, its menu entry,
-# metainfo and icons under /usr and nothing of the build (tests, benchmarks,
+# metainfo, icons, manual pages, completion, copyright and changelog under /usr and nothing of the build (tests, benchmarks,
 # helpers); the installed programs find every library in the system's folders
 # (no run path); the installed orvane-tool answers --help when the build has it.
 # Usage: check-deb-contents.sh <dir with the .deb> <scratch root> <application id> <expect orvane-tool 0|1>
@@ -17,7 +17,12 @@ for f in usr/bin/orvane \
          usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg \
          usr/share/icons/hicolor/48x48/apps/$id.png \
-         usr/share/icons/hicolor/256x256/apps/$id.png; do
+         usr/share/icons/hicolor/256x256/apps/$id.png \
+         usr/share/man/man1/orvane.1.gz \
+         usr/share/man/man1/orvane-tool.1.gz \
+         usr/share/bash-completion/completions/orvane-tool \
+         usr/share/doc/orvane/copyright \
+         usr/share/doc/orvane/changelog.gz; do
     [ -f "$root/$f" ] || fail "the package has no /$f"
 done
 

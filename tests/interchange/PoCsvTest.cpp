@@ -49,6 +49,21 @@ TEST(PoFile, EveryCharacterSurvivesWritingAndReading)
     EXPECT_EQ(lines.at(r.entries[1].line - 1), QByteArray("msgctxt \"0x22767F\""));
 }
 
+TEST(PoFile, ReferencesAreWrittenAndRead)
+{
+    po::Entry e;
+    e.id = QStringLiteral("Menu");
+    e.references = {QStringLiteral("0x227670")};
+    const QByteArray text = po::write({}, {e});
+    EXPECT_TRUE(text.contains("\n#: 0x227670\nmsgid \"Menu\"\n")) << text.toStdString();
+    // Several references on one line or on several, as gettext's tools write them.
+    const po::ReadResult r = po::read("#: a.c:1  b.c:2\n#: 0x10\nmsgid \"x\"\nmsgstr \"\"\n");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].references,
+              (QStringList{QStringLiteral("a.c:1"), QStringLiteral("b.c:2"), QStringLiteral("0x10")}));
+}
+
 TEST(PoFile, WrittenFilesPassMsgfmtCheck)
 {
     const QString msgfmt = test::peer(QStringLiteral("msgfmt"));

@@ -265,6 +265,20 @@ TEST_F(ToolFonts, UnchangedBdfImportLeavesTheImageByteIdentical)
     }
 }
 
+TEST_F(ToolFonts, BdfIsReadFromStandardInput)
+{
+    const QByteArray before = sha256Of(image);
+    const QByteArray bdf = exportFont(QStringLiteral("Fix"), QStringLiteral("0"), QStringLiteral("in.bdf"));
+    const QString srec = path(QStringLiteral("in.s3"));
+    const ProcessResult r =
+        runToolWithInput({QStringLiteral("import-font"), image, QStringLiteral("Fix"), QStringLiteral("0"),
+                          QStringLiteral("-"), QStringLiteral("--srec"), srec, QStringLiteral("--offset"), dirOffset()},
+                         bdf);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(sha256Of(image), before);
+    EXPECT_TRUE(QFile::exists(srec));
+}
+
 TEST_F(ToolFonts, FontForgeRoundTripLeavesTheImageByteIdentical)
 {
     const QString fontforge = peer(QStringLiteral("fontforge"));

@@ -72,3 +72,27 @@ inline QByteArray srecCatBytes(const QString& srecPath, std::uint64_t first, std
 }
 
 } // namespace orvane::test
+
+namespace orvane::test {
+
+// orvane-tool with `input` on its standard input.
+inline ProcessResult runToolWithInput(const QStringList& args, const QByteArray& input)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
+    p.setArguments(args);
+    p.start();
+    ProcessResult r;
+    r.started = p.waitForStarted(30000);
+    if (!r.started)
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace orvane::test

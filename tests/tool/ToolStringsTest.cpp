@@ -207,6 +207,79 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
     EXPECT_FALSE(QFile::exists(srec));
 }
 
+TEST_F(ToolStrings, TranslateToolkitRoundTripWithoutTemplate)
+{
+    const QString po2csv = peer(QStringLiteral("po2csv")), csv2po = peer(QStringLiteral("csv2po"));
+    if (po2csv.isEmpty() || csv2po.isEmpty())
+        GTEST_SKIP() << "translate-toolkit is not installed";
+    ASSERT_EQ(exportStrings(path(QStringLiteral("s.po"))).exitCode, 0);
+    ProcessResult r = runProgram(po2csv, {path(QStringLiteral("s.po")), path(QStringLiteral("s.csv"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QByteArray csv = readFile(path(QStringLiteral("s.csv")));
+    ASSERT_TRUE(csv.contains("\"0x227670\",\"Menu\",\"\"")) << csv.toStdString();
+    csv.replace("\"0x227670\",\"Menu\",\"\"", "\"0x227670\",\"Menu\",\"БА\"");
+    writeFile(dir, QStringLiteral("t.csv"), csv);
+    // No template: the offsets come back as references only.
+    r = runProgram(csv2po, {path(QStringLiteral("t.csv")), path(QStringLiteral("t.po"))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_FALSE(readFile(path(QStringLiteral("t.po"))).contains("msgctxt \"0x227670\""));
+    r = importStrings(path(QStringLiteral("t.po")), path(QStringLiteral("t.s3")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("1 of 5 strings translated;")) << r.out.toStdString();
+    EXPECT_EQ(readFile(image).mid(offsets[0], 5), QByteArray("\x81\x80\0\0\0", 5));
+}
+
+TEST_F(ToolStrings, PluralEntriesAreRefusedAndFuzzyOnesCounted)
+{
+    const QByteArray head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    struct Case {
+        QByteArray entries;
+        int exitCode;
+        const char* message; // on stderr when refused, else on stdout
+    };
+    const Case cases[] = {
+        {"msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgid_plural \"Menus\"\nmsgstr[0] \"БА\"\nmsgstr[1] \"БВ\"\n", 1,
+         "plural.po:4: a plural entry"},
+        {"#, fuzzy\nmsgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"БА\"\n\n"
+         "#, fuzzy\nmsgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"В\"\n\n"
+         "#: 0x227680\nmsgid \"АБВ\"\nmsgstr \"ВБА\"\n",
+         0, "1 of 5 strings translated (2 fuzzy entries skipped);"},
+    };
+    for (const Case& c : cases) {
+        const QString name = c.exitCode == 0 ? QStringLiteral("fuzzy.po") : QStringLiteral("plural.po");
+        writeFile(dir, name, head + c.entries);
+        const QByteArray before = readFile(image);
+        const ProcessResult r = importStrings(path(name), path(name + QStringLiteral(".s3")));
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.message))
+            << r.out.toStdString() << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(readFile(image), before);
+            EXPECT_FALSE(QFile::exists(path(name + QStringLiteral(".s3"))));
+        } else {
+            EXPECT_EQ(readFile(image).mid(offsets[0], 4), QByteArray("Menu"));
+            EXPECT_EQ(readFile(image).mid(offsets[2], 3), QByteArray("\x82\x81\x80"));
+        }
+    }
+}
+
+TEST_F(ToolStrings, TranslationsAndSRecordsAreReadFromStandardInput)
+{
+    const QByteArray po = "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"БА\"\n";
+    const QString srec = path(QStringLiteral("in.s3"));
+    ProcessResult r = runToolWithInput({QStringLiteral("import-strings"), image, QStringLiteral("-"),
+                                        QStringLiteral("--srec"), srec, QStringLiteral("--table"), table},
+                                       po);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readFile(image).mid(offsets[0], 2), QByteArray("\x81\x80"));
+    r = runToolWithInput({QStringLiteral("verify"), QStringLiteral("-"), image}, readFile(srec));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QByteArray broken = readFile(srec);
+    broken[broken.indexOf("S3") + 12] = broken[broken.indexOf("S3") + 12] == 'F' ? 'E' : 'F';
+    r = runToolWithInput({QStringLiteral("verify"), QStringLiteral("-"), image}, broken);
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+}
+
 TEST_F(ToolStrings, NoImageAndExistingSRecordFile)
 {
     writeFile(dir, QStringLiteral("n.csv"), "offset,max bytes,text,translation\r\n0x227670,4,Menu,БВ\r\n");

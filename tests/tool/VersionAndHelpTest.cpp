@@ -1,0 +1,71 @@
+#include "tool/ToolProcess.h"
+
+#include "OrvaneVersion.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a built program where no display can be reached: a program that made
+// a window, or a QGuiApplication, would abort here.
+orvane::test::ProcessResult runWithoutDisplay(const QString& program, const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    orvane::test::ProcessResult r;
+    r.started = p.waitForStarted(30000);
+    if (!r.started)
+        return r;
+    p.waitForFinished(60000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+TEST(VersionAndHelp, AnsweredWithoutAWindow)
+{
+    const QString editor = QStringLiteral(ORVANE_BINARY_DIR "/app/orvane");
+    const QString tool = QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool");
+    struct Case {
+        QString program;
+        QStringList args;
+        int exitCode;
+        QByteArray outStart; // the first bytes of stdout
+    };
+    const Case cases[] = {
+        {editor, {QStringLiteral("--version")}, 0, "orvane " ORVANE_VERSION "\n"},
+        {tool, {QStringLiteral("--version")}, 0, "orvane-tool " ORVANE_VERSION "\n"},
+        {editor, {QStringLiteral("--help")}, 0, "usage: orvane [IMAGE]\n"},
+        {editor, {QStringLiteral("some.bin"), QStringLiteral("--help")}, 0, "usage: orvane [IMAGE]\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runWithoutDisplay(c.program, c.args);
+        ASSERT_TRUE(r.started) << c.program.toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(c.outStart)) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+}
+
+TEST(VersionAndHelp, EditorRefusesMoreThanOneImage)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {QStringLiteral("a.bin"), QStringLiteral("b.bin")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("unexpected argument 'b.bin'"));
+}
+
+} // namespace
