@@ -94,7 +94,15 @@ ProfileIni ProfileIni::load(const QString& path)
         return ProfileIni();
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    return fromBytes(file.readAll());
+    // Six short keys take a few hundred bytes; a file far larger is not ours,
+    // and reading it whole would only cost memory. Read one byte more than
+    // allowed to tell, so a file that grows meanwhile is caught too.
+    const QByteArray bytes = file.read(kMaxProfileBytes + 1);
+    if (bytes.size() > kMaxProfileBytes)
+        throw std::runtime_error(QStringLiteral("%1: файл настроек больше 1 МБ; он не прочитан и не будет перезаписан")
+                                     .arg(path)
+                                     .toStdString());
+    return fromBytes(bytes);
 }
 
 std::optional<std::size_t> ProfileIni::findSection(const QByteArray& section) const

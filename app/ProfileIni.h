@@ -13,10 +13,12 @@
 // everything it held but the values that changed.
 namespace orvane {
 
+inline constexpr qint64 kMaxProfileBytes = qint64{1} << 20;
+
 class ProfileIni {
 public:
     // An empty profile when the file does not exist; std::runtime_error when it
-    // exists but cannot be read.
+    // exists but cannot be read, or holds more than kMaxProfileBytes.
     static ProfileIni load(const QString& path);
     static ProfileIni fromBytes(const QByteArray& bytes);
 

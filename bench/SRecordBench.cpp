@@ -3,9 +3,12 @@
 // (see README, "S-record speed"); the other sizes show the cost per call.
 //
 // Run with an argument `--write-srec=PATH --block=BIN`: writes BIN (or a 16 MiB
-// block of the benchmark's own bytes) as an S-record file at PATH and exits,
-// so the whole program can be timed side by side with objcopy.
+// block of the benchmark's own bytes) as a new S-record file at PATH, streamed
+// through the encoder's fixed buffer into a StreamedFile and flushed to the
+// disk as orvane-tool's files are, and exits, so the whole program can be timed side by side with
+// objcopy.
 #include "srec/SRecordWriter.h"
+#include "srec/StreamedFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -55,6 +58,24 @@ void BM_WriteSRecordsReserved(benchmark::State& state)
 }
 BENCHMARK(BM_WriteSRecordsReserved)->Unit(benchmark::kMillisecond);
 
+// The streaming encoder on a 16 MiB block into a sink that only touches each
+// piece: the encoder's cost with its fixed buffer and no output file.
+void BM_SRecordStream16MiB(benchmark::State& state)
+{
+    const QByteArray block = blockOf(16 << 20);
+    for (auto _ : state) {
+        std::size_t total = 0;
+        orvane::writeSRecordFile({{0, block}}, [&total](const char* data, std::size_t size) {
+            benchmark::DoNotOptimize(data[size - 1]);
+            total += size;
+            return true;
+        });
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * block.size());
+}
+BENCHMARK(BM_SRecordStream16MiB)->Unit(benchmark::kMillisecond);
+
 int writeOnce(const char* out, const char* in)
 {
     QByteArray block;
@@ -68,10 +89,15 @@ int writeOnce(const char* out, const char* in)
     } else {
         block = blockOf(16 << 20);
     }
-    const QByteArray file = orvane::buildSRecordFile({{0, block}});
-    QFile f(QString::fromLocal8Bit(out));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size()) {
-        std::fprintf(stderr, "cannot write %s\n", out);
+    orvane::StreamedFile file;
+    if (!file.create(QString::fromLocal8Bit(out))) {
+        std::fprintf(stderr, "cannot create %s: %s\n", out, std::strerror(file.errnum()));
+        return 1;
+    }
+    const bool written = orvane::writeSRecordFile(
+        {{0, block}}, [&file](const char* data, std::size_t size) { return file.write(data, size); });
+    if (!file.commit() || !written) {
+        std::fprintf(stderr, "cannot write %s: %s\n", out, std::strerror(file.errnum()));
         return 1;
     }
     return 0;

@@ -4,7 +4,22 @@
 
 namespace orvane::csv {
 
-ReadResult read(QByteArrayView text)
+char separatorOf(QByteArrayView text)
+{
+    bool quoted = false;
+    for (qsizetype i = text.startsWith("\xEF\xBB\xBF") ? 3 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == ',' || c == ';'))
+            return c;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+    }
+    return ',';
+}
+
+ReadResult read(QByteArrayView text, char separator)
 {
     ReadResult result;
     auto fail = [&](int at, const QString& what) {
@@ -42,11 +57,11 @@ ReadResult read(QByteArrayView text)
                         ++line;
                     value += c;
                 }
-                if (i < n && text[i] != ',' && text[i] != '\n' &&
+                if (i < n && text[i] != separator && text[i] != '\n' &&
                     !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') && !(text[i] == '\r' && i + 1 == n))
                     return fail(line, QStringLiteral("text after the closing quote of a field"));
             } else {
-                while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
+                while (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
                     if (text[i] == '"')
                         return fail(line, QStringLiteral("a quote inside a field that is not quoted"));
                     value += text[i++];
@@ -55,7 +70,7 @@ ReadResult read(QByteArrayView text)
                     return fail(line, QStringLiteral("a carriage return inside a field that is not quoted"));
             }
             fields.append(value);
-            if (i < n && text[i] == ',') {
+            if (i < n && text[i] == separator) {
                 ++i;
                 continue;
             }

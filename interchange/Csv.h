@@ -26,8 +26,13 @@ struct ReadResult {
 
 // Reads records; LF alone is accepted as a record end too, and a UTF-8 byte
 // order mark before the first record is skipped. Line breaks inside quoted
-// fields are kept as they are.
-ReadResult read(QByteArrayView text);
+// fields are kept as they are. `separator` is ',' or ';'.
+ReadResult read(QByteArrayView text, char separator = ',');
+
+// The separator of a file that begins with a header row: ';' when the first
+// of ',' and ';' on the first line (outside quotes) is ';', which is what
+// spreadsheets write where the comma is the decimal sign; ',' otherwise.
+char separatorOf(QByteArrayView text);
 
 QByteArray field(const QString& text);
 QByteArray write(const std::vector<QStringList>& records);

@@ -410,8 +410,24 @@ QByteArray makeSampleTranslationTable()
 
 QString writeSampleFiles(const QString& dir)
 {
-    if (!QDir().mkpath(dir))
+    // The folders this call creates, deepest first, go again when it fails, so
+    // a full disk leaves nothing behind.
+    QStringList created;
+    for (QString d = QDir::cleanPath(QDir(dir).absolutePath()); !QFileInfo::exists(d);
+         d = QFileInfo(d).absolutePath()) {
+        created.append(d);
+        if (QFileInfo(d).absolutePath() == d)
+            break;
+    }
+    const auto removeCreated = [&created] {
+        for (const QString& d : created)
+            if (!QDir().rmdir(d))
+                break;
+    };
+    if (!QDir().mkpath(dir)) {
+        removeCreated();
         return QStringLiteral("cannot create the folder %1").arg(dir);
+    }
     const QString imagePath = QDir(dir).filePath(QString::fromLatin1(kSampleImageName));
     const QString tablePath = QDir(dir).filePath(QString::fromLatin1(kSampleTableName));
     for (const QString& p : {imagePath, tablePath})
@@ -419,11 +435,14 @@ QString writeSampleFiles(const QString& dir)
             return QStringLiteral("%1 exists already; nothing was written").arg(p);
 
     const CreateOutcome image = createNewFileWith(imagePath, makeSampleImage());
-    if (image.result != CreateResult::Written)
+    if (image.result != CreateResult::Written) {
+        removeCreated();
         return QStringLiteral("%1: %2").arg(imagePath, image.error.text);
+    }
     const CreateOutcome table = createNewFileWith(tablePath, makeSampleTranslationTable());
     if (table.result != CreateResult::Written) {
         QFile::remove(imagePath); // both or neither
+        removeCreated();
         return QStringLiteral("%1: %2").arg(tablePath, table.error.text);
     }
     return QString();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace orvane {
 
@@ -107,6 +108,87 @@ std::int32_t WriteSRecords(QByteArray& file, std::uint8_t kind, std::uint32_t ad
     if (done < length)
         putRecordOf<0>(out, kind, next, data + done, length - done);
     return 0;
+}
+
+SRecordEncoder::SRecordEncoder(SRecordSink sink)
+    : sink_(std::move(sink)), buffer_(std::make_unique_for_overwrite<char[]>(kSRecordChunkBytes))
+{
+}
+
+SRecordEncoder::~SRecordEncoder() = default;
+
+bool SRecordEncoder::flush()
+{
+    if (failed_)
+        return false;
+    if (used_ > 0 && !sink_(buffer_.get(), used_))
+        failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
+bool SRecordEncoder::records(std::uint8_t kind, std::uint32_t address, const std::uint8_t* bytes, std::size_t length)
+{
+    if (failed_)
+        return false;
+    if (length == 0 || bytes == nullptr)
+        return true;
+    constexpr auto fullLine = static_cast<std::size_t>(lineLength(3, kSRecordDataBytes));
+    std::uint32_t next = address;
+    std::size_t done = 0;
+    while (done < length) {
+        // As many whole records as the rest of the buffer holds, at least one.
+        if (kSRecordChunkBytes - used_ < fullLine && !flush())
+            return false;
+        const std::size_t room = (kSRecordChunkBytes - used_) / fullLine;
+        const std::size_t fullLeft = (length - done) / kSRecordDataBytes;
+        const std::size_t runs = std::min(room, fullLeft);
+        char* out = buffer_.get() + used_;
+        for (std::size_t i = 0; i < runs; ++i) {
+            out = putRecordOf<kSRecordDataBytes>(out, kind, next, bytes + done, kSRecordDataBytes);
+            next += kSRecordDataBytes; // addresses wrap like the 32-bit field
+            done += kSRecordDataBytes;
+        }
+        if (runs == 0) {
+            // Only a short last record is left, and it fits: a full line did.
+            out = putRecordOf<0>(out, kind, next, bytes + done, static_cast<int>(length - done));
+            done = length;
+        }
+        used_ = static_cast<std::size_t>(out - buffer_.get());
+    }
+    return true;
+}
+
+bool SRecordEncoder::header(const std::uint8_t* data, std::size_t length) { return records(0, 0, data, length); }
+
+bool SRecordEncoder::data(std::uint32_t address, const std::uint8_t* bytes, std::size_t length)
+{
+    return records(3, address, bytes, length);
+}
+
+bool SRecordEncoder::termination()
+{
+    if (failed_)
+        return false;
+    constexpr std::size_t size = sizeof kSRecordTermination - 1;
+    if (kSRecordChunkBytes - used_ < size && !flush())
+        return false;
+    std::memcpy(buffer_.get() + used_, kSRecordTermination, size);
+    used_ += size;
+    return true;
+}
+
+bool SRecordEncoder::finish() { return flush(); }
+
+bool writeSRecordFile(const std::vector<SRecordBlock>& blocks, const SRecordSink& sink)
+{
+    SRecordEncoder encoder(sink);
+    encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
+    for (const SRecordBlock& b : blocks)
+        encoder.data(b.address, reinterpret_cast<const std::uint8_t*>(b.bytes.constData()),
+                     static_cast<std::size_t>(b.bytes.size()));
+    encoder.termination();
+    return encoder.finish();
 }
 
 QByteArray buildSRecordFile(const std::vector<SRecordBlock>& blocks)

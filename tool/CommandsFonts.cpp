@@ -331,7 +331,7 @@ Command fontsCommand()
                            .arg(f.slot)
                            .arg(jsonString(f.name));
             else
-                out += QStringLiteral("%1  slot %2  \"%3\"\n").arg(i).arg(f.slot).arg(f.name);
+                out += QStringLiteral("%1  slot %2  \"%3\"\n").arg(i).arg(f.slot).arg(escapedText(f.name));
             bool firstVariant = true;
             for (int n : VariantNumbers(f.entry)) {
                 const VariantInfo v = variantInfo(file, f.entry, n);

@@ -5,6 +5,9 @@
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <map>
 
 namespace orvane::tool {
@@ -63,13 +66,42 @@ Command srecCommand()
             throw Refusal(QStringLiteral("%1 bytes from address %2 pass the 32-bit addresses of S3 records")
                               .arg(count)
                               .arg(hex(first)));
-        const auto read = readFileRange(in, offset, count, &error);
-        if (!read)
-            throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, error.text));
-        if (static_cast<std::uint64_t>(read->bytesRead) != count)
-            throw Refusal(
-                QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read->bytesRead).arg(count));
-        writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read->bytes}}));
+        // The input goes through one fixed buffer, so a file of any size costs
+        // the same memory; pieces of whole records give the lines of one block.
+        QFile input(in);
+        if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !input.seek(static_cast<qint64>(offset)))
+            throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, input.errorString()));
+        NewFile output(out);
+        SRecordEncoder encoder([&output](const char* data, std::size_t n) { return output.write(data, n); });
+        encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
+        constexpr std::uint64_t piece = std::uint64_t{1} << 20; // a multiple of 16
+        static_assert(piece % kSRecordDataBytes == 0);
+        QByteArray buffer(static_cast<qsizetype>(std::min(piece, count)), Qt::Uninitialized);
+        std::uint64_t done = 0;
+        while (done < count && !encoder.failed()) {
+            const auto want = static_cast<qint64>(std::min(piece, count - done));
+            qint64 got = 0;
+            while (got < want) {
+                const qint64 n = input.read(buffer.data() + got, want - got);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            if (got != want)
+                throw Refusal(QStringLiteral("%1: only %2 of %3 bytes could be read%4")
+                                  .arg(in)
+                                  .arg(done + static_cast<std::uint64_t>(got))
+                                  .arg(count)
+                                  .arg(got < 0 || input.error() != QFileDevice::NoError
+                                           ? QStringLiteral(": ") + input.errorString()
+                                           : QString()));
+            encoder.data(static_cast<std::uint32_t>(first + done),
+                         reinterpret_cast<const std::uint8_t*>(buffer.constData()), static_cast<std::size_t>(got));
+            done += static_cast<std::uint64_t>(got);
+        }
+        encoder.termination();
+        encoder.finish();
+        output.commit();
     };
     return c;
 }
@@ -89,14 +121,18 @@ Command verifyCommand()
     c.spec.description =
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
-                       "address. Prints a summary, or the first fault with its line number (exit 1).\n"
+                       "address. Prints a summary, or the first fault with its line number (exit 1). A file\n"
+                       "with no data record, or with no termination record (S7, S8 or S9), is refused.\n"
                        "IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
         const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
-        const QByteArray image = readWholeFile(imagePath, QStringLiteral("image"));
+        FileError error;
+        const auto imageSize = fileSize(imagePath, &error);
+        if (!imageSize)
+            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.text));
 
         SRecordFile file;
         {
@@ -107,23 +143,48 @@ Command verifyCommand()
             throw Refusal(QStringLiteral("%1:%2: %3").arg(srecPath).arg(file.faultLine).arg(file.faultText));
 
         std::map<int, int> typeCounts;
+        for (const SRecord& r : file.records)
+            ++typeCounts[r.type];
+        // A file without data checks nothing, and one without its end may
+        // have been cut short: neither is fit for flashing.
+        if (!typeCounts.count(1) && !typeCounts.count(2) && !typeCounts.count(3))
+            throw Refusal(QStringLiteral("%1: the file holds no data record (S1, S2 or S3)").arg(srecPath));
+        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9))
+            throw Refusal(QStringLiteral("%1: the file has no termination record (S7, S8 or S9); it may be cut short")
+                              .arg(srecPath));
+
+        const auto ranges = dataRanges(file);
         std::uint64_t dataBytes = 0;
         QByteArray header;
         {
             Progress progress(QStringLiteral("comparing with %1").arg(imagePath));
             const auto total = static_cast<double>(file.records.size());
             std::size_t done = 0;
+            // The image is read a window at a time, and only inside the ranges
+            // the records name: a sparse image of gigabytes costs what the
+            // records cover.
+            constexpr std::uint64_t windowBytes = std::uint64_t{1} << 20;
+            QByteArray window;
+            std::uint64_t windowFirst = 0;
+            std::size_t range = 0;
+            bool inRange = false;
+            std::uint64_t rangeCursor = 0;
             for (const SRecord& r : file.records) {
-                ++typeCounts[r.type];
                 if ((++done & 0xFFFF) == 0)
                     progress.update(static_cast<double>(done) / total);
                 if (r.type == 0)
                     header += file.bytesOf(r).toByteArray();
-                if (!isDataRecord(r.type))
+                if (!isDataRecord(r.type) || r.dataLength == 0)
                     continue;
+                // dataRanges merges a record into the range before it exactly
+                // when it begins where that one ended.
+                if (inRange && r.address != rangeCursor)
+                    ++range;
+                inRange = true;
+                rangeCursor = std::uint64_t{r.address} + r.dataLength;
                 dataBytes += r.dataLength;
                 const QByteArrayView bytes = file.bytesOf(r);
-                if (!rangeInside(r.address, r.dataLength, static_cast<std::uint64_t>(image.size())))
+                if (!rangeInside(r.address, r.dataLength, static_cast<std::uint64_t>(*imageSize)))
                     throw Refusal(
                         QStringLiteral("%1:%2: S%3 record of %4 bytes at %5 reaches past the end of %6 (%7 bytes)")
                             .arg(srecPath)
@@ -131,10 +192,27 @@ Command verifyCommand()
                             .arg(r.type)
                             .arg(r.dataLength)
                             .arg(hex(r.address), imagePath)
-                            .arg(image.size()));
+                            .arg(*imageSize));
+                if (r.address < windowFirst ||
+                    std::uint64_t{r.address} + r.dataLength > windowFirst + static_cast<std::uint64_t>(window.size())) {
+                    const std::uint64_t end = std::min({std::uint64_t{r.address} + windowBytes, ranges[range].end,
+                                                        static_cast<std::uint64_t>(*imageSize)});
+                    const auto read = readFileRange(imagePath, r.address, end - r.address, &error);
+                    if (!read)
+                        throw Refusal(QStringLiteral("cannot read image %1: %2").arg(imagePath, error.text));
+                    if (static_cast<std::uint64_t>(read->bytesRead) < end - r.address)
+                        throw Refusal(QStringLiteral("%1: only %2 of %3 bytes at %4 could be read")
+                                          .arg(imagePath)
+                                          .arg(read->bytesRead)
+                                          .arg(end - r.address)
+                                          .arg(hex(r.address)));
+                    window = read->bytes;
+                    windowFirst = r.address;
+                }
+                const qsizetype at = static_cast<qsizetype>(r.address - windowFirst);
                 for (std::uint32_t i = 0; i < r.dataLength; ++i) {
                     const auto want = static_cast<std::uint8_t>(bytes[i]);
-                    const auto have = static_cast<std::uint8_t>(image[static_cast<qsizetype>(r.address) + i]);
+                    const auto have = static_cast<std::uint8_t>(window[at + i]);
                     if (want != have)
                         throw Refusal(QStringLiteral("%1:%2: byte at %3 is %4 in the S-record file, %5 in %6")
                                           .arg(srecPath)
@@ -161,14 +239,11 @@ Command verifyCommand()
                 printable += (ch >= 0x20 && ch < 0x7F) ? QChar(ch) : QChar('.');
             summary += QStringLiteral("header: \"%1\"\n").arg(printable);
         }
-        const auto ranges = dataRanges(file);
         QStringList rangeTexts;
         for (const AddressRange& r : ranges)
             rangeTexts.append(rangeText(r));
         summary += QStringLiteral("address ranges: %1\n")
                        .arg(rangeTexts.isEmpty() ? QStringLiteral("none") : rangeTexts.join(QStringLiteral(", ")));
-        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9))
-            summary += QStringLiteral("note: the file has no termination record (S7, S8 or S9)\n");
         summary += QStringLiteral("every data byte equals %1\n").arg(imagePath);
         printOut(summary);
     };

@@ -25,8 +25,26 @@ TranslationTable loadTable(const QString& path)
 {
     TranslationTable table;
     const std::int32_t result = table.load(path);
-    if (result == kTableLoaded)
+    if (result == kTableLoaded) {
+        // Code 00 ends a string: an entry that makes a 00 of another code, or
+        // another code of a 00, moves where the strings it touches end.
+        QStringList zeroEntries;
+        const auto& entries = table.entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TranslationEntry& e = entries[i];
+            if ((e.Direction & (kBothWays | kDesktopToPhoneOnly | kPhoneToDesktopOnly)) == 0 ||
+                (e.PhoneCode != 0 && e.DesktopCode != 0) || e.PhoneCode == e.DesktopCode)
+                continue;
+            zeroEntries.append(QStringLiteral("entry %1 (phone %2, desktop %3)")
+                                   .arg(i + 1)
+                                   .arg(hexByte(e.PhoneCode), hexByte(e.DesktopCode)));
+        }
+        if (!zeroEntries.isEmpty())
+            printNote(QStringLiteral("translation table %1: %2 map a code to or from 00, the end of a string, so "
+                                     "the strings they touch end elsewhere")
+                          .arg(path, zeroEntries.join(QStringLiteral(", "))));
         return table;
+    }
     if (result == kTableCannotOpen) {
         FileError error;
         fileSize(path, &error);
@@ -146,25 +164,49 @@ std::vector<Translation> readTranslations(const QString& path, Format format, in
         }
         return out;
     }
-    const csv::ReadResult r = csv::read(bytes);
+    const csv::ReadResult r = csv::read(bytes, csv::separatorOf(bytes));
     if (!r.ok)
         throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
-    for (std::size_t i = 0; i < r.records.size(); ++i) {
+    const QStringList header{QStringLiteral("offset"), QStringLiteral("max bytes"), QStringLiteral("text"),
+                             QStringLiteral("translation")};
+    bool headerOk = !r.records.empty() && r.records[0].fields.size() == header.size();
+    for (qsizetype i = 0; headerOk && i < header.size(); ++i)
+        headerOk = r.records[0].fields[i].trimmed().compare(header[i], Qt::CaseInsensitive) == 0;
+    if (!headerOk)
+        throw Refusal(QStringLiteral("%1:%2: the first row must be the header \"%3\" (fields separated by ',' or "
+                                     "';'), as export-strings writes it")
+                          .arg(path)
+                          .arg(r.records.empty() ? 1 : r.records[0].line)
+                          .arg(header.join(QLatin1Char(','))));
+    QStringList problems;
+    for (std::size_t i = 1; i < r.records.size(); ++i) {
         const csv::Record& rec = r.records[i];
-        if (i == 0 && !rec.fields.isEmpty() &&
-            rec.fields[0].trimmed().compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
-            continue; // the header row
-        if (rec.fields.size() < 4 || rec.fields[3].isEmpty())
+        if (rec.fields.size() == 1 && rec.fields[0].isEmpty())
+            continue; // a blank line
+        if (rec.fields.size() != header.size()) {
+            problems.append(QStringLiteral("%1:%2: %3 fields, the header has %4")
+                                .arg(path)
+                                .arg(rec.line)
+                                .arg(rec.fields.size())
+                                .arg(header.size()));
+            continue;
+        }
+        if (rec.fields[3].isEmpty())
             continue;
         out.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3]});
     }
+    if (!problems.isEmpty())
+        throw Refusal(QStringLiteral("%1: %2 rows do not have the header's fields; nothing was written")
+                          .arg(path)
+                          .arg(problems.size()),
+                      problems);
     return out;
 }
 
 QString shown(const QString& text)
 {
     QString s = text;
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s = escapedText(s.replace(QLatin1Char('\\'), QLatin1String("\\\\")));
     if (s.size() > 40)
         s = s.left(37) + QStringLiteral("...");
     return QLatin1Char('"') + s + QLatin1Char('"');
@@ -173,7 +215,7 @@ QString shown(const QString& text)
 QString charName(QChar c)
 {
     return QStringLiteral("'%1' (U+%2)")
-        .arg(c, QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
+        .arg(escapedText(QString(c)), QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
 }
 
 } // namespace
@@ -278,7 +320,9 @@ Command importStringsCommand()
                        "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
                        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
                        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-                       "slot, or a character cannot be written in Windows-1251 or through the table.\n"
+                       "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
+                       "table; a character that reads back as another one is written with a note. A CSV file\n"
+                       "begins with the header row export-strings writes, separated by ',' or ';'.\n"
                        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
                        "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
                        "standard input (PO unless --format csv).");
@@ -315,6 +359,7 @@ Command importStringsCommand()
             rows.push_back({s.Len, s.Text, s.Unterminated});
 
         QStringList problems;
+        QStringList readsBack;
         std::map<std::size_t, int> translatedOnLine;
         for (const Translation& t : translations) {
             const QString where = QStringLiteral("%1:%2").arg(in).arg(t.line);
@@ -353,20 +398,29 @@ Command importStringsCommand()
                                     .arg(where, hex(*offset), charName(encoded.badChar)));
                 continue;
             }
-            // A character goes through the table when its phone code reads back
-            // as the same character and is not the zero byte that ends a string.
-            QString badThroughTable;
+            // The string writer writes whatever phone code the table gives; only
+            // a 00 would end the string early. A code that reads back as another
+            // character (an entry used only from desktop to phone) is written
+            // all the same, and said.
+            QString cutBy;
             for (qsizetype i = 0; i < encoded.bytes.size(); ++i) {
                 const auto desktop = static_cast<std::uint8_t>(encoded.bytes[i]);
                 const std::uint8_t phone = table.desktopToPhone(desktop);
-                if (phone == 0 || table.phoneToDesktop(phone) != desktop) {
-                    badThroughTable = charName(t.text.at(i));
+                if (phone == 0) {
+                    cutBy = charName(t.text.at(i));
                     break;
                 }
+                const std::uint8_t back = table.phoneToDesktop(phone);
+                if (back != desktop)
+                    readsBack.append(QStringLiteral("%1: %2: character %3 is written as phone code %4, which reads "
+                                                    "back as %5")
+                                         .arg(where, hex(*offset), charName(t.text.at(i)), hexByte(phone),
+                                              charName(desktopCharOf(back))));
             }
-            if (!badThroughTable.isEmpty()) {
-                problems.append(QStringLiteral("%1: %2: character %3 cannot be written through the translation table")
-                                    .arg(where, hex(*offset), badThroughTable));
+            if (!cutBy.isEmpty()) {
+                problems.append(QStringLiteral("%1: %2: character %3 is written as phone code 00 through the "
+                                               "translation table, which would end the string there")
+                                    .arg(where, hex(*offset), cutBy));
                 continue;
             }
             if (encoded.bytes.size() > slot.Len - 1) {
@@ -385,6 +439,8 @@ Command importStringsCommand()
                               .arg(translations.size()),
                           problems);
 
+        for (const QString& note : readsBack)
+            printNote(note);
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         const FlashOutcome outcome = writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,6 +23,40 @@ void printErr(const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fflush(stdout);
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+void printNote(const QString& text)
+{
+    printErr(QStringLiteral("orvane-tool: note: ") + escapedText(text) + QLatin1Char('\n'));
+}
+
+QString escapedText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text.at(i).unicode();
+        const QChar::Category category = text.at(i).category();
+        if (c == '\n')
+            out += QLatin1String("\\n");
+        else if (c == '\r')
+            out += QLatin1String("\\r");
+        else if (c == '\t')
+            out += QLatin1String("\\t");
+        else if (c < 0x100 && category == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(hexByte(static_cast<std::uint8_t>(c)));
+        else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+                 (text.at(i).isSurrogate() &&
+                  !(text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())))
+            out += QStringLiteral("\\u{%1}").arg(QString::number(c, 16).toUpper().rightJustified(4, QChar('0')));
+        else if (text.at(i).isHighSurrogate()) {
+            out += text.at(i);
+            out += text.at(++i);
+        } else
+            out += text.at(i);
+    }
+    return out;
 }
 
 Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
@@ -46,11 +81,62 @@ void Progress::update(double share)
     std::fflush(stderr);
 }
 
+namespace {
+
+[[noreturn]] void stdoutFailed(int errnum)
+{
+    throw cli::Refusal(QStringLiteral("cannot write to standard output: %1")
+                           .arg(errnum ? systemErrorText(errnum) : QStringLiteral("write error")));
+}
+
+} // namespace
+
+void checkStdout()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        stdoutFailed(errno);
+}
+
+NewFile::NewFile(const QString& path) : path_(path), toStdout_(path == QLatin1String("-"))
+{
+    if (!toStdout_ && !file_.create(path))
+        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
+}
+
+NewFile::~NewFile() = default;
+
+bool NewFile::write(const char* data, std::size_t size)
+{
+    if (!toStdout_)
+        return file_.write(data, size);
+    if (errnum_ != 0)
+        return false;
+    errno = 0;
+    if (std::fwrite(data, 1, size, stdout) != size)
+        errnum_ = errno ? errno : EIO;
+    return errnum_ == 0;
+}
+
+void NewFile::commit()
+{
+    if (toStdout_) {
+        if (errnum_ != 0)
+            stdoutFailed(errnum_);
+        checkStdout();
+        return;
+    }
+    if (!file_.commit())
+        throw cli::Refusal(
+            QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path_, systemErrorText(file_.errnum())));
+}
+
 void writeNewFile(const QString& path, const QByteArray& content)
 {
     if (path == QLatin1String("-")) {
-        printOutBytes(content);
-        std::fflush(stdout);
+        NewFile out(path);
+        out.write(content.constData(), static_cast<std::size_t>(content.size()));
+        out.commit();
         return;
     }
     const CreateOutcome outcome = createNewFileWith(path, content);
@@ -88,5 +174,7 @@ QByteArray readInputFile(const QString& path, const QString& role)
 }
 
 QString hex(std::uint64_t value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }
+
+QString hexByte(std::uint8_t value) { return QString::number(value, 16).toUpper().rightJustified(2, QChar('0')); }
 
 } // namespace orvane::tool

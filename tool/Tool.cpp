@@ -39,7 +39,9 @@ QString toolUsage()
 
 } // namespace
 
-int runTool(const QStringList& args)
+namespace {
+
+int runCommand(const QStringList& args)
 {
     if (args.isEmpty()) {
         printErr(QStringLiteral("orvane-tool: no command given\n") + toolUsage());
@@ -62,31 +64,50 @@ int runTool(const QStringList& args)
     }
     const Command* command = findCommand(name);
     if (!command) {
-        printErr(QStringLiteral("orvane-tool: unknown command '%1'\n").arg(name) + toolUsage());
+        printErr(QStringLiteral("orvane-tool: unknown command '%1'\n").arg(escapedText(name)) + toolUsage());
         return cli::kExitUsage;
     }
     try {
         const cli::ParsedArgs parsed = cli::parseArguments(command->spec, args.mid(1));
         if (parsed.help) {
             printOut(cli::helpText(command->spec));
+            checkStdout();
             return cli::kExitOk;
         }
         command->run(parsed);
+        checkStdout();
         return cli::kExitOk;
     } catch (const cli::UsageError& e) {
-        printErr(QStringLiteral("orvane-tool %1: %2\n").arg(name, e.text) + cli::usageText(command->spec) +
+        printErr(QStringLiteral("orvane-tool %1: %2\n").arg(name, escapedText(e.text)) + cli::usageText(command->spec) +
                  QStringLiteral("Try 'orvane-tool %1 --help'.\n").arg(name));
         return cli::kExitUsage;
     } catch (const cli::Refusal& e) {
-        QString text = QStringLiteral("orvane-tool %1: %2\n").arg(name, e.text);
+        QString text = QStringLiteral("orvane-tool %1: %2\n").arg(name, escapedText(e.text));
         for (const QString& line : e.lines)
-            text += QStringLiteral("  ") + line + QLatin1Char('\n');
+            text += QStringLiteral("  ") + escapedText(line) + QLatin1Char('\n');
         printErr(text);
         return cli::kExitRefused;
     } catch (const std::bad_alloc&) {
         printErr(QStringLiteral("orvane-tool %1: out of memory; nothing written\n").arg(name));
         return cli::kExitRefused;
     }
+}
+
+} // namespace
+
+int runTool(const QStringList& args)
+{
+    const int status = runCommand(args);
+    if (status != cli::kExitOk)
+        return status;
+    // A result that did not reach standard output is a failure too.
+    try {
+        checkStdout();
+    } catch (const cli::Refusal& e) {
+        printErr(QStringLiteral("orvane-tool: %1\n").arg(e.text));
+        return cli::kExitRefused;
+    }
+    return status;
 }
 
 } // namespace orvane::tool

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -22,6 +23,11 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 
 int main(int argc, char** argv)
 {
+    // A reader that went away, or a file size limit, makes a write fail with
+    // EPIPE or EFBIG, which the commands report, instead of ending the process
+    // without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     qtHandler = qInstallMessageHandler(filterQtMessages);
     QStringList args;
     for (int i = 1; i < argc; ++i)

@@ -1,6 +1,9 @@
 #include "app/ProfileIni.h"
 #include "app/AppSettings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -57,6 +60,30 @@ TEST(ProfileIni, ValuesAreWindows1251)
     out.writeString("init", "K", QStringLiteral("Прошивка.bin"));
     EXPECT_EQ(out.toBytes(), QByteArray("[init]\r\nK=\xcf\xf0\xee\xf8\xe8\xe2\xea\xe0.bin\r\n"));
     EXPECT_THROW(out.writeString("init", "K", QStringLiteral("文")), std::runtime_error);
+}
+
+TEST(ProfileIni, AFileAboveOneMebibyteIsRefused)
+{
+    QTemporaryDir dir;
+    struct Case {
+        qint64 size;
+        bool loads;
+    };
+    const Case cases[] = {{kMaxProfileBytes, true}, {kMaxProfileBytes + 1, false}};
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("orvane.ini"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray head("[init]\r\nGapTop=3\r\n;");
+        f.write(head);
+        f.write(QByteArray(c.size - head.size(), 'x'));
+        f.close();
+        if (c.loads) {
+            EXPECT_EQ(ProfileIni::load(path).readInteger("init", "GapTop", 0), 3);
+        } else {
+            EXPECT_THROW(ProfileIni::load(path), std::runtime_error);
+        }
+    }
 }
 
 TEST(AppSettings, WindowsPathsUseTheLocalSeparator)

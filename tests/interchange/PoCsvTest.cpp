@@ -189,6 +189,30 @@ TEST(CsvFile, LineFeedsAndByteOrderMarkAreAccepted)
     EXPECT_EQ(r.records[2].fields, (QStringList{QStringLiteral("x\""), QString()}));
 }
 
+TEST(CsvFile, TheSeparatorIsTakenFromTheFirstLine)
+{
+    struct Case {
+        QByteArray text;
+        char separator;
+        std::vector<QStringList> records;
+    };
+    const Case cases[] = {
+        {"offset,max bytes\r\n1;2,3\r\n", ',', {{"offset", "max bytes"}, {"1;2", "3"}}},
+        {"offset;max bytes\r\n1,5;\"a;b\"\r\n", ';', {{"offset", "max bytes"}, {"1,5", "a;b"}}},
+        {"\xEF\xBB\xBF\"a,b\";c\n", ';', {{"a,b", "c"}}}, // a quoted comma does not count
+        {"single\n", ',', {{"single"}}},
+        {"", ',', {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(csv::separatorOf(c.text), c.separator) << c.text.toStdString();
+        const csv::ReadResult r = csv::read(c.text, csv::separatorOf(c.text));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_EQ(r.records.size(), c.records.size()) << c.text.toStdString();
+        for (std::size_t i = 0; i < c.records.size(); ++i)
+            EXPECT_EQ(r.records[i].fields, c.records[i]) << c.text.toStdString();
+    }
+}
+
 TEST(CsvFile, MalformedRecordsNameTheLine)
 {
     struct Case {

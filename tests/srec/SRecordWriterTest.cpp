@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,60 @@ TEST(SRecords, SizeForecastMatchesWhatIsWritten)
         EXPECT_EQ(sRecordBytesFor(3, length), write(3, 0, QByteArray(length, 'x')).size()) << length;
         EXPECT_EQ(sRecordBytesFor(0, length), write(0, 0, QByteArray(length, 'x')).size()) << length;
     }
+}
+
+// The streamed file is byte for byte the in-memory one, whatever the block
+// sizes, and no piece is larger than the fixed buffer or ends inside a line.
+TEST(SRecordStream, GivesTheInMemoryFileInWholeLinePieces)
+{
+    const std::vector<std::vector<SRecordBlock>> cases = {
+        {},
+        {{0x100, bytesFrom(0, 3)}},
+        {{0x227670, bytesFrom(7, 1000)}, {0, bytesFrom(1, 17)}},
+        {{0xFFFFFFF0u, bytesFrom(3, 16)}}, // the last record ends at the top of the address space
+        {{0x10, bytesFrom(5, 3 * static_cast<int>(kSRecordChunkBytes) / 48 * 16 + 5)}}, // several pieces
+    };
+    for (const auto& blocks : cases) {
+        QByteArray streamed;
+        std::size_t largest = 0;
+        bool wholeLines = true;
+        EXPECT_TRUE(writeSRecordFile(blocks, [&](const char* data, std::size_t size) {
+            largest = std::max(largest, size);
+            wholeLines = wholeLines && size >= 2 && data[size - 2] == '\r' && data[size - 1] == '\n';
+            streamed.append(data, static_cast<qsizetype>(size));
+            return true;
+        }));
+        EXPECT_EQ(streamed, buildSRecordFile(blocks)) << blocks.size();
+        EXPECT_LE(largest, kSRecordChunkBytes);
+        EXPECT_TRUE(wholeLines);
+    }
+}
+
+TEST(SRecordStream, ABlockInPiecesOfWholeRecordsGivesTheSameLines)
+{
+    const QByteArray block = bytesFrom(9, 1000);
+    QByteArray streamed;
+    SRecordEncoder encoder([&](const char* data, std::size_t size) {
+        streamed.append(data, static_cast<qsizetype>(size));
+        return true;
+    });
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.constData());
+    encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
+    encoder.data(0x4000, bytes, 320);
+    encoder.data(0x4000 + 320, bytes + 320, 16);
+    encoder.data(0x4000 + 336, bytes + 336, 664);
+    encoder.termination();
+    ASSERT_TRUE(encoder.finish());
+    EXPECT_EQ(streamed, buildSRecordFile({{0x4000, block}}));
+}
+
+TEST(SRecordStream, ARefusingSinkStopsTheEncoder)
+{
+    const QByteArray block = bytesFrom(0, 4 * static_cast<int>(kSRecordChunkBytes));
+    int calls = 0;
+    const bool ok = writeSRecordFile({{0, block}}, [&calls](const char*, std::size_t) { return ++calls < 2; });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(calls, 2); // nothing more after the refusal
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Runs the built orvane-tool, and the peer programs the tests check its files
 // with, as separate processes.
 namespace orvane::test {
@@ -20,9 +22,12 @@ struct ProcessResult {
     bool started = false;
 };
 
-inline ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workDir = {})
+inline ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workDir = {},
+                                const std::function<void()>& inChild = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.setProgram(program);
     p.setArguments(args);
     if (!workDir.isEmpty())
@@ -39,9 +44,11 @@ inline ProcessResult runProgram(const QString& program, const QStringList& args,
     return r;
 }
 
-inline ProcessResult runTool(const QStringList& args, const QString& workDir = {})
+// `inChild` runs in the child before the tool starts (limits, redirections).
+inline ProcessResult runTool(const QStringList& args, const QString& workDir = {},
+                             const std::function<void()>& inChild = {})
 {
-    return runProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), args, workDir);
+    return runProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), args, workDir, inChild);
 }
 
 // The path of a peer program, or empty when it is not installed.

@@ -1,10 +1,16 @@
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace orvane::test;
 
@@ -97,6 +103,16 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
             EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
         }
     }
+    // A full disk (a file size limit fails the writes the same way) removes the
+    // half-written file.
+    const QString full = path(QStringLiteral("full.s3"));
+    const ProcessResult cut = runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), full}, {}, [] {
+        const rlimit l{1024, 1024}; // the records take 3 KiB
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    });
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.err.contains("cannot write " + full.toUtf8())) << cut.err.toStdString();
+    EXPECT_FALSE(QFile::exists(full));
     const ProcessResult taken =
         runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
     EXPECT_EQ(taken.exitCode, 1);
@@ -111,10 +127,10 @@ TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
         GTEST_SKIP() << "srec_cat is not installed";
     for (const char* width : {"2", "3", "4"}) {
         const QString out = path(QStringLiteral("cat%1.srec").arg(QLatin1String(width)));
-        const ProcessResult made =
-            runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
-                                 QStringLiteral("600"), QStringLiteral("-o"), out,
-                                 QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
+        const ProcessResult made = runProgram(
+            srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
+                      QStringLiteral("600"), QStringLiteral("-execution-start-address=0"), QStringLiteral("-o"), out,
+                      QStringLiteral("-address-length=%1").arg(QLatin1String(width))});
         ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
         const ProcessResult r = runTool({QStringLiteral("verify"), out, image});
         EXPECT_EQ(r.exitCode, 0) << width << ": " << r.err.toStdString();
@@ -159,6 +175,107 @@ TEST_F(ToolSRecord, VerifyReportsTheFirstFaultWithItsLine)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("good.s3:64: S3 record of 8 bytes at 0x3E0 reaches past the end"))
         << r.err.toStdString();
+}
+
+TEST_F(ToolSRecord, VerifyRefusesFilesWithoutDataOrTermination)
+{
+    const QString good = path(QStringLiteral("good.s3"));
+    ASSERT_EQ(runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), good}).exitCode, 0);
+    const QByteArray text = readFile(good);
+    const QByteArray s0 = text.left(text.indexOf('\n') + 1);
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "holds no data record"},
+        {"only blank lines", "\r\n\r\n", "holds no data record"},
+        {"header and termination", s0 + "S705A002000058\r\n", "holds no data record"},
+        {"cut after a data record", text.left(text.indexOf("S3", 200)), "has no termination record"},
+        {"termination cut off", text.left(text.lastIndexOf("S7")), "has no termination record"},
+    };
+    for (const Case& c : cases) {
+        const QString file = writeFile(dir, QStringLiteral("case.s3"), c.text);
+        const ProcessResult r = runTool({QStringLiteral("verify"), file, image});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(c.reason)) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+    }
+}
+
+// Under a small address-space limit: the work must not grow with the image or
+// the input (a whole-file read of either would fail for want of memory).
+TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit an address-space limit";
+#endif
+    constexpr qint64 big = qint64{1} << 30; // sparse: costs no disk
+    const QString sparse = path(QStringLiteral("sparse.bin"));
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(big));
+    }
+    // The last 1000 bytes of the sparse file as records at their offset.
+    const QString tail = path(QStringLiteral("tail.s3"));
+    ASSERT_EQ(runTool({QStringLiteral("srec"), sparse, QStringLiteral("-o"), tail, QStringLiteral("--offset"),
+                       QString::number(big - 1000)})
+                  .exitCode,
+              0);
+    const auto limit = [] {
+        const rlimit l{512ull << 20, 512ull << 20};
+        ::setrlimit(RLIMIT_AS, &l);
+    };
+    const ProcessResult v = runTool({QStringLiteral("verify"), tail, sparse}, {}, limit);
+    EXPECT_EQ(v.exitCode, 0) << v.err.toStdString();
+    EXPECT_TRUE(v.out.contains("1000 data bytes")) << v.out.toStdString();
+    // 256 MiB of input, 768 MiB of records, to standard output.
+    const auto limitToNull = [&limit] {
+        limit();
+        const int fd = ::open("/dev/null", O_WRONLY);
+        ::dup2(fd, 1);
+    };
+    const ProcessResult s = runTool({QStringLiteral("srec"), sparse, QStringLiteral("-o"), QStringLiteral("-"),
+                                     QStringLiteral("--length"), QString::number(256 << 20)},
+                                    {}, limitToNull);
+    EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
+}
+
+// Every command that writes to standard output fails when what it writes does
+// not arrive: a full device, or a pipe whose reader has gone.
+TEST_F(ToolSRecord, AFailedWriteToStandardOutputFails)
+{
+    const QString good = path(QStringLiteral("good.s3"));
+    ASSERT_EQ(runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), good}).exitCode, 0);
+    const QString table = writeFile(dir, QStringLiteral("empty.tra"), QByteArray("TMBK\x02", 5) + QByteArray(7, '\0'));
+    const QStringList commands[] = {
+        {QStringLiteral("srec"), image, QStringLiteral("-o"), QStringLiteral("-")},
+        {QStringLiteral("verify"), good, image},
+        {QStringLiteral("export-table"), table, QStringLiteral("-o"), QStringLiteral("-")},
+        {QStringLiteral("--help")},
+        {QStringLiteral("srec"), QStringLiteral("--help")},
+    };
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]); // nobody reads: writes fail with EPIPE
+    const int writeEnd = pipeFds[1];
+    const std::function<void()> outputs[] = {
+        [] {
+            const int fd = ::open("/dev/full", O_WRONLY);
+            ::dup2(fd, 1);
+        },
+        [writeEnd] { ::dup2(writeEnd, 1); },
+    };
+    for (const QStringList& args : commands) {
+        for (const auto& output : outputs) {
+            const ProcessResult r = runTool(args, {}, output);
+            EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.err.contains("cannot write to standard output")) << r.err.toStdString();
+        }
+    }
+    ::close(writeEnd);
 }
 
 TEST(ToolHelp, EveryCommandHasHelpAndUsage)
@@ -207,6 +324,33 @@ TEST(ToolSample, WritesTheQuickStartFilesOnce)
     const ProcessResult again = runTool({QStringLiteral("sample"), target});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(sha256Of(image), before);
+}
+
+TEST(ToolSample, AFullDiskLeavesNoFolderBehind)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("new/run"));
+    // A file size limit fails the writes as a full disk does.
+    const ProcessResult r = runTool({QStringLiteral("sample"), target}, {}, [] {
+        const rlimit l{64 << 10, 64 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &l);
+    });
+    if (r.exitCode == 1 && r.err.contains("no sample"))
+        GTEST_SKIP() << "this build has no sample";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("S10XEVL1.BIN")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new"))));
+    // A folder that was there already stays.
+    ASSERT_TRUE(QDir().mkpath(target));
+    EXPECT_EQ(runTool({QStringLiteral("sample"), target}, {},
+                      [] {
+                          const rlimit l{64 << 10, 64 << 10};
+                          ::setrlimit(RLIMIT_FSIZE, &l);
+                      })
+                  .exitCode,
+              1);
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(QDir(target).isEmpty());
 }
 
 } // namespace

@@ -176,16 +176,20 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
         "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"            // line 12: other text
         "msgctxt \"0x227680\"\nmsgid \"АБВ\"\nmsgstr \"ВБАВБ\"\n\n"             // line 16: 5 bytes, room for 4
         "msgctxt \"0x227685\"\nmsgid \"Settings, \\\"x\\\"\"\nmsgstr \"☺\"\n\n" // line 20: no Windows-1251 code
-        "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"Ж\"\n\n"                  // line 24: not through the table
+        "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"И\"\n\n"                  // line 24: written as 00
         "msgctxt \"zzz\"\nmsgid \"AB\"\nmsgstr \"x\"\n\n"                       // line 28: no offset
         "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Again\"\n\n"            // line 32: a second time
         "#, fuzzy\nmsgctxt \"0x1\"\nmsgid \"draft\"\nmsgstr \"left out\"\n";    // fuzzy: not looked at
     writeFile(dir, QStringLiteral("bad.po"), po);
+    // И is written as phone code 00, which would end the string.
+    table = writeFile(dir, QStringLiteral("zero.tra"),
+                      tableFile({{0x80, 0xC0, 1}, {0x81, 0xC1, 1}, {0x82, 0xC2, 1}, {0x00, 0xC8, 2}}));
     const QByteArray before = sha256Of(image);
     const QString srec = path(QStringLiteral("bad.s3"));
     const ProcessResult r = importStrings(path(QStringLiteral("bad.po")), srec);
     EXPECT_EQ(r.exitCode, 1);
-    const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("orvane-tool: note:")); });
     ASSERT_EQ(lines.size(), 8) << r.err.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("7 of 8 translations cannot be written; nothing was written")));
     const char* expected[] = {
@@ -193,7 +197,7 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
         "bad.po:12: the string at 0x227675 is now \"Call\\nlog\", not \"Call log\"",
         "bad.po:16: 0x227680: the translation takes 5 bytes, the slot holds at most 4",
         "bad.po:20: 0x227685: character '☺' (U+263A) has no Windows-1251 code",
-        "bad.po:24: 0x227693: character 'Ж' (U+0416) cannot be written through the translation table",
+        "bad.po:24: 0x227693: character 'И' (U+0418) is written as phone code 00 through the translation table",
         "bad.po:28: 'zzz' is not an offset",
         "bad.po:32: 0x227670 is translated a second time (first on line 4)",
     };
@@ -370,6 +374,135 @@ TEST_F(ToolStrings, ExportTableWritesTheReadingDirection)
         runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), path(QStringLiteral("t.tbl"))});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains("exists"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolStrings, CsvIsReadWithTheHeadersSeparatorAndCheckedRowByRow)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int exitCode;
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        {"semicolons, as a Russian spreadsheet writes",
+         "offset;max bytes;text;translation\r\n0x227670;4;Menu;\xD0\x91\xD0\x92\r\n0x227693;2;AB;\r\n",
+         0,
+         {}},
+        {"semicolons with a comma inside a field",
+         "\xEF\xBB\xBFoffset;max bytes;text;translation\n0x227685;13;"
+         "\"Settings, \"\"x\"\"\";\"a,b\"\n",
+         0,
+         {}},
+        {"no header row", "0x227670,4,Menu,AB\r\n", 1, {"s.csv:1: the first row must be the header"}},
+        {"a header of other names", "offset,size,text,translation\r\n", 1, {"s.csv:1: the first row"}},
+        {"rows with too few and too many fields",
+         "offset,max bytes,text,translation\r\n0x227670,4,Menu\r\n\r\n0x227693,2,AB,x,y\r\n",
+         1,
+         {"2 rows do not have the header's fields", "s.csv:2: 3 fields, the header has 4",
+          "s.csv:4: 5 fields, the header has 4"}},
+        {"semicolon rows in a comma file",
+         "offset,max bytes,text,translation\r\n0x227670;4;Menu;AB\r\n",
+         1,
+         {"s.csv:2: 1 fields"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        writeFile(dir, QStringLiteral("s.csv"), c.text);
+        const QByteArray before = readFile(image);
+        const QString srec = path(QStringLiteral("s%1.s3").arg(n++));
+        const ProcessResult r = importStrings(path(QStringLiteral("s.csv")), srec, {QStringLiteral("--no-image")});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err.toStdString();
+        for (const char* m : c.messages)
+            EXPECT_TRUE(r.err.contains(m)) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(srec), c.exitCode == 0) << c.name;
+        EXPECT_EQ(readFile(image), before) << c.name;
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.out.startsWith("1 of ")) << c.name << ": " << r.out.toStdString();
+        }
+    }
+}
+
+TEST_F(ToolStrings, DesktopToPhoneEntriesAreWrittenWithANote)
+{
+    // Ж goes out as phone code 90 (an entry used only when writing), which the
+    // table reads back as desktop 0x90, 'ђ'.
+    writeFile(dir, QStringLiteral("w.csv"),
+              "offset,max bytes,text,translation\r\n0x227670,4,Menu,\xD0\x96\xD0\x90\r\n");
+    const ProcessResult r = importStrings(path(QStringLiteral("w.csv")), path(QStringLiteral("w.s3")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readFile(image).mid(offsets[0], 5), QByteArray("\x90\x80\0\0\0", 5));
+    EXPECT_TRUE(r.err.contains("orvane-tool: note: " + path(QStringLiteral("w.csv")).toUtf8() +
+                               ":2: 0x227670: character 'Ж' (U+0416) is written as phone code 90, which reads back "
+                               "as 'ђ' (U+0452)"))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+}
+
+TEST_F(ToolStrings, TablesMappingCodeZeroLoadWithANoteNamingTheEntries)
+{
+    struct Case {
+        std::vector<std::array<std::uint8_t, 3>> entries;
+        const char* note; // nullptr: no note
+    };
+    const Case cases[] = {
+        {{{0x80, 0xC0, 1}}, nullptr},
+        {{{0x80, 0xC0, 1}, {0x00, 0x20, 1}}, "entry 2 (phone 00, desktop 20)"},
+        {{{0x41, 0x00, 4}, {0x80, 0xC0, 1}, {0x00, 0xC8, 2}},
+         "entry 1 (phone 41, desktop 00), entry 3 (phone 00, desktop C8)"},
+        {{{0x00, 0x20, 0}, {0x00, 0x00, 1}}, nullptr}, // never used; 00 to itself
+    };
+    for (const Case& c : cases) {
+        QFile::remove(table);
+        writeFile(dir, QStringLiteral("t.tra"), tableFile(c.entries));
+        const ProcessResult r =
+            runTool({QStringLiteral("export-table"), table, QStringLiteral("-o"), QStringLiteral("-")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        if (!c.note) {
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(r.err.startsWith("orvane-tool: note: translation table ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.note)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("map a code to or from 00")) << r.err.toStdString();
+    }
+}
+
+TEST_F(ToolStrings, ControlCharactersOfTheInputAreShownEscaped)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray file;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"an offset in a PO file",
+         {},
+         "msgctxt \"\\033[2J0x\\t1\"\nmsgid \"a\"\nmsgstr \"b\"\n",
+         "'\\x1B[2J0x\\t1' is not an offset"},
+        {"a translation's character", {}, "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"\\r\\u202E\"\n", nullptr},
+        {"a command name", {QStringLiteral("bad\x1b]0;x\x07")}, {}, "unknown command 'bad\\x1B]0;x\\x07'"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r;
+        if (c.args.isEmpty()) {
+            writeFile(dir, QStringLiteral("c.po"), c.file);
+            r = importStrings(path(QStringLiteral("c.po")), path(QStringLiteral("c.s3")));
+        } else {
+            r = runTool(c.args);
+        }
+        EXPECT_NE(r.exitCode, 0) << c.name;
+        for (char ch : r.err)
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << c.name << ": " << r.err.toStdString();
+        if (c.shown) {
+            EXPECT_TRUE(r.err.contains(c.shown)) << c.name << ": " << r.err.toStdString();
+        }
+    }
 }
 
 } // namespace

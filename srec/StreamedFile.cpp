@@ -1,0 +1,147 @@
+#include "srec/StreamedFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvane {
+
+namespace {
+
+// Pieces in flight while the next is filled keep both threads busy.
+constexpr int kPieces = 4;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// Start writing back to the disk whenever this much more has been written.
+constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
+
+} // namespace
+
+StreamedFile::~StreamedFile() { discard(); }
+
+bool StreamedFile::create(const QString& path)
+{
+    path_ = path;
+    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        errnum_ = errno;
+        return false;
+    }
+    for (int i = 0; i < kPieces; ++i)
+        free_.push_back({std::make_unique_for_overwrite<char[]>(kPieceBytes), 0});
+    writer_ = std::thread([this] { writerLoop(); });
+    return true;
+}
+
+bool StreamedFile::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        Piece piece;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !free_.empty() || writerError_ != 0; });
+            if (writerError_ != 0)
+                return false;
+            piece = std::move(free_.back());
+            free_.pop_back();
+        }
+        piece.size = std::min(size, kPieceBytes);
+        std::memcpy(piece.bytes.get(), data, piece.size);
+        data += piece.size;
+        size -= piece.size;
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(piece));
+        }
+        changed_.notify_all();
+    }
+    return true;
+}
+
+void StreamedFile::writerLoop()
+{
+    std::uint64_t written = 0;
+    std::uint64_t started = 0;
+    while (true) {
+        Piece piece;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty() || closing_; });
+            if (queue_.empty())
+                return; // closing, and everything is written
+            piece = std::move(queue_.front());
+            queue_.erase(queue_.begin());
+        }
+        int error = 0;
+        for (std::size_t done = 0; done < piece.size && error == 0;) {
+            const ssize_t n = ::write(fd_, piece.bytes.get() + done, piece.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n < 0 ? errno : EIO;
+            else
+                done += static_cast<std::size_t>(n);
+        }
+        written += piece.size;
+        if (error == 0 && written - started >= kWriteBackBytes) {
+            ::sync_file_range(fd_, static_cast<off_t>(started), static_cast<off_t>(written - started),
+                              SYNC_FILE_RANGE_WRITE);
+            started = written;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            free_.push_back(std::move(piece));
+            if (error != 0 && writerError_ == 0)
+                writerError_ = error;
+        }
+        changed_.notify_all();
+        if (error != 0)
+            return;
+    }
+}
+
+void StreamedFile::stopWriter()
+{
+    if (!writer_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+    if (errnum_ == 0)
+        errnum_ = writerError_;
+}
+
+bool StreamedFile::commit()
+{
+    if (fd_ < 0)
+        return false;
+    stopWriter();
+    if (errnum_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        errnum_ = errno;
+    if (::close(fd_) != 0 && errnum_ == 0)
+        errnum_ = errno;
+    fd_ = -1;
+    if (errnum_ != 0) {
+        ::unlink(QFile::encodeName(path_).constData());
+        return false;
+    }
+    return true;
+}
+
+void StreamedFile::discard()
+{
+    stopWriter();
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(QFile::encodeName(path_).constData());
+}
+
+} // namespace orvane
