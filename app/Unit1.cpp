@@ -210,13 +210,12 @@ void TOrvaneFontEditorMain::FormClose()
 {
     try {
         ProfileIni ini = ProfileIni::load(SettingsPath);
-        ini.writeString(kSettingsSection, QStringLiteral("TranslationTable"), TranslationTablePath);
-        ini.writeString(kSettingsSection, QStringLiteral("FontFirmwareBin"), FilenameEdit1->fileName());
-        ini.writeString(kSettingsSection, QStringLiteral("StringFirmwareBin"), StringImagePath);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), GapSettings.Top);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), GapSettings.Left);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapRight"), GapSettings.Right);
+        const std::vector<UnwrittenKey> unwritten =
+            writeSettingsKeys(ini, {TranslationTablePath, FilenameEdit1->fileName(), StringImagePath, GapSettings.Top,
+                                    GapSettings.Left, GapSettings.Right});
         ini.save(SettingsPath);
+        if (!unwritten.empty())
+            showException(unwrittenKeysMessage(unwritten));
     } catch (const std::exception& e) {
         showException(e);
     }
