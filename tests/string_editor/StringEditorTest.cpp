@@ -784,3 +784,54 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
 }
 
 } // namespace
+
+namespace {
+
+// "Выход" and the close box ask before strings that were applied but not
+// written are dropped; with nothing to lose they close at once.
+TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
+{
+    struct Case {
+        const char* name;
+        bool edit;
+        bool writeAfter;
+        bool closeBox; // the close box rather than "Выход"
+        MsgAnswer answer;
+        bool asked;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Unedited", false, false, false, MsgAnswer::No, false, true},
+        {"EditedNo", true, false, false, MsgAnswer::No, true, false},
+        {"EditedYes", true, false, false, MsgAnswer::Yes, true, true},
+        {"EditedCloseBoxNo", true, false, true, MsgAnswer::No, true, false},
+        {"EditedCloseBoxYes", true, false, true, MsgAnswer::Yes, true, true},
+        {"EditedAndWritten", true, true, false, MsgAnswer::No, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("%1.bin").arg(c.name));
+        form->Button1Click();
+        form->show();
+        if (c.edit)
+            form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+        if (c.writeAfter)
+            writeWith(*form, dir.filePath(QStringLiteral("%1.s3").arg(c.name)));
+        ASSERT_TRUE(boxes.shown().empty());
+        boxes.answer(c.answer);
+        if (c.closeBox)
+            form->close();
+        else
+            form->Button2->click();
+        ASSERT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Question);
+            EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+        }
+        EXPECT_EQ(form->isVisible(), !c.closes);
+    }
+}
+
+} // namespace
