@@ -257,10 +257,11 @@ Command exportFontCommand()
         QStringLiteral("FONT is the index of the font in the list or its name. Writes one glyph per present\n"
                        "character of non-zero width: ENCODING the character code, DWIDTH its width, BBX width\n"
                        "height 0 0, FONT_ASCENT the variant's height, FONT_DESCENT 0, rows top first.\n"
-                       "OUT.bdf must not exist yet; '-' writes to standard output.");
+                       "OUT.bdf must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.bdf"), QStringLiteral("the file to create")},
         kOffsetOption,
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 3;
     c.run = [](const cli::ParsedArgs& args) {
@@ -273,7 +274,7 @@ Command exportFontCommand()
             variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(), v.header, v.rows);
         if (font.glyphs.empty())
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
-        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font));
+        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font), args.has(QStringLiteral("force")));
     };
     return c;
 }

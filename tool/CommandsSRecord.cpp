@@ -21,13 +21,14 @@ Command srecCommand()
     c.spec.description =
         QStringLiteral("Takes --length bytes (default: up to the end) from --offset (default 0) of IN.bin and\n"
                        "writes them as one S0 record \"By Tembrook\", S3 records of 16 data bytes from --address\n"
-                       "(default: the offset) and the S7 record. OUT.s3 must not exist yet.");
+                       "(default: the offset) and the S7 record. OUT.s3 must not exist yet (--force replaces it).");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.s3"),
          QStringLiteral("the S-record file to create")},
         {QStringLiteral("address"), {}, true, QStringLiteral("N"), QStringLiteral("address of the first byte")},
         {QStringLiteral("offset"), {}, true, QStringLiteral("N"), QStringLiteral("first byte of IN.bin to take")},
         {QStringLiteral("length"), {}, true, QStringLiteral("N"), QStringLiteral("number of bytes to take")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -69,7 +70,8 @@ Command srecCommand()
         if (static_cast<std::uint64_t>(read->bytesRead) != count)
             throw Refusal(
                 QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read->bytesRead).arg(count));
-        writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read->bytes}}));
+        writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read->bytes}}),
+                     args.has(QStringLiteral("force")));
     };
     return c;
 }

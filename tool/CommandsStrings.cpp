@@ -174,7 +174,7 @@ Command exportStringsCommand()
                        "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
                        "the slot's offset, msgid the text, msgstr empty, \"#. max N bytes\" the room the slot has.\n"
                        "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
-                       "OUT must not exist yet; '-' writes to standard output.");
+                       "OUT must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
         kTableOption,
@@ -186,6 +186,7 @@ Command exportStringsCommand()
          true,
          QStringLiteral("LL"),
          QStringLiteral("the PO file's Language field (default ru)")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -242,7 +243,7 @@ Command exportStringsCommand()
                                    desktopToText(s.Text), QString()});
             content = csv::write(records);
         }
-        writeNewFile(out, content);
+        writeNewFile(out, content, args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -388,6 +389,7 @@ Command exportTableCommand()
                        "yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("T.tbl"), QStringLiteral("the file to create")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -397,7 +399,7 @@ Command exportTableCommand()
         std::array<std::uint8_t, 256> desktop{};
         for (int code = 0; code < 256; ++code)
             desktop[static_cast<std::size_t>(code)] = table.phoneToDesktop(static_cast<std::uint8_t>(code));
-        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop));
+        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop), args.has(QStringLiteral("force")));
     };
     return c;
 }

@@ -44,18 +44,30 @@ void Progress::update(double share)
     std::fflush(stderr);
 }
 
-void writeNewFile(const QString& path, const QByteArray& content)
+cli::OptionSpec forceOption()
+{
+    return {QStringLiteral("force"),
+            {},
+            false,
+            {},
+            QStringLiteral("replace the output file if it exists (atomically: the old file stays whole on failure)")};
+}
+
+void writeNewFile(const QString& path, const QByteArray& content, bool replace)
 {
     if (path == QLatin1String("-")) {
         printOutBytes(content);
         std::fflush(stdout);
         return;
     }
-    const CreateOutcome outcome = createNewFileWith(path, content);
+    const CreateOutcome outcome = replace ? replaceFileWith(path, content) : createNewFileWith(path, content);
     if (outcome.result == CreateResult::CreateFailed)
         throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.text));
     if (outcome.result == CreateResult::WriteFailed)
-        throw cli::Refusal(QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path, outcome.error.text));
+        throw cli::Refusal(QStringLiteral("cannot write %1: %2%3")
+                               .arg(path, outcome.error.text,
+                                    replace ? QStringLiteral(" (the old file is unchanged)")
+                                            : QStringLiteral(" (the file was removed)")));
 }
 
 QByteArray readWholeFile(const QString& path, const QString& role)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tool/Cli.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,9 +31,14 @@ private:
     int lastPercent_ = -1;
 };
 
-// Writes a result file that must not exist yet ("-" writes to stdout). Throws
-// cli::Refusal with the system's text when it cannot be created or written.
-void writeNewFile(const QString& path, const QByteArray& content);
+// Writes a result file that must not exist yet ("-" writes to stdout), or with
+// `replace` (--force) replaces an existing one atomically: on any failure the
+// old file stays whole. Throws cli::Refusal with the system's text when it
+// cannot be created or written.
+void writeNewFile(const QString& path, const QByteArray& content, bool replace = false);
+
+// The --force option of every command that writes an output file.
+cli::OptionSpec forceOption();
 
 // The whole of an existing file; throws cli::Refusal when it cannot be read.
 QByteArray readWholeFile(const QString& path, const QString& role);
