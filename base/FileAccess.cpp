@@ -273,8 +273,9 @@ CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
     return out;
 }
 
-CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
+CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
 {
+    staged = StagedReplacement{};
     CreateOutcome out;
     const QByteArray native = nativePath(path);
     mode_t mode = 0666;
@@ -319,22 +320,50 @@ CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(temp.constData(), native.constData()) != 0) {
-        ok = false;
-        e = errno;
-    }
     if (!ok) {
         ::unlink(temp.constData());
         out.result = CreateResult::WriteFailed;
         out.error = errorFromErrno(e);
         return out;
     }
+    staged = StagedReplacement{temp, native, folder};
+    return out;
+}
+
+CreateOutcome commitReplacement(StagedReplacement& staged)
+{
+    CreateOutcome out;
+    if (staged.tempPath.isEmpty())
+        return out;
+    if (::rename(staged.tempPath.constData(), staged.targetPath.constData()) != 0) {
+        const int e = errno;
+        ::unlink(staged.tempPath.constData());
+        staged = StagedReplacement{};
+        out.result = CreateResult::WriteFailed;
+        out.error = errorFromErrno(e);
+        return out;
+    }
     // The rename itself is made durable by flushing the folder.
-    if (const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+    if (const int dirFd = ::open(staged.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    staged = StagedReplacement{};
     return out;
+}
+
+void discardReplacement(StagedReplacement& staged)
+{
+    if (!staged.tempPath.isEmpty())
+        ::unlink(staged.tempPath.constData());
+    staged = StagedReplacement{};
+}
+
+CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
+{
+    StagedReplacement staged;
+    const CreateOutcome out = stageReplacement(path, content, staged);
+    return out.result == CreateResult::Written ? commitReplacement(staged) : out;
 }
 
 } // namespace orvane

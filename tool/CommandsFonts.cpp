@@ -285,17 +285,18 @@ Command importFontCommand()
     c.spec.name = QStringLiteral("import-font");
     c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--offset N]");
     c.spec.summary = QStringLiteral("write the glyphs of a BDF file into a font variant");
-    c.spec.description =
-        QStringLiteral("Every glyph of IN.bdf whose ENCODING is a code of the variant replaces that character's\n"
-                       "picture: its BBX is placed in the variant's cell by FONT_ASCENT (or, without it, by the\n"
-                       "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
-                       "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
-                       "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
-                       "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist.");
+    c.spec.description = QStringLiteral(
+        "Every glyph of IN.bdf whose ENCODING is a code of the variant replaces that character's\n"
+        "picture: its BBX is placed in the variant's cell by FONT_ASCENT (or, without it, by the\n"
+        "top of FONTBOUNDINGBOX), and pixels outside the cell are cut off. In a proportional\n"
+        "variant the glyph's DWIDTH becomes the character's width and the character becomes\n"
+        "present. The font is then written as \"Создать SREC-файл\" writes it: the same checks,\n"
+        "into IMAGE (unless --no-image) and as the S-record file OUT.s3, which must not exist (--force replaces it).");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
         kOffsetOption,
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 4;
     c.run = [](const cli::ParsedArgs& args) {
@@ -328,7 +329,8 @@ Command importFontCommand()
         for (const Patch& p : patches)
             blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks));
+        const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks),
+                                                      args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         QString summary =

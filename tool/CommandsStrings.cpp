@@ -254,14 +254,14 @@ Command importStringsCommand()
     c.spec.name = QStringLiteral("import-strings");
     c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
     c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
-    c.spec.description =
-        QStringLiteral("Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
-                       "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
-                       "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
-                       "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
-                       "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-                       "slot, or a character cannot be written in Windows-1251 or through the table.\n"
-                       "Fuzzy PO entries are left out.");
+    c.spec.description = QStringLiteral(
+        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
+        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+        "--no-image) and as the S-record file OUT.s3, which must not exist yet (--force replaces it). The import is\n"
+        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
+        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
+        "slot, or a character cannot be written in Windows-1251 or through the table.\n"
+        "Fuzzy PO entries are left out.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         kTableOption,
@@ -269,6 +269,7 @@ Command importStringsCommand()
         kEndOption,
         kFormatOption,
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
@@ -363,8 +364,9 @@ Command importStringsCommand()
 
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
-                                                      buildSRecordFile({SRecordBlock{area.start, block}}));
+        const FlashOutcome outcome =
+            writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
+                             buildSRecordFile({SRecordBlock{area.start, block}}), args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         printOut(QStringLiteral("%1 of %2 strings translated; %3 bytes at %4 written to %5%6\n")
