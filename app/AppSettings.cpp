@@ -15,11 +15,6 @@ QString defaultTranslationTablePath()
 
 QString settingsPathFor(const QString& executablePath)
 {
-    return settingsPathFor(executablePath, [](const QString& folder) { return QFileInfo(folder).isWritable(); });
-}
-
-QString settingsPathFor(const QString& executablePath, const FolderWritable& folderWritable)
-{
     const QFileInfo exe(executablePath);
     const QString suffix = exe.suffix();
     QString beside = executablePath;
@@ -27,7 +22,7 @@ QString settingsPathFor(const QString& executablePath, const FolderWritable& fol
         beside.chop(suffix.size() + 1);
     beside += QStringLiteral(".ini");
 
-    if (QFileInfo::exists(beside) || folderWritable(exe.absolutePath()))
+    if (QFileInfo::exists(beside))
         return beside;
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
@@ -39,11 +34,45 @@ QString settingsPathFor(const QString& executablePath, const FolderWritable& fol
 
 QString pathFromSettings(const QString& stored)
 {
-    if (QDir::separator() == QLatin1Char('\\'))
+    if (QDir::separator() == QLatin1Char('\\') || stored.isEmpty() || QFileInfo::exists(stored))
         return stored;
     QString p = stored;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
+}
+
+std::vector<UnwrittenKey> writeSettingsKeys(ProfileIni& ini, const SettingsValues& values)
+{
+    std::vector<UnwrittenKey> unwritten;
+    auto each = [&](const QString& key, const auto& write) {
+        try {
+            write(key);
+        } catch (const std::exception& e) {
+            unwritten.push_back(UnwrittenKey{key, QString::fromUtf8(e.what())});
+        }
+    };
+    const auto text = [&](const QString& value) {
+        return [&ini, value](const QString& key) { ini.writeString(kSettingsSection, key, value); };
+    };
+    const auto number = [&](std::int32_t value) {
+        return [&ini, value](const QString& key) { ini.writeInteger(kSettingsSection, key, value); };
+    };
+    each(QStringLiteral("TranslationTable"), text(values.translationTable));
+    each(QStringLiteral("FontFirmwareBin"), text(values.fontImage));
+    each(QStringLiteral("StringFirmwareBin"), text(values.stringImage));
+    each(QStringLiteral("GapTop"), number(values.gapTop));
+    each(QStringLiteral("GapLeft"), number(values.gapLeft));
+    each(QStringLiteral("GapRight"), number(values.gapRight));
+    return unwritten;
+}
+
+QString unwrittenKeysMessage(const std::vector<UnwrittenKey>& keys)
+{
+    QStringList lines;
+    for (const UnwrittenKey& k : keys)
+        lines << QStringLiteral("%1: %2").arg(k.key, k.reason);
+    return QStringLiteral("Не записано в файл настроек (остальные значения записаны):\n") +
+           lines.join(QLatin1Char('\n'));
 }
 
 } // namespace orvane

@@ -217,15 +217,17 @@ void TOrvaneFontEditorMain::FormClose()
 {
     try {
         ProfileIni ini = ProfileIni::load(SettingsPath);
-        ini.writeString(kSettingsSection, QStringLiteral("TranslationTable"), TranslationTablePath);
+        // An image given on the command line is for this run only: the stored
+        // one stays unless the user changed the field.
         const QString image = FilenameEdit1->fileName();
-        ini.writeString(kSettingsSection, QStringLiteral("FontFirmwareBin"),
-                        !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image);
-        ini.writeString(kSettingsSection, QStringLiteral("StringFirmwareBin"), StringImagePath);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), GapSettings.Top);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), GapSettings.Left);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapRight"), GapSettings.Right);
+        const QString storedImage =
+            !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image;
+        const std::vector<UnwrittenKey> unwritten =
+            writeSettingsKeys(ini, {TranslationTablePath, storedImage, StringImagePath, GapSettings.Top,
+                                    GapSettings.Left, GapSettings.Right});
         ini.save(SettingsPath);
+        if (!unwritten.empty())
+            showException(unwrittenKeysMessage(unwritten));
     } catch (const std::exception& e) {
         showException(e);
     }

@@ -273,4 +273,97 @@ CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
     return out;
 }
 
+CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
+{
+    staged = StagedReplacement{};
+    CreateOutcome out;
+    const QByteArray native = nativePath(path);
+    mode_t mode = 0666;
+    struct stat old {};
+    const bool existed = ::lstat(native.constData(), &old) == 0;
+    if (existed) {
+        if (!S_ISREG(old.st_mode)) {
+            out.result = CreateResult::CreateFailed;
+            out.error = FileError{0, QStringLiteral("%1 is not a regular file").arg(path)};
+            return out;
+        }
+        mode = old.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        out.result = CreateResult::CreateFailed;
+        out.error = errorFromErrno(errno);
+        return out;
+    }
+
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : native.left(slash));
+    QByteArray temp = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        out.result = CreateResult::CreateFailed;
+        out.error = errorFromErrno(errno);
+        return out;
+    }
+    // mkostemp makes the file 0600; the old file's bits (or the umask's) are kept.
+    if (!existed) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
+    int e = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        ok = false;
+        e = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        out.result = CreateResult::WriteFailed;
+        out.error = errorFromErrno(e);
+        return out;
+    }
+    staged = StagedReplacement{temp, native, folder};
+    return out;
+}
+
+CreateOutcome commitReplacement(StagedReplacement& staged)
+{
+    CreateOutcome out;
+    if (staged.tempPath.isEmpty())
+        return out;
+    if (::rename(staged.tempPath.constData(), staged.targetPath.constData()) != 0) {
+        const int e = errno;
+        ::unlink(staged.tempPath.constData());
+        staged = StagedReplacement{};
+        out.result = CreateResult::WriteFailed;
+        out.error = errorFromErrno(e);
+        return out;
+    }
+    // The rename itself is made durable by flushing the folder.
+    if (const int dirFd = ::open(staged.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    staged = StagedReplacement{};
+    return out;
+}
+
+void discardReplacement(StagedReplacement& staged)
+{
+    if (!staged.tempPath.isEmpty())
+        ::unlink(staged.tempPath.constData());
+    staged = StagedReplacement{};
+}
+
+CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
+{
+    StagedReplacement staged;
+    const CreateOutcome out = stageReplacement(path, content, staged);
+    return out.result == CreateResult::Written ? commitReplacement(staged) : out;
+}
+
 } // namespace orvane

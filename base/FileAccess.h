@@ -65,4 +65,23 @@ struct CreateOutcome {
 };
 CreateOutcome createNewFileWith(const QString& path, const QByteArray& content);
 
+// Writes `content` as `path`, replacing the file there: a new file is written
+// beside it (same folder, so on the same file system), flushed to the disk,
+// and renamed over the old one, and the folder is flushed. Any failure removes
+// the new file and leaves the old one whole. Only a regular file (or no file)
+// is replaced; the new file takes the old one's permission bits.
+CreateOutcome replaceFileWith(const QString& path, const QByteArray& content);
+
+// The same in two steps, for a writer that has more to do between them: the
+// new file is written beside `path` (stage), then renamed over it (commit) or
+// removed again (discard), the old file staying whole until the commit.
+struct StagedReplacement {
+    QByteArray tempPath; // empty when nothing is staged
+    QByteArray targetPath;
+    QByteArray folder;
+};
+CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged);
+CreateOutcome commitReplacement(StagedReplacement& staged);
+void discardReplacement(StagedReplacement& staged);
+
 } // namespace orvane

@@ -91,10 +91,17 @@ void RenderSimbol(QImage& bitmap, std::int32_t height, std::uint8_t simbol, cons
 
 std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed)
 {
+    return StoreSimbol(list, code, picture, simbolFixed, picture.isNull() ? 0 : picture.width());
+}
+
+std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
+                         std::int32_t width)
+{
     if (!list.isOpen() || !list.locate(code))
         return kSimbolMissing;
     const QByteArray stored = pictureToStored(picture);
-    const std::int32_t width = picture.isNull() ? 0 : picture.width();
+    if (!picture.isNull())
+        width = picture.width();
     list.editAndPost([&](CharRecord& row) {
         row.Data = stored;
         if (!simbolFixed)

@@ -65,6 +65,10 @@ inline constexpr std::int32_t kSimbolMissing = 1;
 // kSimbolMissing when no row has that Index: nothing changes, not even the
 // current row. Index, Offset, CharCode, CharHeight, CharPresent and Fixed stay.
 std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed);
+// The same with the width given: a drawing 0 rows high is a null picture with
+// no width of its own, yet the character still takes its advance and gaps.
+std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
+                         std::int32_t width);
 
 // A picture file loaded for a character.
 struct ImportedPicture {

@@ -22,7 +22,7 @@ RangeFillResult FillRange(CharacterList& list, std::uint8_t fromCode, std::uint8
         // Every drawing repaints the whole picture at the width of its own
         // character, so nothing of the previous one remains.
         RenderSimbol(working, simbolHeight, simbol, options);
-        if (StoreSimbol(list, code, working, options.simbolFixed) == kSimbolStored)
+        if (StoreSimbol(list, code, working, options.simbolFixed, renderedWidth(simbol, options)) == kSimbolStored)
             ++result.stored;
         else
             ++result.skipped;

@@ -563,8 +563,13 @@ void TSimbolEditorDlg::SpeedButton1Click()
 
 void TSimbolEditorDlg::Button4Click()
 {
-    if (list_)
-        StoreSimbol(*list_, SimbolIndex, preview_, SimbolFixed);
+    if (!list_)
+        return;
+    // A drawing 0 rows high has no picture to carry its width: the drawn
+    // character's advance and gaps are stored all the same.
+    const auto code = fieldCode(edSimbol);
+    const bool drawnEmpty = preview_.isNull() && previewHeight_ == 0 && code;
+    StoreSimbol(*list_, SimbolIndex, preview_, SimbolFixed, drawnEmpty ? renderedWidth(*code, renderOptions()) : 0);
 }
 
 void TSimbolEditorDlg::Button5Click()

@@ -104,7 +104,7 @@ QString FlashOutcome::englishMessage() const
 }
 
 FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const std::vector<Patch>& patches,
-                              const QString& sRecordPath, const QByteArray& sRecordContent)
+                              const QString& sRecordPath, const QByteArray& sRecordContent, bool replaceSRecord)
 {
     FlashOutcome out;
     out.imagePath = imagePath;
@@ -130,7 +130,9 @@ FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const 
         }
     }
 
-    const CreateOutcome created = createNewFileWith(sRecordPath, sRecordContent);
+    StagedReplacement staged;
+    const CreateOutcome created = replaceSRecord ? stageReplacement(sRecordPath, sRecordContent, staged)
+                                                 : createNewFileWith(sRecordPath, sRecordContent);
     if (created.result == CreateResult::CreateFailed)
         return failure(out, FlashResult::SRecordCreateFailed, created.error);
     if (created.result == CreateResult::WriteFailed)
@@ -140,7 +142,10 @@ FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const 
         const PatchOutcome written = writePatchesToExistingFile(imagePath, patches);
         if (written.result != PatchResult::Written) {
             // The S-record file must not stand for an image that did not get it.
-            QFile::remove(sRecordPath);
+            if (replaceSRecord)
+                discardReplacement(staged);
+            else
+                QFile::remove(sRecordPath);
             out.imageSize = written.fileSize;
             out.imageRestored = written.restored;
             out.patchIndex = written.failedPatch;
@@ -154,6 +159,11 @@ FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const 
             default: return failure(out, FlashResult::ImageWriteFailed, written.error);
             }
         }
+    }
+    if (replaceSRecord) {
+        const CreateOutcome committed = commitReplacement(staged);
+        if (committed.result != CreateResult::Written)
+            return failure(out, FlashResult::SRecordWriteFailed, committed.error);
     }
     return out;
 }

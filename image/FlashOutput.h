@@ -51,7 +51,11 @@ struct FlashOutcome {
 // (an existing name fails; a failed or short write removes the file); (3) when
 // `updateImage`, the patches are written (on failure the S-record file is
 // removed again and the image put back as far as the disk allows).
+// With `replaceSRecord`, an existing S-record file is replaced instead: the new
+// one is written beside it and renamed over it only once the image is written,
+// so any failure leaves the old one whole.
 FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const std::vector<Patch>& patches,
-                              const QString& sRecordPath, const QByteArray& sRecordContent);
+                              const QString& sRecordPath, const QByteArray& sRecordContent,
+                              bool replaceSRecord = false);
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 #include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
 #include "string_editor/StringItemEditor.h"
+#include "string_editor/UnwrittenStrings.h"
 #include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
@@ -293,8 +294,10 @@ void TStringEditorForm::Button2Click()
     const QByteArray sRecords = buildSRecordFile({SRecordBlock{offset, block}});
     const FlashOutcome out = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
                                               {Patch{offset, block}}, sRecordPath, sRecords);
-    if (out.ok())
+    if (out.ok()) {
+        dxMemData1->markWritten();
         return;
+    }
     if (out.isSystemText())
         showErrorText(this, out.russianMessage());
     else
@@ -328,6 +331,9 @@ void TStringEditorForm::FormClose() { StringImagePath = FilenameEdit1->fileName(
 
 void TStringEditorForm::done(int result)
 {
+    // "Выход", the close box and Escape all end here.
+    if (!mayDropUnwrittenStrings(this, *dxMemData1))
+        return;
     FormClose();
     QDialog::done(result);
 }

@@ -213,7 +213,8 @@ void TStringItemEditorDlg::loadCurrentRow()
     if (!owner_ || !owner_->dxMemData1->hasCurrent())
         return;
     const StringRecord& row = owner_->dxMemData1->current();
-    RichEdit1->loadText(row.DATA1);
+    loaded_ = slotTextOf(row.DATA1Bytes);
+    RichEdit1->loadText(loaded_.shown);
     CheckBox1->setChecked(false);
     RichEdit1->setMaxLength(row.Len - 1);
     UpdatePreview();
@@ -229,9 +230,8 @@ void TStringItemEditorDlg::Button4Click()
 {
     if (!owner_ || !owner_->dxMemData1->hasCurrent())
         return;
-    QString text = RichEdit1->toPlainText();
-    text.remove(QLatin1Char('\r'));
-    const EncodeResult encoded = textToDesktop(text);
+    // Characters the user did not touch keep the bytes they were read from.
+    const EncodeResult encoded = bytesOfEditedText(loaded_, RichEdit1->toPlainText());
     if (!encoded.ok) {
         showNotice(this,
                    QStringLiteral("Символ «%1» (U+%2, позиция %3) нельзя записать в строку: в кодировке "
@@ -243,7 +243,7 @@ void TStringItemEditorDlg::Button4Click()
         return;
     }
     owner_->dxMemData1->editAndPost([&](StringRecord& row) {
-        row.DATA1 = text;
+        row.DATA1 = desktopToText(encoded.bytes);
         row.DATA1Bytes = encoded.bytes;
     });
 }
@@ -272,7 +272,8 @@ void TStringItemEditorDlg::UpdatePreview()
     const QString text = RichEdit1->toPlainText();
     const CharacterList* font = FontEditorCharacterList;
     const int fixedWidth = LoadedHeader.BitmapOffset() != 0 && LoadedHeader.isFixed() ? LoadedHeader.Width() : 0;
-    const StringPreview preview = previewString(text, LoadedTranslationTable, font, fixedWidth);
+    const EncodeResult stored = bytesOfEditedText(loaded_, text);
+    const StringPreview preview = previewString(stored, LoadedTranslationTable, font, fixedWidth);
 
     if (!preview.fontLoaded) {
         Image1->setPixmap(QPixmap());
@@ -312,7 +313,7 @@ void TStringItemEditorDlg::UpdatePreview()
         Label2->clear();
         return;
     }
-    const SlotCount count = slotByteCount(text, list->current().Len, CheckBox1->isChecked());
+    const SlotCount count = slotByteCount(stored.bytes.size(), list->current().Len, list->current().Unterminated);
     Label2->setText(QStringLiteral("%1 / %2").arg(count.used).arg(count.max));
     Label2->setStyleSheet(count.over ? red : QString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "strings/SlotText.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -82,6 +84,7 @@ public slots:
 
 private:
     TStringEditorForm* owner_;
+    SlotText loaded_; // the row's bytes as the box was loaded with them
 };
 
 // The item editor while it exists.

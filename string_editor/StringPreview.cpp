@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "fonts/StoredPicture.h"
+#include "strings/SlotText.h"
 
 #include <algorithm>
 #include <array>
@@ -21,9 +22,26 @@ QString storedText(QString text)
 StringPreview previewString(const QString& boxText, const TranslationTable& table, const CharacterList* rows,
                             int fixedWidth)
 {
-    StringPreview out;
+    // A character without a code is shown as the writer would never store
+    // it: it has no byte, so it is left out of the codes and the drawing.
     const QString text = storedText(boxText);
-    const EncodeResult encoded = textToDesktop(text);
+    EncodeResult encoded;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const std::optional<std::uint8_t> desktop = desktopCodeOf(text.at(i))) {
+            encoded.bytes.append(static_cast<char>(*desktop));
+        } else if (encoded.ok) {
+            encoded.ok = false;
+            encoded.badChar = text.at(i);
+            encoded.badPosition = i;
+        }
+    }
+    return previewString(encoded, table, rows, fixedWidth);
+}
+
+StringPreview previewString(const EncodeResult& encoded, const TranslationTable& table, const CharacterList* rows,
+                            int fixedWidth)
+{
+    StringPreview out;
     if (!encoded.ok) {
         out.encodable = false;
         out.badChar = encoded.badChar;
@@ -46,16 +64,11 @@ StringPreview previewString(const QString& boxText, const TranslationTable& tabl
     }
 
     int x = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A character without a code is shown as the writer would never store
-        // it: it has no byte, so it is left out of the codes and the drawing.
-        const std::optional<std::uint8_t> desktop = desktopCodeOf(c);
-        if (!desktop)
-            continue;
-        const std::uint8_t phone = table.desktopToPhone(*desktop);
+    for (const char byte : encoded.bytes) {
+        const auto desktop = static_cast<std::uint8_t>(byte);
+        const std::uint8_t phone = table.desktopToPhone(desktop);
         out.phoneCodes.append(static_cast<char>(phone));
-        if (c == QLatin1Char('\n')) {
+        if (desktop == '\n') {
             ++out.lines;
             x = 0;
             continue;
@@ -106,12 +119,12 @@ QImage drawStringPreview(const StringPreview& preview, const CharacterList& rows
     return out;
 }
 
-SlotCount slotByteCount(const QString& text, std::int32_t len, bool plusOne)
+SlotCount slotByteCount(qsizetype storedBytes, std::int32_t len, bool unterminated)
 {
     SlotCount out;
-    out.used = static_cast<int>(storedText(text).size());
-    out.max = plusOne ? len : len - 1;
-    out.over = out.used > len - 1;
+    out.max = slotTextRoom(len, unterminated);
+    out.used = static_cast<int>(std::min<qsizetype>(storedBytes, out.max));
+    out.over = storedBytes > out.max;
     return out;
 }
 

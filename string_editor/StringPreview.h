@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CodePage.h"
 #include "fonts/CharacterList.h"
 #include "strings/TranslationTable.h"
 
@@ -47,21 +48,26 @@ struct StringPreview {
 // glyphs take their row's CharWidth.
 StringPreview previewString(const QString& text, const TranslationTable& table, const CharacterList* rows,
                             int fixedWidth);
+// The same from the text's desktop bytes as the writer will store them (a
+// line break is the byte 10); `encoded.ok` false marks the text as holding a
+// character without a code, `encoded.bytes` being the bytes of the others.
+StringPreview previewString(const EncodeResult& encoded, const TranslationTable& table, const CharacterList* rows,
+                            int fixedWidth);
 
 // The preview drawn `zoom` times: ink black on a pale screen colour. A null
 // image when there is nothing to draw.
 inline constexpr QRgb kPreviewScreen = 0xFFE4ECD8u;
 QImage drawStringPreview(const StringPreview& preview, const CharacterList& rows, int zoom);
 
-// The bytes the stored text takes against its slot: `used` bytes (a line
-// break is one byte once stored), shown against `max` = Len - 1, or Len with
-// "+1"; `over` when the writer would cut the text, that is when it needs more
-// than the Len - 1 bytes a slot holds before its closing zero.
+// The bytes of the stored text that the writer keeps in its slot, `used`,
+// against the most it keeps, `max` (Len - 1, or Len for a slot the area's end
+// cut), whether "+1" is checked or not: "+1" only lets a line break take a
+// space's place, it adds no byte. `over` when the writer cuts the text.
 struct SlotCount {
     int used = 0;
     int max = 0;
     bool over = false;
 };
-SlotCount slotByteCount(const QString& text, std::int32_t len, bool plusOne);
+SlotCount slotByteCount(qsizetype storedBytes, std::int32_t len, bool unterminated);
 
 } // namespace orvane

@@ -9,6 +9,7 @@ void StringList::clear()
     if (disableCount_ == 0)
         beginResetModel();
     rows_.clear();
+    written_.clear();
     nextRecId_ = 1;
     current_ = -1;
     eofFlag_ = true;
@@ -40,6 +41,7 @@ void StringList::appendAndPost(StringRecord record)
     record.RecId = nextRecId_++;
     if (disableCount_ == 0)
         beginInsertRows({}, row, row);
+    written_.push_back(record.DATA1Bytes);
     rows_.push_back(std::move(record));
     if (disableCount_ == 0)
         endInsertRows();
@@ -157,6 +159,20 @@ Qt::ItemFlags StringList::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void StringList::markWritten()
+{
+    for (std::size_t i = 0; i < rows_.size() && i < written_.size(); ++i)
+        written_[i] = rows_[i].DATA1Bytes;
+}
+
+bool StringList::hasUnwrittenEdits() const
+{
+    for (std::size_t i = 0; i < rows_.size() && i < written_.size(); ++i)
+        if (rows_[i].DATA1Bytes != written_[i])
+            return true;
+    return false;
 }
 
 } // namespace orvane

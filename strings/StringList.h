@@ -67,6 +67,12 @@ public:
     // Edits the current row and posts it.
     void editAndPost(const std::function<void(StringRecord&)>& change);
 
+    // The rows as they stand are what was last written; rows as read count as
+    // written too. Whether any row's bytes differ from what was last written
+    // (edits applied but not yet written, which closing would drop).
+    void markWritten();
+    bool hasUnwrittenEdits() const;
+
     // --- model
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,6 +88,7 @@ private:
     void setCurrent(int row);
 
     std::vector<StringRecord> rows_;
+    std::vector<QByteArray> written_; // per row: DATA1Bytes as last read or written
     std::int32_t nextRecId_ = 1;
     int current_ = -1;
     bool eofFlag_ = true;

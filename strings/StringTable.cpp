@@ -1,5 +1,7 @@
 #include "strings/StringTable.h"
 
+#include "strings/SlotText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -94,7 +96,7 @@ QByteArray BuildStringBlock(std::span<const StringSlotText> rows, const Translat
             continue;
         const auto len = static_cast<std::size_t>(row.Len);
         const MutableBytes slot(out + p, len);
-        const std::size_t room = row.Unterminated ? len : len - 1;
+        const auto room = static_cast<std::size_t>(slotTextRoom(row.Len, row.Unterminated));
         const std::size_t textBytes = std::min(static_cast<std::size_t>(row.Text.size()), room);
         std::memcpy(slot.data(), row.Text.constData(), textBytes);
         // The zero bytes are recoded too: an entry with desktop code 0 changes them.

@@ -387,7 +387,7 @@ Command exportFontCommand()
                        "Windows-1251 character, through the translation table T.tra when given; a code with no\n"
                        "such character is written as ENCODING -1 <code>. --encoding raw writes the phone codes.\n"
                        "Glyphs that lie wholly outside the variant's glyph block are left out, and counted.\n"
-                       "OUT.bdf must not exist yet; '-' writes to standard output.");
+                       "OUT.bdf must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.bdf"), QStringLiteral("the file to create")},
         kTableOption,
@@ -397,6 +397,7 @@ Command exportFontCommand()
          QStringLiteral("unicode|raw"),
          QStringLiteral("what ENCODING holds (default unicode)")},
         kOffsetOption,
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 3;
     c.run = [](const cli::ParsedArgs& args) {
@@ -419,7 +420,7 @@ Command exportFontCommand()
         encodeForExport(font, codes, table);
         if (font.glyphs.empty())
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
-        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font));
+        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font), args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -446,7 +447,8 @@ Command importFontCommand()
                        "becomes the character's width and the character becomes present; --remove RANGES\n"
                        "(such as 0x00-0x1F,0x98) then reduces those characters to width 1. The font is written\n"
                        "as \"Создать SREC-файл\" writes it: the same checks, into IMAGE (unless --no-image) and\n"
-                       "as the S-record file OUT.s3, which must not exist. IN.bdf '-' reads standard input.");
+                       "as the S-record file OUT.s3, which must not exist\n"
+                       "(--force replaces it). IN.bdf '-' reads standard input.");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
@@ -464,6 +466,7 @@ Command importFontCommand()
          QStringLiteral("RANGES"),
          QStringLiteral("reduce these characters to width 1")},
         kOffsetOption,
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 4;
     c.run = [](const cli::ParsedArgs& args) {
@@ -527,7 +530,8 @@ Command importFontCommand()
         for (const Patch& p : patches)
             blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks));
+        const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks),
+                                                      args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")

@@ -24,13 +24,14 @@ Command srecCommand()
     c.spec.description =
         QStringLiteral("Takes --length bytes (default: up to the end) from --offset (default 0) of IN.bin and\n"
                        "writes them as one S0 record \"By Tembrook\", S3 records of 16 data bytes from --address\n"
-                       "(default: the offset) and the S7 record. OUT.s3 must not exist yet.");
+                       "(default: the offset) and the S7 record. OUT.s3 must not exist yet (--force replaces it).");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.s3"),
          QStringLiteral("the S-record file to create")},
         {QStringLiteral("address"), {}, true, QStringLiteral("N"), QStringLiteral("address of the first byte")},
         {QStringLiteral("offset"), {}, true, QStringLiteral("N"), QStringLiteral("first byte of IN.bin to take")},
         {QStringLiteral("length"), {}, true, QStringLiteral("N"), QStringLiteral("number of bytes to take")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -71,7 +72,7 @@ Command srecCommand()
         QFile input(in);
         if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !input.seek(static_cast<qint64>(offset)))
             throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, input.errorString()));
-        NewFile output(out);
+        NewFile output(out, args.has(QStringLiteral("force")));
         SRecordEncoder encoder([&output](const char* data, std::size_t n) { return output.write(data, n); });
         encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
         constexpr std::uint64_t piece = std::uint64_t{1} << 20; // a multiple of 16

@@ -233,7 +233,7 @@ Command exportStringsCommand()
                        "and the \"#:\" reference the slot's offset, msgid the text, msgstr empty, \"#. max N\n"
                        "bytes\" the room the slot has.\n"
                        "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
-                       "OUT must not exist yet; '-' writes to standard output.");
+                       "OUT must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
         kTableOption,
@@ -245,6 +245,7 @@ Command exportStringsCommand()
          true,
          QStringLiteral("LL"),
          QStringLiteral("the PO file's Language field (default ru)")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -303,7 +304,7 @@ Command exportStringsCommand()
                                    desktopToText(s.Text), QString()});
             content = csv::write(records);
         }
-        writeNewFile(out, content);
+        writeNewFile(out, content, args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -314,18 +315,18 @@ Command importStringsCommand()
     c.spec.name = QStringLiteral("import-strings");
     c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
     c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
-    c.spec.description =
-        QStringLiteral("Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
-                       "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
-                       "--no-image) and as the S-record file OUT.s3, which must not exist yet. The import is\n"
-                       "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
-                       "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-                       "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
-                       "table; a character that reads back as another one is written with a note. A CSV file\n"
-                       "begins with the header row export-strings writes, separated by ',' or ';'.\n"
-                       "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
-                       "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
-                       "standard input (PO unless --format csv).");
+    c.spec.description = QStringLiteral(
+        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
+        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+        "--no-image) and as the S-record file OUT.s3, which must not exist yet (--force replaces it). The import is\n"
+        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
+        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
+        "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
+        "table; a character that reads back as another one is written with a note. A CSV file\n"
+        "begins with the header row export-strings writes, separated by ',' or ';'.\n"
+        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
+        "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
+        "standard input (PO unless --format csv).");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         kTableOption,
@@ -333,6 +334,7 @@ Command importStringsCommand()
         kEndOption,
         kFormatOption,
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
@@ -443,8 +445,9 @@ Command importStringsCommand()
             printNote(note);
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
-                                                      buildSRecordFile({SRecordBlock{area.start, block}}));
+        const FlashOutcome outcome =
+            writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
+                             buildSRecordFile({SRecordBlock{area.start, block}}), args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
@@ -472,6 +475,7 @@ Command exportTableCommand()
                        "yet; '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("T.tbl"), QStringLiteral("the file to create")},
+        forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
     c.run = [](const cli::ParsedArgs& args) {
@@ -481,7 +485,7 @@ Command exportTableCommand()
         std::array<std::uint8_t, 256> desktop{};
         for (int code = 0; code < 256; ++code)
             desktop[static_cast<std::size_t>(code)] = table.phoneToDesktop(static_cast<std::uint8_t>(code));
-        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop));
+        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop), args.has(QStringLiteral("force")));
     };
     return c;
 }

@@ -4,9 +4,12 @@
 #include "tool/Cli.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::tool {
@@ -98,9 +101,28 @@ void checkStdout()
         stdoutFailed(errno);
 }
 
-NewFile::NewFile(const QString& path) : path_(path), toStdout_(path == QLatin1String("-"))
+NewFile::NewFile(const QString& path, bool replace) : path_(path), toStdout_(path == QLatin1String("-"))
 {
-    if (!toStdout_ && !file_.create(path))
+    if (toStdout_)
+        return;
+    if (replace && QFileInfo::exists(path)) {
+        // Written under a name of its own beside the old file and renamed over
+        // it by commit(), so that a failure leaves the old file whole.
+        if (!QFileInfo(path).isFile())
+            throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString staged = QStringLiteral("%1.new-%2-%3").arg(path).arg(::getpid()).arg(attempt);
+            if (file_.create(staged)) {
+                staged_ = staged;
+                return;
+            }
+            if (file_.errnum() != EEXIST)
+                break;
+        }
+        throw cli::Refusal(
+            QStringLiteral("cannot create a new file beside %1: %2").arg(path, systemErrorText(file_.errnum())));
+    }
+    if (!file_.create(path))
         throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
 }
 
@@ -127,11 +149,41 @@ void NewFile::commit()
         return;
     }
     if (!file_.commit())
+        throw cli::Refusal(QStringLiteral("cannot write %1: %2 (%3)")
+                               .arg(path_, systemErrorText(file_.errnum()),
+                                    staged_.isEmpty() ? QStringLiteral("the file was removed")
+                                                      : QStringLiteral("the old file is unchanged")));
+    if (staged_.isEmpty())
+        return;
+    const QByteArray from = QFile::encodeName(staged_);
+    const QByteArray to = QFile::encodeName(path_);
+    struct stat old {};
+    if (::stat(to.constData(), &old) == 0)
+        ::chmod(from.constData(), old.st_mode & 07777);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int errnum = errno;
+        ::unlink(from.constData());
         throw cli::Refusal(
-            QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path_, systemErrorText(file_.errnum())));
+            QStringLiteral("cannot replace %1: %2 (the old file is unchanged)").arg(path_, systemErrorText(errnum)));
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
-void writeNewFile(const QString& path, const QByteArray& content)
+cli::OptionSpec forceOption()
+{
+    return {QStringLiteral("force"),
+            {},
+            false,
+            {},
+            QStringLiteral("replace the output file if it exists (atomically: the old file stays whole on failure)")};
+}
+
+void writeNewFile(const QString& path, const QByteArray& content, bool replace)
 {
     if (path == QLatin1String("-")) {
         NewFile out(path);
@@ -139,11 +191,14 @@ void writeNewFile(const QString& path, const QByteArray& content)
         out.commit();
         return;
     }
-    const CreateOutcome outcome = createNewFileWith(path, content);
+    const CreateOutcome outcome = replace ? replaceFileWith(path, content) : createNewFileWith(path, content);
     if (outcome.result == CreateResult::CreateFailed)
         throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.text));
     if (outcome.result == CreateResult::WriteFailed)
-        throw cli::Refusal(QStringLiteral("cannot write %1: %2 (the file was removed)").arg(path, outcome.error.text));
+        throw cli::Refusal(QStringLiteral("cannot write %1: %2%3")
+                               .arg(path, outcome.error.text,
+                                    replace ? QStringLiteral(" (the old file is unchanged)")
+                                            : QStringLiteral(" (the file was removed)")));
 }
 
 QByteArray readWholeFile(const QString& path, const QString& role)

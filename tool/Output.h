@@ -1,6 +1,7 @@
 #pragma once
 
 #include "srec/StreamedFile.h"
+#include "tool/Cli.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,16 +40,24 @@ private:
     int lastPercent_ = -1;
 };
 
-// Writes a result file that must not exist yet ("-" writes to stdout). Throws
-// cli::Refusal with the system's text when it cannot be created or written.
-void writeNewFile(const QString& path, const QByteArray& content);
+// Writes a result file that must not exist yet ("-" writes to stdout), or with
+// `replace` (--force) replaces an existing one atomically: on any failure the
+// old file stays whole. Throws cli::Refusal with the system's text when it
+// cannot be created or written.
+void writeNewFile(const QString& path, const QByteArray& content, bool replace = false);
+
+// The --force option of every command that writes an output file.
+cli::OptionSpec forceOption();
 
 // A result file that must not exist yet, created at once and written in pieces
 // ("-" is standard output). Until commit() succeeds the file is only a draft:
 // a failed write, or leaving without commit(), removes it again.
 class NewFile {
 public:
-    explicit NewFile(const QString& path); // cli::Refusal when it cannot be created
+    // cli::Refusal when it cannot be created. With `replace` (--force) an
+    // existing file is replaced by commit() in one rename, and stays whole
+    // until then.
+    explicit NewFile(const QString& path, bool replace = false);
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
@@ -62,6 +71,7 @@ public:
 private:
     QString path_;
     StreamedFile file_;
+    QString staged_; // the new file's own name while it replaces path_
     int errnum_ = 0; // standard output only
     bool toStdout_ = false;
 };

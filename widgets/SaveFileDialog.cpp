@@ -1,33 +1,71 @@
 #include "widgets/SaveFileDialog.h"
 
 #include "widgets/FilenameEdit.h"
+#include "widgets/MessageService.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 
 namespace orvane {
 
-QString SaveFileDialog::execute(QWidget* parent) const
+namespace {
+
+QString withDefaultExt(QString name, const QString& defaultExt)
 {
-    QString name;
-    if (choose) {
-        name = choose();
-    } else {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        const QStringList filters = qtFiltersFromWindows(filter);
-        dialog.setNameFilters(filters);
-        if (filterIndex >= 1 && filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[filterIndex - 1]);
-        dialog.setDefaultSuffix(defaultExt);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            name = dialog.selectedFiles().first();
-    }
     if (!name.isEmpty() && !defaultExt.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QLatin1Char('.') + defaultExt;
     return name;
+}
+
+} // namespace
+
+NewFileDialog::NewFileDialog(QWidget* parent, const QString& defaultExt) : QFileDialog(parent), defaultExt_(defaultExt)
+{
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setOption(QFileDialog::DontConfirmOverwrite, true);
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setDefaultSuffix(defaultExt);
+}
+
+QString NewFileDialog::chosenPath() const
+{
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : withDefaultExt(files.first(), defaultExt_);
+}
+
+void NewFileDialog::accept()
+{
+    const QString path = chosenPath();
+    // A folder is the dialog's own business (it opens it); only a taken file name is refused.
+    if (!path.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isDir()) {
+        showNotice(this,
+                   QStringLiteral("Файл «%1» уже существует. Файл создаётся только новым: выберите другое имя.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   QStringLiteral("Ошибка"), MsgIcon::Warning);
+        return;
+    }
+    QFileDialog::accept();
+}
+
+std::unique_ptr<NewFileDialog> SaveFileDialog::makeDialog(QWidget* parent) const
+{
+    auto dialog = std::make_unique<NewFileDialog>(parent, defaultExt);
+    const QStringList filters = qtFiltersFromWindows(filter);
+    dialog->setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog->selectNameFilter(filters[filterIndex - 1]);
+    return dialog;
+}
+
+QString SaveFileDialog::execute(QWidget* parent) const
+{
+    if (choose)
+        return withDefaultExt(choose(), defaultExt);
+    const std::unique_ptr<NewFileDialog> dialog = makeDialog(parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->chosenPath();
 }
 
 } // namespace orvane

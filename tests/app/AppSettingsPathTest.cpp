@@ -56,49 +56,28 @@ protected:
     QString exe, beside, config, home;
 };
 
-const FolderWritable kWritable = [](const QString&) { return true; };
-const FolderWritable kReadOnly = [](const QString&) { return false; };
-
-// Which of the two places wins, for every combination of the two conditions.
-struct PlaceCase {
-    const char* name;
-    bool fileExists;
-    bool folderWritable;
-    bool expectBeside;
-};
-
-const PlaceCase kPlaceCases[] = {
-    {"BuildFolderWithoutFile", false, true, true},
-    {"BuildFolderWithFile", true, true, true},
-    {"ReadOnlyFolderWithFile", true, false, true},
-    {"InstalledCopy", false, false, false},
-};
-
-TEST_F(AppSettingsPath, BesideTheExecutableOnlyWhenItsFolderIsWritableOrTheFileExists)
+// Beside the executable only when the file is already there, however
+// writable the executable's folder is (root can write every folder).
+TEST_F(AppSettingsPath, BesideTheExecutableOnlyWhenTheFileIsThere)
 {
     const ScopedEnv xdg("XDG_CONFIG_HOME", config);
-    for (const PlaceCase& c : kPlaceCases) {
-        SCOPED_TRACE(c.name);
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists);
         QFile::remove(beside);
-        if (c.fileExists)
+        if (fileExists)
             test::writeFile(dir, "bin/orvane.ini", "[init]\r\n");
-        QStringList asked;
-        const QString path = settingsPathFor(exe, [&](const QString& folder) {
-            asked << folder;
-            return c.folderWritable;
-        });
-        EXPECT_EQ(path, c.expectBeside ? beside : config + "/orvane/orvane.ini");
-        // The folder asked about is the executable's own, not the current directory.
-        for (const QString& folder : asked)
-            EXPECT_EQ(QFileInfo(folder).absoluteFilePath(), dir.filePath("bin"));
+        ASSERT_TRUE(QFileInfo(dir.filePath("bin")).isWritable());
+        EXPECT_EQ(settingsPathFor(exe), fileExists ? beside : config + "/orvane/orvane.ini");
     }
+    EXPECT_EQ(settingsPathFor(dir.filePath("missing/bin/orvane")), config + "/orvane/orvane.ini");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
 TEST_F(AppSettingsPath, InstalledCopyMakesItsConfigFolder)
 {
     const ScopedEnv xdg("XDG_CONFIG_HOME", config + "/nested");
     ASSERT_FALSE(QFileInfo::exists(config));
-    EXPECT_EQ(settingsPathFor(exe, kReadOnly), config + "/nested/orvane/orvane.ini");
+    EXPECT_EQ(settingsPathFor(exe), config + "/nested/orvane/orvane.ini");
     EXPECT_TRUE(QFileInfo(config + "/nested/orvane").isDir());
     // Only the folder: the file itself is written when the main window closes.
     EXPECT_FALSE(QFileInfo::exists(config + "/nested/orvane/orvane.ini"));
@@ -130,27 +109,63 @@ TEST_F(AppSettingsPath, ConfigHomeFromTheEnvironment)
         if (value && c.xdgIsAbsolute)
             value = dir.filePath(*value);
         const ScopedEnv xdg("XDG_CONFIG_HOME", value);
-        EXPECT_EQ(settingsPathFor(exe, kReadOnly), dir.filePath(c.expectedUnderTemp));
+        EXPECT_EQ(settingsPathFor(exe), dir.filePath(c.expectedUnderTemp));
     }
-}
-
-// With the real folder check: a temporary folder can be written by anyone, and a
-// folder that does not exist cannot be written even by root.
-TEST_F(AppSettingsPath, RealFolderCheck)
-{
-    const ScopedEnv xdg("XDG_CONFIG_HOME", config);
-    EXPECT_EQ(settingsPathFor(exe), beside);
-    EXPECT_EQ(settingsPathFor(dir.filePath("missing/bin/orvane")), config + "/orvane/orvane.ini");
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
 TEST_F(AppSettingsPath, NameTakenFromTheExecutable)
 {
     const ScopedEnv xdg("XDG_CONFIG_HOME", config);
-    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane.exe"), kWritable), beside);
-    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane-dev"), kWritable), dir.filePath("bin/orvane-dev.ini"));
-    // An installed copy has one settings file whatever the executable is called.
-    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane-dev"), kReadOnly), config + "/orvane/orvane.ini");
+    test::writeFile(dir, "bin/orvane.ini", "[init]\r\n");
+    test::writeFile(dir, "bin/orvane-dev.ini", "[init]\r\n");
+    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane.exe")), beside);
+    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane-dev")), dir.filePath("bin/orvane-dev.ini"));
+    // Without a file beside it, a copy has one settings file whatever it is called.
+    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane-other")), config + "/orvane/orvane.ini");
+}
+
+// A stored path that exists is used as written; only one that does not has
+// its backslashes read as separators.
+TEST_F(AppSettingsPath, StoredPathsAreUsedAsWrittenWhenTheyExist)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+    test::writeFile(dir, "back\\slash.bin", "x");
+    test::writeFile(dir, "sub/fw.bin", "x");
+    const QString root = dir.path() + "/";
+    struct Case {
+        const char* name;
+        QString stored;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"ExistingNameWithBackslash", root + "back\\slash.bin", root + "back\\slash.bin"},
+        {"WindowsSeparators", root + "sub\\fw.bin", root + "sub/fw.bin"},
+        {"WindowsDefault", ".\\S10XEVL1.BIN", "./S10XEVL1.BIN"},
+        {"Plain", root + "sub/fw.bin", root + "sub/fw.bin"},
+        {"Empty", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathFromSettings(c.stored), c.expected);
+    }
+}
+
+// Each key is written on its own: one value with a character Windows-1251
+// lacks keeps its key as the file held it and is named; the rest are written.
+TEST_F(AppSettingsPath, AKeyThatCannotBeWrittenIsNamedAndTheOthersAreWritten)
+{
+    ProfileIni ini = ProfileIni::fromBytes("[init]\r\nFontFirmwareBin=old.bin\r\nGapTop=1\r\n");
+    const SettingsValues values{"t.tra", QStringLiteral("Ω.bin"), QStringLiteral("文.bin"), 3, -1, 2};
+    const std::vector<UnwrittenKey> unwritten = writeSettingsKeys(ini, values);
+    ASSERT_EQ(unwritten.size(), 2u);
+    EXPECT_EQ(unwritten[0].key, QStringLiteral("FontFirmwareBin"));
+    EXPECT_TRUE(unwritten[0].reason.contains(QStringLiteral("Ω")));
+    EXPECT_EQ(unwritten[1].key, QStringLiteral("StringFirmwareBin"));
+    EXPECT_EQ(ini.toBytes(), QByteArray("[init]\r\nFontFirmwareBin=old.bin\r\nGapTop=3\r\nTranslationTable=t.tra\r\n"
+                                        "GapLeft=-1\r\nGapRight=2\r\n"));
+    const QString message = unwrittenKeysMessage(unwritten);
+    EXPECT_TRUE(message.contains(QStringLiteral("FontFirmwareBin")));
+    EXPECT_TRUE(message.contains(QStringLiteral("StringFirmwareBin")));
 }
 
 } // namespace

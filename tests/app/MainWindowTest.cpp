@@ -116,6 +116,21 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nGapTop=3\r\n"));
 }
 
+TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    GapSettings.Top = 7;
+    w.FilenameEdit1->setFileName(QStringLiteral("Ω.bin"));
+    w.FormClose();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("FontFirmwareBin")));
+    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
+                                              "TranslationTable=./RussianUPLowerS100.tra\r\n"
+                                              "StringFirmwareBin=./S10XEVL1.BIN\r\n"
+                                              "GapTop=7\r\nGapLeft=0\r\nGapRight=0\r\n"));
+}
+
 // Every position at which "No" can be answered, and Yes throughout.
 TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
 {

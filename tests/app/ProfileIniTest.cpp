@@ -90,8 +90,6 @@ TEST(AppSettings, WindowsPathsUseTheLocalSeparator)
 {
     EXPECT_EQ(pathFromSettings(".\\S10XEVL1.BIN"), QStringLiteral("./S10XEVL1.BIN"));
     EXPECT_EQ(defaultImagePath(), QStringLiteral("./S10XEVL1.BIN"));
-    EXPECT_EQ(settingsPathFor("/tmp/orvane"), QStringLiteral("/tmp/orvane.ini"));
-    EXPECT_EQ(settingsPathFor("/tmp/orvane.exe"), QStringLiteral("/tmp/orvane.ini"));
 }
 
 } // namespace

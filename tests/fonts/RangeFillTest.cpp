@@ -128,4 +128,22 @@ TEST(RangeFill, ARangeOutsideTheVariantChangesNothing)
     EXPECT_EQ(posts.count(), 0);
 }
 
+// Rows 0 pixels high get no picture, but each character keeps its advance and
+// gaps as its width, as it does at any other height.
+TEST(RangeFill, RowsOfHeightZeroKeepTheWidthOfTheirCharacters)
+{
+    CharacterList list;
+    fillList(list, 0x40, 0x4F, 7, 0, false);
+    const RenderOptions o = fillOptions(false, 0);
+    ASSERT_EQ(FillRange(list, 0x41, 0x43, 'W', 0, o).stored, 3);
+    for (int code = 0x41; code <= 0x43; ++code) {
+        SCOPED_TRACE(code);
+        const CharRecord& row = list.at(code - 0x40);
+        const auto simbol = static_cast<std::uint8_t>('W' + code - 0x41);
+        EXPECT_GT(renderedWidth(simbol, o), 0);
+        EXPECT_EQ(row.CharWidth, renderedWidth(simbol, o));
+        EXPECT_EQ(row.CharHeight, 0);
+    }
+}
+
 } // namespace

@@ -218,6 +218,24 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A row 0 pixels high draws no picture, but applying a drawn character keeps
+// its advance and gaps as the row's width.
+TEST_F(SimbolEditorTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
+{
+    fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, 0, false);
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        dlg.seGapLeft->setValue(2);
+        dlg.seGapRight->setValue(3);
+        dlg.edSimbol->setText(QStringLiteral("W"));
+        EXPECT_TRUE(dlg.GetPicture().isNull());
+        dlg.SpeedButton3->click();
+        const std::int32_t expected = renderedWidth('W', dlg.renderOptions());
+        EXPECT_GT(expected, 5);
+        EXPECT_EQ(window->dxMemData1->at(1).CharWidth, expected);
+        EXPECT_EQ(window->dxMemData1->at(1).CharHeight, 0);
+    });
+}
+
 TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.

@@ -5,6 +5,7 @@
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -201,6 +202,42 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
     // Nothing had reached the image, so the message may say it is as it was.
     EXPECT_TRUE(out.imageRestored);
     EXPECT_TRUE(out.russianMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
+}
+
+// Replacing an existing S-record file: the new one takes its place only once
+// the image is written; a refusal or a failed image write leaves the old one.
+TEST(FlashOutput, AReplacedSRecordFileStaysWholeUntilTheImageIsWritten)
+{
+    Files f;
+    const QByteArray content = buildSRecordFile({{0, "new"}});
+    writeFile(f.dir, QStringLiteral("out.s3"), "old");
+    EXPECT_TRUE(writeFlashOutput(true, f.image, {{0, "new"}}, f.srec, content, true).ok());
+    EXPECT_EQ(readFile(f.srec), content);
+    EXPECT_TRUE(readFile(f.image).startsWith("new"));
+
+    writeFile(f.dir, QStringLiteral("out.s3"), "old");
+    EXPECT_EQ(writeFlashOutput(true, f.image, {{100, "x"}}, f.srec, content, true).result, FlashResult::ImagePastEnd);
+    EXPECT_EQ(readFile(f.srec), QByteArray("old"));
+
+    SmallFileSystem small("size=16k");
+    if (small.mounted()) {
+        const QString image = small.filePath(QStringLiteral("sparse.bin"));
+        const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
+        ::close(fd);
+        QFile filler(small.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray chunk(4096, 'f');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {}
+        filler.close();
+        const QByteArray block(4096, 'g');
+        const FlashOutcome out =
+            writeFlashOutput(true, image, {{0x80000, block}}, f.srec, buildSRecordFile({{0x80000, block}}), true);
+        EXPECT_EQ(out.result, FlashResult::ImageWriteFailed);
+        EXPECT_EQ(readFile(f.srec), QByteArray("old"));
+    }
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no new file left beside it";
 }
 
 } // namespace

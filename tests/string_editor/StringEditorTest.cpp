@@ -604,20 +604,47 @@ TEST_F(ItemEditorTest, PlusOneTogglesRelativeToTheCurrentLength)
     }
 }
 
-TEST_F(ItemEditorTest, ApplyRemovesCarriageReturnsAndCanEmptyTheText)
+// Carriage returns read from the image are the image's bytes: the box shows
+// them as line breaks, and applying the text unedited keeps them as they were.
+TEST_F(ItemEditorTest, ApplyKeepsCarriageReturnsFromTheImageAndCanEmptyTheText)
 {
-    openOn(bytesOf({0x41, 0x0D, 0x0A, 0x42, 0x0D, 0x43, 0x00}), 0);
+    const QByteArray area = bytesOf({0x41, 0x0D, 0x0A, 0x42, 0x0D, 0x43, 0x00});
+    openOn(area, 0);
+    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("A\nB\nC"));
     dlg->Button4Click();
-    const QString stored = form->dxMemData1->at(0).DATA1;
-    EXPECT_FALSE(stored.contains(QLatin1Char('\r')));
-    EXPECT_FALSE(form->dxMemData1->at(0).DATA1Bytes.contains('\r'));
-    EXPECT_EQ(stored, QStringLiteral("A\nB\nC")) << "each carriage return, alone or before a line feed, is gone";
+    EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, area.left(6));
+    writeWith(*form, dir.filePath("same.s3"));
+    EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), area);
 
     dlg->RichEdit1->clear();
     dlg->Button4Click();
     EXPECT_EQ(form->dxMemData1->at(0).DATA1, QString());
     writeWith(*form, dir.filePath("empty.s3"));
     EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), QByteArray(7, '\0'));
+}
+
+// Every byte a string can hold, applied unedited in the item editor and
+// written, is the byte it was: the box's own changes (a no-break space shown
+// as a space, a carriage return as a line break) never reach the image.
+TEST_F(ItemEditorTest, UneditedApplyChangesNoByteForAnyByteValue)
+{
+    QByteArray area;
+    for (int b = 1; b < 256; ++b)
+        area += bytesOf({'a', b, 'z', 0x00});
+    openOn(area, 0);
+    const QByteArray before = test::readFile(imagePath);
+    ASSERT_EQ(form->dxMemData1->recordCount(), 255);
+    for (int row = 0; row < 255; ++row) {
+        SCOPED_TRACE(row + 1);
+        form->dxMemData1->setCurrentRow(row);
+        dlg->loadCurrentRow();
+        EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
+        dlg->Button4Click();
+        EXPECT_EQ(form->dxMemData1->at(row).DATA1Bytes, area.mid(row * 4, 3));
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    writeWith(*form, dir.filePath("all.s3"));
+    EXPECT_EQ(test::readFile(imagePath), before);
 }
 
 TEST_F(ItemEditorTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
@@ -754,6 +781,57 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
     EXPECT_EQ(StringImagePath, QStringLiteral("second.bin"));
     EXPECT_TRUE(main.findChildren<TStringEditorForm*>().isEmpty());
     EXPECT_FALSE(UnsavedChanges);
+}
+
+} // namespace
+
+namespace {
+
+// "Выход" and the close box ask before strings that were applied but not
+// written are dropped; with nothing to lose they close at once.
+TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
+{
+    struct Case {
+        const char* name;
+        bool edit;
+        bool writeAfter;
+        bool closeBox; // the close box rather than "Выход"
+        MsgAnswer answer;
+        bool asked;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Unedited", false, false, false, MsgAnswer::No, false, true},
+        {"EditedNo", true, false, false, MsgAnswer::No, true, false},
+        {"EditedYes", true, false, false, MsgAnswer::Yes, true, true},
+        {"EditedCloseBoxNo", true, false, true, MsgAnswer::No, true, false},
+        {"EditedCloseBoxYes", true, false, true, MsgAnswer::Yes, true, true},
+        {"EditedAndWritten", true, true, false, MsgAnswer::No, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("%1.bin").arg(c.name));
+        form->Button1Click();
+        form->show();
+        if (c.edit)
+            form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+        if (c.writeAfter)
+            writeWith(*form, dir.filePath(QStringLiteral("%1.s3").arg(c.name)));
+        ASSERT_TRUE(boxes.shown().empty());
+        boxes.answer(c.answer);
+        if (c.closeBox)
+            form->close();
+        else
+            form->Button2->click();
+        ASSERT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Question);
+            EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+        }
+        EXPECT_EQ(form->isVisible(), !c.closes);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "string_editor/StringPreview.h"
+#include "strings/StringTable.h"
 
 #include "fonts/StoredPicture.h"
 
@@ -155,30 +156,37 @@ TEST(StringPreview, SaysWhenThereIsNoFontOrACharacterWithoutACode)
     EXPECT_EQ(p.phoneCodes, QByteArray("zz"));
 }
 
-TEST(StringPreview, CountsTheStoredBytesAgainstTheSlot)
+// The counter counts what the writer keeps: checked against the string block
+// it builds, with and without "+1" (which adds no byte to the slot).
+TEST(StringPreview, CountsTheStoredBytesTheWriterKeeps)
 {
     struct Case {
-        QString text;
+        QByteArray stored;
         std::int32_t len;
-        bool plusOne;
+        bool unterminated;
         int used, max;
         bool over;
     };
     const Case cases[] = {
-        {QStringLiteral("ABCD"), 5, false, 4, 4, false},
-        {QStringLiteral("ABCDE"), 5, true, 5, 5, true},    // fills the box, but the writer keeps 4
-        {QStringLiteral("AB\r\nC"), 5, true, 4, 5, false}, // a line break is one stored byte
-        {QStringLiteral("AB\nC"), 5, false, 4, 4, false},
-        {QString(), 5, false, 0, 4, false},
-        {QString(), 1, false, 0, 0, false},
-        {QStringLiteral("A"), 1, true, 1, 1, true},
+        {"ABCD", 5, false, 4, 4, false},
+        {"ABCDE", 5, false, 4, 4, true},  // "+1" and no line break: the box holds 5,
+                                          // the writer keeps 4
+        {"AB\nC", 5, false, 4, 4, false}, // "+1" and a line break: one stored byte
+        {"", 5, false, 0, 4, false},
+        {"", 1, false, 0, 0, false},
+        {"A", 1, false, 0, 0, true},
+        {"ABCDE", 5, true, 5, 5, false}, // a slot cut by the area's end keeps all its bytes
     };
+    const TranslationTable none;
     for (const Case& c : cases) {
-        const SlotCount n = slotByteCount(c.text, c.len, c.plusOne);
-        SCOPED_TRACE(c.text.toStdString());
+        SCOPED_TRACE(c.stored.toStdString());
+        const SlotCount n = slotByteCount(c.stored.size(), c.len, c.unterminated);
         EXPECT_EQ(n.used, c.used);
         EXPECT_EQ(n.max, c.max);
         EXPECT_EQ(n.over, c.over);
+        const StringSlotText row{c.len, c.stored, c.unterminated};
+        const QByteArray block = BuildStringBlock({&row, 1}, none);
+        EXPECT_EQ(n.used, static_cast<int>(block.size() - block.count('\0')));
     }
 }
 

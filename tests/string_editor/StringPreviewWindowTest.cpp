@@ -129,18 +129,19 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     EXPECT_EQ(dlg->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               drawStringPreview(expected, *main->dxMemData1, zoom));
 
-    // Typing with "+1": three bytes fill the box but pass the slot.
+    // Typing with "+1": four characters fill the box, but the writer keeps
+    // three of them, and the counter says so.
     dlg->CheckBox1->click();
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 4"));
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 3"));
     dlg->RichEdit1->setFocus();
     dlg->RichEdit1->moveCursor(QTextCursor::End);
     QTest::keyClicks(dlg->RichEdit1, QStringLiteral("zz"));
     EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("ABzz"));
     EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 10 пикс."));
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("4 / 4"));
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
     EXPECT_TRUE(red(dlg->Label2));
     QTest::keyClick(dlg->RichEdit1, Qt::Key_Backspace);
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 4"));
+    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
     EXPECT_FALSE(red(dlg->Label2));
 
     // A code the variant has no glyph for is named.

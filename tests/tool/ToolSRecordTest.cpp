@@ -120,6 +120,28 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
     EXPECT_EQ(readFile(path(QStringLiteral("taken.s3"))), QByteArray("x"));
 }
 
+// An existing output is refused unless --force, which replaces it whole.
+TEST_F(ToolSRecord, ForceReplacesAnExistingOutput)
+{
+    const QString out = path(QStringLiteral("taken.s3"));
+    writeFile(dir, QStringLiteral("taken.s3"), "x");
+    const QStringList args = {QStringLiteral("srec"), image, QStringLiteral("-o"), out, QStringLiteral("--length"),
+                              QStringLiteral("3")};
+    EXPECT_EQ(runTool(args).exitCode, 1);
+    EXPECT_EQ(readFile(out), QByteArray("x"));
+    const ProcessResult forced = runTool(args + QStringList{QStringLiteral("--force")});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_TRUE(readFile(out).startsWith("S0")) << readFile(out).toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no file left beside it";
+
+    // What is not a regular file is never replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.s3")));
+    const ProcessResult folder = runTool({QStringLiteral("srec"), image, QStringLiteral("-o"),
+                                          path(QStringLiteral("folder.s3")), QStringLiteral("--force")});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("folder.s3"))).isDir());
+}
+
 TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
 {
     const QString srecCat = peer(QStringLiteral("srec_cat"));

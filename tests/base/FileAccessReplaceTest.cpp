@@ -1,0 +1,57 @@
+#include "base/FileAccess.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace orvane;
+
+namespace {
+
+TEST(ReplaceFile, ReplacesWholeKeepsThePermissionsAndLeavesNothingBeside)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = test::writeFile(dir, "out.s3", "old contents");
+    ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+    EXPECT_EQ(replaceFileWith(out, "new").result, CreateResult::Written);
+    EXPECT_EQ(test::readFile(out), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.s3"});
+
+    // No file yet: made, as with a plain creation.
+    EXPECT_EQ(replaceFileWith(dir.filePath("fresh.s3"), "f").result, CreateResult::Written);
+    EXPECT_EQ(test::readFile(dir.filePath("fresh.s3")), QByteArray("f"));
+}
+
+// Anything but a regular file is refused before a byte is written.
+TEST(ReplaceFile, OnlyRegularFilesAreReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = test::writeFile(dir, "target", "kept");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(target, dir.filePath("link")));
+    for (const char* name : {"folder", "fifo", "link"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(replaceFileWith(dir.filePath(name), "new").result, CreateResult::CreateFailed);
+    }
+    EXPECT_EQ(test::readFile(target), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("link")).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              4);
+
+    // A folder that does not exist: nothing can be made.
+    EXPECT_EQ(replaceFileWith(dir.filePath("missing/out"), "new").result, CreateResult::CreateFailed);
+}
+
+} // namespace
