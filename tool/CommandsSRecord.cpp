@@ -1,5 +1,6 @@
 #include "base/ByteOrder.h"
 #include "base/FileAccess.h"
+#include "image/FirmwareImage.h"
 #include "srec/SRecordReader.h"
 #include "srec/SRecordWriter.h"
 #include "tool/Commands.h"
@@ -39,11 +40,12 @@ Command srecCommand()
         const auto length = args.optionalNumber(QStringLiteral("length"), UINT32_MAX);
         const auto address = args.optionalNumber(QStringLiteral("address"), UINT32_MAX);
 
-        FileError error;
-        const auto size = fileSize(in, &error);
-        if (!size)
-            throw Refusal(QStringLiteral("cannot open %1: %2").arg(in, error.text));
-        const auto fileBytes = static_cast<std::uint64_t>(*size);
+        FirmwareImage image(in);
+        const ImageStatus opened = image.open();
+        if (!opened.ok())
+            throw Refusal(opened.file.notRegular ? opened.file.english(in)
+                                                 : QStringLiteral("cannot open %1: %2").arg(in, opened.file.text));
+        const auto fileBytes = static_cast<std::uint64_t>(image.size());
         if (offset > fileBytes)
             throw Refusal(QStringLiteral("%1: offset %2 lies past the end of the file (%3 bytes)")
                               .arg(in, hex(offset))
@@ -63,13 +65,15 @@ Command srecCommand()
             throw Refusal(QStringLiteral("%1 bytes from address %2 pass the 32-bit addresses of S3 records")
                               .arg(count)
                               .arg(hex(first)));
-        const auto read = readFileRange(in, offset, count, &error);
-        if (!read)
-            throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, error.text));
-        if (static_cast<std::uint64_t>(read->bytesRead) != count)
+        const ImageBytes read = image.read(offset, count);
+        if (read.status.error == ImageError::Changed)
+            throw Refusal(QStringLiteral("%1 changed while it was read: read it again").arg(in));
+        if (!read.status.ok())
+            throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, read.status.file.text));
+        if (static_cast<std::uint64_t>(read.bytesRead) != count)
             throw Refusal(
-                QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read->bytesRead).arg(count));
-        writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read->bytes}}));
+                QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(read.bytesRead).arg(count));
+        writeNewFile(out, buildSRecordFile({SRecordBlock{static_cast<std::uint32_t>(first), read.bytes}}));
     };
     return c;
 }

@@ -32,10 +32,13 @@ struct Files {
     QTemporaryDir dir;
     QString image;
     QString srec;
-    Files()
+    FirmwareImage file; // the image as a writer would have opened it to read
+    explicit Files(const QByteArray& content = image64())
     {
-        image = writeFile(dir, QStringLiteral("fw.bin"), image64());
+        image = writeFile(dir, QStringLiteral("fw.bin"), content);
         srec = dir.filePath(QStringLiteral("out.s3"));
+        file = FirmwareImage(image);
+        EXPECT_TRUE(file.open().ok());
     }
 };
 
@@ -44,7 +47,7 @@ TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
     Files f;
     const std::vector<Patch> patches{{4, "TABL"}, {32, "GLYPHS"}};
     const QByteArray content = buildSRecordFile({{4, "TABL"}, {32, "GLYPHS"}});
-    const FlashOutcome out = writeFlashOutput(true, f.image, patches, f.srec, content);
+    const FlashOutcome out = writeFlashOutput(true, f.file, patches, f.srec);
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
     EXPECT_TRUE(out.russianMessage().isEmpty());
 
@@ -64,7 +67,8 @@ TEST(FlashOutput, WithoutImageUpdateTheImageIsNotNeeded)
     const QString missing = f.dir.filePath(QStringLiteral("no-such.bin"));
     // A patch past the end of a file that does not exist: neither is looked at.
     const QByteArray content = buildSRecordFile({{1000, "X"}});
-    const FlashOutcome out = writeFlashOutput(false, missing, {{1000, "X"}}, f.srec, content);
+    FirmwareImage none(missing);
+    const FlashOutcome out = writeFlashOutput(false, none, {{1000, "X"}}, f.srec);
     EXPECT_TRUE(out.ok());
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(readFile(f.srec), content);
@@ -97,8 +101,7 @@ TEST_P(FlashRefusals, LeaveBothFilesAsTheyWere)
     const QByteArray srecBefore = readFile(f.srec);
 
     const FlashOutcome out =
-        writeFlashOutput(true, f.image, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec,
-                         buildSRecordFile({{0, "ok"}}));
+        writeFlashOutput(true, f.file, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec);
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(out.isSystemText(), c.systemText);
     EXPECT_FALSE(out.russianMessage().isEmpty());
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
 {
     Files f;
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{60, "LAST"}}, f.srec, buildSRecordFile({{60, "LAST"}}));
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{60, "LAST"}}, f.srec);
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
     EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
     EXPECT_EQ(readFile(f.image).size(), 64);
@@ -134,7 +137,7 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
 {
     Files f;
     writeFile(f.dir, QStringLiteral("out.s3"), "old");
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "new"}}, f.srec, "S705A002000058\r\n");
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
     EXPECT_EQ(out.errnum, EEXIST);
     EXPECT_EQ(out.russianMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
     EXPECT_TRUE(out.englishMessage().contains(f.srec));
@@ -143,7 +146,7 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
 TEST(FlashOutput, PastEndMessageNamesOffsetLengthAndSize)
 {
     Files f;
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0x3C, QByteArray(5, 'x')}}, f.srec, "x");
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0x3C, QByteArray(5, 'x')}}, f.srec);
     ASSERT_EQ(out.result, FlashResult::ImagePastEnd);
     const QString text = out.russianMessage();
     EXPECT_TRUE(text.contains(QStringLiteral("0x3C"))) << text.toStdString();
@@ -156,18 +159,21 @@ TEST(FlashOutput, FullDiskLeavesNoSRecordFileAndTheImageUnchanged)
     SmallFileSystem small("size=16k");
     if (!small.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    Files f;
+    // The records of the block itself are the S-record file: an image that
+    // holds the block, so that only the S-record file can fail.
+    const QByteArray before(8192, 'i');
+    Files f(before);
     const QString srec = small.filePath(QStringLiteral("big.s3"));
     const QByteArray block(8192, 'q'); // about 22 KiB of records
     const QByteArray content = buildSRecordFile({{0, block}});
     ASSERT_GT(content.size(), 16 * 1024);
 
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "changed"}}, srec, content);
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0, block}}, srec);
     EXPECT_EQ(out.result, FlashResult::SRecordWriteFailed);
     EXPECT_EQ(out.errnum, ENOSPC);
     EXPECT_TRUE(out.russianMessage().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_EQ(readFile(f.image), image64());
+    EXPECT_EQ(readFile(f.image), before);
 }
 
 TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
@@ -189,8 +195,9 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
         while (filler.write(chunk) == chunk.size() && filler.flush()) {}
     }
     const QByteArray block(4096, 'g');
-    const FlashOutcome out =
-        writeFlashOutput(true, image, {{0x80000, block}}, f.srec, buildSRecordFile({{0x80000, block}}));
+    FirmwareImage file(image);
+    ASSERT_TRUE(file.open().ok());
+    const FlashOutcome out = writeFlashOutput(true, file, {{0x80000, block}}, f.srec);
     EXPECT_EQ(out.result, FlashResult::ImageWriteFailed);
     EXPECT_EQ(out.errnum, ENOSPC);
     EXPECT_EQ(out.patchOffset, 0x80000u);
