@@ -1,6 +1,7 @@
 #include "app/ProfileIni.h"
 
 #include "base/CodePage.h"
+#include "base/FileAccess.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -87,14 +88,22 @@ ProfileIni ProfileIni::fromBytes(const QByteArray& bytes)
     return ini;
 }
 
+namespace {
+
+constexpr std::int64_t kLargestSettingsFile = 1 << 20;
+
+} // namespace
+
 ProfileIni ProfileIni::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return ProfileIni();
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    return fromBytes(file.readAll());
+    // A FIFO or device in the settings' place is refused rather than waited
+    // on; a settings file is small, and one above 1 MiB is no settings file.
+    const WholeFile file = readRegularFile(path, kLargestSettingsFile);
+    if (!file.ok)
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.error.russian(path)).toStdString());
+    return fromBytes(file.bytes);
 }
 
 std::optional<std::size_t> ProfileIni::findSection(const QByteArray& section) const

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -130,7 +131,7 @@ bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset
     return true;
 }
 
-WholeFile readRegularFile(const QString& path, std::int64_t limit)
+WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit)
 {
     WholeFile out;
     const int fd = openRegularFile(path, O_RDONLY, out.error);
@@ -139,11 +140,12 @@ WholeFile readRegularFile(const QString& path, std::int64_t limit)
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         out.error = errorFromErrno(errno);
-    } else if (st.st_size > limit) {
+    } else if (st.st_size > limit && !cutAtLimit) {
         out.error = errorFromErrno(EFBIG);
     } else {
-        out.bytes = QByteArray(static_cast<qsizetype>(st.st_size), '\0');
-        const std::int64_t got = preadAll(fd, out.bytes.data(), static_cast<std::uint64_t>(st.st_size), 0);
+        const std::int64_t size = std::min<std::int64_t>(st.st_size, limit);
+        out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
+        const std::int64_t got = preadAll(fd, out.bytes.data(), static_cast<std::uint64_t>(size), 0);
         if (got < 0) {
             out.error = errorFromErrno(errno);
             out.bytes.clear();

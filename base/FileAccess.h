@@ -38,13 +38,14 @@ std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offse
 bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset);
 
 // A whole regular file of at most `limit` bytes: a larger one, like one that
-// cannot be opened, is refused (errnum EFBIG for the size).
+// cannot be opened, is refused (errnum EFBIG for the size) unless `cutAtLimit`,
+// which gives its first `limit` bytes.
 struct WholeFile {
     QByteArray bytes;
     FileError error;
     bool ok = false;
 };
-WholeFile readRegularFile(const QString& path, std::int64_t limit);
+WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit = false);
 
 // One block to be written at a file offset.
 struct Patch {

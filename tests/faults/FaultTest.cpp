@@ -471,4 +471,71 @@ INSTANTIATE_TEST_SUITE_P(BothWriters, WriterFault,
                                             ::testing::ValuesIn(kFaults)),
                          caseName);
 
+// A FIFO with no writer where a regular file belongs: opening it for reading
+// the ordinary way waits for a writer that never comes. Each reader refuses it
+// at once, says so where the window speaks, and reads nothing.
+class NotARegularFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        LoadedTranslationTable = TranslationTable();
+        ASSERT_TRUE(dir.isValid());
+        fifo = dir.filePath(QStringLiteral("fifo"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    void TearDown() override { resetProcessState(); }
+
+    QTemporaryDir dir;
+    QString fifo;
+    ScriptedMessages boxes;
+};
+
+TEST_F(NotARegularFile, AsTheSettingsFile)
+{
+    TOrvaneFontEditorMain window(nullptr, fifo);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
+}
+
+TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
+{
+    const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
+    ASSERT_TRUE(writeImage(image, false));
+    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    window.FilenameEdit1->setFileName(image);
+    window.seFontTableOffset->setValue(kDirectory);
+    window.Button3Click();
+    ASSERT_EQ(window.ComboBox1->count(), 1);
+    window.ComboBox1->setCurrentIndex(0);
+    window.ComboBox1Change();
+    boxes.clear();
+
+    window.FilenameEdit1->setFileName(fifo);
+    window.Button1Click();
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(window.dxMemData1->isOpen() && window.dxMemData1->recordCount() > 0);
+
+    // "Прочесть шрифты" on it says nothing, as for any image it cannot open.
+    window.Button3Click();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
+{
+    TStringEditorForm form(nullptr);
+    boxes.clear();
+    form.FilenameEdit1->setFileName(fifo);
+    form.Button1Click();
+    EXPECT_TRUE(form.dxMemData1->isEmpty());
+
+    QString name = fifo;
+    bool accept = true;
+    form.FilenameEdit2AfterDialog(name, accept);
+    EXPECT_FALSE(accept);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
+}
+
 } // namespace
