@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -208,6 +209,49 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
     // Nothing had reached the image, so the message may say it is as it was.
     EXPECT_TRUE(out.imageRestored);
     EXPECT_TRUE(out.russianMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
+}
+
+// An image that is not as it was read, or is being written by another
+// program: refused before the S-record file is made, with the image named.
+TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
+{
+    struct Case {
+        const char* what;
+        bool lock; // otherwise a byte read changes
+        FlashResult result;
+        const char16_t* russian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"changed", false, FlashResult::ImageNotAsRead, u"изменился после чтения: прочтите его снова",
+         "changed since it was read: read it again"},
+        {"busy", true, FlashResult::ImageBusy, u"сейчас записывает другая программа", "being written by another"},
+    };
+    for (const Case& c : cases) {
+        Files f;
+        ASSERT_TRUE(f.file.read(0, 8).status.ok()) << c.what;
+        int holder = -1;
+        if (c.lock) {
+            holder = ::open(QFile::encodeName(f.image).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << c.what;
+        } else {
+            QByteArray changed = image64();
+            changed[3] = 'x';
+            writeFile(f.dir, QStringLiteral("fw.bin"), changed);
+        }
+        const QByteArray before = readFile(f.image);
+        const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
+        if (holder >= 0)
+            ::close(holder);
+        EXPECT_EQ(out.result, c.result) << c.what;
+        EXPECT_FALSE(out.isSystemText()) << c.what;
+        EXPECT_TRUE(out.russianMessage().contains(QString::fromUtf16(c.russian))) << c.what;
+        EXPECT_TRUE(out.russianMessage().contains(f.image)) << c.what;
+        EXPECT_TRUE(out.englishMessage().contains(QLatin1String(c.english))) << c.what;
+        EXPECT_TRUE(out.englishMessage().contains(f.image)) << c.what;
+        EXPECT_FALSE(QFile::exists(f.srec)) << c.what;
+        EXPECT_EQ(readFile(f.image), before) << c.what;
+    }
 }
 
 } // namespace
