@@ -228,7 +228,6 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         // The new bytes may not have reached the disk: put the old ones back.
         status.error = ImageError::WriteFailed;
         status.file = errorFromErrno(errno);
-        status.patchIndex = patches.empty() ? 0 : patches.size() - 1;
         status.restored = restore(patches.size());
         return status;
     }
