@@ -1,6 +1,7 @@
 #include "app/ProfileIni.h"
 
 #include "base/CodePage.h"
+#include "base/FileAccess.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -87,22 +88,22 @@ ProfileIni ProfileIni::fromBytes(const QByteArray& bytes)
     return ini;
 }
 
+namespace {
+
+constexpr std::int64_t kLargestSettingsFile = 1 << 20;
+
+} // namespace
+
 ProfileIni ProfileIni::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return ProfileIni();
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    // Six short keys take a few hundred bytes; a file far larger is not ours,
-    // and reading it whole would only cost memory. Read one byte more than
-    // allowed to tell, so a file that grows meanwhile is caught too.
-    const QByteArray bytes = file.read(kMaxProfileBytes + 1);
-    if (bytes.size() > kMaxProfileBytes)
-        throw std::runtime_error(QStringLiteral("%1: файл настроек больше 1 МБ; он не прочитан и не будет перезаписан")
-                                     .arg(path)
-                                     .toStdString());
-    return fromBytes(bytes);
+    // A FIFO or device in the settings' place is refused rather than waited
+    // on; a settings file is small, and one above 1 MiB is no settings file.
+    const WholeFile file = readRegularFile(path, kLargestSettingsFile);
+    if (!file.ok)
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.error.russian(path)).toStdString());
+    return fromBytes(file.bytes);
 }
 
 std::optional<std::size_t> ProfileIni::findSection(const QByteArray& section) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fonts/CharacterList.h"
+#include "image/FirmwareImage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,10 @@ public:
     QLabel* Label5;
     QLabel* Label6;
     SaveFileDialog SaveDialog2; // the PNG sheet's file
+
+    // The image as the last read saw it: the writer writes only into that file
+    // and only while it holds the bytes read.
+    FirmwareImage LoadedImage;
 
 public slots:
     // Reading the font directory and a variant.

@@ -1,7 +1,6 @@
 // Reading the font directory and a font variant into the character list.
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "base/FileAccess.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/GlyphTableReader.h"
 #include "widgets/MessageService.h"
@@ -28,17 +27,14 @@ void TOrvaneFontEditorMain::Button3Click()
     UnsavedChanges = false;
 
     // A directory that cannot be read is not reported: the lists keep what they held.
-    // A file too short for the whole directory reads as zeros past its end, which
-    // makes those slots invalid.
-    const std::optional<RangeRead> read =
-        readFileRange(FilenameEdit1->fileName(), fontTableOffset(seFontTableOffset), kFontDirectoryBytes);
-    if (!read)
+    FirmwareImage image(FilenameEdit1->fileName());
+    const DirectoryRead read = ReadFontDirectory(image, fontTableOffset(seFontTableOffset));
+    if (!read.status.ok())
         return;
 
     ComboBox1->clear();
-    const std::vector<FoundFont> fonts = ScanFontDirectory(bytesOf(read->bytes));
     FontCount = 0;
-    for (const FoundFont& f : fonts) {
+    for (const FoundFont& f : read.fonts) {
         CompactDirectory[static_cast<std::size_t>(FontCount)] = f.entry;
         SlotDataSize[static_cast<std::size_t>(FontCount)] = f.entry.DataSize();
         ++FontCount;
@@ -84,10 +80,12 @@ void TOrvaneFontEditorMain::Button1Click()
     if (UnsavedChanges && !askUnsavedQuestion(this))
         return;
 
-    FileError error;
-    const ImageFile file = ImageFile::open(FilenameEdit1->fileName(), &error);
-    if (!file.isOpen()) {
-        showErrorText(this, error.text);
+    // Each read starts from the file anew: the writer then checks the header
+    // and the glyphs of this read, and nothing older.
+    LoadedImage = FirmwareImage(FilenameEdit1->fileName());
+    const ImageStatus opened = LoadedImage.open();
+    if (!opened.ok()) {
+        showErrorText(this, opened.file.russian(LoadedImage.path()));
         return;
     }
 
@@ -100,13 +98,13 @@ void TOrvaneFontEditorMain::Button1Click()
     const std::uint32_t offset = (n >= 0 && n < FontEntry::kVariantCount) ? entry.VariantOffset(n) : 0;
     if (offset != 0) {
         const GlyphTableHeader header =
-            GlyphTableHeader::fromBytes(bytesOf(file.read(offset, GlyphTableHeader::kSize)));
+            GlyphTableHeader::fromBytes(bytesOf(LoadedImage.read(offset, GlyphTableHeader::kSize).bytes));
         if (header.isFixed()) {
             FontEntry fixedEntry = entry;
             fixedEntry.setDataSize(SlotDataSize[static_cast<std::size_t>(i)]);
-            ReadFixedGlyphs(fixedEntry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
+            ReadFixedGlyphs(fixedEntry, header, LoadedImage, *dxMemData1, LoadedFontEntry, LoadedHeader);
         } else {
-            ReadProportionalGlyphs(entry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
+            ReadProportionalGlyphs(entry, header, LoadedImage, *dxMemData1, LoadedFontEntry, LoadedHeader);
         }
     }
 

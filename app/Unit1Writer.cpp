@@ -4,7 +4,6 @@
 #include "app/ProcessState.h"
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
-#include "srec/SRecordWriter.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -46,12 +45,12 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
-    const std::vector<Patch> patches = layout.patches();
-    std::vector<SRecordBlock> blocks;
-    for (const Patch& p : patches)
-        blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
-    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(), patches,
-                                                  sRecordPath, buildSRecordFile(blocks));
+    // A file field that names another file than the one read gets an image
+    // that knows nothing read, which refuses the write.
+    if (LoadedImage.path() != FilenameEdit1->fileName())
+        LoadedImage = FirmwareImage(FilenameEdit1->fileName());
+    const FlashOutcome outcome =
+        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), LoadedImage, layout.patches(), sRecordPath);
     if (!outcome.ok()) {
         if (outcome.isSystemText())
             showErrorText(this, outcome.russianMessage());

@@ -1,9 +1,8 @@
 #include "base/FileAccess.h"
 
-#include "base/ByteOrder.h"
-
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,13 +19,82 @@ QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
 
 FileError errorFromErrno(int e) { return FileError{e, systemErrorText(e)}; }
 
-void setError(FileError* out, const FileError& e)
+bool writeAll(int fd, const char* src, std::uint64_t size)
 {
-    if (out)
-        *out = e;
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, src + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::uint64_t>(n);
+    }
+    return true;
 }
 
-// Reads until `size` bytes or end of file; returns the count or -1.
+} // namespace
+
+QString systemErrorText(int errnum)
+{
+    QByteArray text(std::strerror(errnum));
+    if (text.size() > kMaxErrorBytes) {
+        text.truncate(kMaxErrorBytes);
+        // Do not leave half of a UTF-8 sequence at the cut.
+        while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.chop(1);
+        if (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0x80))
+            text.chop(1);
+    }
+    return QString::fromLocal8Bit(text);
+}
+
+QString FileError::russian(const QString& path) const
+{
+    if (notRegular)
+        return QStringLiteral("«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.").arg(path);
+    return text;
+}
+
+QString FileError::english(const QString& path) const
+{
+    if (notRegular)
+        return QStringLiteral("%1 is not a regular file (a FIFO, device or socket)").arg(path);
+    return text;
+}
+
+int openRegularFile(const QString& path, int flags, FileError& error)
+{
+    // No O_CREAT and no O_TRUNC whatever the caller passes: this never makes
+    // or shortens a file.
+    flags &= O_ACCMODE;
+    const int fd = ::open(nativePath(path).constData(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errorFromErrno(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errorFromErrno(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // open() accepts a folder for reading on Linux; say what it is.
+        error = S_ISDIR(st.st_mode) ? errorFromErrno(EISDIR) : FileError{0, QString(), true};
+        ::close(fd);
+        return -1;
+    }
+    // Reads and writes of the file itself block as usual from here on.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offset)
 {
     std::uint64_t done = 0;
@@ -63,185 +131,31 @@ bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset
     return true;
 }
 
-bool writeAll(int fd, const char* src, std::uint64_t size)
+WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit)
 {
-    std::uint64_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, src + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::uint64_t>(n);
-    }
-    return true;
-}
-
-// Opens for reading and refuses folders, which open() accepts on Linux.
-int openForReading(const QString& path, FileError* error)
-{
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errorFromErrno(errno));
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        setError(error, errorFromErrno(e));
-        return -1;
-    }
-    return fd;
-}
-
-} // namespace
-
-QString systemErrorText(int errnum)
-{
-    QByteArray text(std::strerror(errnum));
-    if (text.size() > kMaxErrorBytes) {
-        text.truncate(kMaxErrorBytes);
-        // Do not leave half of a UTF-8 sequence at the cut.
-        while (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-            text.chop(1);
-        if (!text.isEmpty() && (static_cast<unsigned char>(text.back()) & 0x80))
-            text.chop(1);
-    }
-    return QString::fromLocal8Bit(text);
-}
-
-std::optional<RangeRead> readFileRange(const QString& path, std::uint64_t offset, std::uint64_t size, FileError* error)
-{
-    const int fd = openForReading(path, error);
+    WholeFile out;
+    const int fd = openRegularFile(path, O_RDONLY, out.error);
     if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    ::fstat(fd, &st);
-    RangeRead r;
-    r.fileSize = st.st_size;
-    // Only what the file holds is read; the rest of the buffer stays zero.
-    const std::uint64_t available =
-        offset < static_cast<std::uint64_t>(st.st_size) ? static_cast<std::uint64_t>(st.st_size) - offset : 0;
-    const std::uint64_t toRead = std::min(size, available);
-    r.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
-    const std::int64_t got = toRead ? preadAll(fd, r.bytes.data(), toRead, offset) : 0;
-    r.bytesRead = got < 0 ? 0 : got;
-    ::close(fd);
-    return r;
-}
-
-std::optional<std::int64_t> fileSize(const QString& path, FileError* error)
-{
-    const int fd = openForReading(path, error);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    ::fstat(fd, &st);
-    ::close(fd);
-    return static_cast<std::int64_t>(st.st_size);
-}
-
-PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<Patch>& patches)
-{
-    PatchOutcome out;
-    // No O_CREAT and no O_TRUNC: an image is only ever changed in place.
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        out.result = PatchResult::OpenFailed;
-        out.error = errorFromErrno(errno);
         return out;
-    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        out.result = PatchResult::OpenFailed;
         out.error = errorFromErrno(errno);
-        ::close(fd);
-        return out;
-    }
-    out.fileSize = st.st_size;
-    for (std::size_t i = 0; i < patches.size(); ++i) {
-        if (!rangeInside(patches[i].offset, static_cast<std::uint64_t>(patches[i].bytes.size()),
-                         static_cast<std::uint64_t>(st.st_size))) {
-            out.result = PatchResult::PastEnd;
-            out.failedPatch = i;
-            ::close(fd);
-            return out;
-        }
-    }
-
-    // Keep the bytes about to be replaced, so that a failure part-way can undo.
-    // Without them (an image that opens for writing but not for reading) nothing
-    // is ever written back over it.
-    std::vector<QByteArray> previous;
-    bool havePrevious = true;
-    {
-        FileError readError;
-        const int rfd = openForReading(path, &readError);
-        havePrevious = rfd >= 0;
-        for (const Patch& p : patches) {
-            QByteArray old(p.bytes.size(), '\0');
-            if (rfd >= 0 && preadAll(rfd, old.data(), static_cast<std::uint64_t>(old.size()), p.offset) !=
-                                static_cast<std::int64_t>(old.size()))
-                havePrevious = false;
-            previous.push_back(old);
-        }
-        if (rfd >= 0)
-            ::close(rfd);
-    }
-
-    // Writes back the first `count` patches' old bytes, then reads the file to
-    // tell whether it holds them again (a write that failed before changing
-    // anything leaves nothing to restore, even when the restore's own write fails).
-    const auto restore = [&](std::size_t count) {
-        if (!havePrevious)
-            return false;
-        for (std::size_t j = 0; j < count; ++j)
-            pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()), patches[j].offset);
-        ::fsync(fd);
-        FileError ignored;
-        const int rfd = openForReading(path, &ignored);
-        if (rfd < 0)
-            return false;
-        bool same = true;
-        for (std::size_t j = 0; j < count && same; ++j) {
-            QByteArray now(previous[j].size(), '\0');
-            same = preadAll(rfd, now.data(), static_cast<std::uint64_t>(now.size()), patches[j].offset) ==
-                       static_cast<std::int64_t>(now.size()) &&
-                   now == previous[j];
-        }
-        ::close(rfd);
-        return same;
-    };
-
-    for (std::size_t i = 0; i < patches.size(); ++i) {
-        const Patch& p = patches[i];
-        if (!pwriteAll(fd, p.bytes.constData(), static_cast<std::uint64_t>(p.bytes.size()), p.offset)) {
-            out.result = PatchResult::WriteFailed;
+    } else if (st.st_size > limit && !cutAtLimit) {
+        out.error = errorFromErrno(EFBIG);
+    } else {
+        const std::int64_t size = std::min<std::int64_t>(st.st_size, limit);
+        out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
+        const std::int64_t got = preadAll(fd, out.bytes.data(), static_cast<std::uint64_t>(size), 0);
+        if (got < 0) {
             out.error = errorFromErrno(errno);
-            out.failedPatch = i;
-            out.restored = restore(i + 1);
-            ::close(fd);
-            return out;
+            out.bytes.clear();
+        } else {
+            // A file that shrank meanwhile gives what it still holds.
+            out.bytes.truncate(static_cast<qsizetype>(got));
+            out.ok = true;
         }
     }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        // The new bytes may not have reached the disk: put the old ones back.
-        out.result = PatchResult::WriteFailed;
-        out.error = errorFromErrno(errno);
-        out.restored = restore(patches.size());
-        ::close(fd);
-        return out;
-    }
-    if (::close(fd) != 0) {
-        out.result = PatchResult::WriteFailed;
-        out.error = errorFromErrno(errno);
-    }
+    ::close(fd);
     return out;
 }
 

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // File access as the editors need it: every read or write opens the file anew
@@ -16,44 +15,43 @@ QString systemErrorText(int errnum);
 
 struct FileError {
     int errnum = 0;
-    QString text; // the system's message; or a message of ours when errnum is 0
+    QString text; // the system's message when errnum is not 0
+    // The name is a FIFO, a device, a socket: opening one could block or read
+    // something that is not a file's content, so it is refused before any read.
+    bool notRegular = false;
+
+    // The system's text alone (as the windows show it, in a box with no
+    // caption), or our own words for a name that is not a regular file.
+    QString russian(const QString& path) const;
+    QString english(const QString& path) const;
 };
 
-// Reads `size` bytes at `offset` of an existing file opened read-only (others may
-// read and write it meanwhile). Bytes the file lacks read as zero, so the result
-// is always `size` bytes long; `bytesRead` says how many came from the file.
-struct RangeRead {
+// Opens an existing regular file (O_NONBLOCK, so that a FIFO cannot hold up the
+// open; then fstat): a folder fails with EISDIR, a FIFO or device with
+// `notRegular`. `flags` are O_RDONLY or O_RDWR, never creating or truncating.
+// Returns the descriptor, or -1 with `error` filled.
+int openRegularFile(const QString& path, int flags, FileError& error);
+
+// Reads until `size` bytes or the end of the file; the count, or -1 (errno set).
+std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offset);
+// Writes all of `size` bytes at `offset`; false with errno set when it cannot.
+bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset);
+
+// A whole regular file of at most `limit` bytes: a larger one, like one that
+// cannot be opened, is refused (errnum EFBIG for the size) unless `cutAtLimit`,
+// which gives its first `limit` bytes.
+struct WholeFile {
     QByteArray bytes;
-    std::int64_t bytesRead = 0;
-    std::int64_t fileSize = 0;
+    FileError error;
+    bool ok = false;
 };
-std::optional<RangeRead> readFileRange(const QString& path, std::uint64_t offset, std::uint64_t size,
-                                       FileError* error = nullptr);
-
-// The size of an existing regular file, or nothing (error filled) when it cannot
-// be opened for reading.
-std::optional<std::int64_t> fileSize(const QString& path, FileError* error = nullptr);
+WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit = false);
 
 // One block to be written at a file offset.
 struct Patch {
     std::uint64_t offset = 0;
     QByteArray bytes;
 };
-
-// Writes the patches into an existing file (never created, never truncated,
-// never grown: a patch reaching past the end is refused before anything is
-// written). When a write fails part-way, the bytes already replaced are put back
-// from what was read before writing, as far as the disk allows.
-enum class PatchResult { Written, OpenFailed, PastEnd, WriteFailed };
-struct PatchOutcome {
-    PatchResult result = PatchResult::Written;
-    FileError error;
-    std::int64_t fileSize = 0;
-    std::size_t failedPatch = 0; // index of the patch that lay past the end or failed
-    // WriteFailed: whether the bytes that were there before are back on the disk.
-    bool restored = false;
-};
-PatchOutcome writePatchesToExistingFile(const QString& path, const std::vector<Patch>& patches);
 
 // Creates a new file exclusively (fails when the name exists) and writes all of
 // `content`, flushed to the disk. On any failure after creation the partial file

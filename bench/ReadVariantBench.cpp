@@ -67,8 +67,8 @@ Fixture& fixture()
 
 void BM_ReadProportional65536x16(benchmark::State& state)
 {
-    const ImageFile file = ImageFile::open(fixture().path);
-    const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20)));
+    FirmwareImage file(fixture().path);
+    const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
     CharacterList list;
     FontEntry loadedEntry;
     GlyphTableHeader loadedHeader;

@@ -89,11 +89,9 @@ void BM_SRecordsOfProportional65536x16(benchmark::State& state)
 {
     const Variant& v = variant();
     const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
-    std::vector<SRecordBlock> blocks;
-    for (const Patch& p : layout.patches())
-        blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
+    const std::vector<Patch> patches = layout.patches();
     for (auto _ : state)
-        benchmark::DoNotOptimize(buildSRecordFile(blocks).size());
+        benchmark::DoNotOptimize(sRecordFileOf(patches).size());
 }
 BENCHMARK(BM_SRecordsOfProportional65536x16)->Unit(benchmark::kMillisecond);
 
@@ -110,13 +108,12 @@ void BM_WriteProportional65536x16(benchmark::State& state)
         f.open(QIODevice::WriteOnly);
         f.write(v.image);
     }
+    FirmwareImage file(image);
+    if (!file.open().ok())
+        state.SkipWithError("cannot open the image");
     for (auto _ : state) {
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
-        const std::vector<Patch> patches = layout.patches();
-        std::vector<SRecordBlock> blocks;
-        for (const Patch& p : patches)
-            blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
-        const FlashOutcome out = writeFlashOutput(true, image, patches, srec, buildSRecordFile(blocks));
+        const FlashOutcome out = writeFlashOutput(true, file, layout.patches(), srec);
         if (!out.ok())
             state.SkipWithError(out.englishMessage().toUtf8().constData());
         state.PauseTiming();

@@ -43,6 +43,17 @@ std::vector<FoundFont> ScanFontDirectory(Bytes block)
     return found;
 }
 
+DirectoryRead ReadFontDirectory(FirmwareImage& image, std::uint64_t offset)
+{
+    DirectoryRead out;
+    const ImageBytes read = image.read(offset, kFontDirectoryBytes);
+    out.status = read.status;
+    if (out.status.ok())
+        out.fonts = ScanFontDirectory(Bytes(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
+                                            static_cast<std::size_t>(read.bytes.size())));
+    return out;
+}
+
 std::vector<int> VariantNumbers(const FontEntry& entry)
 {
     std::vector<int> numbers;

@@ -2,6 +2,7 @@
 
 #include "base/ByteOrder.h"
 #include "fonts/FontRecords.h"
+#include "image/FirmwareImage.h"
 
 #include <QString>
 
@@ -30,6 +31,14 @@ QString FontEntryName(const FontEntry& entry);
 // The valid slots of `block`, in slot order. A block shorter than 1040 bytes is
 // taken as zero-filled (so the missing slots are invalid).
 std::vector<FoundFont> ScanFontDirectory(Bytes block);
+
+// The directory at `offset` of the image. A file too short for the whole
+// directory reads as zeros past its end, which makes those slots invalid.
+struct DirectoryRead {
+    ImageStatus status; // not ok: nothing was found because nothing could be read
+    std::vector<FoundFont> fonts;
+};
+DirectoryRead ReadFontDirectory(FirmwareImage& image, std::uint64_t offset);
 
 // The numbers n in 0..4, rising, whose variant offset is not 0.
 std::vector<int> VariantNumbers(const FontEntry& entry);

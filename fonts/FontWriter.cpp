@@ -52,52 +52,62 @@ QString widestList(const std::vector<std::pair<std::int32_t, std::int32_t>>& wid
     return parts.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+MutableBytes writable(QByteArray& a)
 {
-    FontLayout out;
-    if (entry.Mark1() == 0 || header.BitmapOffset() == 0) {
-        out.status = FontLayoutStatus::NoVariant;
-        return out;
-    }
+    return MutableBytes(reinterpret_cast<std::uint8_t*>(a.data()), static_cast<std::size_t>(a.size()));
+}
+
+// The numbers of the variant as read, every row's code checked against it,
+// and the block made blank. False (and `out` refused) when a code is outside.
+bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader& header,
+                 const std::vector<CharRecord>& rows)
+{
     out.fixed = header.isFixed();
     out.charCount = static_cast<std::int32_t>(header.CharCount());
     out.paddedHeight = (header.Height() + 7) / 8 * 8;
     out.dataSize = entry.DataSize();
     out.charTableOffset = header.CharTableOffset();
     out.bitmapOffset = header.BitmapOffset();
-    const std::int64_t bands = out.paddedHeight / 8;
-
-    for (const CharRecord& row : rows)
-        if (row.Index < 0 || row.Index >= out.charCount)
-            return refuse(out, FontLayoutStatus::CodeOutsideTable, row.Index);
-
-    out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
-    MutableBytes block(reinterpret_cast<std::uint8_t*>(out.block.data()), static_cast<std::size_t>(out.block.size()));
-
-    if (out.fixed) {
-        // Glyph c of a fixed-width variant is read at c x GlyphBytes(W, H), so
-        // each glyph goes to its own code's place; a skipped row leaves its place
-        // blank instead of moving every later glyph down by one.
-        const int w = header.Width();
-        const std::int64_t size = w * bands;
-        for (const CharRecord& row : rows) {
-            if (skipped(row))
-                continue;
-            const std::int64_t o = static_cast<std::int64_t>(row.Index) * size;
-            if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
-                             static_cast<std::uint64_t>(out.dataSize))) {
-                out.glyphOffset = o;
-                out.glyphLength = size;
-                return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
-            }
-            PackGlyph(pictureFromStored(row.Data), w, block, static_cast<std::size_t>(o), out.paddedHeight);
-            ++out.glyphsWritten;
+    for (const CharRecord& row : rows) {
+        if (row.Index < 0 || row.Index >= out.charCount) {
+            out = refuse(out, FontLayoutStatus::CodeOutsideTable, row.Index);
+            return false;
         }
-        return out;
     }
+    out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
+    return true;
+}
 
+// Glyph c of a fixed-width variant is read at c x GlyphBytes(W, H), so each
+// glyph goes to its own code's place; a skipped row leaves its place blank
+// instead of moving every later glyph down by one.
+FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+{
+    const MutableBytes block = writable(out.block);
+    const int w = header.Width();
+    const std::int64_t size = w * (out.paddedHeight / 8);
+    for (const CharRecord& row : rows) {
+        if (skipped(row))
+            continue;
+        const std::int64_t o = static_cast<std::int64_t>(row.Index) * size;
+        if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
+                         static_cast<std::uint64_t>(out.dataSize))) {
+            out.glyphOffset = o;
+            out.glyphLength = size;
+            return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
+        }
+        PackGlyph(pictureFromStored(row.Data), w, block, static_cast<std::size_t>(o), out.paddedHeight);
+        ++out.glyphsWritten;
+    }
+    return out;
+}
+
+// The checks of a proportional variant before anything is laid out: the
+// widths, then the size (total, kept character, available), the kept
+// character's offset and width. False (and `out` refused) at the first failure.
+bool proportionalFits(FontLayout& out, const FontEntry& entry, const GlyphTableHeader& header,
+                      const std::vector<CharRecord>& rows)
+{
     // Every width that goes into the table must fit its byte, checked first: such
     // a width would make the size message below misleading.
     for (const CharRecord& row : rows) {
@@ -105,11 +115,11 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
             continue;
         if (row.CharWidth < 0 || row.CharWidth > 255) {
             out.value = row.CharWidth;
-            return refuse(out, FontLayoutStatus::WidthOutOfRange, row.Index);
+            out = refuse(out, FontLayoutStatus::WidthOutOfRange, row.Index);
+            return false;
         }
     }
 
-    // Proportional: total, kept character, available size.
     const FontSize measured = measureFont(entry, header, rows);
     out.total = measured.total;
     out.available = measured.available;
@@ -119,30 +129,55 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
     out.keptWidth = measured.keptWidth;
     if (out.total > out.available) {
         out.widest = widestCharacters(rows, 5);
-        return refuse(out, FontLayoutStatus::TooLarge, -1);
+        out = refuse(out, FontLayoutStatus::TooLarge, -1);
+        return false;
     }
-
     // The kept glyph's offset goes into the table's 16 bits as it stands.
     if (out.hasKept && out.keptOffset > 0xFFFF) {
         out.value = out.keptOffset;
-        return refuse(out, FontLayoutStatus::OffsetTooLarge, out.keptIndex);
+        out = refuse(out, FontLayoutStatus::OffsetTooLarge, out.keptIndex);
+        return false;
     }
     // The image's block is dataSize bytes; the kept glyph ends at A. A block
     // whose size passed 65535 was read with its size wrapped: it ends before
     // the kept glyph starts. Otherwise the kept character may have become
     // narrower (the rest of the block stays zero) but not wider.
-    if (measured.blockWrapped())
-        return refuse(out, FontLayoutStatus::BlockSizeWrapped, out.keptIndex);
+    if (measured.blockWrapped()) {
+        out = refuse(out, FontLayoutStatus::BlockSizeWrapped, out.keptIndex);
+        return false;
+    }
     if (out.available > out.dataSize) {
         out.value = measured.keptWidthAllowed();
-        return refuse(out, FontLayoutStatus::KeptWidthChanged, out.keptIndex);
+        out = refuse(out, FontLayoutStatus::KeptWidthChanged, out.keptIndex);
+        return false;
     }
+    return true;
+}
 
+// Where a glyph laid afresh at `o` may not go: past 16 bits of offset, onto
+// the kept glyph, past the block. Ok when it may.
+FontLayoutStatus placeProblem(const FontLayout& out, std::int64_t o, std::int64_t size)
+{
+    if (o > 0xFFFF)
+        return FontLayoutStatus::OffsetTooLarge;
+    // Glyphs laid from 8 never meet each other (p only grows); only the kept
+    // glyph, which stays put, can be in the way.
+    if (out.hasKept && size > 0 && o < out.available && out.keptOffset < o + size)
+        return FontLayoutStatus::GlyphOverlapsKept;
+    if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
+                     static_cast<std::uint64_t>(out.dataSize)))
+        return FontLayoutStatus::GlyphOutsideBlock;
+    return FontLayoutStatus::Ok;
+}
+
+// The kept character stays where it was read; every other glyph is laid from
+// block offset 8 in list order, with a fresh character table.
+FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows)
+{
+    const MutableBytes block = writable(out.block);
     out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
-    MutableBytes table(reinterpret_cast<std::uint8_t*>(out.charTable.data()),
-                       static_cast<std::size_t>(out.charTable.size()));
-    const std::int64_t keptStart = out.keptOffset;
-    const std::int64_t keptEnd = out.available;
+    const MutableBytes table = writable(out.charTable);
+    const std::int64_t bands = out.paddedHeight / 8;
     std::int64_t p = 8;
     for (const CharRecord& row : rows) {
         if (skipped(row))
@@ -152,23 +187,15 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
         const std::int64_t o = kept ? out.keptOffset : p;
         const std::int64_t size = static_cast<std::int64_t>(width) * bands;
         if (!kept) {
-            if (o > 0xFFFF) {
+            const FontLayoutStatus problem = placeProblem(out, o, size);
+            if (problem == FontLayoutStatus::OffsetTooLarge)
                 out.value = o;
-                return refuse(out, FontLayoutStatus::OffsetTooLarge, row.Index);
-            }
-            // Glyphs laid from 8 never meet each other (p only grows); only the
-            // kept glyph, which stays put, can be in the way.
-            if (out.hasKept && size > 0 && o < keptEnd && keptStart < o + size) {
+            if (problem == FontLayoutStatus::GlyphOverlapsKept || problem == FontLayoutStatus::GlyphOutsideBlock) {
                 out.glyphOffset = o;
                 out.glyphLength = size;
-                return refuse(out, FontLayoutStatus::GlyphOverlapsKept, row.Index);
             }
-            if (!rangeInside(static_cast<std::uint64_t>(o), static_cast<std::uint64_t>(size),
-                             static_cast<std::uint64_t>(out.dataSize))) {
-                out.glyphOffset = o;
-                out.glyphLength = size;
-                return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
-            }
+            if (problem != FontLayoutStatus::Ok)
+                return refuse(out, problem, row.Index);
         }
         CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
             table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
@@ -179,6 +206,24 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
         p += size;
     }
     return out;
+}
+
+} // namespace
+
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+{
+    FontLayout out;
+    if (entry.Mark1() == 0 || header.BitmapOffset() == 0) {
+        out.status = FontLayoutStatus::NoVariant;
+        return out;
+    }
+    if (!startLayout(out, entry, header, rows))
+        return out;
+    if (out.fixed)
+        return layFixed(std::move(out), header, rows);
+    if (!proportionalFits(out, entry, header, rows))
+        return out;
+    return layProportional(std::move(out), rows);
 }
 
 FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)

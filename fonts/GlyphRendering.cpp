@@ -1,7 +1,9 @@
 #include "fonts/GlyphRendering.h"
 
 #include "base/CodePage.h"
+#include "base/FileAccess.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -139,11 +141,25 @@ ImportedPicture fitPicture(const QImage& loaded, std::int32_t simbolHeight, bool
     return result;
 }
 
+namespace {
+
+constexpr std::int64_t kLargestPictureFile = std::int64_t{64} << 20;
+
+} // namespace
+
 ImportedPicture importPicture(const QString& path, std::int32_t simbolHeight, bool simbolFixed,
                               std::int32_t simbolWidth)
 {
     ImportedPicture result;
-    QImageReader reader(path);
+    // Read as a regular file first: a FIFO or device named in the dialog is
+    // refused instead of blocking the window. Pictures of the sizes a glyph
+    // takes are far below the limit.
+    WholeFile file = readRegularFile(path, kLargestPictureFile);
+    if (!file.ok)
+        return result;
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
     if (format != "bmp" && format != "png")

@@ -5,29 +5,6 @@
 
 namespace orvane {
 
-ImageFile ImageFile::open(const QString& path, FileError* error)
-{
-    ImageFile f;
-    const std::optional<std::int64_t> size = fileSize(path, error);
-    if (!size)
-        return f;
-    f.path_ = path;
-    f.size_ = *size;
-    f.open_ = true;
-    return f;
-}
-
-QByteArray ImageFile::read(std::uint64_t offset, std::uint64_t size) const
-{
-    if (open_) {
-        if (std::optional<RangeRead> r = readFileRange(path_, offset, size))
-            return std::move(r->bytes);
-    }
-    // Gone since it was opened (or never open): read as zero, like the missing
-    // tail of a short file.
-    return QByteArray(static_cast<qsizetype>(size), '\0');
-}
-
 Bytes GlyphSlice(Bytes block, std::size_t offset, int w, int h)
 {
     if (offset >= block.size())
@@ -133,36 +110,43 @@ std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, By
     return rows;
 }
 
-std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
                              CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader)
 {
-    if (!file.isOpen())
+    if (!file.open().ok())
         return ReadNotOpen;
     if (entry.DataSize() == 0 || entry.Mark1() == 0 || header.BitmapOffset() == 0) {
         list.close();
         return ReadUnreadable;
     }
-    const QByteArray block = file.read(header.BitmapOffset(), entry.DataSize());
-    refill(list, [&](auto&& sink) { fixedRows(header, bytesOf(block), sink); });
+    const ImageBytes block = file.read(header.BitmapOffset(), entry.DataSize());
+    if (!block.status.ok())
+        return ReadNotOpen;
+    refill(list, [&](auto&& sink) { fixedRows(header, bytesOf(block.bytes), sink); });
     loadedEntry = entry;
     loadedHeader = header;
     return ReadFilled;
 }
 
-std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
                                     CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader)
 {
-    if (!file.isOpen())
+    if (!file.open().ok())
         return ReadNotOpen;
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0 || header.CharTableOffset() == 0) {
         list.close();
         return ReadUnreadable;
     }
     const std::uint32_t count = header.CharCount();
-    const QByteArray table = file.read(header.CharTableOffset(), std::uint64_t{count} * CharTableEntry::kSize);
-    entry.setDataSize(ProportionalBlockSize(bytesOf(table), count, header.Height()));
-    const QByteArray block = file.read(header.BitmapOffset(), entry.DataSize());
-    refill(list, [&](auto&& sink) { proportionalRows(header, bytesOf(table), bytesOf(block), sink); });
+    const ImageBytes table = file.read(header.CharTableOffset(), std::uint64_t{count} * CharTableEntry::kSize);
+    if (!table.status.ok())
+        return ReadNotOpen;
+    const std::uint16_t blockSize = ProportionalBlockSize(bytesOf(table.bytes), count, header.Height());
+    const ImageBytes block = file.read(header.BitmapOffset(), blockSize);
+    if (!block.status.ok())
+        return ReadNotOpen;
+    entry.setDataSize(blockSize);
+    refill(list, [&](auto&& sink) { proportionalRows(header, bytesOf(table.bytes), bytesOf(block.bytes), sink); });
     loadedEntry = entry;
     loadedHeader = header;
     return ReadFilled;

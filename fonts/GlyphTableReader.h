@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/ByteOrder.h"
-#include "base/FileAccess.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
+#include "image/FirmwareImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,26 +15,6 @@
 // pure (bytes in, rows out); the Read* functions fetch the bytes from the image
 // and fill the list.
 namespace orvane {
-
-// The image file as the readers see it: opened read-only once to check that it
-// can be, then read by offset and size. Bytes the file lacks read as zero; the
-// file is never opened for writing.
-class ImageFile {
-public:
-    ImageFile() = default; // not open
-    static ImageFile open(const QString& path, FileError* error = nullptr);
-
-    bool isOpen() const { return open_; }
-    const QString& path() const { return path_; }
-    std::int64_t size() const { return size_; }
-    // Always `size` bytes; zero where the file has none (or when not open).
-    QByteArray read(std::uint64_t offset, std::uint64_t size) const;
-
-private:
-    QString path_;
-    std::int64_t size_ = 0;
-    bool open_ = false;
-};
 
 inline Bytes bytesOf(const QByteArray& a)
 {
@@ -59,13 +39,14 @@ std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, By
 enum ReadResult : std::int32_t { ReadFilled = 0, ReadNotOpen = 1, ReadUnreadable = 2 };
 
 // Fill `list` with the variant. 0: filled, and entry/header copied into
-// loadedEntry/loadedHeader; 1: file not open, nothing done; 2: the variant cannot
+// loadedEntry/loadedHeader; 1: the file cannot be opened or read (or is no
+// longer the file first opened), nothing done; 2: the variant cannot
 // be read (Mark1 0, BitmapOffset 0, fixed DataSize 0, proportional table offset
 // 0), the list closed and so emptied. The proportional reader stores the computed
 // block size into `entry` before reading the block.
-std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
                              CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
-std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, const ImageFile& file,
+std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
                                     CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
 
 } // namespace orvane

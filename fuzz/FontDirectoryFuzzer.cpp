@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::fwrite(data, 1, size, f);
                     std::fclose(f);
                 }
-                const ImageFile file = ImageFile::open(imagePath());
-                FUZZ_CHECK(file.isOpen());
+                FirmwareImage file(imagePath());
+                FUZZ_CHECK(file.open().ok());
                 CharacterList list;
                 FontEntry dirEntry = font.entry;
                 FontEntry loadedEntry;

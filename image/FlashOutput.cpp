@@ -1,12 +1,8 @@
 #include "image/FlashOutput.h"
 
-#include "base/ByteOrder.h"
+#include "srec/SRecordWriter.h"
 
 #include <QFile>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvane {
 
@@ -17,26 +13,23 @@ FlashOutcome failure(FlashOutcome out, FlashResult result, const FileError& erro
     out.result = result;
     out.errnum = error.errnum;
     out.systemText = error.text;
+    out.imageNotRegular = error.notRegular;
     return out;
-}
-
-// Whether the image opens for writing, tried before anything is written so that
-// a read-only image is refused while both files are still as they were. No
-// O_CREAT and no O_TRUNC: the probe never changes the file.
-bool imageOpensForWriting(const QString& path, FileError& error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = FileError{errno, systemErrorText(errno)};
-        return false;
-    }
-    ::close(fd);
-    return true;
 }
 
 QString hex(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
 
 } // namespace
+
+// The one place where blocks of the image become S-record blocks.
+QByteArray sRecordFileOf(const std::vector<Patch>& patches)
+{
+    std::vector<SRecordBlock> blocks;
+    blocks.reserve(patches.size());
+    for (const Patch& p : patches)
+        blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
+    return buildSRecordFile(blocks);
+}
 
 bool FlashOutcome::isSystemText() const
 {
@@ -48,7 +41,15 @@ QString FlashOutcome::russianMessage() const
     switch (result) {
     case FlashResult::Ok: return QString();
     case FlashResult::ImageOpenFailed:
+        return imageNotRegular ? FileError{0, QString(), true}.russian(imagePath) : systemText;
     case FlashResult::SRecordCreateFailed: return systemText;
+    case FlashResult::ImageNotAsRead:
+        return QStringLiteral("Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.")
+            .arg(imagePath);
+    case FlashResult::ImageBusy:
+        return QStringLiteral("Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не "
+                              "записано.")
+            .arg(imagePath);
     case FlashResult::ImagePastEnd:
         return QStringLiteral("Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). "
                               "Ничего не записано.")
@@ -78,7 +79,13 @@ QString FlashOutcome::englishMessage() const
 {
     switch (result) {
     case FlashResult::Ok: return QString();
-    case FlashResult::ImageOpenFailed: return QStringLiteral("cannot open the image %1: %2").arg(imagePath, systemText);
+    case FlashResult::ImageOpenFailed:
+        return imageNotRegular ? FileError{0, QString(), true}.english(imagePath)
+                               : QStringLiteral("cannot open the image %1: %2").arg(imagePath, systemText);
+    case FlashResult::ImageNotAsRead:
+        return QStringLiteral("the image %1 changed since it was read: read it again; nothing written").arg(imagePath);
+    case FlashResult::ImageBusy:
+        return QStringLiteral("the image %1 is being written by another program; nothing written").arg(imagePath);
     case FlashResult::SRecordCreateFailed: return QStringLiteral("cannot create %1: %2").arg(sRecordPath, systemText);
     case FlashResult::ImagePastEnd:
         return QStringLiteral("the block at %1 (%2 bytes) reaches past the end of the image %3 (%4 bytes); "
@@ -103,67 +110,72 @@ QString FlashOutcome::englishMessage() const
     return QString();
 }
 
-FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const std::vector<Patch>& patches,
-                              const QString& sRecordPath, const QByteArray& sRecordContent, bool replaceSRecord)
+FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std::vector<Patch>& patches,
+                              const QString& sRecordPath, bool replaceSRecord)
 {
     FlashOutcome out;
-    out.imagePath = imagePath;
+    out.imagePath = image.path();
     out.sRecordPath = sRecordPath;
-
-    if (updateImage) {
-        FileError error;
-        const std::optional<std::int64_t> size = fileSize(imagePath, &error);
-        if (!size)
-            return failure(out, FlashResult::ImageOpenFailed, error);
-        out.imageSize = *size;
-        if (!imageOpensForWriting(imagePath, error))
-            return failure(out, FlashResult::ImageOpenFailed, error);
-        for (std::size_t i = 0; i < patches.size(); ++i) {
-            const std::uint64_t length = static_cast<std::uint64_t>(patches[i].bytes.size());
-            if (!rangeInside(patches[i].offset, length, static_cast<std::uint64_t>(*size))) {
-                out.result = FlashResult::ImagePastEnd;
-                out.patchIndex = i;
-                out.patchOffset = patches[i].offset;
-                out.patchLength = length;
-                return out;
-            }
-        }
-    }
+    const QByteArray sRecords = sRecordFileOf(patches);
 
     StagedReplacement staged;
-    const CreateOutcome created = replaceSRecord ? stageReplacement(sRecordPath, sRecordContent, staged)
-                                                 : createNewFileWith(sRecordPath, sRecordContent);
-    if (created.result == CreateResult::CreateFailed)
-        return failure(out, FlashResult::SRecordCreateFailed, created.error);
-    if (created.result == CreateResult::WriteFailed)
-        return failure(out, FlashResult::SRecordWriteFailed, created.error);
-
-    if (updateImage) {
-        const PatchOutcome written = writePatchesToExistingFile(imagePath, patches);
-        if (written.result != PatchResult::Written) {
-            // The S-record file must not stand for an image that did not get it.
-            if (replaceSRecord)
-                discardReplacement(staged);
-            else
-                QFile::remove(sRecordPath);
-            out.imageSize = written.fileSize;
-            out.imageRestored = written.restored;
-            out.patchIndex = written.failedPatch;
-            if (written.failedPatch < patches.size()) {
-                out.patchOffset = patches[written.failedPatch].offset;
-                out.patchLength = static_cast<std::uint64_t>(patches[written.failedPatch].bytes.size());
-            }
-            switch (written.result) {
-            case PatchResult::OpenFailed: return failure(out, FlashResult::ImageOpenFailed, written.error);
-            case PatchResult::PastEnd: out.result = FlashResult::ImagePastEnd; return out;
-            default: return failure(out, FlashResult::ImageWriteFailed, written.error);
-            }
+    const auto createSRecords = [&] {
+        return replaceSRecord ? stageReplacement(sRecordPath, sRecords, staged)
+                              : createNewFileWith(sRecordPath, sRecords);
+    };
+    const auto commitSRecords = [&](FlashOutcome& outcome) {
+        if (replaceSRecord) {
+            const CreateOutcome committed = commitReplacement(staged);
+            if (committed.result != CreateResult::Written)
+                return failure(outcome, FlashResult::SRecordWriteFailed, committed.error);
         }
+        return outcome;
+    };
+
+    if (!updateImage) {
+        const CreateOutcome created = createSRecords();
+        if (created.result == CreateResult::CreateFailed)
+            return failure(out, FlashResult::SRecordCreateFailed, created.error);
+        if (created.result == CreateResult::WriteFailed)
+            return failure(out, FlashResult::SRecordWriteFailed, created.error);
+        return commitSRecords(out);
     }
-    if (replaceSRecord) {
-        const CreateOutcome committed = commitReplacement(staged);
-        if (committed.result != CreateResult::Written)
-            return failure(out, FlashResult::SRecordWriteFailed, committed.error);
+
+    // The S-record file is made once the image has passed every check, while
+    // its lock is held, and before a byte of it changes.
+    CreateOutcome created;
+    const ImageStatus written = image.writePatches(patches, [&] {
+        created = createSRecords();
+        return created.result == CreateResult::Written;
+    });
+    out.imageSize = written.fileSize;
+    if (written.ok())
+        return commitSRecords(out);
+    // The S-record file must not stand for an image that did not get it.
+    if (replaceSRecord)
+        discardReplacement(staged);
+    if (written.patchIndex < patches.size()) {
+        out.patchIndex = written.patchIndex;
+        out.patchOffset = patches[written.patchIndex].offset;
+        out.patchLength = static_cast<std::uint64_t>(patches[written.patchIndex].bytes.size());
+    }
+    switch (written.error) {
+    case ImageError::None: return out;
+    case ImageError::OpenFailed:
+    case ImageError::ReadFailed: return failure(out, FlashResult::ImageOpenFailed, written.file);
+    case ImageError::Changed: out.result = FlashResult::ImageNotAsRead; return out;
+    case ImageError::Busy: out.result = FlashResult::ImageBusy; return out;
+    case ImageError::PastEnd: out.result = FlashResult::ImagePastEnd; return out;
+    case ImageError::Cancelled:
+        return failure(out,
+                       created.result == CreateResult::CreateFailed ? FlashResult::SRecordCreateFailed
+                                                                    : FlashResult::SRecordWriteFailed,
+                       created.error);
+    case ImageError::WriteFailed:
+        if (!replaceSRecord)
+            QFile::remove(sRecordPath);
+        out.imageRestored = written.restored;
+        return failure(out, FlashResult::ImageWriteFailed, written.file);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/FileAccess.h"
+#include "image/FirmwareImage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,15 +9,17 @@
 #include <vector>
 
 // Delivering a writer's result: the changed blocks into the firmware image (when
-// asked) and the S-record file, with nothing half-done. Everything that can be
-// checked is checked before either file is touched, and the S-record file is
-// made before the image is changed, so that an existing S-record name or a full
-// disk leaves both files as they were.
+// asked) and as S-records of the same blocks, with nothing half-done.
+// Everything that can be checked is checked before either file is touched, and
+// the S-record file is made before the image is changed, so that an existing
+// S-record name or a full disk leaves both files as they were.
 namespace orvane {
 
 enum class FlashResult {
     Ok,
     ImageOpenFailed,     // the image cannot be opened (for reading its size or for writing)
+    ImageNotAsRead,      // the image is another file or holds other bytes than were read
+    ImageBusy,           // another program is writing the image (its lock is held)
     ImagePastEnd,        // a block would reach past the end of the image; nothing written
     SRecordCreateFailed, // the S-record file cannot be created new (e.g. it exists)
     SRecordWriteFailed,  // writing the S-record file failed; the partial file is removed
@@ -27,7 +29,8 @@ enum class FlashResult {
 struct FlashOutcome {
     FlashResult result = FlashResult::Ok;
     int errnum = 0;
-    QString systemText; // the system's message for the failing call, when there is one
+    QString systemText;           // the system's message for the failing call, when there is one
+    bool imageNotRegular = false; // ImageOpenFailed: a FIFO, device or socket
     QString imagePath;
     QString sRecordPath;
     // ImagePastEnd / ImageWriteFailed: the block concerned and the image's size.
@@ -46,16 +49,20 @@ struct FlashOutcome {
     QString englishMessage() const;
 };
 
-// (1) when `updateImage`, the image must open for writing and every patch must
-// lie inside it; (2) the S-record file is created new with `sRecordContent`
-// (an existing name fails; a failed or short write removes the file); (3) when
-// `updateImage`, the patches are written (on failure the S-record file is
-// removed again and the image put back as far as the disk allows).
+// The S-record file of the blocks, in their order: S0 header, S3 records, S7.
+QByteArray sRecordFileOf(const std::vector<Patch>& patches);
+
+// (1) when `updateImage`, the image must open for writing, be the file read
+// with the bytes read, not be locked by another writer, and hold every patch;
+// (2) the S-record file of the patches, in their order, is created new (an
+// existing name fails; a failed or short write removes the file); (3) when
+// `updateImage`, the patches are written under the image's lock (on failure the
+// S-record file is removed again and the image put back as far as the disk
+// allows).
 // With `replaceSRecord`, an existing S-record file is replaced instead: the new
 // one is written beside it and renamed over it only once the image is written,
 // so any failure leaves the old one whole.
-FlashOutcome writeFlashOutput(bool updateImage, const QString& imagePath, const std::vector<Patch>& patches,
-                              const QString& sRecordPath, const QByteArray& sRecordContent,
-                              bool replaceSRecord = false);
+FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std::vector<Patch>& patches,
+                              const QString& sRecordPath, bool replaceSRecord = false);
 
 } // namespace orvane

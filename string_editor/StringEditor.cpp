@@ -3,7 +3,6 @@
 #include "app/ProcessState.h"
 #include "base/CodePage.h"
 #include "image/FlashOutput.h"
-#include "srec/SRecordWriter.h"
 #include "string_editor/StringItemEditor.h"
 #include "string_editor/UnwrittenStrings.h"
 #include "strings/StringListHistory.h"
@@ -250,12 +249,15 @@ void TStringEditorForm::Button1Click()
     const std::int32_t start = seStringOffset->value();
     const std::int32_t end = seEndAddress->value();
     // An image that cannot be opened changes nothing and says nothing.
-    const std::optional<QByteArray> area = ReadStringArea(FilenameEdit1->fileName(), start, end);
-    if (!area)
+    FirmwareImage image(FilenameEdit1->fileName());
+    const StringAreaRead area = ReadStringArea(image, start, end);
+    if (!area.status.ok())
         return;
     StringTableOffset = start;
+    LoadedImage = std::move(image);
 
-    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(area->constData()), static_cast<std::size_t>(area->size()));
+    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(area.bytes.constData()),
+                      static_cast<std::size_t>(area.bytes.size()));
     const std::vector<StringSlot> found = ScanStringTable(bytes, start, LoadedTranslationTable);
 
     dxMemData1->disableControls();
@@ -291,9 +293,12 @@ void TStringEditorForm::Button2Click()
         return;
 
     const auto offset = static_cast<std::uint32_t>(StringTableOffset);
-    const QByteArray sRecords = buildSRecordFile({SRecordBlock{offset, block}});
-    const FlashOutcome out = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
-                                              {Patch{offset, block}}, sRecordPath, sRecords);
+    // A file field that names another file than the one read gets an image
+    // that knows nothing read, which refuses the write.
+    if (LoadedImage.path() != FilenameEdit1->fileName())
+        LoadedImage = FirmwareImage(FilenameEdit1->fileName());
+    const FlashOutcome out =
+        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), LoadedImage, {Patch{offset, block}}, sRecordPath);
     if (out.ok()) {
         dxMemData1->markWritten();
         return;

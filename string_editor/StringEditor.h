@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/FirmwareImage.h"
 #include "strings/StringList.h"
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
@@ -80,6 +81,9 @@ public:
 
     // The start offset of the last read; the writer puts the table back here.
     std::int32_t StringTableOffset = 0;
+    // The image as the last read saw it: the writer writes only into that file
+    // and only while its string area holds the bytes read (or last written).
+    FirmwareImage LoadedImage;
 
 public slots:
     void Button1Click(); // "Прочесть"

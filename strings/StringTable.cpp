@@ -62,24 +62,25 @@ std::vector<StringSlot> ScanStringTable(Bytes area, std::int32_t start, const Tr
     return found;
 }
 
-std::optional<QByteArray> ReadStringArea(const QString& imagePath, std::int64_t start, std::int64_t end,
-                                         FileError* error)
+StringAreaRead ReadStringArea(FirmwareImage& image, std::int64_t start, std::int64_t end)
 {
-    const std::optional<std::int64_t> size = fileSize(imagePath, error);
-    if (!size)
-        return std::nullopt;
-    if (start < 0 || end <= start || start >= *size)
-        return QByteArray();
+    StringAreaRead out;
+    out.status = image.open();
+    if (!out.status.ok())
+        return out;
+    const std::int64_t size = image.size();
+    if (start < 0 || end <= start || start >= size)
+        return out;
     // Only what the file holds is asked for, so a huge end offset never makes a
     // buffer of its size.
-    const std::int64_t wanted = std::min(end - start, *size - start);
-    const std::optional<RangeRead> read =
-        readFileRange(imagePath, static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(wanted), error);
-    if (!read)
-        return std::nullopt;
-    QByteArray bytes = read->bytes;
-    bytes.truncate(static_cast<qsizetype>(std::clamp<std::int64_t>(read->bytesRead, 0, wanted)));
-    return bytes;
+    const std::int64_t wanted = std::min(end - start, size - start);
+    ImageBytes read = image.read(static_cast<std::uint64_t>(start), static_cast<std::uint64_t>(wanted));
+    out.status = read.status;
+    if (!out.status.ok())
+        return out;
+    out.bytes = std::move(read.bytes);
+    out.bytes.truncate(static_cast<qsizetype>(std::clamp<std::int64_t>(read.bytesRead, 0, wanted)));
+    return out;
 }
 
 QByteArray BuildStringBlock(std::span<const StringSlotText> rows, const TranslationTable& table)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "base/ByteOrder.h"
-#include "base/FileAccess.h"
+#include "image/FirmwareImage.h"
 #include "strings/TranslationTable.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,10 +41,13 @@ std::vector<StringSlot> ScanStringTable(Bytes area, std::int32_t start, const Tr
 
 // The bytes of the area [start, end) of an image, as far as the file holds
 // them: an image shorter than `end` gives fewer bytes (never a buffer of the
-// full size), `end` not above `start` gives none. Nothing when the file cannot
-// be opened for reading.
-std::optional<QByteArray> ReadStringArea(const QString& imagePath, std::int64_t start, std::int64_t end,
-                                         FileError* error = nullptr);
+// full size), `end` not above `start` gives none. `status` says when the file
+// cannot be opened or read (and then there are no bytes).
+struct StringAreaRead {
+    ImageStatus status;
+    QByteArray bytes;
+};
+StringAreaRead ReadStringArea(FirmwareImage& image, std::int64_t start, std::int64_t end);
 
 // One row to write back: its slot length and its text in desktop codes.
 struct StringSlotText {

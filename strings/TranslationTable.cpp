@@ -1,6 +1,6 @@
 #include "strings/TranslationTable.h"
 
-#include <QFile>
+#include "base/FileAccess.h"
 
 #include <new>
 
@@ -61,16 +61,18 @@ std::int32_t TranslationTable::loadFromBytes(QByteArrayView file)
 
 std::int32_t TranslationTable::load(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    // Only a regular file: a FIFO or a device could block or never end.
+    if (path.isEmpty())
         return kTableCannotOpen;
-    QByteArray content;
+    WholeFile file;
     try {
-        content = file.read(kLargestUsefulFile);
+        file = readRegularFile(path, kLargestUsefulFile, true);
     } catch (const std::bad_alloc&) {
         return kTableNoMemory;
     }
-    return loadFromBytes(content);
+    if (!file.ok)
+        return kTableCannotOpen;
+    return loadFromBytes(file.bytes);
 }
 
 void TranslationTable::buildLookup()

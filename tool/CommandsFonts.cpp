@@ -35,23 +35,45 @@ const OptionSpec kOffsetOption{QStringLiteral("offset"),
                                QStringLiteral("N"),
                                QStringLiteral("offset of the font directory (default 0x3CB5AC)")};
 
-ImageFile openImage(const QString& path)
+QString imageFailure(const FirmwareImage& file, const ImageStatus& status)
 {
-    FileError error;
-    ImageFile file = ImageFile::open(path, &error);
-    if (!file.isOpen())
-        throw Refusal(QStringLiteral("cannot open image %1: %2").arg(path, error.text));
+    if (status.error == ImageError::Changed)
+        return QStringLiteral("the image %1 changed while it was read: read it again").arg(file.path());
+    if (status.file.notRegular)
+        return QStringLiteral("cannot open image %1").arg(status.file.english(file.path()));
+    return QStringLiteral("cannot %1 image %2: %3")
+        .arg(status.error == ImageError::ReadFailed ? QStringLiteral("read") : QStringLiteral("open"), file.path(),
+             status.file.text);
+}
+
+FirmwareImage openImage(const QString& path)
+{
+    FirmwareImage file(path);
+    const ImageStatus opened = file.open();
+    if (!opened.ok())
+        throw Refusal(imageFailure(file, opened));
     return file;
 }
 
-std::vector<FoundFont> readDirectory(const ImageFile& file, std::uint32_t offset)
+QByteArray readImage(FirmwareImage& file, std::uint64_t offset, std::uint64_t size)
+{
+    ImageBytes read = file.read(offset, size);
+    if (!read.status.ok())
+        throw Refusal(imageFailure(file, read.status));
+    return std::move(read.bytes);
+}
+
+std::vector<FoundFont> readDirectory(FirmwareImage& file, std::uint32_t offset)
 {
     if (static_cast<std::uint64_t>(offset) >= static_cast<std::uint64_t>(file.size()))
         throw Refusal(QStringLiteral("image %1 is %2 bytes long: no font directory at %3")
                           .arg(file.path())
                           .arg(file.size())
                           .arg(hex(offset)));
-    return ScanFontDirectory(bytesOf(file.read(offset, kFontDirectoryBytes)));
+    DirectoryRead read = ReadFontDirectory(file, offset);
+    if (!read.status.ok())
+        throw Refusal(imageFailure(file, read.status));
+    return std::move(read.fonts);
 }
 
 struct VariantInfo {
@@ -61,16 +83,16 @@ struct VariantInfo {
     std::uint32_t dataSize = 0; // the computed size for a proportional variant
 };
 
-VariantInfo variantInfo(const ImageFile& file, const FontEntry& entry, int number)
+VariantInfo variantInfo(FirmwareImage& file, const FontEntry& entry, int number)
 {
     VariantInfo v;
     v.number = number;
     v.headerOffset = entry.VariantOffset(number);
-    v.header = GlyphTableHeader::fromBytes(bytesOf(file.read(v.headerOffset, GlyphTableHeader::kSize)));
+    v.header = GlyphTableHeader::fromBytes(bytesOf(readImage(file, v.headerOffset, GlyphTableHeader::kSize)));
     if (v.header.isFixed()) {
         v.dataSize = entry.DataSize();
     } else {
-        const QByteArray table = file.read(v.header.CharTableOffset(), std::uint64_t{v.header.CharCount()} * 4);
+        const QByteArray table = readImage(file, v.header.CharTableOffset(), std::uint64_t{v.header.CharCount()} * 4);
         v.dataSize = ProportionalBlockSize(bytesOf(table), v.header.CharCount(), v.header.Height());
     }
     return v;
@@ -125,6 +147,7 @@ struct LoadedVariant {
     FontEntry entry;
     GlyphTableHeader header;
     std::vector<CharRecord> rows;
+    FirmwareImage image; // what was read, for the write to check
 };
 
 // A fixed-width variant read only up to the last glyph that starts inside its
@@ -152,12 +175,12 @@ constexpr std::uint64_t kMaxGlyphBytes = 4 * 1024 * 1024;
 
 // The bytes of every glyph the reader would unpack, from the header and, for a
 // proportional variant, its character table: what bounds the work of a read.
-std::uint64_t glyphBytesToRead(const ImageFile& file, const GlyphTableHeader& header)
+std::uint64_t glyphBytesToRead(FirmwareImage& file, const GlyphTableHeader& header)
 {
     if (header.isFixed())
         return std::uint64_t{header.CharCount()} * GlyphBytes(header.Width(), header.Height());
     const QByteArray table =
-        file.read(header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
+        readImage(file, header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
     std::uint64_t total = 0;
     for (qsizetype at = 0; at + 1 < table.size(); at += CharTableEntry::kSize)
         total += GlyphBytes(static_cast<std::uint8_t>(table[at + 1]), header.Height());
@@ -172,9 +195,10 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
     if (!variantNumber)
         throw cli::UsageError(
             QStringLiteral("VARIANT must be a variant number from 0 to 4, not '%1'").arg(args.positional.at(2)));
-    const ImageFile file = openImage(image);
-    const auto fonts = readDirectory(file, offset);
     LoadedVariant v;
+    v.image = openImage(image);
+    FirmwareImage& file = v.image;
+    const auto fonts = readDirectory(file, offset);
     v.chosen = chooseFont(fonts, args.positional.at(1), image);
     v.number = static_cast<int>(*variantNumber);
     v.where = QStringLiteral("font \"%1\" variant %2 of %3").arg(v.chosen.font.name).arg(v.number).arg(image);
@@ -189,7 +213,8 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
                           .arg(v.number)
                           .arg(numbers.isEmpty() ? QStringLiteral("none") : numbers.join(QStringLiteral(", "))));
     }
-    GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(headerOffset, GlyphTableHeader::kSize)));
+    GlyphTableHeader header =
+        GlyphTableHeader::fromBytes(bytesOf(readImage(file, headerOffset, GlyphTableHeader::kSize)));
     if (leftOutsideBlock)
         header = headerInsideBlock(header, entry, *leftOutsideBlock);
     if (const std::uint64_t bytes = glyphBytesToRead(file, header); bytes > kMaxGlyphBytes)
@@ -202,6 +227,8 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
     CharacterList list;
     const std::int32_t result = header.isFixed() ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
                                                  : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);
+    if (result == ReadNotOpen)
+        throw Refusal(imageFailure(file, file.open()));
     if (result != ReadFilled) {
         QString why = QStringLiteral("its header at %1 is not a readable variant").arg(hex(headerOffset));
         if (entry.Mark1() == 0)
@@ -314,7 +341,7 @@ Command fontsCommand()
     c.run = [](const cli::ParsedArgs& args) {
         const QString image = args.positional.at(0);
         const auto offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
-        const ImageFile file = openImage(image);
+        FirmwareImage file = openImage(image);
         const auto fonts = readDirectory(file, offset);
         const bool json = args.has(QStringLiteral("json"));
         QString out;
@@ -525,13 +552,9 @@ Command importFontCommand()
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
         if (!layout.ok())
             throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
-        const std::vector<Patch> patches = layout.patches();
-        std::vector<SRecordBlock> blocks;
-        for (const Patch& p : patches)
-            blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, image, patches, srecPath, buildSRecordFile(blocks),
-                                                      args.has(QStringLiteral("force")));
+        const FlashOutcome outcome =
+            writeFlashOutput(updateImage, v.image, layout.patches(), srecPath, args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")

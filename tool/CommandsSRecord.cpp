@@ -1,5 +1,6 @@
 #include "base/ByteOrder.h"
 #include "base/FileAccess.h"
+#include "image/FirmwareImage.h"
 #include "srec/SRecordReader.h"
 #include "srec/SRecordWriter.h"
 #include "tool/Commands.h"
@@ -8,7 +9,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::tool {
 
@@ -43,11 +49,12 @@ Command srecCommand()
         const auto length = args.optionalNumber(QStringLiteral("length"), UINT32_MAX);
         const auto address = args.optionalNumber(QStringLiteral("address"), UINT32_MAX);
 
-        FileError error;
-        const auto size = fileSize(in, &error);
-        if (!size)
-            throw Refusal(QStringLiteral("cannot open %1: %2").arg(in, error.text));
-        const auto fileBytes = static_cast<std::uint64_t>(*size);
+        FirmwareImage image(in);
+        const ImageStatus opened = image.open();
+        if (!opened.ok())
+            throw Refusal(opened.file.notRegular ? opened.file.english(in)
+                                                 : QStringLiteral("cannot open %1: %2").arg(in, opened.file.text));
+        const auto fileBytes = static_cast<std::uint64_t>(image.size());
         if (offset > fileBytes)
             throw Refusal(QStringLiteral("%1: offset %2 lies past the end of the file (%3 bytes)")
                               .arg(in, hex(offset))
@@ -130,10 +137,20 @@ Command verifyCommand()
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
         const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
+        // The image is read through its own descriptor, a window at a time,
+        // without keeping what was read.
         FileError error;
-        const auto imageSize = fileSize(imagePath, &error);
-        if (!imageSize)
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.text));
+        const int imageFd = openRegularFile(imagePath, O_RDONLY, error);
+        if (imageFd < 0)
+            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.english(imagePath)));
+        const std::unique_ptr<int, void (*)(int*)> closer(new int(imageFd), [](int* fd) {
+            ::close(*fd);
+            delete fd;
+        });
+        struct stat imageStat {};
+        if (::fstat(imageFd, &imageStat) != 0)
+            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, systemErrorText(errno)));
+        const std::optional<std::int64_t> imageSize = static_cast<std::int64_t>(imageStat.st_size);
 
         SRecordFile file;
         {
@@ -198,16 +215,17 @@ Command verifyCommand()
                     std::uint64_t{r.address} + r.dataLength > windowFirst + static_cast<std::uint64_t>(window.size())) {
                     const std::uint64_t end = std::min({std::uint64_t{r.address} + windowBytes, ranges[range].end,
                                                         static_cast<std::uint64_t>(*imageSize)});
-                    const auto read = readFileRange(imagePath, r.address, end - r.address, &error);
-                    if (!read)
-                        throw Refusal(QStringLiteral("cannot read image %1: %2").arg(imagePath, error.text));
-                    if (static_cast<std::uint64_t>(read->bytesRead) < end - r.address)
+                    window.resize(static_cast<qsizetype>(end - r.address));
+                    const std::int64_t got = preadAll(imageFd, window.data(), end - r.address, r.address);
+                    if (got < 0)
+                        throw Refusal(
+                            QStringLiteral("cannot read image %1: %2").arg(imagePath, systemErrorText(errno)));
+                    if (static_cast<std::uint64_t>(got) < end - r.address)
                         throw Refusal(QStringLiteral("%1: only %2 of %3 bytes at %4 could be read")
                                           .arg(imagePath)
-                                          .arg(read->bytesRead)
+                                          .arg(got)
                                           .arg(end - r.address)
                                           .arg(hex(r.address)));
-                    window = read->bytes;
                     windowFirst = r.address;
                 }
                 const qsizetype at = static_cast<qsizetype>(r.address - windowFirst);

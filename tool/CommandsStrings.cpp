@@ -46,10 +46,12 @@ TranslationTable loadTable(const QString& path)
         return table;
     }
     if (result == kTableCannotOpen) {
-        FileError error;
-        fileSize(path, &error);
-        throw Refusal(QStringLiteral("cannot open translation table %1: %2")
-                          .arg(path, error.text.isEmpty() ? QStringLiteral("cannot be opened") : error.text));
+        // Opened once more only to say why it failed.
+        const WholeFile probe = readRegularFile(path, 0);
+        const QString why = probe.error.notRegular       ? QStringLiteral("not a regular file")
+                            : probe.error.text.isEmpty() ? QStringLiteral("cannot be opened")
+                                                         : probe.error.text;
+        throw Refusal(QStringLiteral("cannot open translation table %1: %2").arg(path, why));
     }
     if (result == kTableNoMemory)
         throw Refusal(QStringLiteral("translation table %1: not enough memory for its entries").arg(path));
@@ -75,18 +77,19 @@ TableArea areaOf(const cli::ParsedArgs& args)
     return a;
 }
 
-std::vector<StringSlot> scanImage(const QString& image, const TableArea& area, const TranslationTable& table)
+std::vector<StringSlot> scanImage(FirmwareImage& image, const TableArea& area, const TranslationTable& table)
 {
-    FileError error;
-    const auto bytes = ReadStringArea(image, area.start, area.end, &error);
-    if (!bytes)
-        throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image, error.text));
-    if (bytes->isEmpty())
+    const StringAreaRead read = ReadStringArea(image, area.start, area.end);
+    if (!read.status.ok()) {
+        const QString why = read.status.file.notRegular ? QStringLiteral("not a regular file") : read.status.file.text;
+        throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image.path(), why));
+    }
+    if (read.bytes.isEmpty())
         throw Refusal(
-            QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image, hex(area.start)));
-    return ScanStringTable(
-        Bytes(reinterpret_cast<const std::uint8_t*>(bytes->constData()), static_cast<std::size_t>(bytes->size())),
-        static_cast<std::int32_t>(area.start), table);
+            QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image.path(), hex(area.start)));
+    return ScanStringTable(Bytes(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
+                                 static_cast<std::size_t>(read.bytes.size())),
+                           static_cast<std::int32_t>(area.start), table);
 }
 
 enum class Format { Po, Csv };
@@ -257,7 +260,8 @@ Command exportStringsCommand()
         const TableArea area = areaOf(args);
         const TranslationTable table =
             loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
-        const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
+        FirmwareImage file(image);
+        const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
         QByteArray content;
         if (format == Format::Po) {
@@ -349,7 +353,8 @@ Command importStringsCommand()
             loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
         int fuzzySkipped = 0;
         const std::vector<Translation> translations = readTranslations(in, format, &fuzzySkipped);
-        const std::vector<StringSlot> tableSlots = scanImage(image, area, table);
+        FirmwareImage file(image);
+        const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
         std::map<std::int64_t, std::size_t> slotAt;
         for (std::size_t i = 0; i < tableSlots.size(); ++i)
@@ -445,9 +450,8 @@ Command importStringsCommand()
             printNote(note);
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome =
-            writeFlashOutput(updateImage, image, {Patch{area.start, block}}, srecPath,
-                             buildSRecordFile({SRecordBlock{area.start, block}}), args.has(QStringLiteral("force")));
+        const FlashOutcome outcome = writeFlashOutput(updateImage, file, {Patch{area.start, block}}, srecPath,
+                                                      args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,16 +204,13 @@ void writeNewFile(const QString& path, const QByteArray& content, bool replace)
 
 QByteArray readWholeFile(const QString& path, const QString& role)
 {
-    FileError error;
-    const auto size = fileSize(path, &error);
-    if (!size)
-        throw cli::Refusal(QStringLiteral("cannot open %1 %2: %3").arg(role, path, error.text));
-    const auto read = readFileRange(path, 0, static_cast<std::uint64_t>(*size), &error);
-    if (!read)
-        throw cli::Refusal(QStringLiteral("cannot read %1 %2: %3").arg(role, path, error.text));
-    QByteArray bytes = read->bytes;
-    bytes.truncate(static_cast<qsizetype>(read->bytesRead));
-    return bytes;
+    // A FIFO or device is refused before any read: it could block or never end.
+    WholeFile read = readRegularFile(path, std::numeric_limits<qsizetype>::max());
+    if (!read.ok)
+        throw cli::Refusal(read.error.notRegular
+                               ? QStringLiteral("cannot open %1 %2").arg(role, read.error.english(path))
+                               : QStringLiteral("cannot open %1 %2: %3").arg(role, path, read.error.text));
+    return std::move(read.bytes);
 }
 
 QByteArray readInputFile(const QString& path, const QString& role)

@@ -2,7 +2,8 @@
 // editor and of the string editor) deliver their blocks: a full disk under the
 // S-record file and under the image, a read-only image, an image removed or
 // cut short after it was read, an S-record name that is taken, a folder where
-// the image should be. Each must end in one clear message, leave no S-record
+// the image should be, another file or other bytes under the image's name
+// than were read, another writer holding the image. Each must end in one clear message, leave no S-record
 // file behind, and leave the image byte for byte as it was.
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
@@ -24,6 +25,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,6 +257,11 @@ enum class Fault {
     SRecordExists,     // the S-record name is taken
     SRecordFolderGone, // the S-record file's folder does not exist
     ImageIsFolder,     // the file field names a folder
+    // The image written must be the image read:
+    ImageReplaced,    // another file of the same bytes renamed over it
+    ImageSymlinked,   // the name turned into a symlink to a copy
+    ReadBytesChanged, // a byte the write replaces changed in place
+    ImageLocked,      // another writer holds the image's lock
 };
 
 struct FaultCase {
@@ -272,7 +279,23 @@ const FaultCase kFaults[] = {
     {"SRecordExists", Fault::SRecordExists},
     {"SRecordFolderGone", Fault::SRecordFolderGone},
     {"ImageIsFolder", Fault::ImageIsFolder},
+    {"ImageReplaced", Fault::ImageReplaced},
+    {"ImageSymlinked", Fault::ImageSymlinked},
+    {"ReadBytesChanged", Fault::ReadBytesChanged},
+    {"ImageLocked", Fault::ImageLocked},
 };
+
+// Changes one byte of a file in place (same file, same size).
+void flipByte(const QString& path, qint64 at)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    char c = 0;
+    ASSERT_TRUE(f.getChar(&c));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_TRUE(f.putChar(static_cast<char>(c ^ 0x01)));
+}
 
 enum class WriterKind { Font, Strings };
 
@@ -336,6 +359,7 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
     std::unique_ptr<ReadOnlyFile> readOnly;
     const QByteArray takenContent = "S00600004844521B\r\n";
     QString folder;
+    int lockFd = -1;
     switch (fault) {
     case Fault::None: break;
     case Fault::SRecordDiskFull:
@@ -371,12 +395,36 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
         writer->setImageName(folder);
         expectedErrno = EISDIR;
         break;
+    case Fault::ImageReplaced: {
+        const QString copy = dir.filePath(QStringLiteral("copy.bin"));
+        ASSERT_TRUE(writeImage(copy, false));
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(image).constData()), 0);
+        break;
+    }
+    case Fault::ImageSymlinked: {
+        const QString copy = dir.filePath(QStringLiteral("copy.bin"));
+        ASSERT_TRUE(writeImage(copy, false));
+        ASSERT_TRUE(QFile::remove(image));
+        ASSERT_TRUE(QFile::link(copy, image));
+        break;
+    }
+    case Fault::ReadBytesChanged:
+        flipByte(image, kBlock + 1);    // inside the glyph block the font writer replaces
+        flipByte(image, kStrings + 10); // inside the string area
+        break;
+    case Fault::ImageLocked:
+        lockFd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lockFd, 0);
+        ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+        break;
     }
     const bool imageThere = QFileInfo(image).isFile();
     const QByteArray imageHash = imageThere ? sha256Of(image) : QByteArray();
     const qint64 imageSize = imageThere ? QFileInfo(image).size() : -1;
 
     writer->write();
+    if (lockFd >= 0)
+        ::close(lockFd);
 
     if (fault == Fault::None) {
         EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
@@ -422,5 +470,72 @@ INSTANTIATE_TEST_SUITE_P(BothWriters, WriterFault,
                          ::testing::Combine(::testing::Values(WriterKind::Font, WriterKind::Strings),
                                             ::testing::ValuesIn(kFaults)),
                          caseName);
+
+// A FIFO with no writer where a regular file belongs: opening it for reading
+// the ordinary way waits for a writer that never comes. Each reader refuses it
+// at once, says so where the window speaks, and reads nothing.
+class NotARegularFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        LoadedTranslationTable = TranslationTable();
+        ASSERT_TRUE(dir.isValid());
+        fifo = dir.filePath(QStringLiteral("fifo"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    void TearDown() override { resetProcessState(); }
+
+    QTemporaryDir dir;
+    QString fifo;
+    ScriptedMessages boxes;
+};
+
+TEST_F(NotARegularFile, AsTheSettingsFile)
+{
+    TOrvaneFontEditorMain window(nullptr, fifo);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
+}
+
+TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
+{
+    const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
+    ASSERT_TRUE(writeImage(image, false));
+    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    window.FilenameEdit1->setFileName(image);
+    window.seFontTableOffset->setValue(kDirectory);
+    window.Button3Click();
+    ASSERT_EQ(window.ComboBox1->count(), 1);
+    window.ComboBox1->setCurrentIndex(0);
+    window.ComboBox1Change();
+    boxes.clear();
+
+    window.FilenameEdit1->setFileName(fifo);
+    window.Button1Click();
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(window.dxMemData1->isOpen() && window.dxMemData1->recordCount() > 0);
+
+    // "Прочесть шрифты" on it says nothing, as for any image it cannot open.
+    window.Button3Click();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
+{
+    TStringEditorForm form(nullptr);
+    boxes.clear();
+    form.FilenameEdit1->setFileName(fifo);
+    form.Button1Click();
+    EXPECT_TRUE(form.dxMemData1->isEmpty());
+
+    QString name = fifo;
+    bool accept = true;
+    form.FilenameEdit2AfterDialog(name, accept);
+    EXPECT_FALSE(accept);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
+}
 
 } // namespace

@@ -56,8 +56,8 @@ TEST_F(ReaderTest, Fixed8x16With256CodesLaysGlyphsInCodeOrder)
     HeaderSpec h{8, 16, 255, 0, blockAt, {7, 8, 9}};
     FontImageBuilder image;
     image.header(headerAt, h).put(blockAt, block);
-    const ImageFile file = ImageFile::open(write(image.bytes()));
-    ASSERT_TRUE(file.isOpen());
+    FirmwareImage file(write(image.bytes()));
+    ASSERT_TRUE(file.open().ok());
 
     const FontEntry entry = entryOf(s);
     const GlyphTableHeader header = headerOf(h);
@@ -114,7 +114,7 @@ TEST_F(ReaderTest, ProportionalKeepsPresentFlagsAndStoresTheComputedSize)
     HeaderSpec h{99, 16, 3, tableAt, blockAt};
     FontImageBuilder image;
     image.header(headerAt, h).table(tableAt, table).put(blockAt, block).put(blockAt + 34, QByteArray(16, '\xFF'));
-    const ImageFile file = ImageFile::open(write(image.bytes()));
+    FirmwareImage file(write(image.bytes()));
 
     FontEntry entry = entryOf(s);
     ASSERT_EQ(ReadProportionalGlyphs(entry, headerOf(h), file, list, loadedEntry, loadedHeader), 0);
@@ -143,9 +143,10 @@ TEST_F(ReaderTest, ResultsForUnopenedFilesAndUnreadableVariants)
 {
     FontImageBuilder image(0x400, '\x5A');
     const QString path = write(image.bytes());
-    const ImageFile file = ImageFile::open(path);
-    ASSERT_TRUE(file.isOpen());
-    EXPECT_FALSE(ImageFile::open(dir.filePath("missing.bin")).isOpen());
+    FirmwareImage file(path);
+    ASSERT_TRUE(file.open().ok());
+    EXPECT_FALSE(FirmwareImage(dir.filePath("missing.bin")).open().ok());
+    FirmwareImage notOpen;
 
     struct Case {
         const char* what;
@@ -175,7 +176,7 @@ TEST_F(ReaderTest, ResultsForUnopenedFilesAndUnreadableVariants)
         loadedHeader = GlyphTableHeader{};
         FontEntry entry = entryOf(c.slot);
         const GlyphTableHeader header = headerOf(c.header);
-        const ImageFile& f = c.open ? file : ImageFile();
+        FirmwareImage& f = c.open ? file : notOpen;
         const std::int32_t r = header.isFixed()
                                    ? ReadFixedGlyphs(entry, header, f, list, loadedEntry, loadedHeader)
                                    : ReadProportionalGlyphs(entry, header, f, list, loadedEntry, loadedHeader);
@@ -203,7 +204,7 @@ TEST_F(ReaderTest, GlyphsPastTheBlockShowBackgroundForTheMissingPart)
     const std::uint32_t blockAt = 0x80;
     FontImageBuilder image;
     image.header(0x20, {4, 8, 3, 0, blockAt}).put(blockAt, QByteArray(64, '\xFF'));
-    const ImageFile file = ImageFile::open(write(image.bytes()));
+    FirmwareImage file(write(image.bytes()));
     const FontEntry entry = entryOf({"F", 1, 1, 6});
     ASSERT_EQ(ReadFixedGlyphs(entry, headerOf({4, 8, 3, 0, blockAt}), file, list, loadedEntry, loadedHeader), 0);
     ASSERT_EQ(list.recordCount(), 4);
@@ -263,8 +264,8 @@ TEST_F(ReaderTest, BadImagesReadWithoutCrashAndMissingBytesAsZero)
             image.table(c.header.charTableOffset, c.table);
         image.extendTo(c.fileSize);
         QByteArray bytes = image.bytes().left(c.fileSize);
-        const ImageFile file = ImageFile::open(write(bytes));
-        ASSERT_TRUE(file.isOpen()) << c.what;
+        FirmwareImage file(write(bytes));
+        ASSERT_TRUE(file.open().ok()) << c.what;
         FontEntry entry = entryOf(c.slot);
         const GlyphTableHeader header = headerOf(c.header);
         const std::int32_t r = header.isFixed()
@@ -302,7 +303,7 @@ TEST_F(ReaderTest, WrappedSizeShowsOnlyTheGlyphsInsideTheWrappedBlock)
     const std::uint32_t tableAt = 0x40, blockAt = 0x100;
     FontImageBuilder image(0, '\xFF');
     image.table(tableAt, {{1, 4, 2}, {1, 8, 65530}}).extendTo(blockAt + 0x10000 + 32);
-    const ImageFile file = ImageFile::open(write(image.bytes()));
+    FirmwareImage file(write(image.bytes()));
     FontEntry entry = entryOf({"F", 1, 1, 0});
     ASSERT_EQ(
         ReadProportionalGlyphs(entry, headerOf({0, 16, 1, tableAt, blockAt}), file, list, loadedEntry, loadedHeader),
@@ -324,7 +325,7 @@ TEST_F(ReaderTest, ReadingLeavesTheImageAsItWas)
     image.header(0x20, {8, 8, 1, 0, 0x40}).put(0x40, patternGlyph(1, 16));
     const QString path = write(image.bytes());
     const QByteArray before = sha256Of(path);
-    const ImageFile file = ImageFile::open(path);
+    FirmwareImage file(path);
     const FontEntry entry = entryOf({"F", 1, 1, 16});
     ASSERT_EQ(ReadFixedGlyphs(entry, headerOf({8, 8, 1, 0, 0x40}), file, list, loadedEntry, loadedHeader), 0);
     EXPECT_EQ(sha256Of(path), before);
@@ -335,7 +336,7 @@ TEST_F(ReaderTest, RowsArriveWithTheDisplayDetachedOnce)
 {
     FontImageBuilder image;
     image.put(0x40, patternGlyph(0, 64));
-    const ImageFile file = ImageFile::open(write(image.bytes()));
+    FirmwareImage file(write(image.bytes()));
     int resets = 0, inserts = 0, posts = 0;
     QObject::connect(&list, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&list, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });

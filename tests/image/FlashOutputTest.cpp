@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace orvane;
@@ -33,10 +34,13 @@ struct Files {
     QTemporaryDir dir;
     QString image;
     QString srec;
-    Files()
+    FirmwareImage file; // the image as a writer would have opened it to read
+    explicit Files(const QByteArray& content = image64())
     {
-        image = writeFile(dir, QStringLiteral("fw.bin"), image64());
+        image = writeFile(dir, QStringLiteral("fw.bin"), content);
         srec = dir.filePath(QStringLiteral("out.s3"));
+        file = FirmwareImage(image);
+        EXPECT_TRUE(file.open().ok());
     }
 };
 
@@ -45,7 +49,7 @@ TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
     Files f;
     const std::vector<Patch> patches{{4, "TABL"}, {32, "GLYPHS"}};
     const QByteArray content = buildSRecordFile({{4, "TABL"}, {32, "GLYPHS"}});
-    const FlashOutcome out = writeFlashOutput(true, f.image, patches, f.srec, content);
+    const FlashOutcome out = writeFlashOutput(true, f.file, patches, f.srec);
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
     EXPECT_TRUE(out.russianMessage().isEmpty());
 
@@ -65,7 +69,8 @@ TEST(FlashOutput, WithoutImageUpdateTheImageIsNotNeeded)
     const QString missing = f.dir.filePath(QStringLiteral("no-such.bin"));
     // A patch past the end of a file that does not exist: neither is looked at.
     const QByteArray content = buildSRecordFile({{1000, "X"}});
-    const FlashOutcome out = writeFlashOutput(false, missing, {{1000, "X"}}, f.srec, content);
+    FirmwareImage none(missing);
+    const FlashOutcome out = writeFlashOutput(false, none, {{1000, "X"}}, f.srec);
     EXPECT_TRUE(out.ok());
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(readFile(f.srec), content);
@@ -98,8 +103,7 @@ TEST_P(FlashRefusals, LeaveBothFilesAsTheyWere)
     const QByteArray srecBefore = readFile(f.srec);
 
     const FlashOutcome out =
-        writeFlashOutput(true, f.image, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec,
-                         buildSRecordFile({{0, "ok"}}));
+        writeFlashOutput(true, f.file, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec);
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(out.isSystemText(), c.systemText);
     EXPECT_FALSE(out.russianMessage().isEmpty());
@@ -122,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
 {
     Files f;
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{60, "LAST"}}, f.srec, buildSRecordFile({{60, "LAST"}}));
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{60, "LAST"}}, f.srec);
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
     EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
     EXPECT_EQ(readFile(f.image).size(), 64);
@@ -135,7 +139,7 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
 {
     Files f;
     writeFile(f.dir, QStringLiteral("out.s3"), "old");
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "new"}}, f.srec, "S705A002000058\r\n");
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
     EXPECT_EQ(out.errnum, EEXIST);
     EXPECT_EQ(out.russianMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
     EXPECT_TRUE(out.englishMessage().contains(f.srec));
@@ -144,7 +148,7 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
 TEST(FlashOutput, PastEndMessageNamesOffsetLengthAndSize)
 {
     Files f;
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0x3C, QByteArray(5, 'x')}}, f.srec, "x");
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0x3C, QByteArray(5, 'x')}}, f.srec);
     ASSERT_EQ(out.result, FlashResult::ImagePastEnd);
     const QString text = out.russianMessage();
     EXPECT_TRUE(text.contains(QStringLiteral("0x3C"))) << text.toStdString();
@@ -157,18 +161,21 @@ TEST(FlashOutput, FullDiskLeavesNoSRecordFileAndTheImageUnchanged)
     SmallFileSystem small("size=16k");
     if (!small.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    Files f;
+    // The records of the block itself are the S-record file: an image that
+    // holds the block, so that only the S-record file can fail.
+    const QByteArray before(8192, 'i');
+    Files f(before);
     const QString srec = small.filePath(QStringLiteral("big.s3"));
     const QByteArray block(8192, 'q'); // about 22 KiB of records
     const QByteArray content = buildSRecordFile({{0, block}});
     ASSERT_GT(content.size(), 16 * 1024);
 
-    const FlashOutcome out = writeFlashOutput(true, f.image, {{0, "changed"}}, srec, content);
+    const FlashOutcome out = writeFlashOutput(true, f.file, {{0, block}}, srec);
     EXPECT_EQ(out.result, FlashResult::SRecordWriteFailed);
     EXPECT_EQ(out.errnum, ENOSPC);
     EXPECT_TRUE(out.russianMessage().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_EQ(readFile(f.image), image64());
+    EXPECT_EQ(readFile(f.image), before);
 }
 
 TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
@@ -190,8 +197,9 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
         while (filler.write(chunk) == chunk.size() && filler.flush()) {}
     }
     const QByteArray block(4096, 'g');
-    const FlashOutcome out =
-        writeFlashOutput(true, image, {{0x80000, block}}, f.srec, buildSRecordFile({{0x80000, block}}));
+    FirmwareImage file(image);
+    ASSERT_TRUE(file.open().ok());
+    const FlashOutcome out = writeFlashOutput(true, file, {{0x80000, block}}, f.srec);
     EXPECT_EQ(out.result, FlashResult::ImageWriteFailed);
     EXPECT_EQ(out.errnum, ENOSPC);
     EXPECT_EQ(out.patchOffset, 0x80000u);
@@ -209,14 +217,15 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
 TEST(FlashOutput, AReplacedSRecordFileStaysWholeUntilTheImageIsWritten)
 {
     Files f;
-    const QByteArray content = buildSRecordFile({{0, "new"}});
+    const QByteArray content = sRecordFileOf({{0, "new"}});
     writeFile(f.dir, QStringLiteral("out.s3"), "old");
-    EXPECT_TRUE(writeFlashOutput(true, f.image, {{0, "new"}}, f.srec, content, true).ok());
+    ASSERT_TRUE(f.file.read(0, 8).status.ok());
+    EXPECT_TRUE(writeFlashOutput(true, f.file, {{0, "new"}}, f.srec, true).ok());
     EXPECT_EQ(readFile(f.srec), content);
     EXPECT_TRUE(readFile(f.image).startsWith("new"));
 
     writeFile(f.dir, QStringLiteral("out.s3"), "old");
-    EXPECT_EQ(writeFlashOutput(true, f.image, {{100, "x"}}, f.srec, content, true).result, FlashResult::ImagePastEnd);
+    EXPECT_EQ(writeFlashOutput(true, f.file, {{100, "x"}}, f.srec, true).result, FlashResult::ImagePastEnd);
     EXPECT_EQ(readFile(f.srec), QByteArray("old"));
 
     SmallFileSystem small("size=16k");
@@ -232,12 +241,56 @@ TEST(FlashOutput, AReplacedSRecordFileStaysWholeUntilTheImageIsWritten)
         while (filler.write(chunk) == chunk.size() && filler.flush()) {}
         filler.close();
         const QByteArray block(4096, 'g');
-        const FlashOutcome out =
-            writeFlashOutput(true, image, {{0x80000, block}}, f.srec, buildSRecordFile({{0x80000, block}}), true);
+        FirmwareImage sparse(image);
+        ASSERT_TRUE(sparse.read(0x80000, 4096).status.ok());
+        const FlashOutcome out = writeFlashOutput(true, sparse, {{0x80000, block}}, f.srec, true);
         EXPECT_EQ(out.result, FlashResult::ImageWriteFailed);
         EXPECT_EQ(readFile(f.srec), QByteArray("old"));
     }
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no new file left beside it";
+}
+
+// An image that is not as it was read, or is being written by another
+// program: refused before the S-record file is made, with the image named.
+TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
+{
+    struct Case {
+        const char* what;
+        bool lock; // otherwise a byte read changes
+        FlashResult result;
+        const char16_t* russian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"changed", false, FlashResult::ImageNotAsRead, u"изменился после чтения: прочтите его снова",
+         "changed since it was read: read it again"},
+        {"busy", true, FlashResult::ImageBusy, u"сейчас записывает другая программа", "being written by another"},
+    };
+    for (const Case& c : cases) {
+        Files f;
+        ASSERT_TRUE(f.file.read(0, 8).status.ok()) << c.what;
+        int holder = -1;
+        if (c.lock) {
+            holder = ::open(QFile::encodeName(f.image).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << c.what;
+        } else {
+            QByteArray changed = image64();
+            changed[3] = 'x';
+            writeFile(f.dir, QStringLiteral("fw.bin"), changed);
+        }
+        const QByteArray before = readFile(f.image);
+        const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
+        if (holder >= 0)
+            ::close(holder);
+        EXPECT_EQ(out.result, c.result) << c.what;
+        EXPECT_FALSE(out.isSystemText()) << c.what;
+        EXPECT_TRUE(out.russianMessage().contains(QString::fromUtf16(c.russian))) << c.what;
+        EXPECT_TRUE(out.russianMessage().contains(f.image)) << c.what;
+        EXPECT_TRUE(out.englishMessage().contains(QLatin1String(c.english))) << c.what;
+        EXPECT_TRUE(out.englishMessage().contains(f.image)) << c.what;
+        EXPECT_FALSE(QFile::exists(f.srec)) << c.what;
+        EXPECT_EQ(readFile(f.image), before) << c.what;
+    }
 }
 
 } // namespace

@@ -54,9 +54,9 @@ TEST_F(SampleFiles, ImageIsErasedFlashOfFourMebibytes)
 
 TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
 {
-    const ImageFile file = ImageFile::open(*image);
-    ASSERT_TRUE(file.isOpen());
-    const QByteArray dirBytes = file.read(kSampleFontDirectory, kFontDirectoryBytes);
+    FirmwareImage file(*image);
+    ASSERT_TRUE(file.open().ok());
+    const QByteArray dirBytes = file.read(kSampleFontDirectory, kFontDirectoryBytes).bytes;
     const auto fonts = ScanFontDirectory(bytesOf(dirBytes));
     ASSERT_GE(fonts.size(), 3u);
     EXPECT_LT(fonts.size(), 20u); // some found are invalid
@@ -65,7 +65,8 @@ TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
     for (const FoundFont& f : fonts) {
         FontEntry entry = f.entry;
         for (int n : VariantNumbers(entry)) {
-            const GlyphTableHeader h = GlyphTableHeader::fromBytes(bytesOf(file.read(entry.VariantOffset(n), 20)));
+            const GlyphTableHeader h =
+                GlyphTableHeader::fromBytes(bytesOf(file.read(entry.VariantOffset(n), 20).bytes));
             EXPECT_EQ(h.LastCode(), 255) << f.name.toStdString();
             CharacterList list;
             FontEntry loaded;
@@ -88,7 +89,7 @@ TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
 
             // Packing the rows as read gives the block back byte for byte: glyphs
             // from 8 without gaps, bytes 0..7 and padding bits zero.
-            const QByteArray block = file.read(h.BitmapOffset(), loaded.DataSize());
+            const QByteArray block = file.read(h.BitmapOffset(), loaded.DataSize()).bytes;
             QByteArray repacked(block.size(), '\0');
             MutableBytes out(reinterpret_cast<std::uint8_t*>(repacked.data()),
                              static_cast<std::size_t>(repacked.size()));
@@ -127,9 +128,10 @@ TEST_F(SampleFiles, StringTableReadsThroughTheTranslationTable)
     EXPECT_EQ(raw.left(4), QByteArray("TMBK"));
     EXPECT_EQ(raw[4], 2);
 
-    const std::optional<QByteArray> area = ReadStringArea(*image, kSampleStringStart, kSampleStringEnd);
-    ASSERT_TRUE(area);
-    const auto found = ScanStringTable(bytesOf(*area), kSampleStringStart, t);
+    FirmwareImage file(*image);
+    const StringAreaRead area = ReadStringArea(file, kSampleStringStart, kSampleStringEnd);
+    ASSERT_TRUE(area.status.ok());
+    const auto found = ScanStringTable(bytesOf(area.bytes), kSampleStringStart, t);
     ASSERT_GE(found.size(), 20u);
     QStringList texts;
     for (const StringSlot& s : found) {
@@ -143,7 +145,7 @@ TEST_F(SampleFiles, StringTableReadsThroughTheTranslationTable)
     // The end mark follows the last slot, before the end of the area.
     const StringSlot& last = found.back();
     const qsizetype after = last.Offset - static_cast<qsizetype>(kSampleStringStart) + last.Len;
-    EXPECT_EQ(area->mid(after, 4), QByteArray("\x20\x00\x00\x00", 4));
+    EXPECT_EQ(area.bytes.mid(after, 4), QByteArray("\x20\x00\x00\x00", 4));
 }
 
 TEST_F(SampleFiles, RefusesToOverwriteAndWritesNothing)

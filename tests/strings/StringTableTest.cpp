@@ -146,14 +146,17 @@ TEST(StringArea, ReadsOnlyWhatTheImageHolds)
         {"WholeFile", 0, 20, 0, 20},
     };
     for (const AreaCase& c : cases) {
-        const std::optional<QByteArray> got = ReadStringArea(path, c.start, c.end);
-        ASSERT_TRUE(got.has_value()) << c.name;
-        EXPECT_EQ(*got, image.mid(c.expectedFrom, c.expectedSize)) << c.name;
+        FirmwareImage file(path);
+        const StringAreaRead got = ReadStringArea(file, c.start, c.end);
+        ASSERT_TRUE(got.status.ok()) << c.name;
+        EXPECT_EQ(got.bytes, image.mid(c.expectedFrom, c.expectedSize)) << c.name;
     }
-    FileError error;
-    EXPECT_FALSE(ReadStringArea(dir.filePath("missing.bin"), 0, 10, &error).has_value());
-    EXPECT_NE(error.errnum, 0);
-    EXPECT_FALSE(ReadStringArea(dir.path(), 0, 10).has_value()) << "a folder is no image";
+    FirmwareImage missing(dir.filePath("missing.bin"));
+    const StringAreaRead none = ReadStringArea(missing, 0, 10);
+    EXPECT_FALSE(none.status.ok());
+    EXPECT_NE(none.status.file.errnum, 0);
+    FirmwareImage folder(dir.path());
+    EXPECT_FALSE(ReadStringArea(folder, 0, 10).status.ok()) << "a folder is no image";
 }
 
 TEST(StringBlock, RowsGoBackIntoTheirSlots)

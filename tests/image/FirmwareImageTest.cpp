@@ -1,0 +1,207 @@
+#include "image/FirmwareImage.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray image32()
+{
+    QByteArray b;
+    for (int i = 0; i < 32; ++i)
+        b.append(static_cast<char>(0x40 + i));
+    return b;
+}
+
+// Names that are no regular file: each refused at once by every way in (an
+// image, and a whole file such as the settings or a table), none blocking.
+// The FIFO has no writer, so a plain open() for reading would wait forever.
+TEST(FirmwareImage, OnlyRegularFilesOpen)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char* what;
+        QString path;
+        int errnum; // 0: refused as not a regular file
+    };
+    const Case cases[] = {
+        {"fifo", fifo, 0},
+        {"character device", QStringLiteral("/dev/null"), 0},
+        {"folder", folder, EISDIR},
+        {"missing", dir.filePath(QStringLiteral("missing.bin")), ENOENT},
+    };
+    for (const Case& c : cases) {
+        FirmwareImage image(c.path);
+        const ImageStatus opened = image.open();
+        EXPECT_EQ(opened.error, ImageError::OpenFailed) << c.what;
+        EXPECT_EQ(opened.file.errnum, c.errnum) << c.what;
+        EXPECT_EQ(opened.file.notRegular, c.errnum == 0) << c.what;
+        EXPECT_TRUE(opened.file.russian(c.path).contains(c.errnum == 0 ? c.path : systemErrorText(c.errnum))) << c.what;
+        EXPECT_EQ(image.read(0, 4).status.error, ImageError::OpenFailed) << c.what;
+        EXPECT_EQ(image.writePatches({{0, "x"}}).error, ImageError::OpenFailed) << c.what;
+
+        const WholeFile whole = readRegularFile(c.path, 1 << 20);
+        EXPECT_FALSE(whole.ok) << c.what;
+        EXPECT_EQ(whole.error.notRegular, c.errnum == 0) << c.what;
+    }
+}
+
+TEST(FirmwareImage, ReadsRangesWithTheMissingTailAsZero)
+{
+    QTemporaryDir dir;
+    FirmwareImage image(writeFile(dir, QStringLiteral("fw.bin"), image32()));
+    const ImageBytes inside = image.read(4, 8);
+    ASSERT_TRUE(inside.status.ok());
+    EXPECT_EQ(inside.bytes, image32().mid(4, 8));
+    const ImageBytes tail = image.read(28, 8);
+    EXPECT_EQ(tail.bytesRead, 4);
+    EXPECT_EQ(tail.bytes, image32().mid(28, 4) + QByteArray(4, '\0'));
+    EXPECT_EQ(image.read(100, 3).bytes, QByteArray(3, '\0'));
+    EXPECT_EQ(image.size(), 32);
+}
+
+// What the write checks: the file read, its size, and the bytes read.
+TEST(FirmwareImage, WriteRefusesAnotherFileOrOtherBytesThanRead)
+{
+    struct Case {
+        const char* what;
+        void (*change)(const QString& path, const QString& other);
+        ImageError expected;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const QString&, const QString&) {}, ImageError::None},
+        {"byte read changed",
+         [](const QString& path, const QString&) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(5);
+             f.putChar('!');
+         },
+         ImageError::Changed},
+        {"byte not read changed",
+         [](const QString& path, const QString&) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(20);
+             f.putChar('!');
+         },
+         ImageError::None},
+        {"renamed over",
+         [](const QString& path, const QString& other) {
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         ImageError::Changed},
+        {"symlink to a copy",
+         [](const QString& path, const QString& other) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::link(other, path));
+         },
+         ImageError::Changed},
+        {"grown", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 40)); },
+         ImageError::Changed},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+        const QString other = writeFile(dir, QStringLiteral("copy.bin"), image32()); // same bytes
+        FirmwareImage image(path);
+        ASSERT_TRUE(image.read(4, 4).status.ok()) << c.what;
+        c.change(path, other);
+        const QByteArray before = readFile(path);
+        const QByteArray otherBefore = readFile(other);
+        const ImageStatus written = image.writePatches({{4, "ABCD"}});
+        EXPECT_EQ(written.error, c.expected) << c.what;
+        if (c.expected == ImageError::None) {
+            EXPECT_EQ(readFile(path).mid(4, 4), QByteArray("ABCD")) << c.what;
+        } else {
+            EXPECT_EQ(readFile(path), before) << c.what;
+            if (QFile::exists(other)) {
+                EXPECT_EQ(readFile(other), otherBefore) << c.what;
+            }
+        }
+    }
+}
+
+TEST(FirmwareImage, NothingReadFromTheNameMeansNothingWritten)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+    FirmwareImage never(path);
+    EXPECT_EQ(never.writePatches({{0, "x"}}).error, ImageError::Changed);
+    EXPECT_EQ(readFile(path), image32());
+}
+
+// Its own writes are what it last saw: a second write after the first goes
+// ahead, and a second image that read before the first write is refused.
+TEST(FirmwareImage, OwnWritesCountAsReadAndOtherWritersAreSeen)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+    FirmwareImage first(path);
+    FirmwareImage second(path);
+    ASSERT_TRUE(first.read(0, 16).status.ok());
+    ASSERT_TRUE(second.read(0, 16).status.ok());
+    ASSERT_TRUE(first.writePatches({{2, "one"}}).ok());
+    ASSERT_TRUE(first.writePatches({{2, "two"}, {8, "more"}}).ok());
+    EXPECT_EQ(second.writePatches({{2, "lost"}}).error, ImageError::Changed);
+    EXPECT_EQ(readFile(path).mid(2, 3), QByteArray("two"));
+    EXPECT_EQ(readFile(path).mid(8, 4), QByteArray("more"));
+}
+
+TEST(FirmwareImage, SecondWriterIsRefusedWhileTheLockIsHeld)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+    FirmwareImage image(path);
+    ASSERT_TRUE(image.read(0, 8).status.ok());
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(image.writePatches({{0, "x"}}).error, ImageError::Busy);
+    EXPECT_EQ(readFile(path), image32());
+    ::close(holder);
+    EXPECT_TRUE(image.writePatches({{0, "x"}}).ok());
+
+    // The lock is held from the checks to the last byte: the step before
+    // writing sees it taken.
+    const ImageStatus inside = image.writePatches({{1, "y"}}, [&] {
+        const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        const bool locked = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(other);
+        return locked;
+    });
+    EXPECT_TRUE(inside.ok());
+}
+
+TEST(FirmwareImage, RefusalBeforeWritingLeavesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+    FirmwareImage image(path);
+    ASSERT_TRUE(image.open().ok());
+    EXPECT_EQ(image.writePatches({{0, "x"}}, [] { return false; }).error, ImageError::Cancelled);
+    const ImageStatus past = image.writePatches({{0, "ok"}, {30, "xyz"}});
+    EXPECT_EQ(past.error, ImageError::PastEnd);
+    EXPECT_EQ(past.patchIndex, 1u);
+    EXPECT_EQ(readFile(path), image32());
+}
+
+} // namespace
