@@ -6,8 +6,9 @@ namespace orvane::tool {
 const std::vector<Command>& allCommands()
 {
     static const std::vector<Command> commands = {
-        fontsCommand(), exportFontCommand(), importFontCommand(),  exportStringsCommand(), importStringsCommand(),
-        srecCommand(),  verifyCommand(),     exportTableCommand(), sampleCommand(),
+        fontsCommand(),         exportFontCommand(), importFontCommand(), exportStringsCommand(),
+        importStringsCommand(), srecCommand(),       verifyCommand(),     exportTableCommand(),
+        sampleCommand(),        mapCommand(),        diffCommand(),
     };
     return commands;
 }
@@ -64,6 +65,8 @@ int runTool(const QStringList& args)
             printOut(cli::helpText(command->spec));
             return cli::kExitOk;
         }
+        if (command->runStatus)
+            return command->runStatus(parsed);
         command->run(parsed);
         return cli::kExitOk;
     } catch (const cli::UsageError& e) {

@@ -10,7 +10,7 @@ set(levels
     "srec"
     "image"
     "fonts,strings"
-    "interchange,sample"
+    "interchange,sample,survey"
     "widgets"
     "glyph_editor,string_editor"
     "app,tool")
