@@ -66,6 +66,11 @@ public:
     QLabel* Label6;
     SaveFileDialog SaveDialog2; // the PNG sheet's file
 
+    // The map of the image and its diff against another file.
+    QPushButton* Button7; // "Карта прошивки", with N5 and N6 in its menu
+    QAction* N5;          // "Карта прошивки"
+    QAction* N6;          // "Сравнить с…"
+
 public slots:
     // Reading the font directory and a variant.
     void Button3Click();
@@ -90,6 +95,11 @@ public slots:
     void N4Click();      // export as a PNG sheet
     void UpdateSizeMeter();
     void UpdateHistoryControls();
+    // The image map and diff.
+    void N5Click();
+    void N6Click();
+    void SurveyVariantChosen(int font, int variant);
+    void ShowImageDiff(const QString& otherPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +107,7 @@ protected:
 private:
     void createControls();
     void createEditingAids();
+    void createSurveyControls();
     void loadSettings();
     void syncGridToCurrentRow(int row);
 };

@@ -10,7 +10,7 @@ ORVANE_PACKAGES=(
     fonts-dejavu-core
     srecord binutils
     clang libclang-rt-14-dev clang-format
-    xvfb xauth
+    xvfb xauth imagemagick xdotool
     gettext fontforge-nox xfonts-utils
     desktop-file-utils appstream dpkg-dev file
 )

@@ -12,7 +12,7 @@ set(levels
     "fonts,strings"
     "interchange,sample,survey"
     "widgets"
-    "glyph_editor,string_editor"
+    "glyph_editor,string_editor,survey_window"
     "app,tool")
 # Below this level format code may use Qt Core and Gui only.
 set(first_widget_level 5)
