@@ -194,69 +194,104 @@ std::vector<ByteRange> explainedRanges(const ImageMap& a, const ImageMap& b, con
 class Explained {
 public:
     explicit Explained(std::vector<ByteRange> ranges) : ranges_(std::move(ranges)) {}
-    // Whether `at` lies in one of the ranges; `at` only grows between calls.
-    bool contains(std::uint64_t at)
+    // Where the explained bytes starting at `at` end (`at` itself when it is not
+    // explained), and where the next explained range begins. `at` only grows
+    // between calls.
+    std::uint64_t skip(std::uint64_t at)
+    {
+        advance(at);
+        return std::max(at, reach_);
+    }
+    std::uint64_t nextStart(std::uint64_t at)
+    {
+        advance(at);
+        return next_ < ranges_.size() ? ranges_[next_].offset : UINT64_MAX;
+    }
+
+private:
+    void advance(std::uint64_t at)
     {
         while (next_ < ranges_.size() && ranges_[next_].offset <= at) {
             reach_ = std::max(reach_, ranges_[next_].offset + ranges_[next_].length);
             ++next_;
         }
-        return at < reach_;
     }
-
-private:
     std::vector<ByteRange> ranges_;
     std::size_t next_ = 0;
     std::uint64_t reach_ = 0;
 };
 
-void addChanged(ImageDiff& diff, std::uint64_t at, bool& open, ByteRange& current)
-{
-    if (open && at <= current.offset + current.length + kMergeGap) {
-        current.length = at + 1 - current.offset;
-        return;
-    }
-    if (open) {
+struct OtherRanges {
+    ImageDiff& diff;
+    Explained explained;
+    bool open = false;
+    ByteRange current;
+
+    void flush()
+    {
+        if (!open)
+            return;
         ++diff.otherRangeCount;
         if (diff.otherRanges.size() < kMaxOtherRanges)
             diff.otherRanges.push_back(current);
+        open = false;
     }
-    current = {at, 1};
-    open = true;
-}
+    // The changed bytes [from, to), less the explained ones.
+    void add(std::uint64_t from, std::uint64_t to)
+    {
+        while (from < to) {
+            from = explained.skip(from);
+            if (from >= to)
+                return;
+            const std::uint64_t end = std::min(to, explained.nextStart(from));
+            diff.otherBytes += static_cast<std::int64_t>(end - from);
+            if (open && from <= current.offset + current.length + kMergeGap) {
+                current.length = end - current.offset;
+            } else {
+                flush();
+                current = {from, end - from};
+                open = true;
+            }
+            from = end;
+        }
+    }
+};
 
-// Byte by byte in chunks: whether the files are identical, and the changed
-// bytes outside the explained ranges. A size difference counts the longer
-// file's tail as changed.
+// Run by run in chunks: whether the files are identical, and the changed bytes
+// outside the explained ranges. A size difference counts the longer file's tail
+// as changed.
 bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
 {
     bool identical = diff.sizeA == diff.sizeB;
-    const std::uint64_t longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
-    bool open = false;
-    ByteRange current;
-    for (std::uint64_t at = 0; at < longest; at += kChunk) {
+    const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
+    const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
+    OtherRanges other{diff, std::move(explained), false, {}};
+    for (std::uint64_t at = 0; at < common; at += kChunk) {
         const QByteArray a = fa.read(kChunk);
         const QByteArray b = fb.read(kChunk);
-        const qsizetype n = std::max(a.size(), b.size());
-        if (a.size() == b.size() && a == b)
-            continue;
-        for (qsizetype k = 0; k < n; ++k) {
-            const bool inA = k < a.size(), inB = k < b.size();
-            if (inA && inB && a[k] == b[k])
-                continue;
+        const qsizetype n = std::min(a.size(), b.size());
+        if (n <= 0)
+            break; // a file shrank under us: the rest counts as the tail
+        const char* pa = a.constData();
+        const char* pb = b.constData();
+        qsizetype k = 0;
+        while (k < n) {
+            k = std::mismatch(pa + k, pa + n, pb + k).first - pa;
+            if (k >= n)
+                break;
+            qsizetype j = k + 1;
+            while (j < n && pa[j] != pb[j])
+                ++j;
             identical = false;
-            const std::uint64_t where = at + static_cast<std::uint64_t>(k);
-            if (explained.contains(where))
-                continue;
-            ++diff.otherBytes;
-            addChanged(diff, where, open, current);
+            other.add(at + static_cast<std::uint64_t>(k), at + static_cast<std::uint64_t>(j));
+            k = j;
         }
     }
-    if (open) {
-        ++diff.otherRangeCount;
-        if (diff.otherRanges.size() < kMaxOtherRanges)
-            diff.otherRanges.push_back(current);
+    if (longest > common) {
+        identical = false;
+        other.add(common, longest);
     }
+    other.flush();
     return identical;
 }
 

@@ -72,6 +72,7 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setPlainText(imageMapText(map_));
 
     auto* side = new QSplitter(Qt::Vertical);
@@ -82,10 +83,15 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
     split->addWidget(side);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({860, 420});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(split);
     resize(1280, 760);
+    // The fonts lie in one short stretch of a large image: open on the directory.
+    if (!picture_.boxes.empty() && !picture_.boxes.front().empty())
+        ScrollBox1->ensureVisible(picture_.boxes.front().front().center().x(),
+                                  picture_.boxes.front().front().center().y(), 400, 200);
 
     connect(Image1, &MapView::rangeClicked, this, &TSurveyForm::ChooseRange);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TSurveyForm::ChooseRange);
