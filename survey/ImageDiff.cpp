@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace orvane {
 
@@ -86,6 +88,62 @@ std::vector<int> matchFonts(const ImageMap& a, const ImageMap& b)
     return match;
 }
 
+// Whether code c has the same pixels in both (same width and height): the bytes
+// compared where they lie, padding bits left out, missing bytes as zero.
+// Only the bytes from `from` on are looked at.
+bool sameGlyph(const VariantGlyphs& a, const VariantGlyphs& b, std::uint32_t c, int w, int h, std::size_t from)
+{
+    const std::size_t size = GlyphBytes(w, h);
+    const Bytes sa = GlyphSlice(bytesOf(a.block), a.offsetOf(c), w, h);
+    const Bytes sb = GlyphSlice(bytesOf(b.block), b.offsetOf(c), w, h);
+    const std::size_t lastBand = size - static_cast<std::size_t>(w);
+    const auto mask = static_cast<std::uint8_t>(h % 8 ? (1u << (h % 8)) - 1 : 0xFF);
+    for (std::size_t i = from; i < size; ++i) {
+        const std::uint8_t x = i < sa.size() ? sa[i] : 0;
+        const std::uint8_t y = i < sb.size() ? sb[i] : 0;
+        if (((x ^ y) & (i >= lastBand ? mask : 0xFF)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Prefix hashes of a block, zero-extended past its end as far as any glyph can
+// reach, so that any stretch of it is compared with a stretch of another block
+// in constant time (modulo the Mersenne prime 2^61 - 1; a false match is about
+// as likely as 1 in 2^60).
+class BlockHash {
+public:
+    static constexpr std::uint64_t kPrime = (std::uint64_t{1} << 61) - 1;
+    static constexpr std::size_t kReach = 65536 + 255 * 32 + 1;
+
+    explicit BlockHash(const QByteArray& block) : prefix_(kReach + 1, 0), power_(kReach + 1, 1)
+    {
+        for (std::size_t i = 0; i < kReach; ++i) {
+            const auto byte = static_cast<std::uint8_t>(
+                i < static_cast<std::size_t>(block.size()) ? block[static_cast<qsizetype>(i)] : 0);
+            prefix_[i + 1] = mod(mul(prefix_[i], kBase) + byte + 1);
+            power_[i + 1] = mul(power_[i], kBase);
+        }
+    }
+    // The hash of [from, from + length); both within kReach.
+    std::uint64_t of(std::size_t from, std::size_t length) const
+    {
+        return mod(prefix_[from + length] + kPrime - mul(prefix_[from], power_[length]));
+    }
+    static bool fits(std::size_t from, std::size_t length) { return from <= kReach && length <= kReach - from; }
+
+private:
+    static constexpr std::uint64_t kBase = 1000003;
+    static std::uint64_t mod(std::uint64_t x) { return x >= kPrime ? x - kPrime : x; }
+    static std::uint64_t mul(std::uint64_t a, std::uint64_t b)
+    {
+        const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+        const std::uint64_t lo = static_cast<std::uint64_t>(p & kPrime), hi = static_cast<std::uint64_t>(p >> 61);
+        return mod(lo + hi);
+    }
+    std::vector<std::uint64_t> prefix_, power_;
+};
+
 VariantDiff compareVariant(const FontMap& fa, const VariantMap& va, const VariantGlyphs& ga, const FontMap& fb,
                            const VariantMap& vb, const VariantGlyphs& gb)
 {
@@ -100,6 +158,38 @@ VariantDiff compareVariant(const FontMap& fa, const VariantMap& va, const Varian
     d.codesOnlyA = ga.codes - common;
     d.codesOnlyB = gb.codes - common;
     const bool heightChanged = va.height != vb.height;
+    // The same table and block bytes: nothing of the variant changed.
+    if (!heightChanged && va.fixed == vb.fixed && va.width == vb.width && ga.codes == gb.codes &&
+        ga.table == gb.table && ga.block == gb.block)
+        return d;
+    // A glyph at the same place on both sides is looked up in the running count
+    // of differing block bytes, one that moved by the hashes of both blocks: no
+    // glyph costs more than its last band.
+    std::optional<BlockHash> hashA, hashB;
+    const std::size_t blockBytes = static_cast<std::size_t>(std::max(ga.block.size(), gb.block.size()));
+    std::vector<std::uint32_t> differing(blockBytes + 1, 0);
+    for (std::size_t i = 0; i < blockBytes; ++i) {
+        const char x = i < static_cast<std::size_t>(ga.block.size()) ? ga.block[static_cast<qsizetype>(i)] : '\0';
+        const char y = i < static_cast<std::size_t>(gb.block.size()) ? gb.block[static_cast<qsizetype>(i)] : '\0';
+        differing[i + 1] = differing[i] + (x != y ? 1 : 0);
+    }
+    auto differsAt = [&](std::size_t o, int w) {
+        const std::size_t size = GlyphBytes(w, va.height);
+        const std::size_t bands = va.height % 8 ? size - static_cast<std::size_t>(w) : size;
+        const std::size_t from = std::min(o, blockBytes), to = std::min(o + bands, blockBytes);
+        if (differing[to] != differing[from])
+            return true;
+        const auto mask = static_cast<std::uint8_t>((1u << (va.height % 8)) - 1);
+        for (std::size_t i = o + bands; i < o + size && i < blockBytes; ++i) {
+            const auto x = static_cast<std::uint8_t>(
+                i < static_cast<std::size_t>(ga.block.size()) ? ga.block[static_cast<qsizetype>(i)] : 0);
+            const auto y = static_cast<std::uint8_t>(
+                i < static_cast<std::size_t>(gb.block.size()) ? gb.block[static_cast<qsizetype>(i)] : 0);
+            if ((x ^ y) & mask)
+                return true;
+        }
+        return false;
+    };
     for (std::uint32_t c = 0; c < common; ++c) {
         GlyphChange ch;
         ch.code = static_cast<int>(c);
@@ -109,7 +199,28 @@ VariantDiff compareVariant(const FontMap& fa, const VariantMap& va, const Varian
         ch.newPresent = gb.presentOf(c);
         ch.width = ch.oldWidth != ch.newWidth;
         ch.presence = (ch.oldPresent != 0) != (ch.newPresent != 0);
-        ch.glyph = ch.width || heightChanged || ga.glyph(c) != gb.glyph(c);
+        if (ch.width || heightChanged) {
+            ch.glyph = true;
+        } else {
+            const std::size_t oa = ga.offsetOf(c), ob = gb.offsetOf(c);
+            if (oa == ob) {
+                ch.glyph = differsAt(oa, ch.oldWidth);
+            } else {
+                const std::size_t size = GlyphBytes(ch.oldWidth, va.height);
+                const std::size_t bands = va.height % 8 ? size - static_cast<std::size_t>(ch.oldWidth) : size;
+                if (BlockHash::fits(oa, bands) && BlockHash::fits(ob, bands)) {
+                    if (!hashA) {
+                        hashA.emplace(ga.block);
+                        hashB.emplace(gb.block);
+                    }
+                    // The full bands by their hashes, the last band byte by byte.
+                    ch.glyph = hashA->of(oa, bands) != hashB->of(ob, bands) ||
+                               !sameGlyph(ga, gb, c, ch.oldWidth, va.height, bands);
+                } else {
+                    ch.glyph = !sameGlyph(ga, gb, c, ch.oldWidth, va.height, 0);
+                }
+            }
+        }
         if (!ch.glyph && !ch.width && !ch.presence)
             continue;
         ++d.changeCount;
@@ -161,8 +272,8 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
     }
 }
 
-// The ranges whose changes are told by meaning: glyph blocks and character
-// tables of variants both images have, and the scanned string area.
+// The ranges whose changes are told by meaning: the glyph blocks of variants
+// both images have, and the scanned string area.
 std::vector<ByteRange> explainedRanges(const ImageMap& a, const ImageMap& b, const std::vector<int>& match,
                                        const MapOptions& options)
 {
@@ -177,7 +288,9 @@ std::vector<ByteRange> explainedRanges(const ImageMap& a, const ImageMap& b, con
                 continue;
             for (const auto* pair : {&a, &b}) {
                 const VariantMap& v = pair == &a ? va : *vb;
-                for (int r : {v.tableRange, v.blockRange})
+                // Character tables stay out: a table byte that changed is shown
+                // as such even where no glyph changed with it.
+                for (int r : {v.blockRange})
                     if (r >= 0)
                         out.push_back({pair->ranges[static_cast<std::size_t>(r)].offset,
                                        pair->ranges[static_cast<std::size_t>(r)].length});
@@ -343,6 +456,7 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     const std::vector<int> match = matchFonts(*a, *b);
     std::vector<bool> matchedB(b->fonts.size(), false);
     const ImageFile imageA = ImageFile::open(pathA), imageB = ImageFile::open(pathB);
+    std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, VariantDiff> compared;
     for (std::size_t i = 0; i < a->fonts.size(); ++i) {
         const FontMap& fa2 = a->fonts[i];
         if (match[i] < 0) {
@@ -357,8 +471,19 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyA << QStringLiteral("%1/%2").arg(fa2.name).arg(va.number);
                 continue;
             }
-            VariantDiff d =
-                compareVariant(fa2, va, loadGlyphs(imageA, fa2, va), fb2, *vb, loadGlyphs(imageB, fb2, *vb));
+            // Variants that point at the same bytes on both sides are compared once.
+            const auto key = std::make_tuple(va.headerOffset, vb->headerOffset, va.blockSize, vb->blockSize);
+            auto known = compared.find(key);
+            if (known == compared.end())
+                known = compared
+                            .emplace(key, compareVariant(fa2, va, loadGlyphs(imageA, fa2, va), fb2, *vb,
+                                                         loadGlyphs(imageB, fb2, *vb)))
+                            .first;
+            VariantDiff d = known->second;
+            d.font = fa2.name;
+            d.fontA = fa2.index;
+            d.fontB = fb2.index;
+            d.number = va.number;
             if (d.changeCount > 0 || d.kindChanged)
                 diff.variants.push_back(std::move(d));
         }

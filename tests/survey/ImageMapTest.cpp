@@ -265,5 +265,54 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
     EXPECT_TRUE(d->variants.empty());
 }
 
+TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)
+{
+    // Menu12/0: two codes of one width trade places in the character table.
+    const QByteArray& image = sample();
+    const std::uint32_t header = variantOffset(image, 4, 0);
+    const std::uint32_t charTable = le32(image, header + 12), block = le32(image, header + 16);
+    const int bands = 2; // height 12
+    auto width = [&](int c) { return static_cast<std::uint8_t>(image[charTable + 4 * c + 1]); };
+    auto glyph = [&](int c) {
+        return image.mid(block + readLe16(view(image), charTable + 4 * c + 2), width(c) * bands);
+    };
+    struct Case {
+        const char* what;
+        bool samePicture;
+    };
+    for (const Case& c : {Case{"the same picture elsewhere", true}, Case{"another picture", false}}) {
+        SCOPED_TRACE(c.what);
+        int first = -1, second = -1;
+        for (int x = 1; x < 256 && second < 0; ++x)
+            for (int y = x + 1; y < 256 && second < 0; ++y)
+                if (width(x) == width(y) && (glyph(x) == glyph(y)) == c.samePicture) {
+                    first = x;
+                    second = y;
+                }
+        ASSERT_GT(second, 0);
+        QByteArray changed = image;
+        for (int k = 2; k < 4; ++k)
+            std::swap(changed[charTable + 4 * first + k], changed[charTable + 4 * second + k]);
+        const QString path = test::writeFile(dir, QStringLiteral("moved.bin"), changed);
+        const std::optional<ImageDiff> d = diffImages(a, path, options);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->identical);
+        // The table's bytes always show; the glyphs only when their pixels moved.
+        ASSERT_GE(d->otherRangeCount, 1);
+        for (const ByteRange& r : d->otherRanges)
+            EXPECT_TRUE(r.offset >= charTable && r.offset + r.length <= charTable + 1024u) << r.offset;
+        if (c.samePicture) {
+            EXPECT_TRUE(d->variants.empty());
+        } else {
+            ASSERT_EQ(d->variants.size(), 1u);
+            EXPECT_EQ(d->variants[0].font, QStringLiteral("Menu12"));
+            ASSERT_EQ(d->variants[0].changes.size(), 2u);
+            EXPECT_EQ(d->variants[0].changes[0].code, first);
+            EXPECT_EQ(d->variants[0].changes[1].code, second);
+            EXPECT_TRUE(d->variants[0].changes[0].glyph && !d->variants[0].changes[0].width);
+        }
+    }
+}
+
 } // namespace
 } // namespace orvane
