@@ -54,6 +54,8 @@ void TOrvaneFontEditorMain::createSurveyControls()
     N6 = menu->addAction(QStringLiteral("Сравнить с…"));
     N6->setObjectName(QStringLiteral("N6"));
     Button7->setMenu(menu);
+    // The menu's arrow would take the room the caption needs.
+    Button7->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
     connect(N5, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
     connect(N6, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
 }
