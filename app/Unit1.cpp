@@ -31,6 +31,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
 {
     createControls();
     createEditingAids();
+    createSurveyControls();
     setWindowTitle(kWindowCaption);
     SettingsPath = settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();

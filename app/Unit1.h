@@ -74,6 +74,10 @@ public:
     // The image as the last read saw it: the writer writes only into that file
     // and only while it holds the bytes read.
     FirmwareImage LoadedImage;
+    // The map of the image and its diff against another file.
+    QPushButton* Button7; // "Карта прошивки", with N5 and N6 in its menu
+    QAction* N5;          // "Карта прошивки"
+    QAction* N6;          // "Сравнить с…"
 
 public slots:
     // Reading the font directory and a variant.
@@ -99,6 +103,11 @@ public slots:
     void N4Click();      // export as a PNG sheet
     void UpdateSizeMeter();
     void UpdateHistoryControls();
+    // The image map and diff.
+    void N5Click();
+    void N6Click();
+    void SurveyVariantChosen(int font, int variant);
+    void ShowImageDiff(const QString& otherPath);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +116,7 @@ private:
     QString imageForThisRun_, imageFromSettings_; // see setImageForThisRun
     void createControls();
     void createEditingAids();
+    void createSurveyControls();
     void loadSettings();
     void syncGridToCurrentRow(int row);
 };

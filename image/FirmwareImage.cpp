@@ -106,7 +106,11 @@ void FirmwareImage::remember(std::uint64_t offset, const QByteArray& bytes)
         seen_.push_back(Seen{offset, bytes});
 }
 
-ImageBytes FirmwareImage::read(std::uint64_t offset, std::uint64_t size)
+ImageBytes FirmwareImage::read(std::uint64_t offset, std::uint64_t size) { return readBytes(offset, size, true); }
+
+ImageBytes FirmwareImage::peek(std::uint64_t offset, std::uint64_t size) { return readBytes(offset, size, false); }
+
+ImageBytes FirmwareImage::readBytes(std::uint64_t offset, std::uint64_t size, bool keep)
 {
     ImageBytes out;
     out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
@@ -126,7 +130,8 @@ ImageBytes FirmwareImage::read(std::uint64_t offset, std::uint64_t size)
         return out;
     }
     out.bytesRead = got;
-    remember(offset, out.bytes.left(static_cast<qsizetype>(got)));
+    if (keep)
+        remember(offset, out.bytes.left(static_cast<qsizetype>(got)));
     return out;
 }
 

@@ -60,6 +60,9 @@ public:
 
     // `size` bytes at `offset`, remembered for the check before a write.
     ImageBytes read(std::uint64_t offset, std::uint64_t size);
+    // The same bytes for looking only: not remembered, so no write relies on
+    // them and a look at a whole image costs no copy of it.
+    ImageBytes peek(std::uint64_t offset, std::uint64_t size);
 
     // Writes the patches into the file, holding an exclusive advisory lock
     // (flock) for the whole of it. Before anything is written: the file must be
@@ -76,6 +79,7 @@ private:
     };
 
     int openChecked(int flags, ImageStatus& status);
+    ImageBytes readBytes(std::uint64_t offset, std::uint64_t size, bool keep);
     void remember(std::uint64_t offset, const QByteArray& bytes);
 
     QString path_;

@@ -16,6 +16,8 @@ struct Command {
     cli::CommandSpec spec;
     std::function<void(const cli::ParsedArgs&)> run;
     bool needsGui = false; // draws text (the sample), so it needs a QGuiApplication
+    // Instead of run, for a command whose exit status says more than done/refused.
+    std::function<int(const cli::ParsedArgs&)> runStatus;
 };
 
 Command fontsCommand();
@@ -27,6 +29,8 @@ Command srecCommand();
 Command verifyCommand();
 Command exportTableCommand();
 Command sampleCommand();
+Command mapCommand();
+Command diffCommand();
 
 const std::vector<Command>& allCommands();
 const Command* findCommand(const QString& name);

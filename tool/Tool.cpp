@@ -8,8 +8,9 @@ namespace orvane::tool {
 const std::vector<Command>& allCommands()
 {
     static const std::vector<Command> commands = {
-        fontsCommand(), exportFontCommand(), importFontCommand(),  exportStringsCommand(), importStringsCommand(),
-        srecCommand(),  verifyCommand(),     exportTableCommand(), sampleCommand(),
+        fontsCommand(),         exportFontCommand(), importFontCommand(), exportStringsCommand(),
+        importStringsCommand(), srecCommand(),       verifyCommand(),     exportTableCommand(),
+        sampleCommand(),        mapCommand(),        diffCommand(),
     };
     return commands;
 }
@@ -74,6 +75,8 @@ int runCommand(const QStringList& args)
             checkStdout();
             return cli::kExitOk;
         }
+        if (command->runStatus)
+            return command->runStatus(parsed);
         command->run(parsed);
         checkStdout();
         return cli::kExitOk;

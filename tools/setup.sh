@@ -10,7 +10,7 @@ ORVANE_PACKAGES=(
     fonts-dejavu-core
     srecord binutils
     clang libclang-rt-14-dev clang-format
-    xvfb xauth
+    xvfb xauth imagemagick xdotool
     gettext translate-toolkit fontforge-nox xfonts-utils
     libfreetype-dev zlib1g-dev xfonts-base
     qt6-translations-l10n

@@ -10,9 +10,9 @@ set(levels
     "srec"
     "image"
     "fonts,strings"
-    "interchange,sample"
+    "interchange,sample,survey"
     "widgets"
-    "glyph_editor,string_editor"
+    "glyph_editor,string_editor,survey_window"
     "app,tool")
 # Below this level format code may use Qt Core and Gui only.
 set(first_widget_level 5)

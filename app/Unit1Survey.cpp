@@ -1,0 +1,121 @@
+// The image map window and the diff of the image against another file, opened
+// from the main window; a range chosen on the map selects its font and variant.
+#include "app/ProcessState.h"
+#include "app/Unit1.h"
+#include "strings/TranslationTable.h"
+#include "survey/ImageDiff.h"
+#include "survey/ImageMap.h"
+#include "survey_window/SurveyWindow.h"
+#include "widgets/MessageService.h"
+
+#include <QFileDialog>
+
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+// The string area the string editor starts with.
+constexpr std::uint32_t kSurveyStringStart = 0x227670;
+constexpr std::uint32_t kSurveyStringEnd = 0x229A30;
+
+MapOptions surveyOptions(const HexSpinBox* offset, const TranslationTable* table)
+{
+    MapOptions o;
+    const auto v = static_cast<std::int64_t>(offset->value());
+    o.directoryOffset = static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, UINT32_MAX));
+    o.stringStart = kSurveyStringStart;
+    o.stringEnd = kSurveyStringEnd;
+    o.table = table;
+    return o;
+}
+
+// The strings are shown through the table of the settings when it loads.
+std::optional<TranslationTable> surveyTable()
+{
+    TranslationTable table;
+    if (TranslationTablePath.isEmpty() || table.load(TranslationTablePath) != kTableLoaded)
+        return std::nullopt;
+    return table;
+}
+
+} // namespace
+
+void TOrvaneFontEditorMain::createSurveyControls()
+{
+    // Between the size meter (ends at 430) and "Выход" (472).
+    Button7 = new QPushButton(QStringLiteral("Карта прошивки"), this);
+    Button7->setObjectName(QStringLiteral("Button7"));
+    Button7->setGeometry(328, 438, 105, 25);
+    auto* menu = new QMenu(Button7);
+    N5 = menu->addAction(QStringLiteral("Карта прошивки"));
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = menu->addAction(QStringLiteral("Сравнить с…"));
+    N6->setObjectName(QStringLiteral("N6"));
+    Button7->setMenu(menu);
+    // The menu's arrow would take the room the caption needs.
+    Button7->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    connect(N5, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
+    connect(N6, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
+}
+
+void TOrvaneFontEditorMain::N5Click()
+{
+    const std::optional<TranslationTable> table = surveyTable();
+    QString error;
+    std::optional<ImageMap> map =
+        buildImageMap(FilenameEdit1->fileName(), surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
+    if (!map) {
+        showNotice(this,
+                   QStringLiteral("Не удалось открыть файл прошивки %1: %2").arg(FilenameEdit1->fileName(), error),
+                   QStringLiteral("Ошибка"), MsgIcon::Error);
+        return;
+    }
+    auto* form = new TSurveyForm(std::move(*map), this);
+    connect(form, &TSurveyForm::variantChosen, this, &TOrvaneFontEditorMain::SurveyVariantChosen);
+    form->show();
+}
+
+void TOrvaneFontEditorMain::SurveyVariantChosen(int font, int variant)
+{
+    // The map counts the fonts as the font list does; a list not read yet (or
+    // read from another directory) is read first.
+    if (font >= ComboBox1->count()) {
+        Button3Click();
+        if (font >= ComboBox1->count())
+            return;
+    }
+    ComboBox1->setCurrentIndex(font);
+    ComboBox1Change();
+    const int item = cbFontVariants->findText(QString::number(variant));
+    if (item < 0)
+        return;
+    cbFontVariants->setCurrentIndex(item);
+    cbFontVariantsChange();
+}
+
+void TOrvaneFontEditorMain::N6Click()
+{
+    const QString other = QFileDialog::getOpenFileName(this, QStringLiteral("Сравнить с…"), FilenameEdit1->fileName(),
+                                                       QStringLiteral("Файлы прошивки (*.bin);;Все файлы (*)"));
+    if (!other.isEmpty())
+        ShowImageDiff(other);
+}
+
+void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
+{
+    const std::optional<TranslationTable> table = surveyTable();
+    QString error;
+    const std::optional<ImageDiff> diff = diffImages(
+        FilenameEdit1->fileName(), otherPath, surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
+    if (!diff) {
+        showNotice(this, QStringLiteral("Не удалось сравнить прошивки: %1").arg(error), QStringLiteral("Ошибка"),
+                   MsgIcon::Error);
+        return;
+    }
+    auto* dialog = new TSurveyDiffDialog(imageDiffText(*diff), this);
+    dialog->show();
+}
+
+} // namespace orvane

@@ -1,0 +1,208 @@
+#include "survey/MapPicture.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kTitleHeight = 22;
+constexpr int kGutter = 76; // row start offsets
+constexpr int kLabelHeight = 13;
+constexpr int kBarHeight = 14;
+constexpr int kRowPitch = kLabelHeight + kBarHeight + 5;
+constexpr int kLegendGap = 20;
+constexpr int kLegendWidth = 470;
+constexpr int kLegendLine = 15;
+constexpr QRgb kImageBytes = 0xFFE6E6E6u;
+constexpr QRgb kPastImage = 0xFFFFFFFFu;
+constexpr QRgb kFlagged = 0xFFD00000u;
+
+QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+QFont labelFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(11);
+    return f;
+}
+
+} // namespace
+
+QRgb rangeKindColour(RangeKind kind)
+{
+    switch (kind) {
+    case RangeKind::Directory: return 0xFF707070u;
+    case RangeKind::Header: return 0xFFE08000u;
+    case RangeKind::CharTable: return 0xFF2F6FD8u;
+    case RangeKind::GlyphBlock: return 0xFF2FA050u;
+    case RangeKind::StringArea: return 0xFF9040C0u;
+    }
+    return 0xFF000000u;
+}
+
+int MapPicture::rangeAt(QPoint point) const
+{
+    int best = -1;
+    int bestWidth = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        bool hit = i < legend.size() && legend[i].contains(point);
+        int width = hit ? 0 : INT32_MAX;
+        for (const QRect& r : boxes[i]) {
+            if (r.contains(point)) {
+                hit = true;
+                width = std::min(width, r.width());
+            }
+        }
+        if (hit && (best < 0 || width < bestWidth)) {
+            best = static_cast<int>(i);
+            bestWidth = width;
+        }
+    }
+    return best;
+}
+
+MapPicture drawImageMap(const ImageMap& map)
+{
+    MapPicture pic;
+    // The picture covers the image and every range, also those past its end.
+    std::uint64_t span = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 1));
+    for (const MapRange& r : map.ranges)
+        span = std::max(span, r.end());
+    pic.bytesPerPixel = 1;
+    while (pic.bytesPerPixel * kMapStripWidth * kMapMaxRows < span)
+        pic.bytesPerPixel *= 2;
+    pic.bytesPerRow = pic.bytesPerPixel * kMapStripWidth;
+    const int rows = static_cast<int>((span + pic.bytesPerRow - 1) / pic.bytesPerRow);
+
+    const std::size_t legendCount = std::min(map.ranges.size(), kMapMaxLegend);
+    const int legendLines = static_cast<int>(legendCount) + 2;
+    const int stripHeight = rows * kRowPitch;
+    const int height = kMargin * 2 + kTitleHeight + std::max(stripHeight, legendLines * kLegendLine);
+    const int stripLeft = kMargin + kGutter;
+    const int legendLeft = stripLeft + kMapStripWidth + kLegendGap;
+    const int width = legendLeft + kLegendWidth + kMargin;
+    pic.image = QImage(width, height, QImage::Format_RGB32);
+    pic.image.fill(0xFFFFFFFFu);
+    QPainter p(&pic.image);
+    const QFont font = labelFont();
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    QFont title = font;
+    title.setPixelSize(13);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(kMargin, kMargin + 15,
+               QStringLiteral("%1 — %2 bytes, %3 bytes a pixel, %4 a row")
+                   .arg(map.path)
+                   .arg(map.size)
+                   .arg(pic.bytesPerPixel)
+                   .arg(hexOf(pic.bytesPerRow)));
+    p.setFont(font);
+    const int top = kMargin + kTitleHeight;
+    const auto imageSize = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+
+    // The rows: image bytes grey, anything after the end white with a frame.
+    for (int row = 0; row < rows; ++row) {
+        const int y = top + row * kRowPitch + kLabelHeight;
+        const std::uint64_t rowStart = std::uint64_t(row) * pic.bytesPerRow;
+        p.setPen(QColor(0x50, 0x50, 0x50));
+        p.drawText(QRect(kMargin, y, kGutter - 6, kBarHeight), Qt::AlignRight | Qt::AlignVCenter, hexOf(rowStart));
+        const std::uint64_t inImage = imageSize > rowStart ? std::min(imageSize - rowStart, pic.bytesPerRow) : 0;
+        const int imagePixels = static_cast<int>((inImage + pic.bytesPerPixel - 1) / pic.bytesPerPixel);
+        p.fillRect(stripLeft, y, imagePixels, kBarHeight, QColor::fromRgb(kImageBytes));
+        if (imagePixels < kMapStripWidth) {
+            p.fillRect(stripLeft + imagePixels, y, kMapStripWidth - imagePixels, kBarHeight,
+                       QColor::fromRgb(kPastImage));
+            p.setPen(QColor(0xB0, 0xB0, 0xB0));
+            p.drawRect(stripLeft + imagePixels, y, kMapStripWidth - imagePixels - 1, kBarHeight - 1);
+        }
+    }
+
+    // The ranges, longest first so that short ones stay on top; every row
+    // remembers where its last label ended so that labels never overprint.
+    pic.boxes.assign(map.ranges.size(), {});
+    std::vector<std::size_t> order(map.ranges.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return map.ranges[a].length > map.ranges[b].length; });
+    for (std::size_t i : order) {
+        const MapRange& r = map.ranges[i];
+        std::uint64_t at = r.offset;
+        const std::uint64_t end = std::max(r.end(), r.offset + 1);
+        while (at < end) {
+            const std::uint64_t row = at / pic.bytesPerRow;
+            if (row >= static_cast<std::uint64_t>(rows))
+                break;
+            const std::uint64_t rowEnd = std::min(end, (row + 1) * pic.bytesPerRow);
+            const int x0 = static_cast<int>((at - row * pic.bytesPerRow) / pic.bytesPerPixel);
+            int x1 = static_cast<int>((rowEnd - row * pic.bytesPerRow + pic.bytesPerPixel - 1) / pic.bytesPerPixel);
+            x1 = std::min(std::max(x1, x0 + 2), kMapStripWidth);
+            const int y = top + static_cast<int>(row) * kRowPitch + kLabelHeight;
+            const QRect box(stripLeft + x0, y, std::max(x1 - x0, 2), kBarHeight);
+            p.fillRect(box, QColor::fromRgb(rangeKindColour(r.kind)));
+            if (r.pastEnd || r.overlaps) {
+                p.setPen(QPen(QColor::fromRgb(kFlagged), 2));
+                p.drawRect(box.adjusted(1, 1, -1, -1));
+            }
+            pic.boxes[i].push_back(box);
+            at = rowEnd;
+        }
+    }
+    // Numbers above the boxes, in range order, each where it still fits.
+    std::vector<int> labelEnd(static_cast<std::size_t>(rows), stripLeft - 1);
+    for (std::size_t i = 0; i < map.ranges.size(); ++i) {
+        if (pic.boxes[i].empty())
+            continue;
+        const QRect& box = pic.boxes[i].front();
+        const int row = (box.top() - top) / kRowPitch;
+        const QString number = QString::number(i);
+        const int w = fm.horizontalAdvance(number);
+        int& used = labelEnd[static_cast<std::size_t>(row)];
+        const int x = std::max(box.left(), used + 3);
+        if (x + w > stripLeft + kMapStripWidth)
+            continue;
+        p.setPen(QColor::fromRgb(map.ranges[i].pastEnd || map.ranges[i].overlaps ? kFlagged
+                                                                                 : rangeKindColour(map.ranges[i].kind))
+                     .darker(140));
+        p.drawText(x, box.top() - 3, number);
+        used = x + w;
+    }
+
+    // The legend: one line per range with its number, colour and place.
+    pic.legend.assign(map.ranges.size(), QRect());
+    int y = top;
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    p.setFont(title);
+    p.drawText(legendLeft, y + 11, QStringLiteral("%1 ranges, %2 flags").arg(map.ranges.size()).arg(map.flagCount));
+    p.setFont(font);
+    y += kLegendLine + 4;
+    for (std::size_t i = 0; i < legendCount; ++i) {
+        const MapRange& r = map.ranges[i];
+        const QRect line(legendLeft, y, kLegendWidth, kLegendLine);
+        pic.legend[i] = line;
+        p.fillRect(legendLeft, y + 2, 14, 10, QColor::fromRgb(rangeKindColour(r.kind)));
+        p.setPen(r.pastEnd || r.overlaps ? QColor::fromRgb(kFlagged) : QColor(0x20, 0x20, 0x20));
+        QString text = QStringLiteral("%1  %2  %3 +%4").arg(i).arg(r.label, hexOf(r.offset)).arg(r.length);
+        if (r.pastEnd)
+            text += QStringLiteral("  past end");
+        if (r.overlaps)
+            text += QStringLiteral("  overlaps");
+        p.drawText(legendLeft + 20, y + 11, fm.elidedText(text, Qt::ElideRight, kLegendWidth - 20));
+        y += kLegendLine;
+    }
+    if (legendCount < map.ranges.size()) {
+        p.setPen(QColor(0x20, 0x20, 0x20));
+        p.drawText(legendLeft + 20, y + 11, QStringLiteral("... and %1 more").arg(map.ranges.size() - legendCount));
+    }
+    return pic;
+}
+
+} // namespace orvane

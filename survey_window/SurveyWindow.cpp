@@ -1,0 +1,132 @@
+#include "survey_window/SurveyWindow.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+MapView::MapView(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Image1")); }
+
+void MapView::setPicture(const MapPicture* picture)
+{
+    picture_ = picture;
+    if (picture_)
+        setFixedSize(picture_->image.size());
+    update();
+}
+
+QSize MapView::sizeHint() const { return picture_ ? picture_->image.size() : QSize(100, 100); }
+
+void MapView::paintEvent(QPaintEvent*)
+{
+    if (!picture_)
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, picture_->image);
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    if (!picture_ || event->button() != Qt::LeftButton)
+        return;
+    const int range = picture_->rangeAt(event->position().toPoint());
+    if (range >= 0)
+        emit rangeClicked(range);
+}
+
+TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Window), map_(std::move(map))
+{
+    setObjectName(QStringLiteral("SurveyForm"));
+    setWindowTitle(QStringLiteral("Карта прошивки"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    picture_ = drawImageMap(map_);
+
+    Image1 = new MapView;
+    Image1->setPicture(&picture_);
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidget(Image1);
+
+    ListBox1 = new QListWidget;
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    for (std::size_t i = 0; i < map_.ranges.size(); ++i) {
+        const MapRange& r = map_.ranges[i];
+        QString text = QStringLiteral("%1  %2  0x%3 +%4")
+                           .arg(i)
+                           .arg(r.label, QString::number(r.offset, 16).toUpper())
+                           .arg(r.length);
+        if (r.pastEnd)
+            text += QStringLiteral("  за концом файла");
+        if (r.overlaps)
+            text += QStringLiteral("  пересекается");
+        auto* item = new QListWidgetItem(text, ListBox1);
+        item->setForeground(r.pastEnd || r.overlaps ? QColor(0xC0, 0, 0)
+                                                    : QColor::fromRgb(rangeKindColour(r.kind)).darker(150));
+    }
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setPlainText(imageMapText(map_));
+
+    auto* side = new QSplitter(Qt::Vertical);
+    side->addWidget(ListBox1);
+    side->addWidget(Memo1);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(ScrollBox1);
+    split->addWidget(side);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({860, 420});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(split);
+    resize(1280, 760);
+    // The fonts lie in one short stretch of a large image: open on the directory.
+    if (!picture_.boxes.empty() && !picture_.boxes.front().empty())
+        ScrollBox1->ensureVisible(picture_.boxes.front().front().center().x(),
+                                  picture_.boxes.front().front().center().y(), 400, 200);
+
+    connect(Image1, &MapView::rangeClicked, this, &TSurveyForm::ChooseRange);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TSurveyForm::ChooseRange);
+}
+
+void TSurveyForm::ChooseRange(int range)
+{
+    if (range < 0 || static_cast<std::size_t>(range) >= map_.ranges.size())
+        return;
+    if (ListBox1->currentRow() != range) {
+        const QSignalBlocker block(ListBox1);
+        ListBox1->setCurrentRow(range);
+    }
+    const MapRange& r = map_.ranges[static_cast<std::size_t>(range)];
+    if (r.font >= 0)
+        emit variantChosen(r.font, r.variant);
+}
+
+TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SurveyDiffDialog"));
+    setWindowTitle(QStringLiteral("Сравнение прошивок"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Memo1 = new QPlainTextEdit(text);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* close = new QPushButton(QStringLiteral("Закрыть"));
+    close->setObjectName(QStringLiteral("Button1"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(760, 560);
+}
+
+} // namespace orvane

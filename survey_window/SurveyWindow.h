@@ -1,0 +1,68 @@
+#pragma once
+
+#include "survey/ImageMap.h"
+#include "survey/MapPicture.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QWidget>
+
+// "Карта прошивки": the picture of an image map with its ranges listed beside
+// it. A click on a range of a font (on the picture or in the list) reports the
+// font and the variant; the main window connects that to its own lists.
+namespace orvane {
+
+// The picture itself; a click reports the range under the pointer.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapView(QWidget* parent = nullptr);
+    void setPicture(const MapPicture* picture);
+    QSize sizeHint() const override;
+
+signals:
+    void rangeClicked(int range);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const MapPicture* picture_ = nullptr;
+};
+
+class TSurveyForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSurveyForm(ImageMap map, QWidget* parent = nullptr);
+
+    const ImageMap& map() const { return map_; }
+    const MapPicture& picture() const { return picture_; }
+
+    QScrollArea* ScrollBox1;
+    MapView* Image1;
+    QListWidget* ListBox1; // one row per range, in the map's order
+    QPlainTextEdit* Memo1; // the map as text
+
+signals:
+    void variantChosen(int font, int variant);
+
+public slots:
+    void ChooseRange(int range);
+
+private:
+    ImageMap map_;
+    MapPicture picture_;
+};
+
+// "Сравнить с…": the text of a diff of two images.
+class TSurveyDiffDialog : public QDialog {
+    Q_OBJECT
+public:
+    TSurveyDiffDialog(const QString& text, QWidget* parent = nullptr);
+    QPlainTextEdit* Memo1;
+};
+
+} // namespace orvane

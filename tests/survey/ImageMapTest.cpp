@@ -1,0 +1,318 @@
+#include "survey/ImageMap.h"
+#include "base/ByteOrder.h"
+#include "sample/SampleFiles.h"
+#include "strings/TranslationTable.h"
+#include "support/TempDir.h"
+#include "survey/ImageDiff.h"
+#include "survey/MapPicture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+Bytes view(const QByteArray& a)
+{
+    return Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size()));
+}
+
+// The sample is drawn once; every test changes its own copy.
+const QByteArray& sample()
+{
+    static const QByteArray image = makeSampleImage();
+    return image;
+}
+
+std::uint32_t le32(const QByteArray& image, std::uint64_t at) { return readLe32(view(image), at); }
+
+std::uint32_t variantOffset(const QByteArray& image, int slot, int n)
+{
+    return le32(image, kSampleFontDirectory + 52u * slot + 32u + 4u * n);
+}
+
+MapOptions sampleOptions()
+{
+    MapOptions o;
+    o.directoryOffset = kSampleFontDirectory;
+    o.stringStart = kSampleStringStart;
+    o.stringEnd = kSampleStringEnd;
+    return o;
+}
+
+ImageMap mapOf(const QTemporaryDir& dir, const QByteArray& image)
+{
+    const QString path = test::writeFile(dir, QStringLiteral("image.bin"), image);
+    std::optional<ImageMap> map = buildImageMap(path, sampleOptions());
+    EXPECT_TRUE(map.has_value());
+    return map.value_or(ImageMap{});
+}
+
+TEST(ImageMap, SampleListsEveryFontVariantAndTheStringAreaWithTheirRanges)
+{
+    QTemporaryDir dir;
+    const QByteArray& image = sample();
+    const ImageMap map = mapOf(dir, image);
+    struct Expected {
+        int slot;
+        const char* name;
+        std::vector<int> variants;
+        bool fixed;
+    };
+    const Expected fonts[] = {{0, "System8", {0}, true},
+                              {2, "Fixed16", {0, 1}, true},
+                              {4, "Menu12", {0, 2}, false},
+                              {6, "Large16", {0}, false},
+                              {8, "Small10", {1}, false}};
+    ASSERT_EQ(map.fonts.size(), std::size(fonts));
+    std::size_t ranges = 1; // the directory
+    for (std::size_t i = 0; i < std::size(fonts); ++i) {
+        const Expected& e = fonts[i];
+        const FontMap& f = map.fonts[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(f.name, QLatin1String(e.name));
+        EXPECT_EQ(f.slot, e.slot);
+        ASSERT_EQ(f.variants.size(), e.variants.size());
+        for (std::size_t k = 0; k < e.variants.size(); ++k) {
+            const VariantMap& v = f.variants[k];
+            const std::uint32_t header = variantOffset(image, e.slot, e.variants[k]);
+            EXPECT_EQ(v.number, e.variants[k]);
+            EXPECT_EQ(v.fixed, e.fixed);
+            EXPECT_EQ(v.codes, 256u);
+            EXPECT_EQ(v.present, 256u);
+            const MapRange& h = map.ranges.at(static_cast<std::size_t>(v.headerRange));
+            EXPECT_EQ(h.offset, header);
+            EXPECT_EQ(h.length, 20u);
+            EXPECT_EQ(h.font, static_cast<int>(i));
+            EXPECT_EQ(h.variant, e.variants[k]);
+            const MapRange& block = map.ranges.at(static_cast<std::size_t>(v.blockRange));
+            EXPECT_EQ(block.offset, le32(image, header + 16));
+            if (e.fixed) {
+                EXPECT_EQ(v.tableRange, -1);
+                EXPECT_EQ(block.length, readLe16(view(image), kSampleFontDirectory + 52u * e.slot + 24));
+                // The sample's fixed blocks hold exactly the 256 glyphs.
+                EXPECT_EQ(v.used, v.room);
+                EXPECT_EQ(v.used, static_cast<std::int64_t>(block.length));
+                ranges += 2;
+            } else {
+                const MapRange& table = map.ranges.at(static_cast<std::size_t>(v.tableRange));
+                EXPECT_EQ(table.offset, le32(image, header + 12));
+                EXPECT_EQ(table.length, 1024u);
+                // Glyphs laid from 8 without gaps, the last code at the largest
+                // offset: A is the block's end and T leaves out its first 8 bytes.
+                EXPECT_EQ(v.room, static_cast<std::int64_t>(block.length));
+                EXPECT_EQ(v.used + 8, v.room);
+                ranges += 3;
+            }
+        }
+    }
+    ASSERT_TRUE(map.strings.present);
+    const MapRange& area = map.ranges.at(static_cast<std::size_t>(map.strings.range));
+    EXPECT_EQ(area.kind, RangeKind::StringArea);
+    EXPECT_EQ(area.offset, kSampleStringStart);
+    EXPECT_EQ(area.length, kSampleStringEnd - kSampleStringStart);
+    EXPECT_GT(map.strings.slotCount, 50);
+    EXPECT_LE(map.strings.textBytes + map.strings.slotCount, map.strings.slotBytes);
+    ASSERT_FALSE(map.strings.longest.empty());
+    EXPECT_GE(map.strings.longest.front().textBytes, map.strings.longest.back().textBytes);
+    EXPECT_EQ(map.ranges.size(), ranges + 1);
+    EXPECT_EQ(map.flagCount, 0);
+    EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("no overlaps")));
+}
+
+TEST(ImageMap, OverlapsAndRangesPastTheEndAreFlagged)
+{
+    struct Case {
+        const char* what;
+        MapFlag::Kind kind;
+        std::function<void(QByteArray&)> craft;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"two variants share one glyph block", MapFlag::Kind::Overlap,
+         [](QByteArray& image) {
+             const std::uint32_t h0 = variantOffset(image, 2, 0), h1 = variantOffset(image, 2, 1);
+             writeLe32(MutableBytes(reinterpret_cast<std::uint8_t*>(image.data()), image.size()), h1 + 16,
+                       le32(image, h0 + 16));
+         },
+         "Fixed16/0 glyphs", "Fixed16/1 glyphs"},
+        {"a character table laid over the string area", MapFlag::Kind::Overlap,
+         [](QByteArray& image) {
+             writeLe32(MutableBytes(reinterpret_cast<std::uint8_t*>(image.data()), image.size()),
+                       variantOffset(image, 6, 0) + 12, kSampleStringEnd - 16);
+         },
+         "Large16/0 char table", "strings"},
+        {"the image cut inside the last glyph block", MapFlag::Kind::PastEnd,
+         [](QByteArray& image) {
+             image.truncate(static_cast<qsizetype>(le32(image, variantOffset(image, 8, 1) + 16) + 10));
+         },
+         "Small10/1 glyphs", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QByteArray image = sample();
+        c.craft(image);
+        const ImageMap map = mapOf(dir, image);
+        ASSERT_EQ(map.flagCount, 1);
+        const MapFlag& f = map.flags.front();
+        EXPECT_EQ(f.kind, c.kind);
+        EXPECT_EQ(map.ranges[static_cast<std::size_t>(f.first)].label, QLatin1String(c.first));
+        if (c.second) {
+            EXPECT_EQ(map.ranges[static_cast<std::size_t>(f.second)].label, QLatin1String(c.second));
+        }
+        EXPECT_GT(f.length, 0u);
+        EXPECT_TRUE(map.ranges[static_cast<std::size_t>(f.first)].overlaps ||
+                    map.ranges[static_cast<std::size_t>(f.first)].pastEnd);
+    }
+}
+
+TEST(ImageMap, PictureFindsEveryRangeWhereItWasDrawn)
+{
+    QTemporaryDir dir;
+    const ImageMap map = mapOf(dir, sample());
+    const MapPicture pic = drawImageMap(map);
+    ASSERT_FALSE(pic.image.isNull());
+    ASSERT_EQ(pic.boxes.size(), map.ranges.size());
+    for (std::size_t i = 0; i < map.ranges.size(); ++i) {
+        ASSERT_FALSE(pic.boxes[i].empty()) << i;
+        const QRect& box = pic.boxes[i].front();
+        EXPECT_EQ(pic.image.pixel(box.center()) | 0xFF000000u, rangeKindColour(map.ranges[i].kind)) << i;
+        EXPECT_EQ(pic.rangeAt(pic.legend[i].center()), static_cast<int>(i));
+    }
+    // A 20-byte header inside its font's area is found by a click on its box.
+    const int header = map.fonts[2].variants[1].headerRange;
+    EXPECT_EQ(pic.rangeAt(pic.boxes[static_cast<std::size_t>(header)].front().center()), header);
+}
+
+// The sample against a copy with one glyph and one string changed.
+struct DiffFixture : ::testing::Test {
+    QTemporaryDir dir;
+    TranslationTable table;
+    MapOptions options = sampleOptions();
+    QString a, b;
+    std::int32_t menuOffset = 0;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(table.loadFromBytes(makeSampleTranslationTable()), kTableLoaded);
+        options.table = &table;
+        const QByteArray& image = sample();
+        a = test::writeFile(dir, QStringLiteral("a.bin"), image);
+        QByteArray changed = image;
+        const std::uint32_t block = le32(image, variantOffset(image, 0, 0) + 16);
+        changed[block + 0x41 * 6 + 1] = static_cast<char>(changed[block + 0x41 * 6 + 1] ^ 0x10);
+        const qsizetype at = image.indexOf(QByteArray("\0Menu\0", 6), kSampleStringStart) + 1;
+        ASSERT_GT(at, 0);
+        menuOffset = static_cast<std::int32_t>(at);
+        changed[at] = 'X';
+        b = test::writeFile(dir, QStringLiteral("b.bin"), changed);
+    }
+};
+
+TEST_F(DiffFixture, NamesExactlyTheChangedGlyphAndString)
+{
+    const std::optional<ImageDiff> d = diffImages(a, b, options);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->identical);
+    ASSERT_EQ(d->variants.size(), 1u);
+    EXPECT_EQ(d->variants[0].font, QStringLiteral("System8"));
+    EXPECT_EQ(d->variants[0].number, 0);
+    ASSERT_EQ(d->variants[0].changes.size(), 1u);
+    EXPECT_EQ(d->variants[0].changes[0].code, 0x41);
+    EXPECT_TRUE(d->variants[0].changes[0].glyph);
+    EXPECT_FALSE(d->variants[0].changes[0].width);
+    EXPECT_FALSE(d->variants[0].changes[0].presence);
+    ASSERT_EQ(d->stringChangeCount, 1);
+    EXPECT_EQ(d->strings[0].offset, menuOffset);
+    EXPECT_EQ(d->strings[0].oldText, QStringLiteral("Menu"));
+    EXPECT_EQ(d->strings[0].newText, QStringLiteral("Xenu"));
+    EXPECT_EQ(d->otherRangeCount, 0);
+    EXPECT_TRUE(d->fontsOnlyA.isEmpty() && d->fontsOnlyB.isEmpty());
+    EXPECT_TRUE(d->variantsOnlyA.isEmpty() && d->variantsOnlyB.isEmpty());
+
+    const QImage sheet = changedGlyphSheet(a, b, options, d->variants[0]);
+    EXPECT_FALSE(sheet.isNull());
+}
+
+TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
+{
+    const std::optional<ImageDiff> same = diffImages(a, a, options);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->identical);
+    EXPECT_TRUE(same->variants.empty());
+    EXPECT_EQ(same->stringChangeCount, 0);
+
+    // Three bytes, two of them close together, outside everything the map knows;
+    // and a tail only one image has.
+    QByteArray other = sample();
+    other[100] = 1;
+    other[110] = 1;
+    other[5000] = 1;
+    other.append(QByteArray(7, '\x55'));
+    const QString c = test::writeFile(dir, QStringLiteral("c.bin"), other);
+    const std::optional<ImageDiff> d = diffImages(a, c, options);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(d->identical);
+    ASSERT_EQ(d->otherRangeCount, 3);
+    EXPECT_EQ(d->otherRanges[0].offset, 100u);
+    EXPECT_EQ(d->otherRanges[0].length, 11u);
+    EXPECT_EQ(d->otherRanges[1].offset, 5000u);
+    EXPECT_EQ(d->otherRanges[2].offset, kSampleImageSize);
+    EXPECT_EQ(d->otherRanges[2].length, 7u);
+    EXPECT_TRUE(d->variants.empty());
+}
+
+TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)
+{
+    // Menu12/0: two codes of one width trade places in the character table.
+    const QByteArray& image = sample();
+    const std::uint32_t header = variantOffset(image, 4, 0);
+    const std::uint32_t charTable = le32(image, header + 12), block = le32(image, header + 16);
+    const int bands = 2; // height 12
+    auto width = [&](int c) { return static_cast<std::uint8_t>(image[charTable + 4 * c + 1]); };
+    auto glyph = [&](int c) {
+        return image.mid(block + readLe16(view(image), charTable + 4 * c + 2), width(c) * bands);
+    };
+    struct Case {
+        const char* what;
+        bool samePicture;
+    };
+    for (const Case& c : {Case{"the same picture elsewhere", true}, Case{"another picture", false}}) {
+        SCOPED_TRACE(c.what);
+        int first = -1, second = -1;
+        for (int x = 1; x < 256 && second < 0; ++x)
+            for (int y = x + 1; y < 256 && second < 0; ++y)
+                if (width(x) == width(y) && (glyph(x) == glyph(y)) == c.samePicture) {
+                    first = x;
+                    second = y;
+                }
+        ASSERT_GT(second, 0);
+        QByteArray changed = image;
+        for (int k = 2; k < 4; ++k)
+            std::swap(changed[charTable + 4 * first + k], changed[charTable + 4 * second + k]);
+        const QString path = test::writeFile(dir, QStringLiteral("moved.bin"), changed);
+        const std::optional<ImageDiff> d = diffImages(a, path, options);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->identical);
+        // The table's bytes always show; the glyphs only when their pixels moved.
+        ASSERT_GE(d->otherRangeCount, 1);
+        for (const ByteRange& r : d->otherRanges)
+            EXPECT_TRUE(r.offset >= charTable && r.offset + r.length <= charTable + 1024u) << r.offset;
+        if (c.samePicture) {
+            EXPECT_TRUE(d->variants.empty());
+        } else {
+            ASSERT_EQ(d->variants.size(), 1u);
+            EXPECT_EQ(d->variants[0].font, QStringLiteral("Menu12"));
+            ASSERT_EQ(d->variants[0].changes.size(), 2u);
+            EXPECT_EQ(d->variants[0].changes[0].code, first);
+            EXPECT_EQ(d->variants[0].changes[1].code, second);
+            EXPECT_TRUE(d->variants[0].changes[0].glyph && !d->variants[0].changes[0].width);
+        }
+    }
+}
+
+} // namespace
+} // namespace orvane

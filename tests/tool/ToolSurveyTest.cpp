@@ -1,0 +1,124 @@
+#include "sample/SampleFiles.h"
+#include "support/TempDir.h"
+#include "tool/ToolProcess.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane::test {
+namespace {
+
+std::uint32_t readLe32Of(const QByteArray& b, qsizetype at)
+{
+    return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
+           static_cast<std::uint8_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+}
+
+struct ToolSurvey : ::testing::Test {
+    QTemporaryDir dir;
+    QString image, table;
+
+    void SetUp() override
+    {
+        static const QByteArray sample = makeSampleImage();
+        image = writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
+        table = writeFile(dir, QStringLiteral("t.tra"), makeSampleTranslationTable());
+    }
+    QString changedCopy(qsizetype at)
+    {
+        QByteArray bytes = readFile(image);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+        return writeFile(dir, QStringLiteral("changed.bin"), bytes);
+    }
+};
+
+TEST_F(ToolSurvey, DiffExitsLikeCmp)
+{
+    struct Case {
+        const char* what;
+        std::function<QStringList(ToolSurvey&)> args;
+        int exit;
+    };
+    const Case cases[] = {
+        {"identical",
+         [](ToolSurvey& t) {
+             return QStringList{t.image, t.image};
+         },
+         0},
+        {"one byte differs",
+         [](ToolSurvey& t) {
+             return QStringList{t.image, t.changedCopy(64)};
+         },
+         1},
+        {"a missing file",
+         [](ToolSurvey& t) {
+             return QStringList{t.image, t.dir.filePath("none.bin")};
+         },
+         2},
+        {"a table that does not load",
+         [](ToolSurvey& t) {
+             return QStringList{t.image, t.image, QStringLiteral("--table"), t.image};
+         },
+         2},
+        {"end below start",
+         [](ToolSurvey& t) {
+             return QStringList{t.image,
+                                t.image,
+                                QStringLiteral("--start"),
+                                QStringLiteral("10"),
+                                QStringLiteral("--end"),
+                                QStringLiteral("5")};
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = runTool(QStringList{QStringLiteral("diff")} + c.args(*this));
+        EXPECT_EQ(r.exitCode, c.exit) << r.err.toStdString();
+    }
+}
+
+TEST_F(ToolSurvey, DiffNamesTheChangedGlyphAndWritesItsSheet)
+{
+    const QByteArray bytes = readFile(image);
+    const qsizetype block = static_cast<qsizetype>(
+        readLe32Of(bytes, readLe32Of(bytes, static_cast<qsizetype>(kSampleFontDirectory) + 32) + 16));
+    const QString changed = changedCopy(block + 0x41 * 6);
+    const QString sheets = dir.filePath(QStringLiteral("sheets"));
+    const ProcessResult r = runTool({QStringLiteral("diff"), image, changed, QStringLiteral("--json"),
+                                     QStringLiteral("--png"), sheets, QStringLiteral("--table"), table});
+    ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    const QJsonArray variants = o.value(QStringLiteral("variants")).toArray();
+    ASSERT_EQ(variants.size(), 1);
+    EXPECT_EQ(variants[0][QStringLiteral("font")].toString(), QStringLiteral("System8"));
+    EXPECT_EQ(variants[0][QStringLiteral("codes")][0][QStringLiteral("code")].toInt(), 0x41);
+    EXPECT_EQ(o.value(QStringLiteral("stringChangeCount")).toInt(), 0);
+    EXPECT_EQ(o.value(QStringLiteral("otherRangeCount")).toInt(), 0);
+    EXPECT_FALSE(QImage(sheets + QStringLiteral("/System8-0.png")).isNull());
+}
+
+TEST_F(ToolSurvey, MapPrintsJsonAndWritesThePicture)
+{
+    const QString png = dir.filePath(QStringLiteral("map.png"));
+    const ProcessResult r =
+        runTool({QStringLiteral("map"), image, QStringLiteral("--json"), QStringLiteral("-o"), png});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    EXPECT_EQ(o.value(QStringLiteral("fonts")).toArray().size(), 5);
+    EXPECT_EQ(o.value(QStringLiteral("flagCount")).toInt(), 0);
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 1024);
+    // An existing picture is never overwritten.
+    EXPECT_EQ(runTool({QStringLiteral("map"), image, QStringLiteral("-o"), png}).exitCode, 1);
+}
+
+} // namespace
+} // namespace orvane::test
