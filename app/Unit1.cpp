@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "app/AppSettings.h"
-#include "app/ProcessState.h"
 #include "app/ProfileIni.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
@@ -32,17 +31,18 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createControls();
     createEditingAids();
     setWindowTitle(kWindowCaption);
-    SettingsPath = settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
+    settings.SettingsPath =
+        settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();
     ComboBox1->clear();
     ComboBox1->setEnabled(false);
-    RenderFont = std::make_unique<QFont>(font());
+    settings.RenderFont = font();
 }
 
 TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
 {
     // FormDestroy: the render font lives as long as this window.
-    RenderFont.reset();
+    settings.RenderFont.reset();
 }
 
 void TOrvaneFontEditorMain::createControls()
@@ -109,7 +109,6 @@ void TOrvaneFontEditorMain::createControls()
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
     cbUpdateFirmwareFile->setChecked(true);
 
-    dxMemData1 = new CharacterList(this);
     dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
 
     DBGridPro1 = new QTableView(this);
@@ -191,16 +190,16 @@ void TOrvaneFontEditorMain::loadSettings()
     // Each value keeps what it held when an earlier one fails: the reads run in
     // the order of the file's keys and stop at the first exception.
     try {
-        const ProfileIni ini = ProfileIni::load(SettingsPath);
-        TranslationTablePath = pathFromSettings(
+        const ProfileIni ini = ProfileIni::load(settings.SettingsPath);
+        settings.TranslationTablePath = pathFromSettings(
             ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
         FilenameEdit1->setFileName(
             pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
-        StringImagePath =
+        settings.StringImagePath =
             pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
-        GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
-        GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
-        GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
+        settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
+        settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
+        settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -209,26 +208,26 @@ void TOrvaneFontEditorMain::loadSettings()
 void TOrvaneFontEditorMain::FormClose()
 {
     try {
-        ProfileIni ini = ProfileIni::load(SettingsPath);
-        ini.writeString(kSettingsSection, QStringLiteral("TranslationTable"), TranslationTablePath);
+        ProfileIni ini = ProfileIni::load(settings.SettingsPath);
+        ini.writeString(kSettingsSection, QStringLiteral("TranslationTable"), settings.TranslationTablePath);
         ini.writeString(kSettingsSection, QStringLiteral("FontFirmwareBin"), FilenameEdit1->fileName());
-        ini.writeString(kSettingsSection, QStringLiteral("StringFirmwareBin"), StringImagePath);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), GapSettings.Top);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), GapSettings.Left);
-        ini.writeInteger(kSettingsSection, QStringLiteral("GapRight"), GapSettings.Right);
-        ini.save(SettingsPath);
+        ini.writeString(kSettingsSection, QStringLiteral("StringFirmwareBin"), settings.StringImagePath);
+        ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), settings.GapSettings.Top);
+        ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), settings.GapSettings.Left);
+        ini.writeInteger(kSettingsSection, QStringLiteral("GapRight"), settings.GapSettings.Right);
+        ini.save(settings.SettingsPath);
     } catch (const std::exception& e) {
         showException(e);
     }
 }
 
-void TOrvaneFontEditorMain::dxMemData1AfterPost() { UnsavedChanges = true; }
+void TOrvaneFontEditorMain::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
 
 void TOrvaneFontEditorMain::Button4Click() { close(); }
 
 bool TOrvaneFontEditorMain::FormCloseQuery()
 {
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return false;
     static const char16_t* const questions[] = {
         u"Эта операция, скорее всего, завершит работу программы. Продолжить?",

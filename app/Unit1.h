@@ -1,6 +1,9 @@
 #pragma once
 
 #include "fonts/CharacterList.h"
+#include "fonts/FontSession.h"
+#include "glyph_editor/SimbolEditor.h"
+#include "string_editor/StringEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +15,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
@@ -19,7 +24,11 @@
 
 namespace orvane {
 
-class CharacterListHistory;
+// The values the main window loads from the settings file at start and writes
+// back when it closes; the editors get their part of them.
+struct MainWindowSettings : SimbolEditorSettings, StringEditorSettings {
+    QString SettingsPath;
+};
 
 // The font editor window, the program's main window: the image file, the font
 // directory and its variants, the character grid, and the buttons that read,
@@ -30,6 +39,16 @@ public:
     // `settingsPath` empty: the executable's path with ".ini".
     explicit TOrvaneFontEditorMain(QWidget* parent = nullptr, const QString& settingsPath = QString());
     ~TOrvaneFontEditorMain() override;
+
+    // The image's directory, the loaded variant and its character list.
+    FontSession fontSession;
+    MainWindowSettings settings;
+    // The glyph editor and the string editor while they are open.
+    TSimbolEditorDlg* SimbolEditorDlg = nullptr;
+    TStringEditorForm* StringEditorForm = nullptr;
+    // How an opening shows the glyph editor: modally, unless a test puts
+    // something else here.
+    std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
 
     // Controls, with the names the window has always had.
     QLabel* Label4;
@@ -50,12 +69,12 @@ public:
     QMenu* PopupMenu1;
     QAction* N1;
     SaveFileDialog SaveDialog1;
-    CharacterList* dxMemData1;
+    CharacterList* dxMemData1 = &fontSession.characters;
 
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    CharacterListHistory* dxMemData1History;
+    CharacterListHistory* dxMemData1History = &fontSession.history;
     QPushButton* Button5; // "Отменить"
     QPushButton* Button6; // "Повторить"
     QAction* N2;          // "Отменить", Ctrl+Z

@@ -11,7 +11,7 @@ void TOrvaneFontEditorMain::DBGridPro1DblClick()
 {
     if (!dxMemData1->isOpen() || dxMemData1->currentRow() < 0)
         return; // no row to edit
-    auto dialog = std::make_unique<TSimbolEditorDlg>(this, dxMemData1);
+    auto dialog = std::make_unique<TSimbolEditorDlg>(this, dxMemData1, settings);
     SimbolEditorDlg = dialog.get();
     // Shows the row's stored picture and the character of its code; the render
     // font is left as it is.
@@ -21,6 +21,7 @@ void TOrvaneFontEditorMain::DBGridPro1DblClick()
     else
         dialog->exec();
     // The modal loop is over, so nothing of the dialog is still running.
+    SimbolEditorDlg = nullptr;
 }
 
 } // namespace orvane

@@ -1,9 +1,8 @@
 // Reading the font directory and a font variant into the character list.
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
 #include "fonts/FontDirectory.h"
-#include "fonts/GlyphTableReader.h"
+#include "fonts/VariantReading.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -22,10 +21,10 @@ std::uint64_t fontTableOffset(const HexSpinBox* box)
 // "Прочесть шрифты".
 void TOrvaneFontEditorMain::Button3Click()
 {
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
     dxMemData1->close();
-    UnsavedChanges = false;
+    fontSession.UnsavedChanges = false;
 
     // A directory that cannot be read is not reported: the lists keep what they held.
     // A file too short for the whole directory reads as zeros past its end, which
@@ -37,25 +36,21 @@ void TOrvaneFontEditorMain::Button3Click()
 
     ComboBox1->clear();
     const std::vector<FoundFont> fonts = ScanFontDirectory(bytesOf(read->bytes));
-    FontCount = 0;
-    for (const FoundFont& f : fonts) {
-        CompactDirectory[static_cast<std::size_t>(FontCount)] = f.entry;
-        SlotDataSize[static_cast<std::size_t>(FontCount)] = f.entry.DataSize();
-        ++FontCount;
+    fontSession.setDirectory(fonts);
+    for (const FoundFont& f : fonts)
         ComboBox1->addItem(f.name);
-    }
     ComboBox1->setCurrentIndex(-1); // the list is refilled with nothing chosen
-    ComboBox1->setEnabled(FontCount != 0);
+    ComboBox1->setEnabled(fontSession.FontCount != 0);
 }
 
 // The user chose a font: list its variants.
 void TOrvaneFontEditorMain::ComboBox1Change()
 {
     const int i = ComboBox1->currentIndex();
-    if (i < 0 || i >= kDirectorySlots)
+    if (i < 0 || i >= kFontDirectorySlots)
         return;
     cbFontVariants->clear();
-    for (int n : VariantNumbers(CompactDirectory[static_cast<std::size_t>(i)]))
+    for (int n : VariantNumbers(fontSession.CompactDirectory[static_cast<std::size_t>(i)]))
         cbFontVariants->addItem(QString::number(n));
     if (cbFontVariants->count() > 0)
         cbFontVariants->setCurrentIndex(0);
@@ -68,7 +63,7 @@ void TOrvaneFontEditorMain::ComboBox1Change()
 void TOrvaneFontEditorMain::cbFontVariantsChange()
 {
     const int i = ComboBox1->currentIndex();
-    Button1->setEnabled(i >= 0 && i < FontCount && cbFontVariants->currentIndex() >= 0);
+    Button1->setEnabled(fontSession.font(i) && cbFontVariants->currentIndex() >= 0);
 }
 
 // "Прочесть".
@@ -78,10 +73,10 @@ void TOrvaneFontEditorMain::Button1Click()
     // while this button keeps its state) there is no entry to read: the click does
     // nothing at all, with no question and no message.
     const int i = ComboBox1->currentIndex();
-    if (i < 0 || i >= FontCount)
+    if (!fontSession.font(i))
         return;
 
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
 
     FileError error;
@@ -91,23 +86,18 @@ void TOrvaneFontEditorMain::Button1Click()
         return;
     }
 
-    FontEntry& entry = CompactDirectory[static_cast<std::size_t>(i)];
+    // Item texts are "0".."4"; any other number names no variant.
     bool isNumber = false;
     int n = cbFontVariants->currentIndex() >= 0 ? cbFontVariants->currentText().toInt(&isNumber) : 0;
     if (!isNumber)
         n = 0;
-    // Item texts are "0".."4"; any other number names no variant.
-    const std::uint32_t offset = (n >= 0 && n < FontEntry::kVariantCount) ? entry.VariantOffset(n) : 0;
-    if (offset != 0) {
-        const GlyphTableHeader header =
-            GlyphTableHeader::fromBytes(bytesOf(file.read(offset, GlyphTableHeader::kSize)));
-        if (header.isFixed()) {
-            FontEntry fixedEntry = entry;
-            fixedEntry.setDataSize(SlotDataSize[static_cast<std::size_t>(i)]);
-            ReadFixedGlyphs(fixedEntry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
-        } else {
-            ReadProportionalGlyphs(entry, header, file, *dxMemData1, LoadedFontEntry, LoadedHeader);
-        }
+    VariantRead read = readVariant(file, fontSession, i, n);
+    if (read.filled()) {
+        loadRows(*dxMemData1, std::move(read.rows));
+        fontSession.LoadedFontEntry = read.entry;
+        fontSession.LoadedHeader = read.header;
+    } else if (read.status == VariantRead::Status::Unreadable) {
+        dxMemData1->close();
     }
 
     if (dxMemData1->isOpen() && dxMemData1->recordCount() > 0) {
@@ -116,7 +106,7 @@ void TOrvaneFontEditorMain::Button1Click()
     } else {
         Button2->setEnabled(false);
     }
-    UnsavedChanges = false;
+    fontSession.UnsavedChanges = false;
     // The list is filled before the variant's entry and header are kept: the
     // meter is brought up to date once both are.
     UpdateSizeMeter();

@@ -2,7 +2,6 @@
 // the size meter, and the PNG sheet of the loaded variant.
 #include "app/Unit1.h"
 
-#include "app/ProcessState.h"
 #include "base/FileAccess.h"
 #include "fonts/CharacterListHistory.h"
 #include "fonts/FontSheet.h"
@@ -30,8 +29,6 @@ QString withLabel(const QString& verb, const QString& label)
 
 void TOrvaneFontEditorMain::createEditingAids()
 {
-    dxMemData1History = new CharacterListHistory(dxMemData1);
-
     // The right column has room between "Редактор строк" (ends at 281) and
     // "Выход" (472): the two history buttons, then the meter.
     Button5 = new QPushButton(kUndo, this);
@@ -94,13 +91,6 @@ void TOrvaneFontEditorMain::createEditingAids()
     connect(dxMemData1, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
     connect(dxMemData1, &QAbstractItemModel::modelReset, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
 
-    // The string item editor draws its text in this window's variant.
-    FontEditorCharacterList = dxMemData1;
-    connect(dxMemData1, &QObject::destroyed, [](QObject* gone) {
-        if (static_cast<QObject*>(FontEditorCharacterList) == gone)
-            FontEditorCharacterList = nullptr;
-    });
-
     UpdateHistoryControls();
     UpdateSizeMeter();
 }
@@ -144,7 +134,8 @@ void TOrvaneFontEditorMain::Button6Click()
 void TOrvaneFontEditorMain::UpdateSizeMeter()
 {
     const bool rows = dxMemData1->isOpen() && dxMemData1->recordCount() > 0;
-    const FontSize size = rows ? measureFont(LoadedFontEntry, LoadedHeader, dxMemData1->records()) : FontSize{};
+    const FontSize size =
+        rows ? measureFont(fontSession.LoadedFontEntry, fontSession.LoadedHeader, dxMemData1->records()) : FontSize{};
     if (size.kind != FontSize::Kind::Proportional) {
         Label6->setText(QStringLiteral("—"));
         Label6->setStyleSheet(QString());
@@ -156,7 +147,7 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
     const std::int64_t rest = size.available - size.total;
     // The writer also refuses a list whose kept (last) character changed its
     // width since the read: A then no longer matches the block in the image.
-    const bool keptChanged = size.fits() && size.available != LoadedFontEntry.DataSize();
+    const bool keptChanged = size.fits() && size.available != fontSession.LoadedFontEntry.DataSize();
     Label6->setText(QStringLiteral("нужно %1\nесть %2 байт\n%3")
                         .arg(size.total)
                         .arg(size.available)
@@ -183,8 +174,8 @@ void TOrvaneFontEditorMain::N4Click()
         return;
 
     FontSheetOptions options;
-    if (LoadedHeader.BitmapOffset() != 0 && LoadedHeader.isFixed())
-        options.fixedWidth = LoadedHeader.Width();
+    if (const int width = fontSession.loadedFixedWidth())
+        options.fixedWidth = width;
     const QImage sheet = buildFontSheet(dxMemData1->records(), options);
     QByteArray png;
     QBuffer buffer(&png);

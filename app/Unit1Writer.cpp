@@ -1,10 +1,10 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
-#include "app/ProcessState.h"
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
+#include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -17,7 +17,9 @@ const QString kErrorCaption = QStringLiteral("Ошибка");
 
 void TOrvaneFontEditorMain::Button2Click()
 {
-    if (LoadedFontEntry.Mark1() == 0 || LoadedHeader.BitmapOffset() == 0)
+    const FontEntry& entry = fontSession.LoadedFontEntry;
+    const GlyphTableHeader& header = fontSession.LoadedHeader;
+    if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
         return; // no variant has been read
 
     const QString sRecordPath = SaveDialog1.execute(this);
@@ -35,7 +37,7 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
-    const FontLayout layout = layoutFont(LoadedFontEntry, LoadedHeader, dxMemData1->records());
+    const FontLayout layout = layoutFont(entry, header, dxMemData1->records());
     if (!layout.ok()) {
         // The size message has always come in a box without caption; the other
         // refusals are our own and say "Ошибка".
@@ -52,14 +54,8 @@ void TOrvaneFontEditorMain::Button2Click()
         blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
     const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(), patches,
                                                   sRecordPath, buildSRecordFile(blocks));
-    if (!outcome.ok()) {
-        if (outcome.isSystemText())
-            showErrorText(this, outcome.russianMessage());
-        else
-            showNotice(this, outcome.russianMessage(), kErrorCaption, MsgIcon::Error);
-        return;
-    }
-    UnsavedChanges = false;
+    if (showFlashOutcome(this, outcome))
+        fontSession.UnsavedChanges = false;
 }
 
 void TOrvaneFontEditorMain::PopupMenu1Popup() { N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0); }

@@ -1,6 +1,5 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/ProcessState.h"
 #include "base/CodePage.h"
 #include "fonts/RangeFill.h"
 #include "widgets/MessageService.h"
@@ -218,29 +217,26 @@ int renderDotsPerInch()
     return dpi > 0 ? dpi : 96;
 }
 
-TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list) : QDialog(parent), list_(list)
+TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings)
+    : QDialog(parent), list_(list), settings_(settings)
 {
-    // The render font normally comes from the font editor window; a dialog
-    // made without one draws in its own font.
-    if (!RenderFont)
-        RenderFont = std::make_unique<QFont>(dialogFont());
+    // The render font normally comes from the font editor window; settings
+    // made without one draw in the dialog's own font.
+    if (!settings_.RenderFont)
+        settings_.RenderFont = dialogFont();
     createControls();
     SimbolWidth = 0;
     Loading = false;
     move(kDesignedLeft, kDesignedTop);
-    if (SimbolEditorLeft != 0 && SimbolEditorTop != 0)
-        move(SimbolEditorLeft, SimbolEditorTop);
+    if (settings_.SimbolEditorLeft != 0 && settings_.SimbolEditorTop != 0)
+        move(settings_.SimbolEditorLeft, settings_.SimbolEditorTop);
     setWindowTitle(kCaption);
-    seGapTop->setValue(GapSettings.Top);
-    seGapLeft->setValue(GapSettings.Left);
-    seGapRight->setValue(GapSettings.Right);
+    seGapTop->setValue(settings_.GapSettings.Top);
+    seGapLeft->setValue(settings_.GapSettings.Left);
+    seGapRight->setValue(settings_.GapSettings.Right);
 }
 
-TSimbolEditorDlg::~TSimbolEditorDlg()
-{
-    if (SimbolEditorDlg == this)
-        SimbolEditorDlg = nullptr;
-}
+TSimbolEditorDlg::~TSimbolEditorDlg() = default;
 
 void TSimbolEditorDlg::createControls()
 {
@@ -311,7 +307,7 @@ void TSimbolEditorDlg::createControls()
     place(cbSmoothing, "cbSmoothing", 122, 142, 108, 20);
     cbSmoothing->setToolTip(
         QStringLiteral("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
-    cbSmoothing->setChecked(RenderFont->styleStrategy() & QFont::PreferAntialias);
+    cbSmoothing->setChecked(settings_.RenderFont->styleStrategy() & QFont::PreferAntialias);
 
     // The strip of speed buttons on the right.
     Panel1 = new QFrame(this);
@@ -452,7 +448,7 @@ void TSimbolEditorDlg::LoadRow(const CharRecord& row)
 RenderOptions TSimbolEditorDlg::renderOptions() const
 {
     RenderOptions options;
-    options.font = *RenderFont;
+    options.font = *settings_.RenderFont;
     options.gaps.Top = seGapTop->value();
     options.gaps.Left = seGapLeft->value();
     options.gaps.Right = seGapRight->value();
@@ -480,22 +476,22 @@ void TSimbolEditorDlg::seFontHeightChange()
     // A character (em) height, which is what Qt's pixel size is. Qt has no font
     // of height 0: the render font then keeps its size.
     if (seFontHeight->value() > 0)
-        RenderFont->setPixelSize(seFontHeight->value());
+        settings_.RenderFont->setPixelSize(seFontHeight->value());
     edSimbolChange();
 }
 
 void TSimbolEditorDlg::cbSmoothingClick()
 {
-    QFont::StyleStrategy strategy = RenderFont->styleStrategy();
+    QFont::StyleStrategy strategy = settings_.RenderFont->styleStrategy();
     strategy = QFont::StyleStrategy(strategy & ~(QFont::PreferAntialias | QFont::NoAntialias));
-    RenderFont->setStyleStrategy(
+    settings_.RenderFont->setStyleStrategy(
         QFont::StyleStrategy(strategy | (cbSmoothing->isChecked() ? QFont::PreferAntialias : QFont::NoAntialias)));
     edSimbolChange();
 }
 
 void TSimbolEditorDlg::Button2Click()
 {
-    const QFont start = *RenderFont;
+    const QFont start = *settings_.RenderFont;
     std::optional<QFont> chosen;
     if (chooseFont) {
         chosen = chooseFont(start);
@@ -519,8 +515,8 @@ void TSimbolEditorDlg::Button2Click()
     // A row lower than one point still gets a font no higher than itself.
     pixels = std::clamp(pixels, 1, std::max(1, SimbolHeight));
     font.setPixelSize(pixels);
-    font.setStyleStrategy(RenderFont->styleStrategy()); // keep the smoothing choice
-    *RenderFont = font;
+    font.setStyleStrategy(settings_.RenderFont->styleStrategy()); // keep the smoothing choice
+    *settings_.RenderFont = font;
     seFontHeight->setValue(pixels); // runs seFontHeightChange when it changes the value
     edSimbolChange();
 }
@@ -592,11 +588,11 @@ void TSimbolEditorDlg::SpeedButton8Click() { close(); }
 
 void TSimbolEditorDlg::FormClose()
 {
-    GapSettings.Top = seGapTop->value();
-    GapSettings.Left = seGapLeft->value();
-    GapSettings.Right = seGapRight->value();
-    SimbolEditorLeft = x();
-    SimbolEditorTop = y();
+    settings_.GapSettings.Top = seGapTop->value();
+    settings_.GapSettings.Left = seGapLeft->value();
+    settings_.GapSettings.Right = seGapRight->value();
+    settings_.SimbolEditorLeft = x();
+    settings_.SimbolEditorTop = y();
 }
 
 void TSimbolEditorDlg::done(int result)

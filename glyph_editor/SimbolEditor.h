@@ -22,6 +22,19 @@
 
 namespace orvane {
 
+// What the glyph editor keeps from one opening to the next. The main window
+// owns it (it loads and saves the gaps with the settings file) and hands it to
+// every opening.
+struct SimbolEditorSettings {
+    SimbolGaps GapSettings;
+    // The font characters are drawn with: made from the main window's font,
+    // changed by the dialog, never saved.
+    std::optional<QFont> RenderFont;
+    // Where the dialog last stood when it closed; (0, 0) means its designed place.
+    std::int32_t SimbolEditorLeft = 0;
+    std::int32_t SimbolEditorTop = 0;
+};
+
 // The modal dialog "Редактирование символов": redraws one character of the
 // loaded variant from a system font or a picture file, and fills a range of
 // codes. Every change goes straight into the character list it was given.
@@ -29,8 +42,8 @@ class TSimbolEditorDlg : public QDialog {
     Q_OBJECT
 public:
     // `list` is the character list "Применить", the range fill and the
-    // neighbour buttons work on; it must outlive the dialog.
-    explicit TSimbolEditorDlg(QWidget* parent = nullptr, CharacterList* list = nullptr);
+    // neighbour buttons work on; it and `settings` must outlive the dialog.
+    TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings);
     ~TSimbolEditorDlg() override;
 
     // --- the opener's operations, in the order of an opening
@@ -134,15 +147,10 @@ private:
     void showPreview(const QImage& picture, std::int32_t height);
 
     CharacterList* list_;
+    SimbolEditorSettings& settings_;
     QImage preview_;
     std::int32_t previewHeight_ = 0;
 };
-
-// The dialog while it exists; each opening replaces it.
-inline TSimbolEditorDlg* SimbolEditorDlg = nullptr;
-
-// How an opening shows the dialog: modally, unless a test put something else here.
-inline std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
 
 // The largest point size the font dialog may give for a row `simbolHeight`
 // pixels high at `dotsPerInch`: simbolHeight * 72 / dpi, cut toward zero.

@@ -1,6 +1,5 @@
 #include "string_editor/StringEditor.h"
 
-#include "app/ProcessState.h"
 #include "base/CodePage.h"
 #include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
@@ -8,6 +7,7 @@
 #include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
+#include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 
@@ -72,24 +72,20 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     QTableView::currentChanged(current, previous);
 }
 
-TStringEditorForm::TStringEditorForm(QWidget* owner) : QDialog(owner)
+TStringEditorForm::TStringEditorForm(QWidget* owner, StringEditorSettings* settings, const FontSession* fontSession)
+    : QDialog(owner), settings_(settings ? settings : &ownSettings_), font_(fontSession)
 {
     createControls();
-    StringEditorForm = this;
 
     setWindowTitle(QStringLiteral("Редактор строк"));
-    if (LoadTranslationTable(TranslationTablePath) != kTableLoaded)
+    if (session.LoadedTranslationTable.load(settings_->TranslationTablePath) != kTableLoaded)
         showTableLoadError(owner ? owner : this);
-    FilenameEdit1->setFileName(StringImagePath);
-    FilenameEdit2->setFileName(TranslationTablePath);
+    FilenameEdit1->setFileName(settings_->StringImagePath);
+    FilenameEdit2->setFileName(settings_->TranslationTablePath);
     RxSpeedButton1->setEnabled(false);
 }
 
-TStringEditorForm::~TStringEditorForm()
-{
-    if (StringEditorForm == this)
-        StringEditorForm = nullptr;
-}
+TStringEditorForm::~TStringEditorForm() = default;
 
 void TStringEditorForm::createControls()
 {
@@ -166,10 +162,8 @@ void TStringEditorForm::createControls()
     place(Button2, "Button2", 456, 136, 91, 25);
     Button2->setAutoDefault(false);
 
-    dxMemData1 = new StringList(this);
     dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
 
-    dxMemData1History = new StringListHistory(dxMemData1);
     Button3 = new QPushButton(QStringLiteral("Отменить"), this);
     place(Button3, "Button3", 456, 80, 91, 25);
     Button4 = new QPushButton(QStringLiteral("Повторить"), this);
@@ -252,10 +246,10 @@ void TStringEditorForm::Button1Click()
     const std::optional<QByteArray> area = ReadStringArea(FilenameEdit1->fileName(), start, end);
     if (!area)
         return;
-    StringTableOffset = start;
+    session.StringTableOffset = start;
 
     const Bytes bytes(reinterpret_cast<const std::uint8_t*>(area->constData()), static_cast<std::size_t>(area->size()));
-    const std::vector<StringSlot> found = ScanStringTable(bytes, start, LoadedTranslationTable);
+    const std::vector<StringSlot> found = ScanStringTable(bytes, start, session.LoadedTranslationTable);
 
     dxMemData1->disableControls();
     dxMemData1->clear();
@@ -282,23 +276,17 @@ void TStringEditorForm::Button2Click()
     rows.reserve(dxMemData1->records().size());
     for (const StringRecord& r : dxMemData1->records())
         rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
-    const QByteArray block = BuildStringBlock(rows, LoadedTranslationTable);
+    const QByteArray block = BuildStringBlock(rows, session.LoadedTranslationTable);
 
     // The name first: cancelling the dialog leaves both files untouched.
     const QString sRecordPath = SaveDialog1.execute(this);
     if (sRecordPath.isEmpty())
         return;
 
-    const auto offset = static_cast<std::uint32_t>(StringTableOffset);
+    const auto offset = static_cast<std::uint32_t>(session.StringTableOffset);
     const QByteArray sRecords = buildSRecordFile({SRecordBlock{offset, block}});
-    const FlashOutcome out = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
-                                              {Patch{offset, block}}, sRecordPath, sRecords);
-    if (out.ok())
-        return;
-    if (out.isSystemText())
-        showErrorText(this, out.russianMessage());
-    else
-        showNotice(this, out.russianMessage(), QStringLiteral("Ошибка"), MsgIcon::Error);
+    showFlashOutcome(this, writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(),
+                                            {Patch{offset, block}}, sRecordPath, sRecords));
 }
 
 void TStringEditorForm::DBGridPro1DblClick()
@@ -306,7 +294,7 @@ void TStringEditorForm::DBGridPro1DblClick()
     // Without a row there is nothing to edit, and no dialog opens.
     if (!dxMemData1->hasCurrent())
         return;
-    auto* dialog = new TStringItemEditorDlg(this);
+    auto* dialog = new TStringItemEditorDlg(this, font_);
     StringItemEditorDlg = dialog;
     dialog->loadCurrentRow();
     dialog->exec();
@@ -316,15 +304,15 @@ void TStringEditorForm::DBGridPro1DblClick()
 
 void TStringEditorForm::FilenameEdit2AfterDialog(QString& name, bool& accept)
 {
-    if (LoadTranslationTable(name) != kTableLoaded) {
+    if (session.LoadedTranslationTable.load(name) != kTableLoaded) {
         accept = false;
         showTableLoadError(this);
         return;
     }
-    TranslationTablePath = name;
+    settings_->TranslationTablePath = name;
 }
 
-void TStringEditorForm::FormClose() { StringImagePath = FilenameEdit1->fileName(); }
+void TStringEditorForm::FormClose() { settings_->StringImagePath = FilenameEdit1->fileName(); }
 
 void TStringEditorForm::done(int result)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "strings/StringList.h"
+#include "strings/StringSession.h"
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
@@ -19,7 +20,15 @@
 
 namespace orvane {
 
-class StringListHistory;
+class FontSession;
+class TStringItemEditorDlg;
+
+// The settings values the string editor shares with the main window, which
+// loads and saves them with the settings file.
+struct StringEditorSettings {
+    QString TranslationTablePath;
+    QString StringImagePath;
+};
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
 // to the first row, from the current one down, whose text in the focused column
@@ -48,7 +57,11 @@ private:
 class TStringEditorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TStringEditorForm(QWidget* owner = nullptr);
+    // `settings` empty: the window keeps values of its own. `font` is the
+    // session whose loaded variant the item editor draws its text in (none:
+    // no preview). Both must outlive the window.
+    explicit TStringEditorForm(QWidget* owner = nullptr, StringEditorSettings* settings = nullptr,
+                               const FontSession* font = nullptr);
     ~TStringEditorForm() override;
 
     QLabel* Label3;
@@ -67,19 +80,22 @@ public:
     SpeedButton* RxSpeedButton1;
     QPushButton* Button2;
     StringGrid* DBGridPro1;
-    StringList* dxMemData1;
     SaveFileDialog SaveDialog1;
+
+    // The table, the list and its history of this opening.
+    StringSession session;
+    StringList* dxMemData1 = &session.strings;
+    StringEditorSettings& settings() { return *settings_; }
+    // The item editor while it is open.
+    TStringItemEditorDlg* StringItemEditorDlg = nullptr;
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    StringListHistory* dxMemData1History = nullptr;
+    StringListHistory* dxMemData1History = &session.history;
     QPushButton* Button3 = nullptr; // "Отменить"
     QPushButton* Button4 = nullptr; // "Повторить"
     QAction* Action1 = nullptr;     // undo
     QAction* Action2 = nullptr;     // redo
-
-    // The start offset of the last read; the writer puts the table back here.
-    std::int32_t StringTableOffset = 0;
 
 public slots:
     void Button1Click(); // "Прочесть"
@@ -98,9 +114,10 @@ protected:
 private:
     void createControls();
     void syncGridToCurrentRow(int row);
-};
 
-// The string editor while it exists; the item editor reaches the list through it.
-inline TStringEditorForm* StringEditorForm = nullptr;
+    StringEditorSettings ownSettings_;
+    StringEditorSettings* settings_;
+    const FontSession* font_;
+};
 
 } // namespace orvane

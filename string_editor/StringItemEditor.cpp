@@ -1,7 +1,7 @@
 #include "string_editor/StringItemEditor.h"
 
-#include "app/ProcessState.h"
 #include "base/CodePage.h"
+#include "fonts/FontSession.h"
 #include "string_editor/StringEditor.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
@@ -134,7 +134,8 @@ void LimitedTextEdit::checkLimit()
     acceptedCursor_ = textCursor().position();
 }
 
-TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(owner), owner_(owner)
+TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* fontSession)
+    : QDialog(owner), owner_(owner), font_(fontSession)
 {
     setObjectName(QStringLiteral("StringItemEditorDlg"));
     setWindowTitle(QStringLiteral("Редактор строки"));
@@ -204,8 +205,8 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
 
 TStringItemEditorDlg::~TStringItemEditorDlg()
 {
-    if (StringItemEditorDlg == this)
-        StringItemEditorDlg = nullptr;
+    if (owner_ && owner_->StringItemEditorDlg == this)
+        owner_->StringItemEditorDlg = nullptr;
 }
 
 void TStringItemEditorDlg::loadCurrentRow()
@@ -270,9 +271,11 @@ void TStringItemEditorDlg::UpdatePreview()
 {
     static const QString red = QStringLiteral("color: #C00000;");
     const QString text = RichEdit1->toPlainText();
-    const CharacterList* font = FontEditorCharacterList;
-    const int fixedWidth = LoadedHeader.BitmapOffset() != 0 && LoadedHeader.isFixed() ? LoadedHeader.Width() : 0;
-    const StringPreview preview = previewString(text, LoadedTranslationTable, font, fixedWidth);
+    const CharacterList* font = font_ ? &font_->characters : nullptr;
+    const int fixedWidth = font_ ? font_->loadedFixedWidth() : 0;
+    static const TranslationTable noTable;
+    const TranslationTable& table = owner_ ? owner_->session.LoadedTranslationTable : noTable;
+    const StringPreview preview = previewString(text, table, font, fixedWidth);
 
     if (!preview.fontLoaded) {
         Image1->setPixmap(QPixmap());

@@ -10,6 +10,7 @@
 
 namespace orvane {
 
+class FontSession;
 class TStringEditorForm;
 
 // A plain-text box with a largest length in characters, where a line break
@@ -52,7 +53,9 @@ private:
 class TStringItemEditorDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TStringItemEditorDlg(TStringEditorForm* owner);
+    // `font`: the session whose loaded variant the preview draws in (none: no
+    // preview).
+    explicit TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* font = nullptr);
     ~TStringItemEditorDlg() override;
 
     LimitedTextEdit* RichEdit1;
@@ -82,9 +85,7 @@ public slots:
 
 private:
     TStringEditorForm* owner_;
+    const FontSession* font_;
 };
-
-// The item editor while it exists.
-inline TStringItemEditorDlg* StringItemEditorDlg = nullptr;
 
 } // namespace orvane

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "support/ScriptedMessages.h"
 
@@ -36,7 +35,6 @@ class CharacterRemoval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         for (int c = 0; c < 4; ++c) {
             CharRecord r;
@@ -50,14 +48,13 @@ protected:
             window->dxMemData1->appendAndPost(r);
         }
         window->dxMemData1->setCurrentRow(2);
-        UnsavedChanges = false;
+        window->fontSession.UnsavedChanges = false;
         boxes.list = window->dxMemData1;
     }
     void TearDown() override
     {
         boxes.list = nullptr;
         window.reset();
-        resetProcessState();
     }
 
     QTemporaryDir dir;
@@ -92,7 +89,7 @@ TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
         }
         EXPECT_EQ(window->dxMemData1->at(2).CharWidth, 7) << no;
         EXPECT_EQ(window->dxMemData1->currentRow(), 2);
-        EXPECT_FALSE(UnsavedChanges) << no;
+        EXPECT_FALSE(window->fontSession.UnsavedChanges) << no;
     }
 }
 
@@ -142,18 +139,18 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
     EXPECT_EQ(after.CharCode, before.CharCode);
     EXPECT_EQ(window->dxMemData1->currentRow(), 2);
     EXPECT_EQ(window->dxMemData1->at(1).CharWidth, 6);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(CharacterRemoval, RowAlreadyOfWidthOneIsPostedAgain)
 {
     window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    UnsavedChanges = false;
+    window->fontSession.UnsavedChanges = false;
     boxes.answerYes(5);
     window->N1Click();
     EXPECT_EQ(boxes.shown().size(), 10u);
     EXPECT_EQ(window->dxMemData1->at(2).CharWidth, 1);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/CharacterListHistory.h"
 #include "fonts/FontImageBuilder.h"
@@ -55,18 +54,13 @@ class EditingAidsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
         window->FilenameEdit1->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
     }
-    void TearDown() override
-    {
-        window.reset();
-        resetProcessState();
-    }
+    void TearDown() override { window.reset(); }
     void read(int font)
     {
         window->Button3Click();
@@ -102,20 +96,20 @@ TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFl
     EXPECT_FALSE(window->Button6->isEnabled());
     EXPECT_EQ(window->N2->text(), QStringLiteral("Отменить: изменение символа 0x01"));
 
-    UnsavedChanges = false; // as after a write
+    window->fontSession.UnsavedChanges = false; // as after a write
     window->dxMemData1->setCurrentRow(3);
     window->N2->trigger();
     EXPECT_EQ(width(1), 4);
     EXPECT_EQ(window->dxMemData1->currentRow(), 1); // the grid shows the row put back
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
     EXPECT_FALSE(window->Button5->isEnabled());
     EXPECT_TRUE(window->Button6->isEnabled());
 
-    UnsavedChanges = false;
+    window->fontSession.UnsavedChanges = false;
     window->Button6->click();
     EXPECT_EQ(width(1), 1);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 
     // A new read empties the history.
     boxes.answerYes(1); // the unsaved question
@@ -262,9 +256,7 @@ TEST_F(EditingAidsWindow, NewControlsStayInsideTheFreeRightColumn)
         EXPECT_FALSE(w->geometry().intersects(window->RxSpeedButton1->geometry()));
     }
     EXPECT_EQ(window->size(), QSize(443, 502));
-    EXPECT_EQ(FontEditorCharacterList, window->dxMemData1);
-    window.reset();
-    EXPECT_EQ(FontEditorCharacterList, nullptr);
+    EXPECT_EQ(window->dxMemData1, &window->fontSession.characters);
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
@@ -51,18 +50,13 @@ class FontReadingWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
         imagePath = writeFile(dir, "S10XEVL1.BIN", sampleImage());
         w->FilenameEdit1->setFileName(imagePath);
         w->seFontTableOffset->setValue(static_cast<int>(kDir));
     }
-    void TearDown() override
-    {
-        w.reset();
-        resetProcessState();
-    }
+    void TearDown() override { w.reset(); }
     void chooseFont(int i)
     {
         w->ComboBox1->setCurrentIndex(i);
@@ -85,14 +79,15 @@ protected:
 TEST_F(FontReadingWindow, DirectoryReadListsValidSlotsWithNoSelection)
 {
     w->Button3Click();
-    ASSERT_EQ(FontCount, 2); // "Gamma" has Mark1 0
+    ASSERT_EQ(w->fontSession.FontCount, 2); // "Gamma" has Mark1 0
     ASSERT_EQ(w->ComboBox1->count(), 2);
     EXPECT_EQ(w->ComboBox1->itemText(0), "Alpha");
     EXPECT_EQ(w->ComboBox1->itemText(1), "Beta");
     EXPECT_EQ(w->ComboBox1->currentIndex(), -1);
     EXPECT_TRUE(w->ComboBox1->isEnabled());
-    EXPECT_EQ(CompactDirectory[0].VariantOffset(2), 0x900u);
-    EXPECT_EQ(CompactDirectory[1].raw, FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].VariantOffset(2), 0x900u);
+    EXPECT_EQ(w->fontSession.CompactDirectory[1].raw,
+              FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -130,20 +125,21 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     EXPECT_TRUE(w->Button2->isEnabled());
     EXPECT_EQ(w->dxMemData1->currentRow(), 0);
     EXPECT_EQ(w->DBGridPro1->currentIndex().row(), 0);
-    EXPECT_FALSE(UnsavedChanges);
-    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
     EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 3), kInk);
     EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 2), kBackground);
 
-    // Variant 2, proportional: the computed size goes into the directory entry too.
+    // Variant 2, proportional: the computed size goes into the loaded entry; the
+    // directory keeps the slot as read.
     w->cbFontVariants->setCurrentIndex(1);
     w->cbFontVariantsChange();
     w->Button1Click();
     ASSERT_EQ(w->dxMemData1->recordCount(), 3);
     EXPECT_EQ(w->dxMemData1->at(1).CharPresent, 0);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 34);
-    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
     EXPECT_FALSE(w->dxMemData1->at(0).Fixed);
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -154,7 +150,7 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     chooseFont(0);
     w->Button1Click();
     w->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    ASSERT_TRUE(UnsavedChanges);
+    ASSERT_TRUE(w->fontSession.UnsavedChanges);
 
     boxes.answer(MsgAnswer::No);
     w->Button1Click();
@@ -162,14 +158,14 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     w->Button3Click();
     ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(w->fontSession.UnsavedChanges);
     EXPECT_EQ(w->dxMemData1->recordCount(), 4);
     EXPECT_EQ(w->dxMemData1->at(0).CharWidth, 1);
     EXPECT_EQ(w->ComboBox1->currentIndex(), 0);
 
     boxes.answerYes();
     w->Button3Click();
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
     EXPECT_FALSE(w->dxMemData1->isOpen());
     EXPECT_EQ(w->dxMemData1->recordCount(), 0);
     EXPECT_TRUE(w->Button2->isEnabled()); // the directory read leaves it as it was
@@ -190,13 +186,13 @@ TEST_F(FontReadingWindow, MissingImage)
 
     // "Прочесть" shows the system's text with no caption and changes nothing.
     w->ComboBox1->setCurrentIndex(0);
-    const GlyphTableHeader before = LoadedHeader;
+    const GlyphTableHeader before = w->fontSession.LoadedHeader;
     w->Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(boxes.shown()[0].caption, QString());
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
-    EXPECT_EQ(LoadedHeader.raw, before.raw);
+    EXPECT_EQ(w->fontSession.LoadedHeader.raw, before.raw);
     EXPECT_TRUE(w->Button2->isEnabled());
 }
 
@@ -209,7 +205,7 @@ TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
     w->ComboBox1->setCurrentIndex(-1);
     w->Button1Click();
     EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(w->fontSession.UnsavedChanges);
     EXPECT_EQ(w->dxMemData1->recordCount(), 4);
 }
 
@@ -230,8 +226,8 @@ TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
     w->Button1Click();
     EXPECT_FALSE(w->dxMemData1->isOpen());
     EXPECT_FALSE(w->Button2->isEnabled());
-    EXPECT_FALSE(UnsavedChanges);
-    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -254,11 +250,10 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
         {"zero_bytes", QByteArray(), 0},
     };
     for (const Case& c : cases) {
-        resetProcessState();
         writeFile(dir, "S10XEVL1.BIN", c.image);
         w->Button2->setEnabled(true);
         w->Button3Click();
-        EXPECT_EQ(FontCount, c.fonts) << c.what;
+        EXPECT_EQ(w->fontSession.FontCount, c.fonts) << c.what;
         EXPECT_EQ(w->ComboBox1->count(), c.fonts) << c.what;
         EXPECT_EQ(w->ComboBox1->isEnabled(), c.fonts > 0) << c.what;
         if (c.fonts > 0) {
@@ -266,7 +261,7 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
             w->Button1Click();
             EXPECT_FALSE(w->dxMemData1->isOpen()) << c.what;
             EXPECT_FALSE(w->Button2->isEnabled()) << c.what;
-            EXPECT_FALSE(UnsavedChanges) << c.what;
+            EXPECT_FALSE(w->fontSession.UnsavedChanges) << c.what;
         }
         EXPECT_TRUE(boxes.shown().empty()) << c.what;
     }
@@ -276,8 +271,8 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
 
 namespace {
 
-// Reading the proportional variant replaces the font's DataSize with 34; the
-// fixed variant read after it must still use its own 32 bytes, or writing it
+// Reading the proportional variant computes a DataSize of 34; the fixed variant
+// read after it must still use the slot's own 32 bytes, or writing it
 // back would write over the two bytes that follow its block.
 TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
 {
@@ -286,14 +281,15 @@ TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
     w->cbFontVariants->setCurrentIndex(1);
     w->cbFontVariantsChange();
     w->Button1Click();
-    ASSERT_EQ(CompactDirectory[0].DataSize(), 34);
+    ASSERT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
+    ASSERT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
     w->cbFontVariants->setCurrentIndex(0);
     w->cbFontVariantsChange();
     w->Button1Click();
     ASSERT_EQ(w->dxMemData1->recordCount(), 4);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
     const QByteArray before = readFile(imagePath);
     w->SaveDialog1.choose = [this] { return dir.filePath("out.s3"); };

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -18,11 +17,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         ini = dir.filePath("orvane.ini");
     }
-    void TearDown() override { resetProcessState(); }
 
     QTemporaryDir dir;
     QString ini;
@@ -61,12 +58,12 @@ TEST_F(MainWindowTest, StartsAsDesigned)
     EXPECT_TRUE(w.DBGridPro1->isColumnHidden(CharacterList::ColOffset));
     EXPECT_EQ(w.SaveDialog1.filterIndex, 2);
     EXPECT_EQ(w.FilenameEdit1->filterIndex(), 2);
-    ASSERT_TRUE(RenderFont);
-    EXPECT_EQ(RenderFont->pixelSize(), 11);
-    EXPECT_EQ(GapSettings.Top, 0);
-    EXPECT_EQ(GapSettings.Left, 0);
-    EXPECT_EQ(GapSettings.Right, 0);
-    EXPECT_EQ(SettingsPath, ini);
+    ASSERT_TRUE(w.settings.RenderFont);
+    EXPECT_EQ(w.settings.RenderFont->pixelSize(), 11);
+    EXPECT_EQ(w.settings.GapSettings.Top, 0);
+    EXPECT_EQ(w.settings.GapSettings.Left, 0);
+    EXPECT_EQ(w.settings.GapSettings.Right, 0);
+    EXPECT_EQ(w.settings.SettingsPath, ini);
 }
 
 TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithSixKeysInOrder)
@@ -88,13 +85,13 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
                     "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
                     "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
     TOrvaneFontEditorMain w(nullptr, ini);
-    EXPECT_EQ(TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
+    EXPECT_EQ(w.settings.TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
     EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("./fw.bin"));
-    EXPECT_EQ(StringImagePath, QStringLiteral("other.bin"));
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, 16);
-    EXPECT_EQ(GapSettings.Right, 0);
-    GapSettings.Left = -1;
+    EXPECT_EQ(w.settings.StringImagePath, QStringLiteral("other.bin"));
+    EXPECT_EQ(w.settings.GapSettings.Top, 3);
+    EXPECT_EQ(w.settings.GapSettings.Left, 16);
+    EXPECT_EQ(w.settings.GapSettings.Right, 0);
+    w.settings.GapSettings.Left = -1;
     w.FilenameEdit1->setFileName("typed.bin");
     w.FormClose();
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
@@ -109,7 +106,7 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
     if (QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append))
         GTEST_SKIP() << "running as a user who can write read-only files";
     TOrvaneFontEditorMain w(nullptr, ini);
-    GapSettings.Top = 5;
+    w.settings.GapSettings.Top = 5;
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
@@ -123,7 +120,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
         const int questions = 5 + (unsaved ? 1 : 0);
         for (int noAt = 0; noAt <= questions; ++noAt) {
             TOrvaneFontEditorMain w(nullptr, ini);
-            UnsavedChanges = unsaved;
+            w.fontSession.UnsavedChanges = unsaved;
             boxes.clear();
             boxes.answerYes(noAt);
             boxes.answer(MsgAnswer::No);
@@ -179,10 +176,10 @@ TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
     CharRecord r;
     r.Index = 5;
     w.dxMemData1->appendAndPost(r);
-    EXPECT_TRUE(UnsavedChanges);
-    UnsavedChanges = false;
+    EXPECT_TRUE(w.fontSession.UnsavedChanges);
+    w.fontSession.UnsavedChanges = false;
     w.dxMemData1->editAndPost([](CharRecord&) {});
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(w.fontSession.UnsavedChanges);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // cut short after it was read, an S-record name that is taken, a folder where
 // the image should be. Each must end in one clear message, leave no S-record
 // file behind, and leave the image byte for byte as it was.
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
 #include "string_editor/StringEditor.h"
@@ -199,7 +198,7 @@ public:
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
         window_.dxMemData1->setCurrentRow(1);
         window_.dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
-        ASSERT_TRUE(UnsavedChanges);
+        ASSERT_TRUE(window_.fontSession.UnsavedChanges);
     }
     void setImageName(const QString& name) override { window_.FilenameEdit1->setFileName(name); }
     void setSRecordName(const QString& name) override
@@ -207,7 +206,7 @@ public:
         window_.SaveDialog1.choose = [name] { return name; };
     }
     void write() override { window_.Button2Click(); }
-    bool editStillUnsaved() const override { return UnsavedChanges; }
+    bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
 
 private:
     TOrvaneFontEditorMain window_;
@@ -281,17 +280,8 @@ void PrintTo(WriterKind k, std::ostream* os) { *os << (k == WriterKind::Font ? "
 
 class WriterFault : public ::testing::TestWithParam<std::tuple<WriterKind, FaultCase>> {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        writer.reset();
-        resetProcessState();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { writer.reset(); }
 
     std::unique_ptr<Writer> makeWriter()
     {

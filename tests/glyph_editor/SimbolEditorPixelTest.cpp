@@ -1,6 +1,5 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/CharacterListHistory.h"
 #include "fonts/PixelEditing.h"
@@ -68,7 +67,7 @@ TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsB
         EXPECT_EQ(dlg.GetPicture().pixel(0, 0), kBackground);
         EXPECT_EQ(dlg.previewHeight(), kRowHeight);
         EXPECT_EQ(dlg.Image1->pixmap().toImage().pixel(1, 0), kInk); // the preview shows it at once
-        EXPECT_FALSE(UnsavedChanges);                                // nothing stored yet
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);            // nothing stored yet
 
         dlg.SpeedButton5->click(); // "Восстановить"
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), before.pixel(1, 0));
@@ -76,7 +75,7 @@ TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsB
 
         click(dlg.ZoomView1, {1, 0}, Qt::LeftButton);
         dlg.SpeedButton3->click(); // "Применить"
-        EXPECT_TRUE(UnsavedChanges);
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
     });
     EXPECT_EQ(storedPicture(1).pixel(1, 0), kInk);
     EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);

@@ -1,6 +1,5 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "glyph_editor/SimbolEditorFixture.h"
 #include "support/ScriptedMessages.h"
@@ -38,11 +37,11 @@ class SimbolEditorTest : public SimbolEditorWindowTest {};
 
 TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
 {
-    const QFont fontBefore = *RenderFont;
+    const QFont fontBefore = *window->settings.RenderFont;
     bool opened = false;
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         opened = true;
-        EXPECT_EQ(SimbolEditorDlg, &dlg);
+        EXPECT_EQ(window->SimbolEditorDlg, &dlg);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
         EXPECT_EQ(dlg.size(), QSize(274, 270));
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
@@ -58,10 +57,10 @@ TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheR
         EXPECT_FALSE(dlg.Button9->isEnabled());
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(*RenderFont, fontBefore);
-    EXPECT_EQ(RenderFont->pixelSize(), 12);
-    EXPECT_EQ(SimbolEditorDlg, nullptr); // released after it closed
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(*window->settings.RenderFont, fontBefore);
+    EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
+    EXPECT_EQ(window->SimbolEditorDlg, nullptr); // released after it closed
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
@@ -78,9 +77,9 @@ TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClose
     });
     emit window->DBGridPro1->doubleClicked(window->dxMemData1->index(2, CharacterList::ColData));
     EXPECT_TRUE(sawModal);
-    EXPECT_EQ(GapSettings.Right, 5);
-    EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), QPoint(480, 260));
-    EXPECT_EQ(SimbolEditorDlg, nullptr);
+    EXPECT_EQ(window->settings.GapSettings.Right, 5);
+    EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
+    EXPECT_EQ(window->SimbolEditorDlg, nullptr);
 }
 
 TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
@@ -122,13 +121,13 @@ TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
             EXPECT_EQ(dlg.pos(), s.expectedAtOpening);
             dlg.move(s.movedTo);
         });
-        EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), s.movedTo);
+        EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), s.movedTo);
     }
 }
 
 TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
 {
-    GapSettings = {2, 1, 1};
+    window->settings.GapSettings = {2, 1, 1};
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 2);
         EXPECT_EQ(dlg.seGapLeft->value(), 1);
@@ -137,9 +136,9 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
         dlg.seGapLeft->setValue(-1);
         dlg.seGapRight->setValue(4);
     });
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, -1);
-    EXPECT_EQ(GapSettings.Right, 4);
+    EXPECT_EQ(window->settings.GapSettings.Top, 3);
+    EXPECT_EQ(window->settings.GapSettings.Left, -1);
+    EXPECT_EQ(window->settings.GapSettings.Right, 4);
     // The next opening of this run...
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 3);
@@ -149,11 +148,10 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
     // ...and the next run, through the settings file.
     window->FormClose();
     window.reset();
-    resetProcessState();
     window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, -1);
-    EXPECT_EQ(GapSettings.Right, 4);
+    EXPECT_EQ(window->settings.GapSettings.Top, 3);
+    EXPECT_EQ(window->settings.GapSettings.Left, -1);
+    EXPECT_EQ(window->settings.GapSettings.Right, 4);
     fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, kRowHeight, false);
     openOn(0, [&](TSimbolEditorDlg& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
 }
@@ -190,7 +188,7 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
         EXPECT_EQ(dlg.seGapLeft->value(), 2);
     });
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
@@ -198,21 +196,21 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
     openOn(2, [&](TSimbolEditorDlg& dlg) {
         // Unchanged preview: still posted.
         dlg.SpeedButton3->click();
-        EXPECT_TRUE(UnsavedChanges);
-        UnsavedChanges = false;
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        window->fontSession.UnsavedChanges = false;
         dlg.edSimbol->setText(QStringLiteral("M"));
         window->dxMemData1->setCurrentRow(0);
         dlg.SpeedButton3->click();
-        EXPECT_TRUE(UnsavedChanges);
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->dxMemData1->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
         EXPECT_EQ(window->dxMemData1->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
-        UnsavedChanges = false;
+        window->fontSession.UnsavedChanges = false;
         window->dxMemData1->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
         dlg.SpeedButton3->click();
-        EXPECT_FALSE(UnsavedChanges);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->dxMemData1->currentRow(), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
@@ -227,8 +225,8 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         r.CharHeight = 12;
         r.CharWidth = 9;
     });
-    UnsavedChanges = false;
-    const QFont fontBefore = *RenderFont;
+    window->fontSession.UnsavedChanges = false;
+    const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage first = dlg.GetPicture();
         dlg.SpeedButton6->click(); // already at the first row
@@ -257,8 +255,8 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.SimbolIndex, 0x42);
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
     });
-    EXPECT_EQ(*RenderFont, fontBefore);
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(*window->settings.RenderFont, fontBefore);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
@@ -291,15 +289,15 @@ TEST_F(SimbolEditorTest, TheHeightFieldSetsTheRenderFontsPixelSizeOnlyOutsideLoa
 {
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         dlg.seFontHeight->setValue(9);
-        EXPECT_EQ(RenderFont->pixelSize(), 9);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), 9);
         EXPECT_EQ(dlg.GetPicture().height(), kRowHeight);
         dlg.seFontHeight->setValue(40); // above the row's height: held at it
         EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
-        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), kRowHeight);
         dlg.BeginLoad();
         dlg.seFontHeight->setValue(5);
         dlg.EndLoad();
-        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), kRowHeight);
     });
 }
 
@@ -325,28 +323,28 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
                 f.setUnderline(true);
                 return std::optional<QFont>(f);
             };
-            const QFont before = *RenderFont;
+            const QFont before = *window->settings.RenderFont;
             dlg.SpeedButton2->click();
             EXPECT_EQ(started, before); // the dialog starts from the render font
             const qreal points = std::min<qreal>(c.chosenPoints, largestPointSize(c.rowHeight, dpi));
             const int pixels = qRound(points * dpi / 72.0);
-            EXPECT_EQ(RenderFont->pixelSize(), pixels) << c.rowHeight << " " << c.chosenPoints;
-            EXPECT_LE(RenderFont->pixelSize(), c.rowHeight);
-            EXPECT_TRUE(RenderFont->underline());
+            EXPECT_EQ(window->settings.RenderFont->pixelSize(), pixels) << c.rowHeight << " " << c.chosenPoints;
+            EXPECT_LE(window->settings.RenderFont->pixelSize(), c.rowHeight);
+            EXPECT_TRUE(window->settings.RenderFont->underline());
             EXPECT_EQ(dlg.seFontHeight->value(), pixels);
             // The preview was redrawn in the new font.
             QImage expected;
             RenderSimbol(expected, c.rowHeight, '@', dlg.renderOptions());
             EXPECT_TRUE(samePixels(dlg.GetPicture(), expected));
         });
-        *RenderFont = dejaVuSans(12);
+        *window->settings.RenderFont = dejaVuSans(12);
     }
     // Cancelled: nothing changes.
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage shown = dlg.GetPicture();
         dlg.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
         dlg.SpeedButton2->click();
-        EXPECT_EQ(*RenderFont, dejaVuSans(12));
+        EXPECT_EQ(*window->settings.RenderFont, dejaVuSans(12));
         EXPECT_TRUE(samePixels(dlg.GetPicture(), shown));
     });
 }
@@ -356,7 +354,7 @@ TEST_F(SimbolEditorTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         EXPECT_FALSE(dlg.cbSmoothing->isChecked());
         dlg.cbSmoothing->click();
-        EXPECT_TRUE(RenderFont->styleStrategy() & QFont::PreferAntialias);
+        EXPECT_TRUE(window->settings.RenderFont->styleStrategy() & QFont::PreferAntialias);
         dlg.edSimbol->setText(QStringLiteral("S"));
         int other = 0;
         const QImage img = dlg.GetPicture();
@@ -412,7 +410,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
     });
-    EXPECT_FALSE(UnsavedChanges); // imported pictures reach the row only through "Применить"
+    EXPECT_FALSE(window->fontSession.UnsavedChanges); // imported pictures reach the row only through "Применить"
 }
 
 TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
@@ -474,13 +472,13 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
         ASSERT_TRUE(dlg.Button9->isEnabled());
-        UnsavedChanges = false;
+        window->fontSession.UnsavedChanges = false;
         dlg.Button9->click();
-        EXPECT_FALSE(UnsavedChanges);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
 
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.Button9->click();
-        EXPECT_TRUE(UnsavedChanges);
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->dxMemData1->current().Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
@@ -492,9 +490,9 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         // Enter in a field does not start another fill.
-        UnsavedChanges = false;
+        window->fontSession.UnsavedChanges = false;
         QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
-        EXPECT_FALSE(UnsavedChanges);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -537,7 +535,7 @@ TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
         dlg.edStartSimbol->setText(QStringLiteral("Ш"));
         dlg.edEndSimbol->setText(QStringLiteral("Щ"));
         // Kept for looking at.
-        dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/SimbolEditorDlg.png"));
+        dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/window->SimbolEditorDlg.png"));
     });
 }
 

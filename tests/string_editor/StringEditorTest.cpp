@@ -1,5 +1,4 @@
 #include "string_editor/StringEditor.h"
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "string_editor/StringItemEditor.h"
 #include "strings/TranslationTable.h"
@@ -60,24 +59,17 @@ class StringEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable{};
         ASSERT_TRUE(dir.isValid());
         // A table that loads and maps nothing, so that creation shows no box.
-        TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
-    }
-    void TearDown() override
-    {
-        LoadedTranslationTable = TranslationTable{};
-        resetProcessState();
+        paths.TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
     }
 
     // A form over an image holding `area` at offset 0x40, with its fields set to read it.
     std::unique_ptr<TStringEditorForm> formOver(const QByteArray& area, const QString& name = "image.bin")
     {
         imagePath = test::writeFile(dir, name, imageWith(0x40 + area.size() + 0x20, 0x40, area));
-        StringImagePath = imagePath;
-        auto form = std::make_unique<TStringEditorForm>();
+        paths.StringImagePath = imagePath;
+        auto form = std::make_unique<TStringEditorForm>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x40 + static_cast<int>(area.size()));
         return form;
@@ -93,13 +85,15 @@ protected:
 
     QTemporaryDir dir;
     QString imagePath;
+    // The values the main window would share with the editor.
+    StringEditorSettings paths;
     ScriptedMessages boxes;
 };
 
 TEST_F(StringEditorTest, OpensAsDesigned)
 {
-    StringImagePath = "./S10XEVL1.BIN";
-    TStringEditorForm form;
+    paths.StringImagePath = "./S10XEVL1.BIN";
+    TStringEditorForm form(nullptr, &paths);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактор строк"));
     EXPECT_EQ(form.size(), QSize(555, 497));
     EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("227670"));
@@ -118,7 +112,7 @@ TEST_F(StringEditorTest, OpensAsDesigned)
     EXPECT_TRUE(form.cbUpdateFirmwareFile->isChecked());
     EXPECT_EQ(form.cbUpdateFirmwareFile->layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(form.FilenameEdit1->fileName(), QStringLiteral("./S10XEVL1.BIN"));
-    EXPECT_EQ(form.FilenameEdit2->fileName(), TranslationTablePath);
+    EXPECT_EQ(form.FilenameEdit2->fileName(), paths.TranslationTablePath);
     EXPECT_EQ(form.FilenameEdit1->filter(), QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     EXPECT_EQ(form.FilenameEdit1->filterIndex(), 2);
     EXPECT_TRUE(form.FilenameEdit2->filter().endsWith(QStringLiteral("|*.tra")));
@@ -127,7 +121,7 @@ TEST_F(StringEditorTest, OpensAsDesigned)
     EXPECT_EQ(form.SaveDialog1.filter, QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3"));
     EXPECT_EQ(form.SaveDialog1.filterIndex, 2);
     EXPECT_EQ(form.dxMemData1->recordCount(), 0);
-    EXPECT_EQ(StringEditorForm, &form);
+    EXPECT_EQ(form.parentWidget(), nullptr);
 
     const QStringList captions = {"Поз", "Смещение", "Длина", "", "Строка"};
     const int widths[] = {43, 83, 64};
@@ -171,20 +165,19 @@ TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
 
 TEST_F(StringEditorTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
 {
-    // A table loaded earlier stays in effect after the failure.
-    LoadedTranslationTable = TranslationTable::fromEntries({{0x80, 0xC0, kBothWays}});
+    // The window's own table stays empty after the failure.
     const QStringList names = {dir.filePath("missing.tra"), test::writeFile(dir, "bad.tra", "TMBX" + QByteArray(8, 0))};
     for (const QString& name : names) {
         boxes.clear();
-        TranslationTablePath = name;
-        TStringEditorForm form;
+        paths.TranslationTablePath = name;
+        TStringEditorForm form(nullptr, &paths);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
         EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
         EXPECT_EQ(form.FilenameEdit2->fileName(), name);
-        EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
+        EXPECT_TRUE(form.session.LoadedTranslationTable.isEmpty());
     }
 }
 
@@ -207,9 +200,8 @@ TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
         {"CancelWithEmptyField", QString(), QString(), false},
     };
     for (const Case& c : cases) {
-        LoadedTranslationTable = TranslationTable{};
-        TranslationTablePath = "before.tra";
-        TStringEditorForm form; // its own load fails: one box
+        paths.TranslationTablePath = "before.tra";
+        TStringEditorForm form(nullptr, &paths); // its own load fails: one box
         boxes.clear();
         form.FilenameEdit2->setFileName(c.inField);
         form.FilenameEdit2->chooseFile = [&](const QString&) { return c.chosen; };
@@ -217,21 +209,21 @@ TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
         const QString name = c.chosen.isEmpty() ? c.inField : c.chosen;
         if (c.loads) {
             EXPECT_TRUE(boxes.shown().empty()) << c.name;
-            EXPECT_EQ(TranslationTablePath, name) << c.name;
+            EXPECT_EQ(paths.TranslationTablePath, name) << c.name;
             EXPECT_EQ(form.FilenameEdit2->fileName(), name) << c.name;
-            EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0) << c.name;
+            EXPECT_EQ(form.session.LoadedTranslationTable.phoneToDesktop(0x80), 0xC0) << c.name;
         } else {
             ASSERT_EQ(boxes.texts(), QStringList{"Ошибка загрузки таблицы перекодировки"}) << c.name;
-            EXPECT_EQ(TranslationTablePath, QStringLiteral("before.tra")) << c.name;
+            EXPECT_EQ(paths.TranslationTablePath, QStringLiteral("before.tra")) << c.name;
             EXPECT_EQ(form.FilenameEdit2->fileName(), c.inField) << c.name;
-            EXPECT_TRUE(LoadedTranslationTable.isEmpty()) << c.name;
+            EXPECT_TRUE(form.session.LoadedTranslationTable.isEmpty()) << c.name;
         }
     }
 }
 
 TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
 {
-    TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
+    paths.TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
     auto form = formOver(bytesOf({0x80, 0x81, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00, 0x44}));
     form->Button1Click();
     ASSERT_EQ(form->dxMemData1->recordCount(), 2);
@@ -246,7 +238,7 @@ TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
     EXPECT_EQ(b.Offset, 0x45);
     EXPECT_EQ(b.Len, 2);
     EXPECT_EQ(b.DATA1, QStringLiteral("C"));
-    EXPECT_EQ(form->StringTableOffset, 0x40);
+    EXPECT_EQ(form->session.StringTableOffset, 0x40);
     EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
     EXPECT_EQ(form->dxMemData1->currentRow(), 0);
     EXPECT_EQ(form->DBGridPro1->currentIndex().row(), 0);
@@ -261,7 +253,7 @@ TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
     ASSERT_EQ(form->dxMemData1->recordCount(), 1);
     EXPECT_EQ(form->dxMemData1->at(0).RecId, 1);
     EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("C"));
-    EXPECT_EQ(form->StringTableOffset, 0x45);
+    EXPECT_EQ(form->session.StringTableOffset, 0x45);
 }
 
 TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
@@ -273,7 +265,7 @@ TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
     form->seStringOffset->setValue(0x10);
     form->Button1Click();
     EXPECT_EQ(form->dxMemData1->recordCount(), 2);
-    EXPECT_EQ(form->StringTableOffset, 0x40);
+    EXPECT_EQ(form->session.StringTableOffset, 0x40);
     EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -296,7 +288,7 @@ TEST_F(StringEditorTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
         form->Button1Click();
         EXPECT_EQ(form->dxMemData1->recordCount(), 0) << c.start;
         EXPECT_FALSE(form->RxSpeedButton1->isEnabled()) << c.start;
-        EXPECT_EQ(form->StringTableOffset, c.start);
+        EXPECT_EQ(form->session.StringTableOffset, c.start);
     }
 }
 
@@ -323,8 +315,8 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     // The rows "AB" (Len 4) and "C" (Len 2) at 227670 (hex).
     const QByteArray area = bytesOf({0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00});
     const QByteArray image = imageWith(0x227670 + 0x40, 0x227670, area);
-    StringImagePath = test::writeFile(dir, "big.bin", image);
-    TStringEditorForm form;
+    paths.StringImagePath = test::writeFile(dir, "big.bin", image);
+    TStringEditorForm form(nullptr, &paths);
     form.Button1Click();
     ASSERT_EQ(texts(form), (std::vector<QString>{"AB", "C"}));
     // Changing the start field after the read does not move the table.
@@ -344,7 +336,7 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     EXPECT_TRUE(lines[3].isEmpty());
     QByteArray expected = image;
     expected.replace(0x227670, 6, bytesOf({0x58, 0x00, 0x00, 0x00, 0x43, 0x00}));
-    EXPECT_EQ(test::readFile(StringImagePath), expected) << "the end mark and what follows are not written";
+    EXPECT_EQ(test::readFile(paths.StringImagePath), expected) << "the end mark and what follows are not written";
 
     // Unedited, the rows give back exactly the bytes they were read from.
     test::writeFile(dir, "big.bin", image);
@@ -353,7 +345,7 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     const QString again = dir.filePath("again.s3");
     writeWith(form, again);
     EXPECT_EQ(test::readFile(again).split('\n').value(1), QByteArray("S30B0022767041420000430026\r"));
-    EXPECT_EQ(test::readFile(StringImagePath), image);
+    EXPECT_EQ(test::readFile(paths.StringImagePath), image);
 
     const test::SRecordReadBack back = test::runSrecCat(again);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
@@ -367,7 +359,7 @@ TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
     std::vector<std::pair<int, int>> swap;
     for (int c = 0x80; c <= 0xFF; ++c)
         swap.emplace_back(c, 0x80 + 0xFF - c);
-    TranslationTablePath = test::writeFile(dir, "swap.tra", tableFile(swap));
+    paths.TranslationTablePath = test::writeFile(dir, "swap.tra", tableFile(swap));
     QByteArray area;
     QByteArray longText;
     for (int i = 0; i < 150; ++i)
@@ -701,7 +693,7 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
                                   [&](QWidget* modal) {
                                       auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
                                       ASSERT_NE(editor, nullptr);
-                                      sawGlobal = StringItemEditorDlg == editor;
+                                      sawGlobal = form->StringItemEditorDlg == editor;
                                       EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор строки"));
                                       EXPECT_EQ(editor->size(), QSize(282, 129));
                                       EXPECT_EQ(editor->RichEdit1->toPlainText(), QStringLiteral("ABC"));
@@ -712,14 +704,14 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
                                   });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(sawGlobal);
-    EXPECT_EQ(StringItemEditorDlg, nullptr);
+    EXPECT_EQ(form->StringItemEditorDlg, nullptr);
     EXPECT_TRUE(form->findChildren<TStringItemEditorDlg*>().isEmpty()) << "released after closing";
     EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("XY"));
 }
 
 TEST_F(StringEditorTest, DoubleClickOnAnEmptyListOpensNothing)
 {
-    TStringEditorForm form;
+    TStringEditorForm form(nullptr, &paths);
     form.show();
     bool opened = withModal([&] { form.DBGridPro1DblClick(); }, [](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(opened);
@@ -730,8 +722,8 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
 {
     const QString ini = dir.filePath("orvane.ini");
     TOrvaneFontEditorMain main(nullptr, ini);
-    TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
-    StringImagePath = "first.bin";
+    main.settings.TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
+    main.settings.StringImagePath = "first.bin";
     main.move(300, 200);
     main.show();
     bool centred = false;
@@ -739,7 +731,7 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
                                   [&](QWidget* modal) {
                                       auto* form = qobject_cast<TStringEditorForm*>(modal);
                                       ASSERT_NE(form, nullptr);
-                                      EXPECT_EQ(StringEditorForm, form);
+                                      EXPECT_EQ(main.StringEditorForm, form);
                                       EXPECT_EQ(form->parentWidget(), &main);
                                       EXPECT_EQ(form->FilenameEdit1->fileName(), QStringLiteral("first.bin"));
                                       const QPoint delta =
@@ -750,10 +742,10 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
                                   });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(centred);
-    EXPECT_EQ(StringEditorForm, nullptr);
-    EXPECT_EQ(StringImagePath, QStringLiteral("second.bin"));
+    EXPECT_EQ(main.StringEditorForm, nullptr);
+    EXPECT_EQ(main.settings.StringImagePath, QStringLiteral("second.bin"));
     EXPECT_TRUE(main.findChildren<TStringEditorForm*>().isEmpty());
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(main.fontSession.UnsavedChanges);
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/StoredPicture.h"
 #include "string_editor/StringEditor.h"
@@ -47,21 +46,17 @@ class StringPreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable{};
         ASSERT_TRUE(dir.isValid());
         tablePath = test::writeFile(dir, "t.tra", tableFile());
         imagePath = test::writeFile(dir, "image.bin", image());
-        TranslationTablePath = tablePath;
-        StringImagePath = imagePath;
+        paths.TranslationTablePath = tablePath;
+        paths.StringImagePath = imagePath;
     }
     void TearDown() override
     {
         dlg.reset();
         form.reset();
         main.reset();
-        LoadedTranslationTable = TranslationTable{};
-        resetProcessState();
     }
     // The font editor window with a variant of codes 0-0x7F, code c 1 + c % 4 wide.
     void loadFont()
@@ -80,18 +75,19 @@ protected:
             main->dxMemData1->appendAndPost(r);
         }
         // The window read its settings file, which names other files.
-        TranslationTablePath = tablePath;
-        StringImagePath = imagePath;
+        main->settings.TranslationTablePath = tablePath;
+        main->settings.StringImagePath = imagePath;
     }
     void openOn(int row)
     {
-        form = std::make_unique<TStringEditorForm>(main.get());
+        form = main ? std::make_unique<TStringEditorForm>(main.get(), &main->settings, &main->fontSession)
+                    : std::make_unique<TStringEditorForm>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x47);
         form->Button1Click();
         ASSERT_EQ(form->dxMemData1->recordCount(), 2);
         form->dxMemData1->setCurrentRow(row);
-        dlg = std::make_unique<TStringItemEditorDlg>(form.get());
+        dlg = std::make_unique<TStringItemEditorDlg>(form.get(), main ? &main->fontSession : nullptr);
         dlg->loadCurrentRow();
         dlg->show();
     }
@@ -100,6 +96,7 @@ protected:
     QTemporaryDir dir;
     QString tablePath;
     QString imagePath;
+    StringEditorSettings paths;
     ScriptedMessages boxes;
     std::unique_ptr<TOrvaneFontEditorMain> main;
     std::unique_ptr<TStringEditorForm> form;
@@ -122,7 +119,8 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     openOn(0);
     // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
     EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 4 пикс."));
-    const StringPreview expected = previewString(QStringLiteral("AB"), LoadedTranslationTable, main->dxMemData1, 0);
+    const StringPreview expected =
+        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->dxMemData1, 0);
     ASSERT_FALSE(dlg->Image1->pixmap().isNull());
     const int zoom = dlg->Image1->pixmap().width() / expected.width;
     ASSERT_GE(zoom, 1);
@@ -151,6 +149,8 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
 
 TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmptiesItsHistory)
 {
+    loadFont();
+    main->fontSession.UnsavedChanges = false;
     openOn(1);
     dlg->RichEdit1->loadText(QStringLiteral("y"));
     dlg->Button4->click();
@@ -169,7 +169,7 @@ TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmpties
     EXPECT_FALSE(form->Button3->isEnabled());
     form->Button4->click();
     EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
-    EXPECT_FALSE(UnsavedChanges); // string edits never touch the font's flag
+    EXPECT_FALSE(main->fontSession.UnsavedChanges); // string edits never touch the font's flag
 
     // The keys work on the window wherever the focus is.
     form->show();

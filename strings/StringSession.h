@@ -1,0 +1,31 @@
+#pragma once
+
+#include "strings/StringList.h"
+#include "strings/StringListHistory.h"
+#include "strings/TranslationTable.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+// What one opening of the string editor works on: the translation table it
+// loaded, where the table it read starts, and the list of strings with the
+// history of its edits. The string editor window owns one, so every opening
+// starts empty.
+class StringSession {
+public:
+    StringSession() = default;
+    StringSession(const StringSession&) = delete;
+    StringSession& operator=(const StringSession&) = delete;
+
+    // The table the reader and the writer recode through; a failed load keeps
+    // the one before.
+    TranslationTable LoadedTranslationTable;
+    // The start offset of the last read; the writer puts the table back here.
+    std::int32_t StringTableOffset = 0;
+
+    StringList strings;
+    StringListHistory history{&strings};
+};
+
+} // namespace orvane
