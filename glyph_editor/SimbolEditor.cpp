@@ -3,12 +3,11 @@
 #include "base/CodePage.h"
 #include "fonts/RangeFill.h"
 #include "widgets/MessageService.h"
+#include "widgets/SvgIcon.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
 #include <QValidator>
@@ -52,135 +51,8 @@ std::optional<std::uint8_t> fieldCode(const QLineEdit* field)
     return desktopCodeOf(text.at(0));
 }
 
-// --- the small pictures of the buttons, drawn here rather than shipped as files
-
-enum class Picture { OpenPicture, ChooseFont, Apply, ApplyFont, Restore, Previous, Next, Close };
-
-void drawLetterA(QPainter& p, QRectF r, const QColor& colour)
-{
-    p.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF top(r.center().x(), r.top());
-    p.drawLine(QPointF(r.left(), r.bottom()), top);
-    p.drawLine(top, QPointF(r.right(), r.bottom()));
-    p.drawLine(QPointF(r.left() + r.width() * 0.25, r.top() + r.height() * 0.62),
-               QPointF(r.right() - r.width() * 0.25, r.top() + r.height() * 0.62));
-}
-
-void drawCheck(QPainter& p, QRectF r, const QColor& colour, qreal width)
-{
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath path;
-    path.moveTo(r.left(), r.top() + r.height() * 0.55);
-    path.lineTo(r.left() + r.width() * 0.38, r.bottom());
-    path.lineTo(r.right(), r.top());
-    p.drawPath(path);
-}
-
-QPixmap drawPicture(Picture kind, int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    const QColor ink(40, 40, 40);
-    switch (kind) {
-    case Picture::OpenPicture: {
-        // A framed picture with a mountain and a sun.
-        const QRectF frame(s * 0.1, s * 0.2, s * 0.8, s * 0.65);
-        p.setPen(QPen(ink, 1.2));
-        p.setBrush(QColor(255, 255, 255));
-        p.drawRect(frame);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(60, 150, 60));
-        QPainterPath hill;
-        hill.moveTo(frame.left() + 1, frame.bottom() - 1);
-        hill.lineTo(frame.left() + frame.width() * 0.4, frame.top() + frame.height() * 0.35);
-        hill.lineTo(frame.left() + frame.width() * 0.7, frame.bottom() - frame.height() * 0.3);
-        hill.lineTo(frame.right() - 1, frame.bottom() - 1);
-        hill.closeSubpath();
-        p.drawPath(hill);
-        p.setBrush(QColor(230, 170, 30));
-        p.drawEllipse(QPointF(frame.right() - frame.width() * 0.22, frame.top() + frame.height() * 0.28), s * 0.08,
-                      s * 0.08);
-        break;
-    }
-    case Picture::ChooseFont:
-        drawLetterA(p, QRectF(s * 0.15, s * 0.15, s * 0.5, s * 0.7), QColor(20, 60, 160));
-        drawLetterA(p, QRectF(s * 0.6, s * 0.5, s * 0.3, s * 0.35), QColor(160, 30, 30));
-        break;
-    case Picture::Apply:
-        drawCheck(p, QRectF(s * 0.15, s * 0.2, s * 0.7, s * 0.6), QColor(20, 140, 40), s * 0.14);
-        break;
-    case Picture::ApplyFont:
-        drawLetterA(p, QRectF(s * 0.1, s * 0.15, s * 0.5, s * 0.7), QColor(20, 60, 160));
-        drawCheck(p, QRectF(s * 0.55, s * 0.5, s * 0.35, s * 0.35), QColor(20, 140, 40), s * 0.1);
-        break;
-    case Picture::Restore: {
-        // A counter-clockwise arrow: undo.
-        p.setPen(QPen(QColor(30, 90, 170), s * 0.12, Qt::SolidLine, Qt::RoundCap));
-        const QRectF arc(s * 0.2, s * 0.2, s * 0.6, s * 0.6);
-        p.drawArc(arc, 90 * 16, -270 * 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 90, 170));
-        QPolygonF head;
-        head << QPointF(s * 0.5, s * 0.05) << QPointF(s * 0.5, s * 0.38) << QPointF(s * 0.3, s * 0.21);
-        p.drawPolygon(head);
-        break;
-    }
-    case Picture::Previous:
-    case Picture::Next: {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 90, 170));
-        QPolygonF arrow;
-        if (kind == Picture::Previous)
-            arrow << QPointF(s * 0.25, s * 0.5) << QPointF(s * 0.7, s * 0.2) << QPointF(s * 0.7, s * 0.8);
-        else
-            arrow << QPointF(s * 0.75, s * 0.5) << QPointF(s * 0.3, s * 0.2) << QPointF(s * 0.3, s * 0.8);
-        p.drawPolygon(arrow);
-        break;
-    }
-    case Picture::Close:
-        // An open door.
-        p.setPen(QPen(ink, 1.2));
-        p.setBrush(QColor(250, 250, 250));
-        p.drawRect(QRectF(s * 0.2, s * 0.1, s * 0.55, s * 0.8));
-        p.setBrush(QColor(150, 95, 45));
-        {
-            QPolygonF door;
-            door << QPointF(s * 0.2, s * 0.1) << QPointF(s * 0.55, s * 0.2) << QPointF(s * 0.55, s * 0.98)
-                 << QPointF(s * 0.2, s * 0.9);
-            p.drawPolygon(door);
-        }
-        p.setBrush(ink);
-        p.drawEllipse(QPointF(s * 0.47, s * 0.55), s * 0.04, s * 0.04);
-        break;
-    }
-    return pm;
-}
-
-// Arrows left, right and down beside the gap fields.
-QPixmap drawGapArrows()
-{
-    QPixmap pm(58, 25);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 1.5));
-    p.setBrush(QColor(40, 40, 40));
-    // left
-    p.drawLine(QPointF(4, 7), QPointF(20, 7));
-    p.drawPolygon(QPolygonF() << QPointF(2, 7) << QPointF(8, 3) << QPointF(8, 11));
-    // right
-    p.drawLine(QPointF(38, 7), QPointF(54, 7));
-    p.drawPolygon(QPolygonF() << QPointF(56, 7) << QPointF(50, 3) << QPointF(50, 11));
-    // down
-    p.drawLine(QPointF(29, 3), QPointF(29, 19));
-    p.drawPolygon(QPolygonF() << QPointF(29, 23) << QPointF(25, 17) << QPointF(33, 17));
-    return pm;
-}
-
-QToolButton* speedButton(QWidget* parent, const char* name, Picture picture, const QString& hint, QRect geometry)
+// A speed button of the button strip with its picture from widgets/icons.
+QToolButton* speedButton(QWidget* parent, const char* name, const char* picture, const QString& hint, QRect geometry)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -189,7 +61,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, Picture picture, con
     b->setFocusPolicy(Qt::NoFocus);
     const int iconSide = std::min(geometry.width(), geometry.height()) - 8;
     b->setIconSize(QSize(iconSide, iconSide));
-    b->setIcon(QIcon(drawPicture(picture, iconSide)));
+    b->setIcon(svgIcon(QString::fromLatin1(picture), iconSide, parent));
     b->setToolTip(hint);
     return b;
 }
@@ -289,17 +161,17 @@ void TSimbolEditorDlg::createControls()
     Panel2 = new QFrame(this);
     place(Panel2, "Panel2", 62, 60, 110, 30);
     Panel2->setFrameShape(QFrame::StyledPanel);
-    SpeedButton6 = speedButton(Panel2, "SpeedButton6", Picture::Previous, QStringLiteral("Предыдущий символ"),
-                               QRect(3, 2, 50, 26));
+    SpeedButton6 =
+        speedButton(Panel2, "SpeedButton6", "previous", QStringLiteral("Предыдущий символ"), QRect(3, 2, 50, 26));
     SpeedButton7 =
-        speedButton(Panel2, "SpeedButton7", Picture::Next, QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
+        speedButton(Panel2, "SpeedButton7", "next", QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
 
     // The gaps.
     Label3 = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
     seGapLeft = gapField("seGapLeft", 8, 114);
     Image2 = new QLabel(this);
     place(Image2, "Image2", 62, 112, 58, 25);
-    Image2->setPixmap(drawGapArrows());
+    Image2->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
     seGapRight = gapField("seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
     seGapTop = gapField("seGapTop", 66, 140);
@@ -313,23 +185,21 @@ void TSimbolEditorDlg::createControls()
     Panel1 = new QFrame(this);
     place(Panel1, "Panel1", 238, 4, 32, 162);
     Panel1->setFrameShape(QFrame::StyledPanel);
-    SpeedButton1 = speedButton(Panel1, "SpeedButton1", Picture::OpenPicture,
+    SpeedButton1 = speedButton(Panel1, "SpeedButton1", "open-picture",
                                QStringLiteral("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
     SpeedButton2 =
-        speedButton(Panel1, "SpeedButton2", Picture::ChooseFont, QStringLiteral("Выбрать шрифт"), QRect(2, 32, 28, 28));
+        speedButton(Panel1, "SpeedButton2", "choose-font", QStringLiteral("Выбрать шрифт"), QRect(2, 32, 28, 28));
     Bevel1 = new QFrame(Panel1);
     place(Bevel1, "Bevel1", 3, 63, 26, 2);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    SpeedButton3 =
-        speedButton(Panel1, "SpeedButton3", Picture::Apply, QStringLiteral("Применить"), QRect(2, 68, 28, 28));
-    SpeedButton4 = speedButton(Panel1, "SpeedButton4", Picture::ApplyFont, QStringLiteral("Применить выбранный шрифт"),
+    SpeedButton3 = speedButton(Panel1, "SpeedButton3", "apply", QStringLiteral("Применить"), QRect(2, 68, 28, 28));
+    SpeedButton4 = speedButton(Panel1, "SpeedButton4", "apply-font", QStringLiteral("Применить выбранный шрифт"),
                                QRect(2, 98, 28, 28));
     SpeedButton5 =
-        speedButton(Panel1, "SpeedButton5", Picture::Restore, QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
+        speedButton(Panel1, "SpeedButton5", "restore", QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
 
-    SpeedButton8 =
-        speedButton(this, "SpeedButton8", Picture::Close, QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
+    SpeedButton8 = speedButton(this, "SpeedButton8", "close", QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
 
     // The range fill.
     Panel3 = new QFrame(this);
@@ -367,7 +237,7 @@ void TSimbolEditorDlg::createControls()
     SpeedButton9->setFocusPolicy(Qt::NoFocus);
     SpeedButton9->setCheckable(true);
     SpeedButton9->setIconSize(QSize(21, 21));
-    SpeedButton9->setIcon(PixelZoomView::buttonIcon(21));
+    SpeedButton9->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
     SpeedButton9->setToolTip(QStringLiteral("Редактировать по точкам"));
     ZoomView1 = new PixelZoomView(this);
     place(ZoomView1, "ZoomView1", 276, 4, 206, 262);

@@ -6,13 +6,12 @@
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
+#include "widgets/SvgIcon.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 
 namespace orvane {
 
@@ -23,19 +22,6 @@ const QString kPlusOneHint = QStringLiteral("Увеличить максимал
                                             "Внимание!!! Реально длина строки не увеличивается. \n"
                                             "Эта функция нужна для того, то бы вместо\n"
                                             "пробела можно было вставить перенос строки.");
-
-QIcon triangle(bool pointsLeft)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const QPolygon shape = pointsLeft ? QPolygon({QPoint(4, 8), QPoint(11, 1), QPoint(11, 15)})
-                                      : QPolygon({QPoint(11, 8), QPoint(4, 1), QPoint(4, 15)});
-    p.drawPolygon(shape);
-    return QIcon(pixmap);
-}
 
 // Text from the box's selection or clipboard in the box's own form: line breaks as "\n".
 QString asBoxText(QString text)
@@ -159,14 +145,14 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
 
     Button1 = new QToolButton(this);
     place(Button1, "Button1", 54, 96, 25, 25);
-    Button1->setIcon(triangle(true));
+    Button1->setIcon(svgIcon(QStringLiteral("previous"), 16, this));
     Button1->setIconSize(QSize(16, 16));
     Button1->setAutoRaise(true);
     Button1->setToolTip(QStringLiteral("Предыдущая строка"));
 
     Button2 = new QToolButton(this);
     place(Button2, "Button2", 80, 96, 25, 25);
-    Button2->setIcon(triangle(false));
+    Button2->setIcon(svgIcon(QStringLiteral("next"), 16, this));
     Button2->setIconSize(QSize(16, 16));
     Button2->setAutoRaise(true);
     Button2->setToolTip(QStringLiteral("Следующая строка"));
