@@ -50,40 +50,41 @@ public:
     // something else here.
     std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
 
-    // Controls, with the names the window has always had.
-    QLabel* Label4;
-    FilenameEdit* FilenameEdit1;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QLabel* Label3;
+    // Controls. The comment names each one's objectName, the name it has
+    // always had in the designer (tests find controls by it).
+    QLabel* imageLabel;       // Label4
+    FilenameEdit* imageField; // FilenameEdit1
+    QLabel* fontListLabel;    // Label1
+    QComboBox* fontList;      // ComboBox1
+    QLabel* offsetLabel;      // Label3
     HexSpinBox* seFontTableOffset;
-    QLabel* Label2;
-    QComboBox* cbFontVariants;
-    QPushButton* Button1;
-    QPushButton* Button3;
+    QLabel* variantListLabel;       // Label2
+    QComboBox* variantList;         // cbFontVariants
+    QPushButton* readVariantButton; // Button1
+    QPushButton* readFontsButton;   // Button3
     QCheckBox* cbUpdateFirmwareFile;
-    QTableView* DBGridPro1;
-    SpeedButton* Button2;
-    SpeedButton* RxSpeedButton1;
-    QPushButton* Button4;
-    QMenu* PopupMenu1;
-    QAction* N1;
-    SaveFileDialog SaveDialog1;
-    CharacterList* dxMemData1 = &fontSession.characters;
+    QTableView* grid;                                    // DBGridPro1
+    SpeedButton* writeButton;                            // Button2
+    SpeedButton* stringEditorButton;                     // RxSpeedButton1
+    QPushButton* exitButton;                             // Button4
+    QMenu* gridMenu;                                     // PopupMenu1
+    QAction* removeCharacterAction;                      // N1
+    SaveFileDialog sRecordDialog;                        // SaveDialog1
+    CharacterList* characters = &fontSession.characters; // dxMemData1
 
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    CharacterListHistory* dxMemData1History = &fontSession.history;
-    QPushButton* Button5; // "Отменить"
-    QPushButton* Button6; // "Повторить"
-    QAction* N2;          // "Отменить", Ctrl+Z
-    QAction* N3;          // "Повторить", Ctrl+Shift+Z and Ctrl+Y
-    QAction* N4;          // "Экспорт в PNG…"
-    QFrame* Panel1;       // the size meter
-    QLabel* Label5;
-    QLabel* Label6;
-    SaveFileDialog SaveDialog2; // the PNG sheet's file
+    CharacterListHistory* history = &fontSession.history; // dxMemData1History
+    QPushButton* undoButton;                              // Button5, "Отменить"
+    QPushButton* redoButton;                              // Button6, "Повторить"
+    QAction* undoAction;                                  // N2, "Отменить", Ctrl+Z
+    QAction* redoAction;                                  // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
+    QAction* exportPngAction;                             // N4, "Экспорт в PNG…"
+    QFrame* sizeMeter;                                    // Panel1, the size meter
+    QLabel* sizeMeterTitle;                               // Label5
+    QLabel* sizeMeterText;                                // Label6
+    SaveFileDialog pngDialog;                             // SaveDialog2, the PNG sheet's file
 
 public slots:
     // Reading the font directory and a variant.

@@ -23,37 +23,37 @@ void TOrvaneFontEditorMain::Button3Click()
 {
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
-    dxMemData1->close();
+    characters->close();
     fontSession.UnsavedChanges = false;
 
     // A directory that cannot be read is not reported: the lists keep what they held.
     // A file too short for the whole directory reads as zeros past its end, which
     // makes those slots invalid.
     const std::optional<RangeRead> read =
-        readFileRange(FilenameEdit1->fileName(), fontTableOffset(seFontTableOffset), kFontDirectoryBytes);
+        readFileRange(imageField->fileName(), fontTableOffset(seFontTableOffset), kFontDirectoryBytes);
     if (!read)
         return;
 
-    ComboBox1->clear();
+    fontList->clear();
     const std::vector<FoundFont> fonts = ScanFontDirectory(bytesOf(read->bytes));
     fontSession.setDirectory(fonts);
     for (const FoundFont& f : fonts)
-        ComboBox1->addItem(f.name);
-    ComboBox1->setCurrentIndex(-1); // the list is refilled with nothing chosen
-    ComboBox1->setEnabled(fontSession.FontCount != 0);
+        fontList->addItem(f.name);
+    fontList->setCurrentIndex(-1); // the list is refilled with nothing chosen
+    fontList->setEnabled(fontSession.FontCount != 0);
 }
 
 // The user chose a font: list its variants.
 void TOrvaneFontEditorMain::ComboBox1Change()
 {
-    const int i = ComboBox1->currentIndex();
+    const int i = fontList->currentIndex();
     if (i < 0 || i >= kFontDirectorySlots)
         return;
-    cbFontVariants->clear();
+    variantList->clear();
     for (int n : VariantNumbers(fontSession.CompactDirectory[static_cast<std::size_t>(i)]))
-        cbFontVariants->addItem(QString::number(n));
-    if (cbFontVariants->count() > 0)
-        cbFontVariants->setCurrentIndex(0);
+        variantList->addItem(QString::number(n));
+    if (variantList->count() > 0)
+        variantList->setCurrentIndex(0);
     cbFontVariantsChange();
 }
 
@@ -62,8 +62,8 @@ void TOrvaneFontEditorMain::ComboBox1Change()
 // that the entry has. A font without variants leaves it disabled.
 void TOrvaneFontEditorMain::cbFontVariantsChange()
 {
-    const int i = ComboBox1->currentIndex();
-    Button1->setEnabled(fontSession.font(i) && cbFontVariants->currentIndex() >= 0);
+    const int i = fontList->currentIndex();
+    readVariantButton->setEnabled(fontSession.font(i) && variantList->currentIndex() >= 0);
 }
 
 // "Прочесть".
@@ -72,7 +72,7 @@ void TOrvaneFontEditorMain::Button1Click()
     // With no font chosen (after "Прочесть шрифты" the font list has no selection
     // while this button keeps its state) there is no entry to read: the click does
     // nothing at all, with no question and no message.
-    const int i = ComboBox1->currentIndex();
+    const int i = fontList->currentIndex();
     if (!fontSession.font(i))
         return;
 
@@ -80,7 +80,7 @@ void TOrvaneFontEditorMain::Button1Click()
         return;
 
     FileError error;
-    const ImageFile file = ImageFile::open(FilenameEdit1->fileName(), &error);
+    const ImageFile file = ImageFile::open(imageField->fileName(), &error);
     if (!file.isOpen()) {
         showErrorText(this, error.text);
         return;
@@ -88,23 +88,23 @@ void TOrvaneFontEditorMain::Button1Click()
 
     // Item texts are "0".."4"; any other number names no variant.
     bool isNumber = false;
-    int n = cbFontVariants->currentIndex() >= 0 ? cbFontVariants->currentText().toInt(&isNumber) : 0;
+    int n = variantList->currentIndex() >= 0 ? variantList->currentText().toInt(&isNumber) : 0;
     if (!isNumber)
         n = 0;
     VariantRead read = readVariant(file, fontSession, i, n);
     if (read.filled()) {
-        loadRows(*dxMemData1, std::move(read.rows));
+        loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;
     } else if (read.status == VariantRead::Status::Unreadable) {
-        dxMemData1->close();
+        characters->close();
     }
 
-    if (dxMemData1->isOpen() && dxMemData1->recordCount() > 0) {
-        Button2->setEnabled(true);
-        dxMemData1->first();
+    if (characters->isOpen() && characters->recordCount() > 0) {
+        writeButton->setEnabled(true);
+        characters->first();
     } else {
-        Button2->setEnabled(false);
+        writeButton->setEnabled(false);
     }
     fontSession.UnsavedChanges = false;
     // The list is filled before the variant's entry and header are kept: the

@@ -22,22 +22,22 @@ void TOrvaneFontEditorMain::Button2Click()
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
         return; // no variant has been read
 
-    const QString sRecordPath = SaveDialog1.execute(this);
+    const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty())
         return;
 
     // Walk the list as the writer always has: a closed list fails here with its
     // own error, and afterwards the last row is current.
     try {
-        dxMemData1->first();
-        while (!dxMemData1->eof())
-            dxMemData1->next();
+        characters->first();
+        while (!characters->eof())
+            characters->next();
     } catch (const DatasetError& e) {
         showException(e);
         return;
     }
 
-    const FontLayout layout = layoutFont(entry, header, dxMemData1->records());
+    const FontLayout layout = layoutFont(entry, header, characters->records());
     if (!layout.ok()) {
         // The size message has always come in a box without caption; the other
         // refusals are our own and say "Ошибка".
@@ -52,13 +52,16 @@ void TOrvaneFontEditorMain::Button2Click()
     std::vector<SRecordBlock> blocks;
     for (const Patch& p : patches)
         blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
-    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), FilenameEdit1->fileName(), patches,
+    const FlashOutcome outcome = writeFlashOutput(cbUpdateFirmwareFile->isChecked(), imageField->fileName(), patches,
                                                   sRecordPath, buildSRecordFile(blocks));
     if (showFlashOutcome(this, outcome))
         fontSession.UnsavedChanges = false;
 }
 
-void TOrvaneFontEditorMain::PopupMenu1Popup() { N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0); }
+void TOrvaneFontEditorMain::PopupMenu1Popup()
+{
+    removeCharacterAction->setEnabled(characters->isOpen() && characters->recordCount() > 0);
+}
 
 void TOrvaneFontEditorMain::N1Click()
 {
@@ -81,7 +84,7 @@ void TOrvaneFontEditorMain::N1Click()
     showNotice(this, QStringLiteral("Ладно, уломал. Поехали..."), kErrorCaption, MsgIcon::Error);
 
     try {
-        dxMemData1->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
+        characters->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
     } catch (const DatasetError& e) {
         showException(e);
         return;

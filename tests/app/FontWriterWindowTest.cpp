@@ -69,9 +69,9 @@ protected:
         image = writeFile(dir, QStringLiteral("fw.bin"), fixtureImage());
         srec = dir.filePath(QStringLiteral("out.s3"));
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->FilenameEdit1->setFileName(image);
+        window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
-        window->SaveDialog1.choose = [this] {
+        window->sRecordDialog.choose = [this] {
             ++dialogs;
             return chosen;
         };
@@ -82,18 +82,18 @@ protected:
     void read(int font)
     {
         window->Button3Click();
-        ASSERT_EQ(window->ComboBox1->count(), 3);
-        window->ComboBox1->setCurrentIndex(font);
+        ASSERT_EQ(window->fontList->count(), 3);
+        window->fontList->setCurrentIndex(font);
         window->ComboBox1Change();
         window->Button1Click();
-        ASSERT_TRUE(window->Button2->isEnabled());
+        ASSERT_TRUE(window->writeButton->isEnabled());
         ASSERT_FALSE(window->fontSession.UnsavedChanges);
         boxes.clear();
     }
     void setWidth(int row, int width)
     {
-        window->dxMemData1->setCurrentRow(row);
-        window->dxMemData1->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        window->characters->setCurrentRow(row);
+        window->characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
     }
 
     QTemporaryDir dir;
@@ -114,7 +114,7 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->dxMemData1->currentRow(), 3); // the walks leave the last row current
+    EXPECT_EQ(window->characters->currentRow(), 3); // the walks leave the last row current
 
     QByteArray expected = before;
     expected.replace(kPropBlock, 8, QByteArray(8, '\0'));
@@ -225,7 +225,7 @@ TEST_F(FontWriterWindow, ListClosedByADirectoryReadShowsTheListsErrorAndWritesNo
 {
     read(0);
     window->Button3Click(); // closes the list; the button stays enabled
-    ASSERT_TRUE(window->Button2->isEnabled());
+    ASSERT_TRUE(window->writeButton->isEnabled());
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -184,26 +184,26 @@ public:
     explicit FontWriter(const QString& settings) : window_(nullptr, settings) {}
     void read(const QString& image) override
     {
-        window_.FilenameEdit1->setFileName(image);
+        window_.imageField->setFileName(image);
         window_.seFontTableOffset->setValue(kDirectory);
         window_.Button3Click();
-        ASSERT_EQ(window_.ComboBox1->count(), 1);
-        window_.ComboBox1->setCurrentIndex(0);
+        ASSERT_EQ(window_.fontList->count(), 1);
+        window_.fontList->setCurrentIndex(0);
         window_.ComboBox1Change();
         window_.Button1Click();
-        ASSERT_EQ(window_.dxMemData1->recordCount(), 4);
+        ASSERT_EQ(window_.characters->recordCount(), 4);
     }
     void edit() override
     {
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
-        window_.dxMemData1->setCurrentRow(1);
-        window_.dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
+        window_.characters->setCurrentRow(1);
+        window_.characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
         ASSERT_TRUE(window_.fontSession.UnsavedChanges);
     }
-    void setImageName(const QString& name) override { window_.FilenameEdit1->setFileName(name); }
+    void setImageName(const QString& name) override { window_.imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
     {
-        window_.SaveDialog1.choose = [name] { return name; };
+        window_.sRecordDialog.choose = [name] { return name; };
     }
     void write() override { window_.Button2Click(); }
     bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }

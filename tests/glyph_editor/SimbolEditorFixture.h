@@ -27,7 +27,7 @@ protected:
         ini = dir.filePath("orvane.ini");
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
         *window->settings.RenderFont = dejaVuSans(12);
-        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        fillList(*window->characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
         window->fontSession.UnsavedChanges = false;
     }
     void TearDown() override { window.reset(); }
@@ -36,7 +36,7 @@ protected:
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
     {
-        window->dxMemData1->setCurrentRow(row);
+        window->characters->setCurrentRow(row);
         window->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
             dlg.show();
             whileOpen(dlg);
@@ -46,7 +46,7 @@ protected:
         window->DBGridPro1DblClick();
     }
 
-    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+    QImage storedPicture(int row) const { return pictureFromStored(window->characters->at(row).Data); }
 
     ScriptedMessages boxes;
     QTemporaryDir dir;

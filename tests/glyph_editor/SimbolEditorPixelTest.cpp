@@ -81,8 +81,8 @@ TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsB
     EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);
 
     // The stored edit is one step of the font editor's history.
-    ASSERT_TRUE(window->Button5->isEnabled());
-    window->Button5->click();
+    ASSERT_TRUE(window->undoButton->isEnabled());
+    window->undoButton->click();
     EXPECT_EQ(storedPicture(1), before);
 }
 

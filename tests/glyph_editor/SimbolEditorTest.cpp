@@ -75,7 +75,7 @@ TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClose
         dlg->move(480, 260);
         dlg->SpeedButton8->click();
     });
-    emit window->DBGridPro1->doubleClicked(window->dxMemData1->index(2, CharacterList::ColData));
+    emit window->grid->doubleClicked(window->characters->index(2, CharacterList::ColData));
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(window->settings.GapSettings.Right, 5);
     EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
@@ -152,7 +152,7 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
     EXPECT_EQ(window->settings.GapSettings.Top, 3);
     EXPECT_EQ(window->settings.GapSettings.Left, -1);
     EXPECT_EQ(window->settings.GapSettings.Right, 4);
-    fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, kRowHeight, false);
+    fillList(*window->characters, 0x40, 0x41, kRowWidth, kRowHeight, false);
     openOn(0, [&](TSimbolEditorDlg& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
 }
 
@@ -199,19 +199,19 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
         window->fontSession.UnsavedChanges = false;
         dlg.edSimbol->setText(QStringLiteral("M"));
-        window->dxMemData1->setCurrentRow(0);
+        window->characters->setCurrentRow(0);
         dlg.SpeedButton3->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->currentRow(), 2); // located by Index
+        EXPECT_EQ(window->characters->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
-        EXPECT_EQ(window->dxMemData1->at(2).CharWidth, dlg.GetPicture().width());
+        EXPECT_EQ(window->characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
         window->fontSession.UnsavedChanges = false;
-        window->dxMemData1->setCurrentRow(1);
+        window->characters->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
         dlg.SpeedButton3->click();
         EXPECT_FALSE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+        EXPECT_EQ(window->characters->currentRow(), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -219,8 +219,8 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    window->dxMemData1->setCurrentRow(1);
-    window->dxMemData1->editAndPost([](CharRecord& r) {
+    window->characters->setCurrentRow(1);
+    window->characters->editAndPost([](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
@@ -242,7 +242,7 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+        EXPECT_EQ(window->characters->currentRow(), 1);
 
         dlg.SpeedButton7->click();
         dlg.SpeedButton7->click();
@@ -313,7 +313,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
     EXPECT_EQ(largestPointSize(11, 96), 8);
     const FontCase cases[] = {{16, 72}, {11, 72}, {16, 6}, {16, 12}, {30, 14}};
     for (const FontCase& c : cases) {
-        fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, c.rowHeight, false);
+        fillList(*window->characters, 0x40, 0x41, kRowWidth, c.rowHeight, false);
         openOn(0, [&](TSimbolEditorDlg& dlg) {
             QFont started;
             dlg.chooseFont = [&](const QFont& start) {
@@ -415,7 +415,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
 
 TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
 {
-    fillList(*window->dxMemData1, 0x40, 0x41, 8, kRowHeight, true);
+    fillList(*window->characters, 0x40, 0x41, 8, kRowHeight, true);
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         for (const auto& [width, shown] : {std::pair{12, 8}, std::pair{6, 6}}) {
             const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
@@ -425,7 +425,7 @@ TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
             EXPECT_EQ(dlg.GetPicture().width(), shown);
         }
         dlg.SpeedButton3->click();
-        EXPECT_EQ(window->dxMemData1->at(0).CharWidth, 8); // fixed: the width stays
+        EXPECT_EQ(window->characters->at(0).CharWidth, 8); // fixed: the width stays
         EXPECT_EQ(storedPicture(0).width(), 6);
     });
 }
@@ -464,7 +464,7 @@ TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
 
 TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
 {
-    fillList(*window->dxMemData1, 0, 0x7F, kRowWidth, kRowHeight, false);
+    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
     openOn(0x41, [&](TSimbolEditorDlg& dlg) {
         const QImage shown = dlg.GetPicture();
         // An empty start character: enabled, and a click does nothing.
@@ -479,7 +479,7 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.Button9->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->current().Index, 0x7F);
+        EXPECT_EQ(window->characters->current().Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());

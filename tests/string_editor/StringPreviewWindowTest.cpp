@@ -72,7 +72,7 @@ protected:
             p.fill(kBackground);
             p.setPixel(0, 0, kInk);
             r.Data = pictureToStored(p);
-            main->dxMemData1->appendAndPost(r);
+            main->characters->appendAndPost(r);
         }
         // The window read its settings file, which names other files.
         main->settings.TranslationTablePath = tablePath;
@@ -120,12 +120,12 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
     EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 4 пикс."));
     const StringPreview expected =
-        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->dxMemData1, 0);
+        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->characters, 0);
     ASSERT_FALSE(dlg->Image1->pixmap().isNull());
     const int zoom = dlg->Image1->pixmap().width() / expected.width;
     ASSERT_GE(zoom, 1);
     EXPECT_EQ(dlg->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              drawStringPreview(expected, *main->dxMemData1, zoom));
+              drawStringPreview(expected, *main->characters, zoom));
 
     // Typing with "+1": three bytes fill the box but pass the slot.
     dlg->CheckBox1->click();
