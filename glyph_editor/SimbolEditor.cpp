@@ -144,34 +144,34 @@ void TSimbolEditorDlg::createControls()
     };
 
     // The character, its preview and the height.
-    Label1 = label(this, "Label1", QStringLiteral("Символ:"), 8, 6, 52);
+    simbolLabel = label(this, "Label1", QStringLiteral("Символ:"), 8, 6, 52);
     edSimbol = characterField(this, "edSimbol", 8, 24);
     edSimbol->setFixedWidth(40);
-    Image1 = new QLabel(this);
-    place(Image1, "Image1", 62, 6, 49, 49);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setStyleSheet(QStringLiteral("QLabel#Image1 { border: 1px solid gray; }"));
-    Label2 = label(this, "Label2", QStringLiteral("Высота:"), 120, 6, 60);
+    previewImage = new QLabel(this);
+    place(previewImage, "Image1", 62, 6, 49, 49);
+    previewImage->setAlignment(Qt::AlignCenter);
+    previewImage->setFrameShape(QFrame::Box);
+    previewImage->setStyleSheet(QStringLiteral("QLabel#Image1 { border: 1px solid gray; }"));
+    heightLabel = label(this, "Label2", QStringLiteral("Высота:"), 120, 6, 60);
     seFontHeight = new QSpinBox(this);
     place(seFontHeight, "seFontHeight", 120, 24, 52, 22);
     seFontHeight->setRange(0, 0);
 
     // Previous and next character.
-    Panel2 = new QFrame(this);
-    place(Panel2, "Panel2", 62, 60, 110, 30);
-    Panel2->setFrameShape(QFrame::StyledPanel);
-    SpeedButton6 =
-        speedButton(Panel2, "SpeedButton6", "previous", QStringLiteral("Предыдущий символ"), QRect(3, 2, 50, 26));
-    SpeedButton7 =
-        speedButton(Panel2, "SpeedButton7", "next", QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
+    neighbourPanel = new QFrame(this);
+    place(neighbourPanel, "Panel2", 62, 60, 110, 30);
+    neighbourPanel->setFrameShape(QFrame::StyledPanel);
+    previousButton = speedButton(neighbourPanel, "SpeedButton6", "previous", QStringLiteral("Предыдущий символ"),
+                                 QRect(3, 2, 50, 26));
+    nextButton =
+        speedButton(neighbourPanel, "SpeedButton7", "next", QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
 
     // The gaps.
-    Label3 = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
+    gapsLabel = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
     seGapLeft = gapField("seGapLeft", 8, 114);
-    Image2 = new QLabel(this);
-    place(Image2, "Image2", 62, 112, 58, 25);
-    Image2->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
+    gapArrows = new QLabel(this);
+    place(gapArrows, "Image2", 62, 112, 58, 25);
+    gapArrows->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
     seGapRight = gapField("seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
     seGapTop = gapField("seGapTop", 66, 140);
@@ -182,87 +182,87 @@ void TSimbolEditorDlg::createControls()
     cbSmoothing->setChecked(settings_.RenderFont->styleStrategy() & QFont::PreferAntialias);
 
     // The strip of speed buttons on the right.
-    Panel1 = new QFrame(this);
-    place(Panel1, "Panel1", 238, 4, 32, 162);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    SpeedButton1 = speedButton(Panel1, "SpeedButton1", "open-picture",
-                               QStringLiteral("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
-    SpeedButton2 =
-        speedButton(Panel1, "SpeedButton2", "choose-font", QStringLiteral("Выбрать шрифт"), QRect(2, 32, 28, 28));
-    Bevel1 = new QFrame(Panel1);
-    place(Bevel1, "Bevel1", 3, 63, 26, 2);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    SpeedButton3 = speedButton(Panel1, "SpeedButton3", "apply", QStringLiteral("Применить"), QRect(2, 68, 28, 28));
-    SpeedButton4 = speedButton(Panel1, "SpeedButton4", "apply-font", QStringLiteral("Применить выбранный шрифт"),
-                               QRect(2, 98, 28, 28));
-    SpeedButton5 =
-        speedButton(Panel1, "SpeedButton5", "restore", QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
+    buttonStrip = new QFrame(this);
+    place(buttonStrip, "Panel1", 238, 4, 32, 162);
+    buttonStrip->setFrameShape(QFrame::StyledPanel);
+    openPictureButton = speedButton(buttonStrip, "SpeedButton1", "open-picture",
+                                    QStringLiteral("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
+    chooseFontButton =
+        speedButton(buttonStrip, "SpeedButton2", "choose-font", QStringLiteral("Выбрать шрифт"), QRect(2, 32, 28, 28));
+    stripDivider = new QFrame(buttonStrip);
+    place(stripDivider, "Bevel1", 3, 63, 26, 2);
+    stripDivider->setFrameShape(QFrame::HLine);
+    stripDivider->setFrameShadow(QFrame::Sunken);
+    applyButton = speedButton(buttonStrip, "SpeedButton3", "apply", QStringLiteral("Применить"), QRect(2, 68, 28, 28));
+    applyFontButton = speedButton(buttonStrip, "SpeedButton4", "apply-font",
+                                  QStringLiteral("Применить выбранный шрифт"), QRect(2, 98, 28, 28));
+    restoreButton =
+        speedButton(buttonStrip, "SpeedButton5", "restore", QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
 
-    SpeedButton8 = speedButton(this, "SpeedButton8", "close", QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
+    closeButton = speedButton(this, "SpeedButton8", "close", QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
 
     // The range fill.
-    Panel3 = new QFrame(this);
-    place(Panel3, "Panel3", 2, 170, 232, 98);
-    Panel3->setFrameShape(QFrame::StyledPanel);
-    Label4 = label(Panel3, "Label4", QStringLiteral("Заполнить диапазон кодов"), 6, 3, 200);
-    Label8 = label(Panel3, "Label8", QStringLiteral("от"), 6, 24, 18);
-    seSimbolFrom = new HexSpinBox(Panel3);
+    rangePanel = new QFrame(this);
+    place(rangePanel, "Panel3", 2, 170, 232, 98);
+    rangePanel->setFrameShape(QFrame::StyledPanel);
+    rangeLabel = label(rangePanel, "Label4", QStringLiteral("Заполнить диапазон кодов"), 6, 3, 200);
+    fromCodeLabel = label(rangePanel, "Label8", QStringLiteral("от"), 6, 24, 18);
+    seSimbolFrom = new HexSpinBox(rangePanel);
     place(seSimbolFrom, "seSimbolFrom", 24, 21, 56, 22);
-    Label7 = label(Panel3, "Label7", QStringLiteral("до"), 88, 24, 18);
-    seSimbolTo = new HexSpinBox(Panel3);
+    toCodeLabel = label(rangePanel, "Label7", QStringLiteral("до"), 88, 24, 18);
+    seSimbolTo = new HexSpinBox(rangePanel);
     place(seSimbolTo, "seSimbolTo", 106, 21, 56, 22);
     for (HexSpinBox* s : {seSimbolFrom, seSimbolTo}) {
         s->setRange(0, 255);
         s->setValue(0);
         s->setAlignment(Qt::AlignCenter);
     }
-    Label9 = label(Panel3, "Label9", QStringLiteral("символами"), 6, 48, 100);
-    Label5 = label(Panel3, "Label5", QStringLiteral("от"), 6, 69, 18);
-    edStartSimbol = characterField(Panel3, "edStartSimbol", 24, 66);
-    Label6 = label(Panel3, "Label6", QStringLiteral("до"), 62, 69, 18);
-    edEndSimbol = characterField(Panel3, "edEndSimbol", 80, 66);
-    Button9 = new QPushButton(QStringLiteral("Заполнить"), Panel3);
-    place(Button9, "Button9", 122, 64, 102, 26);
-    Button9->setEnabled(false);
+    withLabel = label(rangePanel, "Label9", QStringLiteral("символами"), 6, 48, 100);
+    fromSimbolLabel = label(rangePanel, "Label5", QStringLiteral("от"), 6, 69, 18);
+    edStartSimbol = characterField(rangePanel, "edStartSimbol", 24, 66);
+    toSimbolLabel = label(rangePanel, "Label6", QStringLiteral("до"), 62, 69, 18);
+    edEndSimbol = characterField(rangePanel, "edEndSimbol", 80, 66);
+    fillButton = new QPushButton(QStringLiteral("Заполнить"), rangePanel);
+    place(fillButton, "Button9", 122, 64, 102, 26);
+    fillButton->setEnabled(false);
     // Enter in a field must not start a fill.
-    Button9->setAutoDefault(false);
-    Button9->setDefault(false);
+    fillButton->setAutoDefault(false);
+    fillButton->setDefault(false);
 
-    // The zoomed preview, opened beside the designed area by SpeedButton9 in
+    // The zoomed preview, opened beside the designed area by zoomButton in
     // the free corner under the button strip.
-    SpeedButton9 = new QToolButton(this);
-    place(SpeedButton9, "SpeedButton9", 240, 200, 29, 29);
-    SpeedButton9->setAutoRaise(true);
-    SpeedButton9->setFocusPolicy(Qt::NoFocus);
-    SpeedButton9->setCheckable(true);
-    SpeedButton9->setIconSize(QSize(21, 21));
-    SpeedButton9->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
-    SpeedButton9->setToolTip(QStringLiteral("Редактировать по точкам"));
-    ZoomView1 = new PixelZoomView(this);
-    place(ZoomView1, "ZoomView1", 276, 4, 206, 262);
-    ZoomView1->hide();
+    zoomButton = new QToolButton(this);
+    place(zoomButton, "SpeedButton9", 240, 200, 29, 29);
+    zoomButton->setAutoRaise(true);
+    zoomButton->setFocusPolicy(Qt::NoFocus);
+    zoomButton->setCheckable(true);
+    zoomButton->setIconSize(QSize(21, 21));
+    zoomButton->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
+    zoomButton->setToolTip(QStringLiteral("Редактировать по точкам"));
+    zoomView = new PixelZoomView(this);
+    place(zoomView, "ZoomView1", 276, 4, 206, 262);
+    zoomView->hide();
 
     connect(edSimbol, &QLineEdit::textChanged, this, &TSimbolEditorDlg::edSimbolChange);
     for (QSpinBox* s : {seGapTop, seGapLeft, seGapRight})
         connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::edSimbolChange);
     connect(seFontHeight, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seFontHeightChange);
     connect(cbSmoothing, &QCheckBox::clicked, this, &TSimbolEditorDlg::cbSmoothingClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TSimbolEditorDlg::Button2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TSimbolEditorDlg::Button4Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TSimbolEditorDlg::edSimbolChange);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TSimbolEditorDlg::Button5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, [this] { Button7Click(-1); });
-    connect(SpeedButton7, &QToolButton::clicked, this, [this] { Button7Click(+1); });
-    connect(SpeedButton8, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton8Click);
+    connect(openPictureButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton1Click);
+    connect(chooseFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button2Click);
+    connect(applyButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button4Click);
+    connect(applyFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::edSimbolChange);
+    connect(restoreButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button5Click);
+    connect(previousButton, &QToolButton::clicked, this, [this] { Button7Click(-1); });
+    connect(nextButton, &QToolButton::clicked, this, [this] { Button7Click(+1); });
+    connect(closeButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton8Click);
     for (HexSpinBox* s : {seSimbolFrom, seSimbolTo})
         connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seSimbolFromChange);
     for (QLineEdit* e : {edStartSimbol, edEndSimbol})
         connect(e, &QLineEdit::textChanged, this, &TSimbolEditorDlg::seSimbolFromChange);
-    connect(Button9, &QPushButton::clicked, this, &TSimbolEditorDlg::Button9Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton9Click);
-    connect(ZoomView1, &PixelZoomView::pictureEdited, this, &TSimbolEditorDlg::ZoomView1Edited);
+    connect(fillButton, &QPushButton::clicked, this, &TSimbolEditorDlg::Button9Click);
+    connect(zoomButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton9Click);
+    connect(zoomView, &PixelZoomView::pictureEdited, this, &TSimbolEditorDlg::ZoomView1Edited);
 
     setTabOrder(edSimbol, seFontHeight);
     setTabOrder(seFontHeight, seGapLeft);
@@ -273,7 +273,7 @@ void TSimbolEditorDlg::createControls()
     setTabOrder(seSimbolFrom, seSimbolTo);
     setTabOrder(seSimbolTo, edStartSimbol);
     setTabOrder(edStartSimbol, edEndSimbol);
-    setTabOrder(edEndSimbol, Button9);
+    setTabOrder(edEndSimbol, fillButton);
 }
 
 void TSimbolEditorDlg::SetSimbolHeight(std::int32_t height)
@@ -289,9 +289,9 @@ void TSimbolEditorDlg::showPreview(const QImage& picture, std::int32_t height)
 {
     preview_ = picture;
     previewHeight_ = std::max<std::int32_t>(0, height);
-    Image1->setPixmap(preview_.isNull() ? QPixmap() : QPixmap::fromImage(preview_));
-    if (ZoomView1)
-        ZoomView1->setPicture(preview_);
+    previewImage->setPixmap(preview_.isNull() ? QPixmap() : QPixmap::fromImage(preview_));
+    if (zoomView)
+        zoomView->setPicture(preview_);
 }
 
 void TSimbolEditorDlg::SetPicture(const QImage& picture)
@@ -475,7 +475,7 @@ void TSimbolEditorDlg::seSimbolFromChange()
 {
     const std::uint8_t a = fieldCode(edStartSimbol).value_or(0);
     const std::uint8_t b = fieldCode(edEndSimbol).value_or(0);
-    Button9->setEnabled(a < b && seSimbolFrom->value() < seSimbolTo->value());
+    fillButton->setEnabled(a < b && seSimbolFrom->value() < seSimbolTo->value());
 }
 
 void TSimbolEditorDlg::Button9Click()
@@ -489,11 +489,11 @@ void TSimbolEditorDlg::Button9Click()
 
 void TSimbolEditorDlg::SpeedButton9Click()
 {
-    const bool open = SpeedButton9->isChecked();
-    ZoomView1->setVisible(open);
-    setFixedSize(open ? ZoomView1->geometry().right() + 5 : 274, 270);
+    const bool open = zoomButton->isChecked();
+    zoomView->setVisible(open);
+    setFixedSize(open ? zoomView->geometry().right() + 5 : 274, 270);
     if (open)
-        ZoomView1->setPicture(preview_);
+        zoomView->setPicture(preview_);
 }
 
 void TSimbolEditorDlg::ZoomView1Edited(const QImage& picture)

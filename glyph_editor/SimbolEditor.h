@@ -80,45 +80,45 @@ public:
     std::function<QString()> choosePictureFile;
 
     // --- controls
-    QLabel* Label1;
+    QLabel* simbolLabel; // Label1
     QLineEdit* edSimbol;
-    QLabel* Image1;
-    QLabel* Label3;
+    QLabel* previewImage; // Image1
+    QLabel* gapsLabel;    // Label3
     QSpinBox* seGapTop;
     QSpinBox* seGapLeft;
     QSpinBox* seGapRight;
-    QLabel* Image2;
-    QLabel* Label2;
+    QLabel* gapArrows;   // Image2
+    QLabel* heightLabel; // Label2
     QSpinBox* seFontHeight;
     QCheckBox* cbSmoothing;
-    QFrame* Panel1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QFrame* Bevel1;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QToolButton* SpeedButton5;
-    QFrame* Panel2;
-    QToolButton* SpeedButton6;
-    QToolButton* SpeedButton7;
-    QToolButton* SpeedButton8;
-    QFrame* Panel3;
-    QLabel* Label4;
-    QLabel* Label8;
+    QFrame* buttonStrip;            // Panel1
+    QToolButton* openPictureButton; // SpeedButton1
+    QToolButton* chooseFontButton;  // SpeedButton2
+    QFrame* stripDivider;           // Bevel1
+    QToolButton* applyButton;       // SpeedButton3
+    QToolButton* applyFontButton;   // SpeedButton4
+    QToolButton* restoreButton;     // SpeedButton5
+    QFrame* neighbourPanel;         // Panel2
+    QToolButton* previousButton;    // SpeedButton6
+    QToolButton* nextButton;        // SpeedButton7
+    QToolButton* closeButton;       // SpeedButton8
+    QFrame* rangePanel;             // Panel3
+    QLabel* rangeLabel;             // Label4
+    QLabel* fromCodeLabel;          // Label8
     HexSpinBox* seSimbolFrom;
-    QLabel* Label7;
+    QLabel* toCodeLabel; // Label7
     HexSpinBox* seSimbolTo;
-    QLabel* Label9;
-    QLabel* Label5;
+    QLabel* withLabel;       // Label9
+    QLabel* fromSimbolLabel; // Label5
     QLineEdit* edStartSimbol;
-    QLabel* Label6;
+    QLabel* toSimbolLabel; // Label6
     QLineEdit* edEndSimbol;
-    QPushButton* Button9;
+    QPushButton* fillButton; // Button9
     // Editing by pixels: a zoomed view of the preview beside the designed
-    // area, opened and closed by SpeedButton9; the dialog grows to the right
+    // area, opened and closed by zoomButton; the dialog grows to the right
     // while it is open.
-    QToolButton* SpeedButton9 = nullptr;
-    PixelZoomView* ZoomView1 = nullptr;
+    QToolButton* zoomButton = nullptr; // SpeedButton9
+    PixelZoomView* zoomView = nullptr; // ZoomView1
 
 public slots:
     void edSimbolChange();

@@ -64,38 +64,38 @@ public:
                                const FontSession* font = nullptr);
     ~TStringEditorForm() override;
 
-    QLabel* Label3;
+    QLabel* imageLabel; // Label3
     QCheckBox* cbUpdateFirmwareFile;
-    FilenameEdit* FilenameEdit1;
-    QLabel* Label6;
-    FilenameEdit* FilenameEdit2;
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
+    FilenameEdit* imageField; // FilenameEdit1
+    QLabel* tableLabel;       // Label6
+    FilenameEdit* tableField; // FilenameEdit2
+    QGroupBox* addressBox;    // GroupBox1
+    QLabel* startLabel;       // Label1
     HexSpinBox* seStringOffset;
-    QLabel* Label4;
-    QLabel* Label2;
+    QLabel* startUnitLabel; // Label4
+    QLabel* endLabel;       // Label2
     HexSpinBox* seEndAddress;
-    QLabel* Label5;
-    QPushButton* Button1;
-    SpeedButton* RxSpeedButton1;
-    QPushButton* Button2;
-    StringGrid* DBGridPro1;
-    SaveFileDialog SaveDialog1;
+    QLabel* endUnitLabel;         // Label5
+    QPushButton* readButton;      // Button1
+    SpeedButton* writeButton;     // RxSpeedButton1
+    QPushButton* exitButton;      // Button2
+    StringGrid* grid;             // DBGridPro1
+    SaveFileDialog sRecordDialog; // SaveDialog1
 
     // The table, the list and its history of this opening.
     StringSession session;
-    StringList* dxMemData1 = &session.strings;
+    StringList* strings = &session.strings; // dxMemData1
     StringEditorSettings& settings() { return *settings_; }
     // The item editor while it is open.
     TStringItemEditorDlg* StringItemEditorDlg = nullptr;
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    StringListHistory* dxMemData1History = &session.history;
-    QPushButton* Button3 = nullptr; // "Отменить"
-    QPushButton* Button4 = nullptr; // "Повторить"
-    QAction* Action1 = nullptr;     // undo
-    QAction* Action2 = nullptr;     // redo
+    StringListHistory* history = &session.history; // dxMemData1History
+    QPushButton* undoButton = nullptr;             // Button3, "Отменить"
+    QPushButton* redoButton = nullptr;             // Button4, "Повторить"
+    QAction* undoAction = nullptr;                 // Action1, undo
+    QAction* redoAction = nullptr;                 // Action2, redo
 
 public slots:
     void Button1Click(); // "Прочесть"

@@ -58,18 +58,18 @@ public:
     explicit TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* font = nullptr);
     ~TStringItemEditorDlg() override;
 
-    LimitedTextEdit* RichEdit1;
-    QCheckBox* CheckBox1;
-    QToolButton* Button1; // previous row
-    QToolButton* Button2; // next row
-    QPushButton* Button4; // "Применить"
-    QPushButton* Button3; // "Закрыть"
+    LimitedTextEdit* textBox;    // RichEdit1
+    QCheckBox* plusOneBox;       // CheckBox1
+    QToolButton* previousButton; // Button1, previous row
+    QToolButton* nextButton;     // Button2, next row
+    QPushButton* applyButton;    // Button4, "Применить"
+    QPushButton* closeButton;    // Button3, "Закрыть"
     // The text as the phone will show it, drawn in the variant loaded in the
     // font editor window, with its width and its bytes against the slot.
-    QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr; // the width in pixels, and what cannot be shown
-    QLabel* Label2 = nullptr; // "n / max"
+    QScrollArea* previewBox = nullptr; // ScrollBox1
+    QLabel* previewImage = nullptr;    // Image1
+    QLabel* widthLabel = nullptr;      // Label1, the width in pixels, and what cannot be shown
+    QLabel* countLabel = nullptr;      // Label2, "n / max"
 
     // Loads the owner's current row: its DATA1, the largest length Len - 1 and
     // "+1" unchecked.

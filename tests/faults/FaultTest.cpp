@@ -217,25 +217,25 @@ public:
     StringWriter() : form_(nullptr) {}
     void read(const QString& image) override
     {
-        form_.FilenameEdit1->setFileName(image);
+        form_.imageField->setFileName(image);
         form_.seStringOffset->setValue(kStrings);
         form_.seEndAddress->setValue(kStringsEnd);
         form_.Button1Click();
         // Three strings; two where the second page is a hole (sparse image).
-        ASSERT_GE(form_.dxMemData1->recordCount(), 2);
+        ASSERT_GE(form_.strings->recordCount(), 2);
     }
     void edit() override
     {
-        form_.dxMemData1->first();
-        form_.dxMemData1->editAndPost([](StringRecord& r) {
+        form_.strings->first();
+        form_.strings->editAndPost([](StringRecord& r) {
             r.DATA1 = QStringLiteral("Jelly");
             r.DATA1Bytes = "Jelly";
         });
     }
-    void setImageName(const QString& name) override { form_.FilenameEdit1->setFileName(name); }
+    void setImageName(const QString& name) override { form_.imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
     {
-        form_.SaveDialog1.choose = [name] { return name; };
+        form_.sRecordDialog.choose = [name] { return name; };
     }
     void write() override { form_.Button2Click(); }
     bool editStillUnsaved() const override { return true; } // the string editor keeps no such flag

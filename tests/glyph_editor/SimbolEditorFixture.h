@@ -41,7 +41,7 @@ protected:
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
-                dlg.SpeedButton8->click();
+                dlg.closeButton->click();
         };
         window->DBGridPro1DblClick();
     }

@@ -54,7 +54,7 @@ TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheR
         EXPECT_TRUE(samePixels(dlg.GetPicture(), storedPicture(1)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, storedPicture(1)));
         EXPECT_FALSE(dlg.Loading);
-        EXPECT_FALSE(dlg.Button9->isEnabled());
+        EXPECT_FALSE(dlg.fillButton->isEnabled());
     });
     EXPECT_TRUE(opened);
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
@@ -73,7 +73,7 @@ TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClose
         EXPECT_EQ(dlg->SimbolIndex, 0x42);
         dlg->seGapRight->setValue(5);
         dlg->move(480, 260);
-        dlg->SpeedButton8->click();
+        dlg->closeButton->click();
     });
     emit window->grid->doubleClicked(window->characters->index(2, CharacterList::ColData));
     EXPECT_TRUE(sawModal);
@@ -86,20 +86,20 @@ TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
 {
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const std::vector<std::pair<QToolButton*, QString>> buttons = {
-            {dlg.SpeedButton1, "Загрузить картинку буквы из файла"},
-            {dlg.SpeedButton2, "Выбрать шрифт"},
-            {dlg.SpeedButton3, "Применить"},
-            {dlg.SpeedButton4, "Применить выбранный шрифт"},
-            {dlg.SpeedButton5, "Восстановить"},
-            {dlg.SpeedButton6, "Предыдущий символ"},
-            {dlg.SpeedButton7, "Следующий символ"},
-            {dlg.SpeedButton8, "Закрыть"},
+            {dlg.openPictureButton, "Загрузить картинку буквы из файла"},
+            {dlg.chooseFontButton, "Выбрать шрифт"},
+            {dlg.applyButton, "Применить"},
+            {dlg.applyFontButton, "Применить выбранный шрифт"},
+            {dlg.restoreButton, "Восстановить"},
+            {dlg.previousButton, "Предыдущий символ"},
+            {dlg.nextButton, "Следующий символ"},
+            {dlg.closeButton, "Закрыть"},
         };
         for (const auto& [button, hint] : buttons) {
             EXPECT_EQ(button->toolTip(), hint);
             EXPECT_FALSE(button->icon().isNull()) << hint.toStdString();
         }
-        EXPECT_EQ(dlg.SpeedButton8->size(), QSize(29, 29));
+        EXPECT_EQ(dlg.closeButton->size(), QSize(29, 29));
     });
 }
 
@@ -164,7 +164,7 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
         // выбранный шрифт" then draw nothing.
         dlg.edSimbol->clear();
         dlg.seGapLeft->setValue(2);
-        dlg.SpeedButton4->click();
+        dlg.applyFontButton->click();
         EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
         // Typing draws.
         typeText(dlg.edSimbol, QStringLiteral("W"));
@@ -177,13 +177,13 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
         const QString path = dir.filePath("ten.bmp");
         ASSERT_TRUE(patternPicture(5, 10).save(path, "BMP"));
         dlg.choosePictureFile = [&] { return path; };
-        dlg.SpeedButton1->click();
+        dlg.openPictureButton->click();
         ASSERT_EQ(dlg.GetPicture().height(), 10);
         dlg.edSimbol->setText(QStringLiteral("ж"));
         EXPECT_EQ(dlg.GetPicture().height(), 10);
         EXPECT_GT(inkCount(dlg.GetPicture()), 0);
         // "Восстановить" brings back the stored 16-high picture; the list is untouched.
-        dlg.SpeedButton5->click();
+        dlg.restoreButton->click();
         EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
         EXPECT_EQ(dlg.seGapLeft->value(), 2);
@@ -195,12 +195,12 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 {
     openOn(2, [&](TSimbolEditorDlg& dlg) {
         // Unchanged preview: still posted.
-        dlg.SpeedButton3->click();
+        dlg.applyButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
         window->fontSession.UnsavedChanges = false;
         dlg.edSimbol->setText(QStringLiteral("M"));
         window->characters->setCurrentRow(0);
-        dlg.SpeedButton3->click();
+        dlg.applyButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->characters->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
@@ -209,7 +209,7 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
         window->fontSession.UnsavedChanges = false;
         window->characters->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
-        dlg.SpeedButton3->click();
+        dlg.applyButton->click();
         EXPECT_FALSE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->characters->currentRow(), 1);
     });
@@ -229,11 +229,11 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
     const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage first = dlg.GetPicture();
-        dlg.SpeedButton6->click(); // already at the first row
+        dlg.previousButton->click(); // already at the first row
         EXPECT_EQ(dlg.SimbolIndex, 0x40);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), first));
 
-        dlg.SpeedButton7->click();
+        dlg.nextButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         EXPECT_EQ(dlg.SimbolHeight, 12);
@@ -244,14 +244,14 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
         EXPECT_EQ(window->characters->currentRow(), 1);
 
-        dlg.SpeedButton7->click();
-        dlg.SpeedButton7->click();
+        dlg.nextButton->click();
+        dlg.nextButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x43);
         EXPECT_EQ(dlg.SimbolHeight, kRowHeight); // back from 12: the range grew again
         EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
-        dlg.SpeedButton7->click(); // the last row
+        dlg.nextButton->click(); // the last row
         EXPECT_EQ(dlg.SimbolIndex, 0x43);
-        dlg.SpeedButton6->click();
+        dlg.previousButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x42);
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
     });
@@ -324,7 +324,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
                 return std::optional<QFont>(f);
             };
             const QFont before = *window->settings.RenderFont;
-            dlg.SpeedButton2->click();
+            dlg.chooseFontButton->click();
             EXPECT_EQ(started, before); // the dialog starts from the render font
             const qreal points = std::min<qreal>(c.chosenPoints, largestPointSize(c.rowHeight, dpi));
             const int pixels = qRound(points * dpi / 72.0);
@@ -343,7 +343,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage shown = dlg.GetPicture();
         dlg.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-        dlg.SpeedButton2->click();
+        dlg.chooseFontButton->click();
         EXPECT_EQ(*window->settings.RenderFont, dejaVuSans(12));
         EXPECT_TRUE(samePixels(dlg.GetPicture(), shown));
     });
@@ -389,7 +389,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
                 ASSERT_TRUE(patternPicture(c.width, c.height).save(path, "BMP"));
             }
             dlg.choosePictureFile = [&] { return path; };
-            dlg.SpeedButton1->click();
+            dlg.openPictureButton->click();
             if (c.message.isEmpty()) {
                 EXPECT_TRUE(boxes.shown().empty());
                 EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(c.width, c.height)));
@@ -406,7 +406,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
         boxes.clear();
         const QImage before = dlg.GetPicture();
         dlg.choosePictureFile = [] { return QString(); };
-        dlg.SpeedButton1->click();
+        dlg.openPictureButton->click();
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
     });
@@ -421,10 +421,10 @@ TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
             const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
             ASSERT_TRUE(patternPicture(width, 10).save(path, "BMP"));
             dlg.choosePictureFile = [&] { return path; };
-            dlg.SpeedButton1->click();
+            dlg.openPictureButton->click();
             EXPECT_EQ(dlg.GetPicture().width(), shown);
         }
-        dlg.SpeedButton3->click();
+        dlg.applyButton->click();
         EXPECT_EQ(window->characters->at(0).CharWidth, 8); // fixed: the width stays
         EXPECT_EQ(storedPicture(0).width(), 6);
     });
@@ -457,7 +457,8 @@ TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
             dlg.edEndSimbol->setText(QString::fromUtf8(c.end));
             dlg.seSimbolFrom->setValue(c.from);
             dlg.seSimbolTo->setValue(c.to);
-            EXPECT_EQ(dlg.Button9->isEnabled(), c.enabled) << c.start << " " << c.end << " " << c.from << " " << c.to;
+            EXPECT_EQ(dlg.fillButton->isEnabled(), c.enabled)
+                << c.start << " " << c.end << " " << c.from << " " << c.to;
         }
     });
 }
@@ -471,13 +472,13 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.edEndSimbol->setText(QStringLiteral("b"));
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
-        ASSERT_TRUE(dlg.Button9->isEnabled());
+        ASSERT_TRUE(dlg.fillButton->isEnabled());
         window->fontSession.UnsavedChanges = false;
-        dlg.Button9->click();
+        dlg.fillButton->click();
         EXPECT_FALSE(window->fontSession.UnsavedChanges);
 
         dlg.edStartSimbol->setText(QStringLiteral("a"));
-        dlg.Button9->click();
+        dlg.fillButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
         EXPECT_EQ(window->characters->current().Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
