@@ -24,6 +24,19 @@ QFont windowFont()
     return f;
 }
 
+// Labels and check boxes size themselves to their text, as the designer's
+// auto-sized labels did: the Linux fonts are wider than the Windows ones the
+// pixel sizes were made for.
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    const bool autoSize =
+        (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
+    if (autoSize)
+        width = std::max(width, w->sizeHint().width());
+    w->setGeometry(left, top, width, height);
+}
+
 } // namespace
 
 TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& settingsPath) : QWidget(parent)
@@ -54,18 +67,18 @@ void TOrvaneFontEditorMain::createControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    // Labels and check boxes size themselves to their text, as the designer's
-    // auto-sized labels did: the Linux fonts are wider than the Windows ones the
-    // pixel sizes were made for.
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        const bool autoSize =
-            (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
-        if (autoSize)
-            width = std::max(width, w->sizeHint().width());
-        w->setGeometry(left, top, width, height);
-    };
+    createImageControls();
+    createFontControls();
+    createGrid();
+    createCommandButtons();
+    createGridMenu();
+    setTabOrders();
+    connectHandlers();
+}
 
+// The image file field.
+void TOrvaneFontEditorMain::createImageControls()
+{
     imageLabel = new QLabel(QStringLiteral("Файл с прошивкой:"), this);
     place(imageLabel, "Label4", 16, 4, 100, 13);
 
@@ -73,7 +86,11 @@ void TOrvaneFontEditorMain::createControls()
     place(imageField, "FilenameEdit1", 8, 19, 425, 21);
     imageField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
+}
 
+// The font list, the offset, the variants and the two read buttons.
+void TOrvaneFontEditorMain::createFontControls()
+{
     fontListLabel = new QLabel(QStringLiteral("Список шрифтов"), this);
     place(fontListLabel, "Label1", 16, 48, 85, 13);
 
@@ -108,7 +125,11 @@ void TOrvaneFontEditorMain::createControls()
     cbUpdateFirmwareFile = new QCheckBox(QStringLiteral("Вносить изменения в файл прошивки"), this);
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
     cbUpdateFirmwareFile->setChecked(true);
+}
 
+// The character grid over the session's list.
+void TOrvaneFontEditorMain::createGrid()
+{
     characters->setObjectName(QStringLiteral("dxMemData1"));
 
     grid = new QTableView(this);
@@ -119,7 +140,11 @@ void TOrvaneFontEditorMain::createControls()
     grid->setColumnHidden(CharacterList::ColOffset, true);
     fitColumnsToWidth(grid, {53, 100, 60, 62, 60, 63});
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+// The buttons of the right column.
+void TOrvaneFontEditorMain::createCommandButtons()
+{
     writeButton = new SpeedButton(this);
     place(writeButton, "Button2", 328, 176, 105, 65);
     writeButton->setCaption(QStringLiteral("Создать SREC-файл"));
@@ -131,7 +156,11 @@ void TOrvaneFontEditorMain::createControls()
 
     exitButton = new QPushButton(QStringLiteral("Выход"), this);
     place(exitButton, "Button4", 328, 472, 105, 25);
+}
 
+// The grid's pop-up menu and the S-record file dialog.
+void TOrvaneFontEditorMain::createGridMenu()
+{
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
     removeCharacterAction = gridMenu->addAction(QStringLiteral("Удалить символ"));
@@ -140,7 +169,11 @@ void TOrvaneFontEditorMain::createControls()
     sRecordDialog.defaultExt = QStringLiteral("s3");
     sRecordDialog.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
     sRecordDialog.filterIndex = 2;
+}
 
+// The designed tab order; the speed buttons are not tab stops.
+void TOrvaneFontEditorMain::setTabOrders()
+{
     setTabOrder(readVariantButton, imageField);
     setTabOrder(imageField, fontList);
     setTabOrder(fontList, grid);
@@ -149,7 +182,11 @@ void TOrvaneFontEditorMain::createControls()
     setTabOrder(readFontsButton, seFontTableOffset);
     setTabOrder(seFontTableOffset, variantList);
     setTabOrder(variantList, exitButton);
+}
 
+// Every control to its handler.
+void TOrvaneFontEditorMain::connectHandlers()
+{
     connect(readFontsButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button3Click);
     connect(fontList, &QComboBox::activated, this, &TOrvaneFontEditorMain::ComboBox1Change);
     connect(variantList, &QComboBox::activated, this, &TOrvaneFontEditorMain::cbFontVariantsChange);

@@ -116,6 +116,13 @@ protected:
 
 private:
     void createControls();
+    void createImageControls();
+    void createFontControls();
+    void createGrid();
+    void createCommandButtons();
+    void createGridMenu();
+    void setTabOrders();
+    void connectHandlers();
     void createEditingAids();
     void loadSettings();
     void syncGridToCurrentRow(int row);

@@ -73,6 +73,38 @@ QFont dialogFont()
     return f;
 }
 
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    place(l, name, left, top, width, 16);
+    return l;
+}
+
+QLineEdit* characterField(QWidget* parent, const char* name, int left, int top)
+{
+    auto* e = new QLineEdit(parent);
+    place(e, name, left, top, 30, 22);
+    e->setMaxLength(1);
+    e->setAlignment(Qt::AlignCenter);
+    e->setValidator(new DesktopCharValidator(e));
+    return e;
+}
+
+QSpinBox* gapField(QWidget* parent, const char* name, int left, int top)
+{
+    auto* s = new QSpinBox(parent);
+    place(s, name, left, top, 50, 22);
+    s->setRange(-kGapLimit, kGapLimit);
+    s->setAlignment(Qt::AlignCenter);
+    return s;
+}
+
 } // namespace
 
 std::int32_t largestPointSize(std::int32_t simbolHeight, int dotsPerInch)
@@ -118,32 +150,19 @@ void TSimbolEditorDlg::createControls()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(left, top, width, height);
-    };
-    auto label = [&](QWidget* parent, const char* name, const QString& text, int left, int top, int width) {
-        auto* l = new QLabel(text, parent);
-        place(l, name, left, top, width, 16);
-        return l;
-    };
-    auto characterField = [&](QWidget* parent, const char* name, int left, int top) {
-        auto* e = new QLineEdit(parent);
-        place(e, name, left, top, 30, 22);
-        e->setMaxLength(1);
-        e->setAlignment(Qt::AlignCenter);
-        e->setValidator(new DesktopCharValidator(e));
-        return e;
-    };
-    auto gapField = [&](const char* name, int left, int top) {
-        auto* s = new QSpinBox(this);
-        place(s, name, left, top, 50, 22);
-        s->setRange(-kGapLimit, kGapLimit);
-        s->setAlignment(Qt::AlignCenter);
-        return s;
-    };
+    createSimbolControls();
+    createNeighbourButtons();
+    createGapControls();
+    createButtonStrip();
+    createRangeControls();
+    createZoomControls();
+    connectHandlers();
+    setTabOrders();
+}
 
-    // The character, its preview and the height.
+// The character, its preview and the height.
+void TSimbolEditorDlg::createSimbolControls()
+{
     simbolLabel = label(this, "Label1", QStringLiteral("Символ:"), 8, 6, 52);
     edSimbol = characterField(this, "edSimbol", 8, 24);
     edSimbol->setFixedWidth(40);
@@ -156,8 +175,11 @@ void TSimbolEditorDlg::createControls()
     seFontHeight = new QSpinBox(this);
     place(seFontHeight, "seFontHeight", 120, 24, 52, 22);
     seFontHeight->setRange(0, 0);
+}
 
-    // Previous and next character.
+// Previous and next character.
+void TSimbolEditorDlg::createNeighbourButtons()
+{
     neighbourPanel = new QFrame(this);
     place(neighbourPanel, "Panel2", 62, 60, 110, 30);
     neighbourPanel->setFrameShape(QFrame::StyledPanel);
@@ -165,23 +187,29 @@ void TSimbolEditorDlg::createControls()
                                  QRect(3, 2, 50, 26));
     nextButton =
         speedButton(neighbourPanel, "SpeedButton7", "next", QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
+}
 
-    // The gaps.
+// The gaps and the smoothing.
+void TSimbolEditorDlg::createGapControls()
+{
     gapsLabel = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
-    seGapLeft = gapField("seGapLeft", 8, 114);
+    seGapLeft = gapField(this, "seGapLeft", 8, 114);
     gapArrows = new QLabel(this);
     place(gapArrows, "Image2", 62, 112, 58, 25);
     gapArrows->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
-    seGapRight = gapField("seGapRight", 122, 114);
+    seGapRight = gapField(this, "seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
-    seGapTop = gapField("seGapTop", 66, 140);
+    seGapTop = gapField(this, "seGapTop", 66, 140);
     cbSmoothing = new QCheckBox(QStringLiteral("Сглаживание"), this);
     place(cbSmoothing, "cbSmoothing", 122, 142, 108, 20);
     cbSmoothing->setToolTip(
         QStringLiteral("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
     cbSmoothing->setChecked(settings_.RenderFont->styleStrategy() & QFont::PreferAntialias);
+}
 
-    // The strip of speed buttons on the right.
+// The strip of speed buttons on the right, and "Закрыть".
+void TSimbolEditorDlg::createButtonStrip()
+{
     buttonStrip = new QFrame(this);
     place(buttonStrip, "Panel1", 238, 4, 32, 162);
     buttonStrip->setFrameShape(QFrame::StyledPanel);
@@ -200,8 +228,11 @@ void TSimbolEditorDlg::createControls()
         speedButton(buttonStrip, "SpeedButton5", "restore", QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
 
     closeButton = speedButton(this, "SpeedButton8", "close", QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
+}
 
-    // The range fill.
+// The range fill.
+void TSimbolEditorDlg::createRangeControls()
+{
     rangePanel = new QFrame(this);
     place(rangePanel, "Panel3", 2, 170, 232, 98);
     rangePanel->setFrameShape(QFrame::StyledPanel);
@@ -228,9 +259,12 @@ void TSimbolEditorDlg::createControls()
     // Enter in a field must not start a fill.
     fillButton->setAutoDefault(false);
     fillButton->setDefault(false);
+}
 
-    // The zoomed preview, opened beside the designed area by zoomButton in
-    // the free corner under the button strip.
+// The zoomed preview, opened beside the designed area by zoomButton in the free
+// corner under the button strip.
+void TSimbolEditorDlg::createZoomControls()
+{
     zoomButton = new QToolButton(this);
     place(zoomButton, "SpeedButton9", 240, 200, 29, 29);
     zoomButton->setAutoRaise(true);
@@ -242,7 +276,11 @@ void TSimbolEditorDlg::createControls()
     zoomView = new PixelZoomView(this);
     place(zoomView, "ZoomView1", 276, 4, 206, 262);
     zoomView->hide();
+}
 
+// Every control to its handler.
+void TSimbolEditorDlg::connectHandlers()
+{
     connect(edSimbol, &QLineEdit::textChanged, this, &TSimbolEditorDlg::edSimbolChange);
     for (QSpinBox* s : {seGapTop, seGapLeft, seGapRight})
         connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::edSimbolChange);
@@ -263,7 +301,11 @@ void TSimbolEditorDlg::createControls()
     connect(fillButton, &QPushButton::clicked, this, &TSimbolEditorDlg::Button9Click);
     connect(zoomButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton9Click);
     connect(zoomView, &PixelZoomView::pictureEdited, this, &TSimbolEditorDlg::ZoomView1Edited);
+}
 
+// The designed tab order; the speed buttons are not tab stops.
+void TSimbolEditorDlg::setTabOrders()
+{
     setTabOrder(edSimbol, seFontHeight);
     setTabOrder(seFontHeight, seGapLeft);
     setTabOrder(seGapLeft, seGapRight);

@@ -144,6 +144,14 @@ protected:
 
 private:
     void createControls();
+    void createSimbolControls();
+    void createNeighbourButtons();
+    void createGapControls();
+    void createButtonStrip();
+    void createRangeControls();
+    void createZoomControls();
+    void connectHandlers();
+    void setTabOrders();
     void showPreview(const QImage& picture, std::int32_t height);
 
     CharacterList* list_;

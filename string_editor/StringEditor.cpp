@@ -32,6 +32,12 @@ QFont windowFont()
     return f;
 }
 
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+}
+
 void showTableLoadError(QWidget* parent)
 {
     showNotice(parent, kTableLoadError, QStringLiteral("Ошибка"), MsgIcon::Error);
@@ -96,11 +102,17 @@ void TStringEditorForm::createControls()
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(left, top, width, height);
-    };
+    createFileFields();
+    createAddressBox();
+    createCommandButtons();
+    createHistoryControls();
+    createGrid();
+    connectHandlers();
+}
 
+// The image and the translation table.
+void TStringEditorForm::createFileFields()
+{
     imageLabel = new QLabel(QStringLiteral("Файл прошивки"), this);
     place(imageLabel, "Label3", 8, 8, 120, 13);
 
@@ -123,7 +135,11 @@ void TStringEditorForm::createControls()
     tableField->setFilterIndex(2);
     tableField->setMustExist(true);
     tableField->afterDialog = [this](QString& name, bool& accept) { FilenameEdit2AfterDialog(name, accept); };
+}
 
+// Where the string table starts and ends.
+void TStringEditorForm::createAddressBox()
+{
     addressBox = new QGroupBox(QStringLiteral("Адреса таблицы строк"), this);
     place(addressBox, "GroupBox1", 8, 80, 233, 81);
 
@@ -149,7 +165,11 @@ void TStringEditorForm::createControls()
         bold.setBold(true);
         h->setFont(bold);
     }
+}
 
+// "Прочесть", "Создать SREC-файл" and "Выход".
+void TStringEditorForm::createCommandButtons()
+{
     readButton = new QPushButton(QStringLiteral("Прочесть"), this);
     place(readButton, "Button1", 256, 88, 121, 25);
 
@@ -161,7 +181,11 @@ void TStringEditorForm::createControls()
     exitButton = new QPushButton(QStringLiteral("Выход"), this);
     place(exitButton, "Button2", 456, 136, 91, 25);
     exitButton->setAutoDefault(false);
+}
 
+// Undo and redo of the string edits: buttons and keys.
+void TStringEditorForm::createHistoryControls()
+{
     strings->setObjectName(QStringLiteral("dxMemData1"));
 
     undoButton = new QPushButton(QStringLiteral("Отменить"), this);
@@ -180,7 +204,11 @@ void TStringEditorForm::createControls()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+}
 
+// The string grid over the session's list, and the S-record file dialog.
+void TStringEditorForm::createGrid()
+{
     grid = new StringGrid(this);
     place(grid, "DBGridPro1", 8, 168, 539, 321);
     grid->setModel(strings);
@@ -203,7 +231,11 @@ void TStringEditorForm::createControls()
     sRecordDialog.defaultExt = QStringLiteral("s3");
     sRecordDialog.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
     sRecordDialog.filterIndex = 2;
+}
 
+// Every control to its handler.
+void TStringEditorForm::connectHandlers()
+{
     connect(readButton, &QPushButton::clicked, this, &TStringEditorForm::Button1Click);
     connect(writeButton, &QToolButton::clicked, this, &TStringEditorForm::Button2Click);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::close);

@@ -113,6 +113,12 @@ protected:
 
 private:
     void createControls();
+    void createFileFields();
+    void createAddressBox();
+    void createCommandButtons();
+    void createHistoryControls();
+    void createGrid();
+    void connectHandlers();
     void syncGridToCurrentRow(int row);
 
     StringEditorSettings ownSettings_;
