@@ -124,6 +124,10 @@ private:
     void setTabOrders();
     void connectHandlers();
     void createEditingAids();
+    void createHistoryButtons();
+    void createSizeMeter();
+    void createHistoryActions();
+    void connectEditingAids();
     void loadSettings();
     void syncGridToCurrentRow(int row);
 };

@@ -29,8 +29,18 @@ QString withLabel(const QString& verb, const QString& label)
 
 void TOrvaneFontEditorMain::createEditingAids()
 {
-    // The right column has room between "Редактор строк" (ends at 281) and
-    // "Выход" (472): the two history buttons, then the meter.
+    createHistoryButtons();
+    createSizeMeter();
+    createHistoryActions();
+    connectEditingAids();
+    UpdateHistoryControls();
+    UpdateSizeMeter();
+}
+
+// The right column has room between "Редактор строк" (ends at 281) and
+// "Выход" (472): the two history buttons, then the meter.
+void TOrvaneFontEditorMain::createHistoryButtons()
+{
     undoButton = new QPushButton(kUndo, this);
     undoButton->setObjectName(QStringLiteral("Button5"));
     undoButton->setGeometry(328, 292, 105, 25);
@@ -39,7 +49,11 @@ void TOrvaneFontEditorMain::createEditingAids()
     redoButton->setObjectName(QStringLiteral("Button6"));
     redoButton->setGeometry(328, 320, 105, 25);
     redoButton->setFocusPolicy(Qt::NoFocus);
+}
 
+// The font's size against its room.
+void TOrvaneFontEditorMain::createSizeMeter()
+{
     sizeMeter = new QFrame(this);
     sizeMeter->setObjectName(QStringLiteral("Panel1"));
     sizeMeter->setGeometry(328, 356, 105, 74);
@@ -53,9 +67,12 @@ void TOrvaneFontEditorMain::createEditingAids()
     sizeMeterText->setGeometry(4, 18, 97, 53);
     sizeMeterText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sizeMeterText->setWordWrap(true);
+}
 
-    // Window-wide shortcuts, so they work whichever control has the focus; the
-    // same actions stand in the grid's pop-up menu.
+// Window-wide shortcuts, so they work whichever control has the focus; the
+// same actions stand in the grid's pop-up menu, with the PNG export.
+void TOrvaneFontEditorMain::createHistoryActions()
+{
     undoAction = new QAction(kUndo, this);
     undoAction->setObjectName(QStringLiteral("N2"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -77,7 +94,11 @@ void TOrvaneFontEditorMain::createEditingAids()
     pngDialog.defaultExt = QStringLiteral("png");
     pngDialog.filter = QStringLiteral("Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png");
     pngDialog.filterIndex = 2;
+}
 
+// Every editing aid to its handler.
+void TOrvaneFontEditorMain::connectEditingAids()
+{
     connect(undoButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button5Click);
     connect(redoButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button6Click);
     connect(undoAction, &QAction::triggered, this, &TOrvaneFontEditorMain::Button5Click);
@@ -90,9 +111,6 @@ void TOrvaneFontEditorMain::createEditingAids()
     // The meter follows every post and every refill of the list.
     connect(characters, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
     connect(characters, &QAbstractItemModel::modelReset, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
-
-    UpdateHistoryControls();
-    UpdateSizeMeter();
 }
 
 void TOrvaneFontEditorMain::UpdateHistoryControls()
