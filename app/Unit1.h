@@ -19,7 +19,7 @@
 
 namespace orvane {
 
-class CharacterListHistory;
+class EditHistory;
 
 // The font editor window, the program's main window: the image file, the font
 // directory and its variants, the character grid, and the buttons that read,
@@ -55,7 +55,7 @@ public:
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    CharacterListHistory* dxMemData1History;
+    EditHistory* dxMemData1History;
     QPushButton* Button5; // "Отменить"
     QPushButton* Button6; // "Повторить"
     QAction* N2;          // "Отменить", Ctrl+Z

@@ -3,8 +3,8 @@
 #include "app/Unit1.h"
 
 #include "app/ProcessState.h"
+#include "base/EditHistory.h"
 #include "base/FileAccess.h"
-#include "fonts/CharacterListHistory.h"
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
 #include "widgets/MessageService.h"
@@ -30,7 +30,7 @@ QString withLabel(const QString& verb, const QString& label)
 
 void TOrvaneFontEditorMain::createEditingAids()
 {
-    dxMemData1History = new CharacterListHistory(dxMemData1);
+    dxMemData1History = new EditHistory(dxMemData1);
 
     // The right column has room between "Редактор строк" (ends at 281) and
     // "Выход" (472): the two history buttons, then the meter.
@@ -88,7 +88,7 @@ void TOrvaneFontEditorMain::createEditingAids()
     connect(N4, &QAction::triggered, this, &TOrvaneFontEditorMain::N4Click);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { N4->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0); });
-    connect(dxMemData1History, &CharacterListHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
+    connect(dxMemData1History, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
 
     // The meter follows every post and every refill of the list.
     connect(dxMemData1, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::UpdateSizeMeter);

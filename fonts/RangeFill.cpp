@@ -1,6 +1,6 @@
 #include "fonts/RangeFill.h"
 
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 
 namespace orvane {
 
@@ -12,8 +12,8 @@ RangeFillResult FillRange(CharacterList& list, std::uint8_t fromCode, std::uint8
         return result;
     // The whole fill is one step to undo, however many rows it posts.
     const auto hex = [](std::uint8_t code) { return QString::number(code, 16).toUpper().rightJustified(2, u'0'); };
-    const CharacterListHistory::Step step(
-        list, QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
+    const EditHistory::Step step(list,
+                                 QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
     QImage working;
     std::uint8_t simbol = startSimbol;
     // A 16-bit counter over 8-bit bounds: it can pass toCode = 0xFF without

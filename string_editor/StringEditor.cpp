@@ -2,10 +2,10 @@
 
 #include "app/ProcessState.h"
 #include "base/CodePage.h"
+#include "base/EditHistory.h"
 #include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
 #include "string_editor/StringItemEditor.h"
-#include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 #include "widgets/GridLook.h"
@@ -169,7 +169,7 @@ void TStringEditorForm::createControls()
     dxMemData1 = new StringList(this);
     dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
 
-    dxMemData1History = new StringListHistory(dxMemData1);
+    dxMemData1History = new EditHistory(dxMemData1);
     Button3 = new QPushButton(QStringLiteral("Отменить"), this);
     place(Button3, "Button3", 456, 80, 91, 25);
     Button4 = new QPushButton(QStringLiteral("Повторить"), this);
@@ -217,7 +217,7 @@ void TStringEditorForm::createControls()
     connect(Button4, &QPushButton::clicked, this, &TStringEditorForm::Button4Click);
     connect(Action1, &QAction::triggered, this, &TStringEditorForm::Button3Click);
     connect(Action2, &QAction::triggered, this, &TStringEditorForm::Button4Click);
-    connect(dxMemData1History, &StringListHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
+    connect(dxMemData1History, &EditHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
     UpdateHistoryControls();
     connect(DBGridPro1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

@@ -19,7 +19,7 @@
 
 namespace orvane {
 
-class StringListHistory;
+class EditHistory;
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
 // to the first row, from the current one down, whose text in the focused column
@@ -72,7 +72,7 @@ public:
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    StringListHistory* dxMemData1History = nullptr;
+    EditHistory* dxMemData1History = nullptr;
     QPushButton* Button3 = nullptr; // "Отменить"
     QPushButton* Button4 = nullptr; // "Повторить"
     QAction* Action1 = nullptr;     // undo

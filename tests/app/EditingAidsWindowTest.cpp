@@ -1,6 +1,6 @@
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/FontSheet.h"
 #include "fonts/GlyphRendering.h"

@@ -133,8 +133,8 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     EXPECT_FALSE(UnsavedChanges);
     EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u);
     EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 3), kInk);
-    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 2), kBackground);
+    EXPECT_EQ(pictureOf(w->dxMemData1->at(3)).pixel(0, 3), kInk);
+    EXPECT_EQ(pictureOf(w->dxMemData1->at(3)).pixel(0, 2), kBackground);
 
     // Variant 2, proportional: the computed size goes into the directory entry too.
     w->cbFontVariants->setCurrentIndex(1);

@@ -69,7 +69,7 @@ TEST_P(RangeFill, DrawsConsecutiveCharactersIntoTheRowsOfTheCodes)
         }
         const auto simbol = std::uint8_t(c.start + (code - c.from));
         const QImage expected = drawn(simbol, o);
-        const QImage got = pictureFromStored(row.Data);
+        const QImage got = pictureOf(row);
         EXPECT_TRUE(samePixels(got, expected)) << "code " << code << " simbol " << int(simbol);
         EXPECT_EQ(row.CharWidth, c.fixed ? kFixedWidth : expected.width()) << code;
         if (c.fixed) {

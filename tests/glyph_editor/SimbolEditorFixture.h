@@ -54,7 +54,7 @@ protected:
         window->DBGridPro1DblClick();
     }
 
-    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+    QImage storedPicture(int row) const { return pictureOf(window->dxMemData1->at(row)); }
 
     ScriptedMessages boxes;
     QTemporaryDir dir;

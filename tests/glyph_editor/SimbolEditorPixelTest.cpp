@@ -2,7 +2,7 @@
 
 #include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/PixelEditing.h"
 #include "glyph_editor/PixelZoomView.h"
 #include "glyph_editor/SimbolEditorFixture.h"
