@@ -128,4 +128,17 @@ TEST(RangeFill, ARangeOutsideTheVariantChangesNothing)
     EXPECT_EQ(posts.count(), 0);
 }
 
+TEST(RangeFill, ARangeUpToTheLastSixteenBitCodeEnds)
+{
+    CharacterList list;
+    fillList(list, 0xFFF0, 0xFFFF, 7, kHeight, false);
+    const std::vector<CharRecord> before = list.records();
+    const RangeFillResult r = FillRange(list, 0xFFFC, 0xFFFF, 0xFE, kHeight, fillOptions(false, 0));
+    EXPECT_EQ(r.stored, 4);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(list.current().Index, 0xFFFF);
+    for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(list.at(row).Data == before[static_cast<std::size_t>(row)].Data, row < 0xC) << row;
+}
+
 } // namespace
