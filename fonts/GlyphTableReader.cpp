@@ -39,6 +39,8 @@ namespace {
 
 QByteArray glyphBytes(Bytes glyph)
 {
+    if (glyph.empty())
+        return QByteArray(); // most codes of a big variant: nothing to allocate
     return QByteArray(reinterpret_cast<const char*>(glyph.data()), static_cast<qsizetype>(glyph.size()));
 }
 
