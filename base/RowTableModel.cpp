@@ -4,6 +4,9 @@ namespace orvane {
 
 RowTableModelBase::RowTableModelBase(int columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
 
+// The history goes first, while the table it records is still whole.
+RowTableModelBase::~RowTableModelBase() { delete history_; }
+
 void RowTableModelBase::beginRefill()
 {
     if (disableCount_ == 0)

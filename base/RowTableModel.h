@@ -21,6 +21,8 @@ namespace orvane {
 class RowTableModelBase : public QAbstractTableModel {
     Q_OBJECT
 public:
+    ~RowTableModelBase() override;
+
     bool isOpen() const { return open_; }
     int recordCount() const { return static_cast<int>(count()); }
 
