@@ -75,16 +75,16 @@ public:
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    CharacterListHistory* history = &fontSession.history; // dxMemData1History
-    QPushButton* undoButton;                              // Button5, "Отменить"
-    QPushButton* redoButton;                              // Button6, "Повторить"
-    QAction* undoAction;                                  // N2, "Отменить", Ctrl+Z
-    QAction* redoAction;                                  // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
-    QAction* exportPngAction;                             // N4, "Экспорт в PNG…"
-    QFrame* sizeMeter;                                    // Panel1, the size meter
-    QLabel* sizeMeterTitle;                               // Label5
-    QLabel* sizeMeterText;                                // Label6
-    SaveFileDialog pngDialog;                             // SaveDialog2, the PNG sheet's file
+    EditHistory* history = fontSession.characters.history(); // dxMemData1History
+    QPushButton* undoButton;                                 // Button5, "Отменить"
+    QPushButton* redoButton;                                 // Button6, "Повторить"
+    QAction* undoAction;                                     // N2, "Отменить", Ctrl+Z
+    QAction* redoAction;                                     // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
+    QAction* exportPngAction;                                // N4, "Экспорт в PNG…"
+    QFrame* sizeMeter;                                       // Panel1, the size meter
+    QLabel* sizeMeterTitle;                                  // Label5
+    QLabel* sizeMeterText;                                   // Label6
+    SaveFileDialog pngDialog;                                // SaveDialog2, the PNG sheet's file
 
 public slots:
     // Reading the font directory and a variant.

@@ -2,8 +2,8 @@
 // the size meter, and the PNG sheet of the loaded variant.
 #include "app/Unit1.h"
 
+#include "base/EditHistory.h"
 #include "base/FileAccess.h"
-#include "fonts/CharacterListHistory.h"
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
 #include "widgets/MessageService.h"
@@ -106,7 +106,7 @@ void TOrvaneFontEditorMain::connectEditingAids()
     connect(exportPngAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N4Click);
     connect(gridMenu, &QMenu::aboutToShow, this,
             [this] { exportPngAction->setEnabled(characters->isOpen() && characters->recordCount() > 0); });
-    connect(history, &CharacterListHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
+    connect(history, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
 
     // The meter follows every post and every refill of the list.
     connect(characters, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::UpdateSizeMeter);

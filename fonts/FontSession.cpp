@@ -1,6 +1,10 @@
 #include "fonts/FontSession.h"
 
+#include "base/EditHistory.h"
+
 namespace orvane {
+
+FontSession::FontSession() { new EditHistory(&characters); }
 
 void FontSession::setDirectory(const std::vector<FoundFont>& fonts)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "fonts/CharacterList.h"
-#include "fonts/CharacterListHistory.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontRecords.h"
 
@@ -17,7 +16,7 @@ namespace orvane {
 // hands it to the dialogs that need it; a test builds one in a line.
 class FontSession {
 public:
-    FontSession() = default;
+    FontSession();
     FontSession(const FontSession&) = delete;
     FontSession& operator=(const FontSession&) = delete;
 
@@ -36,8 +35,9 @@ public:
     // Rows of the character list changed since it was last read or written.
     bool UnsavedChanges = false;
 
+    // The list records its edits in its history (characters.history()), which
+    // the session makes and the list owns.
     CharacterList characters;
-    CharacterListHistory history{&characters};
 
     // Replaces the directory with `fonts` (at most kFontDirectorySlots of them).
     void setDirectory(const std::vector<FoundFont>& fonts);

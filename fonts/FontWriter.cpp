@@ -24,6 +24,19 @@ FontLayout refuse(FontLayout layout, FontLayoutStatus status, std::int32_t code)
 
 bool skipped(const CharRecord& row) { return row.CharPresent == 0 || row.CharWidth == 0; }
 
+// A row holding its glyph as read is packed from those bytes; only a row with a
+// picture of its own needs the picture.
+void packRow(const CharRecord& row, int w, MutableBytes block, std::size_t o, int paddedHeight)
+{
+    if (hasOwnPicture(row)) {
+        PackGlyph(pictureFromStored(row.Data), w, block, o, paddedHeight);
+        return;
+    }
+    RepackGlyph(
+        Bytes(reinterpret_cast<const std::uint8_t*>(row.Glyph.constData()), static_cast<std::size_t>(row.Glyph.size())),
+        row.GlyphWidth, row.CharHeight, w, block, o, paddedHeight);
+}
+
 } // namespace
 
 FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
@@ -64,7 +77,7 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
                 out.glyphLength = size;
                 return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
             }
-            PackGlyph(pictureFromStored(row.Data), w, block, static_cast<std::size_t>(o), out.paddedHeight);
+            packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight);
             ++out.glyphsWritten;
         }
         return out;
@@ -136,7 +149,7 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
         }
         CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
             table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
-        PackGlyph(pictureFromStored(row.Data), width, block, static_cast<std::size_t>(o), out.paddedHeight);
+        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight);
         ++out.glyphsWritten;
         // The write position moves past the kept glyph's size as well, although
         // that glyph went to its own place.

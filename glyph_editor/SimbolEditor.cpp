@@ -352,7 +352,7 @@ void TSimbolEditorDlg::LoadRow(const CharRecord& row)
     edSimbol->setText(simbolCharacterText(static_cast<std::uint8_t>(row.Index & 0xFF)));
     SetSimbolHeight(row.CharHeight);
     SetSimbolWidth(row.CharWidth);
-    const QImage picture = pictureFromStored(row.Data);
+    const QImage picture = pictureOf(row);
     EndLoad();
     SetPicture(picture);
 }

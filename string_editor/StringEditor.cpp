@@ -1,10 +1,10 @@
 #include "string_editor/StringEditor.h"
 
 #include "base/CodePage.h"
+#include "base/EditHistory.h"
 #include "image/FlashOutput.h"
 #include "srec/SRecordWriter.h"
 #include "string_editor/StringItemEditor.h"
-#include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 #include "widgets/FlashOutcomeBox.h"
@@ -243,7 +243,7 @@ void TStringEditorForm::connectHandlers()
     connect(redoButton, &QPushButton::clicked, this, &TStringEditorForm::Button4Click);
     connect(undoAction, &QAction::triggered, this, &TStringEditorForm::Button3Click);
     connect(redoAction, &QAction::triggered, this, &TStringEditorForm::Button4Click);
-    connect(history, &StringListHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
+    connect(history, &EditHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
     UpdateHistoryControls();
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

@@ -91,11 +91,11 @@ public:
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    StringListHistory* history = &session.history; // dxMemData1History
-    QPushButton* undoButton = nullptr;             // Button3, "Отменить"
-    QPushButton* redoButton = nullptr;             // Button4, "Повторить"
-    QAction* undoAction = nullptr;                 // Action1, undo
-    QAction* redoAction = nullptr;                 // Action2, redo
+    EditHistory* history = session.strings.history(); // dxMemData1History
+    QPushButton* undoButton = nullptr;                // Button3, "Отменить"
+    QPushButton* redoButton = nullptr;                // Button4, "Повторить"
+    QAction* undoAction = nullptr;                    // Action1, undo
+    QAction* redoAction = nullptr;                    // Action2, redo
 
 public slots:
     void Button1Click(); // "Прочесть"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/EditHistory.h"
 #include "strings/StringList.h"
-#include "strings/StringListHistory.h"
 #include "strings/TranslationTable.h"
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace orvane {
 // starts empty.
 class StringSession {
 public:
-    StringSession() = default;
+    StringSession() { new EditHistory(&strings); }
     StringSession(const StringSession&) = delete;
     StringSession& operator=(const StringSession&) = delete;
 
@@ -24,8 +24,9 @@ public:
     // The start offset of the last read; the writer puts the table back here.
     std::int32_t StringTableOffset = 0;
 
+    // The list records its edits in its history (strings.history()), which the
+    // session makes and the list owns.
     StringList strings;
-    StringListHistory history{&strings};
 };
 
 } // namespace orvane

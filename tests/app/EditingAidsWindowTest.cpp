@@ -1,5 +1,5 @@
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/FontSheet.h"
 #include "fonts/GlyphRendering.h"

@@ -128,8 +128,8 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     EXPECT_FALSE(w->fontSession.UnsavedChanges);
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(pictureFromStored(w->characters->at(3).Data).pixel(0, 3), kInk);
-    EXPECT_EQ(pictureFromStored(w->characters->at(3).Data).pixel(0, 2), kBackground);
+    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 3), kInk);
+    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 2), kBackground);
 
     // Variant 2, proportional: the computed size goes into the loaded entry; the
     // directory keeps the slot as read.

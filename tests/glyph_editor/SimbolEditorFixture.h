@@ -46,7 +46,7 @@ protected:
         window->DBGridPro1DblClick();
     }
 
-    QImage storedPicture(int row) const { return pictureFromStored(window->characters->at(row).Data); }
+    QImage storedPicture(int row) const { return pictureOf(window->characters->at(row)); }
 
     ScriptedMessages boxes;
     QTemporaryDir dir;

@@ -1,7 +1,7 @@
 #include "glyph_editor/SimbolEditor.h"
 
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/PixelEditing.h"
 #include "glyph_editor/PixelZoomView.h"
 #include "glyph_editor/SimbolEditorFixture.h"
