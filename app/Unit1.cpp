@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "app/AppSettings.h"
-#include "app/ProcessState.h"
 #include "app/ProfileIni.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
@@ -25,6 +24,19 @@ QFont windowFont()
     return f;
 }
 
+// Labels and check boxes size themselves to their text, as the designer's
+// auto-sized labels did: the Linux fonts are wider than the Windows ones the
+// pixel sizes were made for.
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    const bool autoSize =
+        (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
+    if (autoSize)
+        width = std::max(width, w->sizeHint().width());
+    w->setGeometry(left, top, width, height);
+}
+
 } // namespace
 
 TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& settingsPath) : QWidget(parent)
@@ -33,17 +45,18 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createEditingAids();
     createSurveyControls();
     setWindowTitle(kWindowCaption);
-    SettingsPath = settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
+    settings.SettingsPath =
+        settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();
-    ComboBox1->clear();
-    ComboBox1->setEnabled(false);
-    RenderFont = std::make_unique<QFont>(font());
+    fontList->clear();
+    fontList->setEnabled(false);
+    settings.RenderFont = font();
 }
 
 TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
 {
     // FormDestroy: the render font lives as long as this window.
-    RenderFont.reset();
+    settings.RenderFont.reset();
 }
 
 void TOrvaneFontEditorMain::createControls()
@@ -55,136 +68,157 @@ void TOrvaneFontEditorMain::createControls()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    // Labels and check boxes size themselves to their text, as the designer's
-    // auto-sized labels did: the Linux fonts are wider than the Windows ones the
-    // pixel sizes were made for.
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        const bool autoSize =
-            (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
-        if (autoSize)
-            width = std::max(width, w->sizeHint().width());
-        w->setGeometry(left, top, width, height);
-    };
+    createImageControls();
+    createFontControls();
+    createGrid();
+    createCommandButtons();
+    createGridMenu();
+    setTabOrders();
+    connectHandlers();
+}
 
-    Label4 = new QLabel(QStringLiteral("Файл с прошивкой:"), this);
-    place(Label4, "Label4", 16, 4, 100, 13);
+// The image file field.
+void TOrvaneFontEditorMain::createImageControls()
+{
+    imageLabel = new QLabel(QStringLiteral("Файл с прошивкой:"), this);
+    place(imageLabel, "Label4", 16, 4, 100, 13);
 
-    FilenameEdit1 = new FilenameEdit(this);
-    place(FilenameEdit1, "FilenameEdit1", 8, 19, 425, 21);
-    FilenameEdit1->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
-    FilenameEdit1->setFilterIndex(2);
+    imageField = new FilenameEdit(this);
+    place(imageField, "FilenameEdit1", 8, 19, 425, 21);
+    imageField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    imageField->setFilterIndex(2);
+}
 
-    Label1 = new QLabel(QStringLiteral("Список шрифтов"), this);
-    place(Label1, "Label1", 16, 48, 85, 13);
+// The font list, the offset, the variants and the two read buttons.
+void TOrvaneFontEditorMain::createFontControls()
+{
+    fontListLabel = new QLabel(QStringLiteral("Список шрифтов"), this);
+    place(fontListLabel, "Label1", 16, 48, 85, 13);
 
-    ComboBox1 = new QComboBox(this);
-    place(ComboBox1, "ComboBox1", 8, 64, 297, 21);
-    ComboBox1->setEnabled(false);
+    fontList = new QComboBox(this);
+    place(fontList, "ComboBox1", 8, 64, 297, 21);
+    fontList->setEnabled(false);
 
-    Label3 = new QLabel(QStringLiteral("Смещение блока шрифтов"), this);
-    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label3->setWordWrap(true);
-    place(Label3, "Label3", 312, 64, 121, 30);
+    offsetLabel = new QLabel(QStringLiteral("Смещение блока шрифтов"), this);
+    offsetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    offsetLabel->setWordWrap(true);
+    place(offsetLabel, "Label3", 312, 64, 121, 30);
 
     seFontTableOffset = new HexSpinBox(this);
     place(seFontTableOffset, "seFontTableOffset", 328, 96, 97, 21);
     seFontTableOffset->setAlignment(Qt::AlignCenter);
     seFontTableOffset->setValue(kDefaultFontTableOffset);
 
-    Label2 = new QLabel(QStringLiteral("Доступные варианты"), this);
+    variantListLabel = new QLabel(QStringLiteral("Доступные варианты"), this);
     // Moved 8 pixels left so that the wider text ends before the variant list.
-    place(Label2, "Label2", 8, 104, 109, 13);
+    place(variantListLabel, "Label2", 8, 104, 109, 13);
 
-    cbFontVariants = new QComboBox(this);
-    place(cbFontVariants, "cbFontVariants", 136, 98, 65, 21);
+    variantList = new QComboBox(this);
+    place(variantList, "cbFontVariants", 136, 98, 65, 21);
 
-    Button1 = new QPushButton(QStringLiteral("Прочесть"), this);
-    place(Button1, "Button1", 208, 94, 89, 25);
-    Button1->setEnabled(false);
+    readVariantButton = new QPushButton(QStringLiteral("Прочесть"), this);
+    place(readVariantButton, "Button1", 208, 94, 89, 25);
+    readVariantButton->setEnabled(false);
 
-    Button3 = new QPushButton(QStringLiteral("Прочесть шрифты"), this);
-    place(Button3, "Button3", 320, 120, 113, 25);
+    readFontsButton = new QPushButton(QStringLiteral("Прочесть шрифты"), this);
+    place(readFontsButton, "Button3", 320, 120, 113, 25);
 
     cbUpdateFirmwareFile = new QCheckBox(QStringLiteral("Вносить изменения в файл прошивки"), this);
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
     cbUpdateFirmwareFile->setChecked(true);
+}
 
-    dxMemData1 = new CharacterList(this);
-    dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
+// The character grid over the session's list.
+void TOrvaneFontEditorMain::createGrid()
+{
+    characters->setObjectName(QStringLiteral("dxMemData1"));
 
-    DBGridPro1 = new QTableView(this);
-    place(DBGridPro1, "DBGridPro1", 8, 160, 305, 337);
-    DBGridPro1->setModel(dxMemData1);
-    applyGridLook(DBGridPro1, 2);
-    DBGridPro1->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(DBGridPro1));
-    DBGridPro1->setColumnHidden(CharacterList::ColOffset, true);
-    fitColumnsToWidth(DBGridPro1, {53, 100, 60, 62, 60, 63});
-    DBGridPro1->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid = new QTableView(this);
+    place(grid, "DBGridPro1", 8, 160, 305, 337);
+    grid->setModel(characters);
+    applyGridLook(grid, 2);
+    grid->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(grid));
+    grid->setColumnHidden(CharacterList::ColOffset, true);
+    fitColumnsToWidth(grid, {53, 100, 60, 62, 60, 63});
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
-    Button2 = new SpeedButton(this);
-    place(Button2, "Button2", 328, 176, 105, 65);
-    Button2->setCaption(QStringLiteral("Создать SREC-файл"));
-    Button2->setEnabled(false);
+// The buttons of the right column.
+void TOrvaneFontEditorMain::createCommandButtons()
+{
+    writeButton = new SpeedButton(this);
+    place(writeButton, "Button2", 328, 176, 105, 65);
+    writeButton->setCaption(QStringLiteral("Создать SREC-файл"));
+    writeButton->setEnabled(false);
 
-    RxSpeedButton1 = new SpeedButton(this);
-    place(RxSpeedButton1, "RxSpeedButton1", 328, 248, 105, 33);
-    RxSpeedButton1->setCaption(QStringLiteral("Редактор строк"));
+    stringEditorButton = new SpeedButton(this);
+    place(stringEditorButton, "RxSpeedButton1", 328, 248, 105, 33);
+    stringEditorButton->setCaption(QStringLiteral("Редактор строк"));
 
-    Button4 = new QPushButton(QStringLiteral("Выход"), this);
-    place(Button4, "Button4", 328, 472, 105, 25);
+    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    place(exitButton, "Button4", 328, 472, 105, 25);
+}
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("Удалить символ"));
-    N1->setObjectName(QStringLiteral("N1"));
+// The grid's pop-up menu and the S-record file dialog.
+void TOrvaneFontEditorMain::createGridMenu()
+{
+    gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    removeCharacterAction = gridMenu->addAction(QStringLiteral("Удалить символ"));
+    removeCharacterAction->setObjectName(QStringLiteral("N1"));
 
-    SaveDialog1.defaultExt = QStringLiteral("s3");
-    SaveDialog1.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
-    SaveDialog1.filterIndex = 2;
+    sRecordDialog.defaultExt = QStringLiteral("s3");
+    sRecordDialog.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
+    sRecordDialog.filterIndex = 2;
+}
 
-    setTabOrder(Button1, FilenameEdit1);
-    setTabOrder(FilenameEdit1, ComboBox1);
-    setTabOrder(ComboBox1, DBGridPro1);
-    setTabOrder(DBGridPro1, cbUpdateFirmwareFile);
-    setTabOrder(cbUpdateFirmwareFile, Button3);
-    setTabOrder(Button3, seFontTableOffset);
-    setTabOrder(seFontTableOffset, cbFontVariants);
-    setTabOrder(cbFontVariants, Button4);
+// The designed tab order; the speed buttons are not tab stops.
+void TOrvaneFontEditorMain::setTabOrders()
+{
+    setTabOrder(readVariantButton, imageField);
+    setTabOrder(imageField, fontList);
+    setTabOrder(fontList, grid);
+    setTabOrder(grid, cbUpdateFirmwareFile);
+    setTabOrder(cbUpdateFirmwareFile, readFontsButton);
+    setTabOrder(readFontsButton, seFontTableOffset);
+    setTabOrder(seFontTableOffset, variantList);
+    setTabOrder(variantList, exitButton);
+}
 
-    connect(Button3, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button3Click);
-    connect(ComboBox1, &QComboBox::activated, this, &TOrvaneFontEditorMain::ComboBox1Change);
-    connect(cbFontVariants, &QComboBox::activated, this, &TOrvaneFontEditorMain::cbFontVariantsChange);
-    connect(Button1, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button1Click);
-    connect(Button2, &QToolButton::clicked, this, &TOrvaneFontEditorMain::Button2Click);
-    connect(RxSpeedButton1, &QToolButton::clicked, this, &TOrvaneFontEditorMain::RxSpeedButton1Click);
-    connect(Button4, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button4Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TOrvaneFontEditorMain::PopupMenu1Popup);
-    connect(N1, &QAction::triggered, this, &TOrvaneFontEditorMain::N1Click);
-    connect(DBGridPro1, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(DBGridPro1->viewport()->mapToGlobal(pos)); });
-    connect(DBGridPro1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+// Every control to its handler.
+void TOrvaneFontEditorMain::connectHandlers()
+{
+    connect(readFontsButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button3Click);
+    connect(fontList, &QComboBox::activated, this, &TOrvaneFontEditorMain::ComboBox1Change);
+    connect(variantList, &QComboBox::activated, this, &TOrvaneFontEditorMain::cbFontVariantsChange);
+    connect(readVariantButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button1Click);
+    connect(writeButton, &QToolButton::clicked, this, &TOrvaneFontEditorMain::Button2Click);
+    connect(stringEditorButton, &QToolButton::clicked, this, &TOrvaneFontEditorMain::RxSpeedButton1Click);
+    connect(exitButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button4Click);
+    connect(gridMenu, &QMenu::aboutToShow, this, &TOrvaneFontEditorMain::PopupMenu1Popup);
+    connect(removeCharacterAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N1Click);
+    connect(grid, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            dxMemData1->setCurrentRow(index.row());
+            characters->setCurrentRow(index.row());
         DBGridPro1DblClick();
     });
-    connect(dxMemData1, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::dxMemData1AfterPost);
-    connect(dxMemData1, &CharacterList::currentRowChanged, this, &TOrvaneFontEditorMain::syncGridToCurrentRow);
-    connect(DBGridPro1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != dxMemData1->currentRow())
-                    dxMemData1->setCurrentRow(current.row());
-            });
+    connect(characters, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::dxMemData1AfterPost);
+    connect(characters, &CharacterList::currentRowChanged, this, &TOrvaneFontEditorMain::syncGridToCurrentRow);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.row() != characters->currentRow())
+            characters->setCurrentRow(current.row());
+    });
 }
 
 void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
 {
-    if (row < 0 || row >= dxMemData1->rowCount())
+    if (row < 0 || row >= characters->rowCount())
         return;
-    const QModelIndex idx = dxMemData1->index(row, CharacterList::ColIndex);
-    if (DBGridPro1->selectionModel()->currentIndex().row() != row)
-        DBGridPro1->selectionModel()->setCurrentIndex(idx,
-                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QModelIndex idx = characters->index(row, CharacterList::ColIndex);
+    if (grid->selectionModel()->currentIndex().row() != row)
+        grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TOrvaneFontEditorMain::loadSettings()
@@ -192,16 +226,16 @@ void TOrvaneFontEditorMain::loadSettings()
     // Each value keeps what it held when an earlier one fails: the reads run in
     // the order of the file's keys and stop at the first exception.
     try {
-        const ProfileIni ini = ProfileIni::load(SettingsPath);
-        TranslationTablePath = pathFromSettings(
+        const ProfileIni ini = ProfileIni::load(settings.SettingsPath);
+        settings.TranslationTablePath = pathFromSettings(
             ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
-        FilenameEdit1->setFileName(
+        imageField->setFileName(
             pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
-        StringImagePath =
+        settings.StringImagePath =
             pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
-        GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
-        GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
-        GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
+        settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
+        settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
+        settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -209,24 +243,24 @@ void TOrvaneFontEditorMain::loadSettings()
 
 void TOrvaneFontEditorMain::setImageForThisRun(const QString& path)
 {
-    imageFromSettings_ = FilenameEdit1->fileName();
+    imageFromSettings_ = imageField->fileName();
     imageForThisRun_ = path;
-    FilenameEdit1->setFileName(path);
+    imageField->setFileName(path);
 }
 
 void TOrvaneFontEditorMain::FormClose()
 {
     try {
-        ProfileIni ini = ProfileIni::load(SettingsPath);
+        ProfileIni ini = ProfileIni::load(settings.SettingsPath);
         // An image given on the command line is for this run only: the stored
         // one stays unless the user changed the field.
-        const QString image = FilenameEdit1->fileName();
+        const QString image = imageField->fileName();
         const QString storedImage =
             !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image;
         const std::vector<UnwrittenKey> unwritten =
-            writeSettingsKeys(ini, {TranslationTablePath, storedImage, StringImagePath, GapSettings.Top,
-                                    GapSettings.Left, GapSettings.Right});
-        ini.save(SettingsPath);
+            writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
+                                    settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
+        ini.save(settings.SettingsPath);
         if (!unwritten.empty())
             showException(unwrittenKeysMessage(unwritten));
     } catch (const std::exception& e) {
@@ -234,13 +268,13 @@ void TOrvaneFontEditorMain::FormClose()
     }
 }
 
-void TOrvaneFontEditorMain::dxMemData1AfterPost() { UnsavedChanges = true; }
+void TOrvaneFontEditorMain::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
 
 void TOrvaneFontEditorMain::Button4Click() { close(); }
 
 bool TOrvaneFontEditorMain::FormCloseQuery()
 {
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return false;
     static const char16_t* const questions[] = {
         u"Эта операция, скорее всего, завершит работу программы. Продолжить?",

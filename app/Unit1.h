@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fonts/CharacterList.h"
-#include "image/FirmwareImage.h"
+#include "fonts/FontSession.h"
+#include "glyph_editor/SimbolEditor.h"
+#include "string_editor/StringEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
@@ -20,7 +24,11 @@
 
 namespace orvane {
 
-class CharacterListHistory;
+// The values the main window loads from the settings file at start and writes
+// back when it closes; the editors get their part of them.
+struct MainWindowSettings : SimbolEditorSettings, StringEditorSettings {
+    QString SettingsPath;
+};
 
 // The font editor window, the program's main window: the image file, the font
 // directory and its variants, the character grid, and the buttons that read,
@@ -36,48 +44,56 @@ public:
     // this run, and the settings keep their own unless the field is changed.
     void setImageForThisRun(const QString& path);
 
-    // Controls, with the names the window has always had.
-    QLabel* Label4;
-    FilenameEdit* FilenameEdit1;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QLabel* Label3;
+    // The image's directory, the loaded variant and its character list.
+    FontSession fontSession;
+    MainWindowSettings settings;
+    // The glyph editor and the string editor while they are open.
+    TSimbolEditorDlg* SimbolEditorDlg = nullptr;
+    TStringEditorForm* StringEditorForm = nullptr;
+    // How an opening shows the glyph editor: modally, unless a test puts
+    // something else here.
+    std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
+
+    // Controls. The comment names each one's objectName, the name it has
+    // always had in the designer (tests find controls by it).
+    QLabel* imageLabel;       // Label4
+    FilenameEdit* imageField; // FilenameEdit1
+    QLabel* fontListLabel;    // Label1
+    QComboBox* fontList;      // ComboBox1
+    QLabel* offsetLabel;      // Label3
     HexSpinBox* seFontTableOffset;
-    QLabel* Label2;
-    QComboBox* cbFontVariants;
-    QPushButton* Button1;
-    QPushButton* Button3;
+    QLabel* variantListLabel;       // Label2
+    QComboBox* variantList;         // cbFontVariants
+    QPushButton* readVariantButton; // Button1
+    QPushButton* readFontsButton;   // Button3
     QCheckBox* cbUpdateFirmwareFile;
-    QTableView* DBGridPro1;
-    SpeedButton* Button2;
-    SpeedButton* RxSpeedButton1;
-    QPushButton* Button4;
-    QMenu* PopupMenu1;
-    QAction* N1;
-    SaveFileDialog SaveDialog1;
-    CharacterList* dxMemData1;
+    QTableView* grid;                                    // DBGridPro1
+    SpeedButton* writeButton;                            // Button2
+    SpeedButton* stringEditorButton;                     // RxSpeedButton1
+    QPushButton* exitButton;                             // Button4
+    QMenu* gridMenu;                                     // PopupMenu1
+    QAction* removeCharacterAction;                      // N1
+    SaveFileDialog sRecordDialog;                        // SaveDialog1
+    CharacterList* characters = &fontSession.characters; // dxMemData1
 
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    CharacterListHistory* dxMemData1History;
-    QPushButton* Button5; // "Отменить"
-    QPushButton* Button6; // "Повторить"
-    QAction* N2;          // "Отменить", Ctrl+Z
-    QAction* N3;          // "Повторить", Ctrl+Shift+Z and Ctrl+Y
-    QAction* N4;          // "Экспорт в PNG…"
-    QFrame* Panel1;       // the size meter
-    QLabel* Label5;
-    QLabel* Label6;
-    SaveFileDialog SaveDialog2; // the PNG sheet's file
+    EditHistory* history = fontSession.characters.history(); // dxMemData1History
+    QPushButton* undoButton;                                 // Button5, "Отменить"
+    QPushButton* redoButton;                                 // Button6, "Повторить"
+    QAction* undoAction;                                     // N2, "Отменить", Ctrl+Z
+    QAction* redoAction;                                     // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
+    QAction* exportPngAction;                                // N4, "Экспорт в PNG…"
+    QFrame* sizeMeter;                                       // Panel1, the size meter
+    QLabel* sizeMeterTitle;                                  // Label5
+    QLabel* sizeMeterText;                                   // Label6
+    SaveFileDialog pngDialog;                                // SaveDialog2, the PNG sheet's file
 
-    // The image as the last read saw it: the writer writes only into that file
-    // and only while it holds the bytes read.
-    FirmwareImage LoadedImage;
     // The map of the image and its diff against another file.
-    QPushButton* Button7; // "Карта прошивки", with N5 and N6 in its menu
-    QAction* N5;          // "Карта прошивки"
-    QAction* N6;          // "Сравнить с…"
+    QPushButton* surveyButton; // Button7, "Карта прошивки", with its menu of the two below
+    QAction* mapAction;        // N5, "Карта прошивки"
+    QAction* compareAction;    // N6, "Сравнить с…"
 
 public slots:
     // Reading the font directory and a variant.
@@ -115,8 +131,19 @@ protected:
 private:
     QString imageForThisRun_, imageFromSettings_; // see setImageForThisRun
     void createControls();
+    void createImageControls();
+    void createFontControls();
+    void createGrid();
+    void createCommandButtons();
+    void createGridMenu();
+    void setTabOrders();
+    void connectHandlers();
     void createEditingAids();
     void createSurveyControls();
+    void createHistoryButtons();
+    void createSizeMeter();
+    void createHistoryActions();
+    void connectEditingAids();
     void loadSettings();
     void syncGridToCurrentRow(int row);
 };

@@ -9,18 +9,19 @@ namespace orvane {
 
 void TOrvaneFontEditorMain::DBGridPro1DblClick()
 {
-    if (!dxMemData1->isOpen() || dxMemData1->currentRow() < 0)
+    if (!characters->isOpen() || characters->currentRow() < 0)
         return; // no row to edit
-    auto dialog = std::make_unique<TSimbolEditorDlg>(this, dxMemData1);
+    auto dialog = std::make_unique<TSimbolEditorDlg>(this, characters, settings);
     SimbolEditorDlg = dialog.get();
     // Shows the row's stored picture and the character of its code; the render
     // font is left as it is.
-    dialog->LoadRow(dxMemData1->current());
+    dialog->LoadRow(characters->current());
     if (ShowSimbolEditorModal)
         ShowSimbolEditorModal(*dialog);
     else
         dialog->exec();
     // The modal loop is over, so nothing of the dialog is still running.
+    SimbolEditorDlg = nullptr;
 }
 
 } // namespace orvane

@@ -1,8 +1,7 @@
 // Reading the font directory and a font variant into the character list.
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/FontDirectory.h"
-#include "fonts/GlyphTableReader.h"
+#include "fonts/VariantReading.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -21,40 +20,36 @@ std::uint64_t fontTableOffset(const HexSpinBox* box)
 // "Прочесть шрифты".
 void TOrvaneFontEditorMain::Button3Click()
 {
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
-    dxMemData1->close();
-    UnsavedChanges = false;
+    characters->close();
+    fontSession.UnsavedChanges = false;
 
     // A directory that cannot be read is not reported: the lists keep what they held.
-    FirmwareImage image(FilenameEdit1->fileName());
+    FirmwareImage image(imageField->fileName());
     const DirectoryRead read = ReadFontDirectory(image, fontTableOffset(seFontTableOffset));
     if (!read.status.ok())
         return;
 
-    ComboBox1->clear();
-    FontCount = 0;
-    for (const FoundFont& f : read.fonts) {
-        CompactDirectory[static_cast<std::size_t>(FontCount)] = f.entry;
-        SlotDataSize[static_cast<std::size_t>(FontCount)] = f.entry.DataSize();
-        ++FontCount;
-        ComboBox1->addItem(f.name);
-    }
-    ComboBox1->setCurrentIndex(-1); // the list is refilled with nothing chosen
-    ComboBox1->setEnabled(FontCount != 0);
+    fontList->clear();
+    fontSession.setDirectory(read.fonts);
+    for (const FoundFont& f : read.fonts)
+        fontList->addItem(f.name);
+    fontList->setCurrentIndex(-1); // the list is refilled with nothing chosen
+    fontList->setEnabled(fontSession.FontCount != 0);
 }
 
 // The user chose a font: list its variants.
 void TOrvaneFontEditorMain::ComboBox1Change()
 {
-    const int i = ComboBox1->currentIndex();
-    if (i < 0 || i >= kDirectorySlots)
+    const int i = fontList->currentIndex();
+    if (i < 0 || i >= kFontDirectorySlots)
         return;
-    cbFontVariants->clear();
-    for (int n : VariantNumbers(CompactDirectory[static_cast<std::size_t>(i)]))
-        cbFontVariants->addItem(QString::number(n));
-    if (cbFontVariants->count() > 0)
-        cbFontVariants->setCurrentIndex(0);
+    variantList->clear();
+    for (int n : VariantNumbers(fontSession.CompactDirectory[static_cast<std::size_t>(i)]))
+        variantList->addItem(QString::number(n));
+    if (variantList->count() > 0)
+        variantList->setCurrentIndex(0);
     cbFontVariantsChange();
 }
 
@@ -63,8 +58,8 @@ void TOrvaneFontEditorMain::ComboBox1Change()
 // that the entry has. A font without variants leaves it disabled.
 void TOrvaneFontEditorMain::cbFontVariantsChange()
 {
-    const int i = ComboBox1->currentIndex();
-    Button1->setEnabled(i >= 0 && i < FontCount && cbFontVariants->currentIndex() >= 0);
+    const int i = fontList->currentIndex();
+    readVariantButton->setEnabled(fontSession.font(i) && variantList->currentIndex() >= 0);
 }
 
 // "Прочесть".
@@ -73,48 +68,44 @@ void TOrvaneFontEditorMain::Button1Click()
     // With no font chosen (after "Прочесть шрифты" the font list has no selection
     // while this button keeps its state) there is no entry to read: the click does
     // nothing at all, with no question and no message.
-    const int i = ComboBox1->currentIndex();
-    if (i < 0 || i >= FontCount)
+    const int i = fontList->currentIndex();
+    if (!fontSession.font(i))
         return;
 
-    if (UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
 
     // Each read starts from the file anew: the writer then checks the header
     // and the glyphs of this read, and nothing older.
-    LoadedImage = FirmwareImage(FilenameEdit1->fileName());
-    const ImageStatus opened = LoadedImage.open();
+    FirmwareImage& image = fontSession.LoadedImage;
+    image = FirmwareImage(imageField->fileName());
+    const ImageStatus opened = image.open();
     if (!opened.ok()) {
-        showErrorText(this, opened.file.russian(LoadedImage.path()));
+        showErrorText(this, opened.file.russian(image.path()));
         return;
     }
 
-    FontEntry& entry = CompactDirectory[static_cast<std::size_t>(i)];
+    // Item texts are "0".."4"; any other number names no variant.
     bool isNumber = false;
-    int n = cbFontVariants->currentIndex() >= 0 ? cbFontVariants->currentText().toInt(&isNumber) : 0;
+    int n = variantList->currentIndex() >= 0 ? variantList->currentText().toInt(&isNumber) : 0;
     if (!isNumber)
         n = 0;
-    // Item texts are "0".."4"; any other number names no variant.
-    const std::uint32_t offset = (n >= 0 && n < FontEntry::kVariantCount) ? entry.VariantOffset(n) : 0;
-    if (offset != 0) {
-        const GlyphTableHeader header =
-            GlyphTableHeader::fromBytes(bytesOf(LoadedImage.read(offset, GlyphTableHeader::kSize).bytes));
-        if (header.isFixed()) {
-            FontEntry fixedEntry = entry;
-            fixedEntry.setDataSize(SlotDataSize[static_cast<std::size_t>(i)]);
-            ReadFixedGlyphs(fixedEntry, header, LoadedImage, *dxMemData1, LoadedFontEntry, LoadedHeader);
-        } else {
-            ReadProportionalGlyphs(entry, header, LoadedImage, *dxMemData1, LoadedFontEntry, LoadedHeader);
-        }
+    VariantRead read = readVariant(fontSession.LoadedImage, fontSession, i, n);
+    if (read.filled()) {
+        loadRows(*characters, std::move(read.rows));
+        fontSession.LoadedFontEntry = read.entry;
+        fontSession.LoadedHeader = read.header;
+    } else if (read.status == VariantRead::Status::Unreadable) {
+        characters->close();
     }
 
-    if (dxMemData1->isOpen() && dxMemData1->recordCount() > 0) {
-        Button2->setEnabled(true);
-        dxMemData1->first();
+    if (characters->isOpen() && characters->recordCount() > 0) {
+        writeButton->setEnabled(true);
+        characters->first();
     } else {
-        Button2->setEnabled(false);
+        writeButton->setEnabled(false);
     }
-    UnsavedChanges = false;
+    fontSession.UnsavedChanges = false;
     // The list is filled before the variant's entry and header are kept: the
     // meter is brought up to date once both are.
     UpdateSizeMeter();

@@ -9,7 +9,7 @@ namespace orvane {
 // the window is released when it closes.
 void TOrvaneFontEditorMain::RxSpeedButton1Click()
 {
-    auto* form = new TStringEditorForm(this);
+    auto* form = new TStringEditorForm(this, &settings, &fontSession);
     StringEditorForm = form;
     form->exec();
     StringEditorForm = nullptr;

@@ -1,6 +1,5 @@
 // The image map window and the diff of the image against another file, opened
 // from the main window; a range chosen on the map selects its font and variant.
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "strings/TranslationTable.h"
 #include "survey/ImageDiff.h"
@@ -32,10 +31,10 @@ MapOptions surveyOptions(const HexSpinBox* offset, const TranslationTable* table
 }
 
 // The strings are shown through the table of the settings when it loads.
-std::optional<TranslationTable> surveyTable()
+std::optional<TranslationTable> surveyTable(const QString& path)
 {
     TranslationTable table;
-    if (TranslationTablePath.isEmpty() || table.load(TranslationTablePath) != kTableLoaded)
+    if (path.isEmpty() || table.load(path) != kTableLoaded)
         return std::nullopt;
     return table;
 }
@@ -45,30 +44,29 @@ std::optional<TranslationTable> surveyTable()
 void TOrvaneFontEditorMain::createSurveyControls()
 {
     // Between the size meter (ends at 430) and "Выход" (472).
-    Button7 = new QPushButton(QStringLiteral("Карта прошивки"), this);
-    Button7->setObjectName(QStringLiteral("Button7"));
-    Button7->setGeometry(328, 438, 105, 25);
-    auto* menu = new QMenu(Button7);
-    N5 = menu->addAction(QStringLiteral("Карта прошивки"));
-    N5->setObjectName(QStringLiteral("N5"));
-    N6 = menu->addAction(QStringLiteral("Сравнить с…"));
-    N6->setObjectName(QStringLiteral("N6"));
-    Button7->setMenu(menu);
+    surveyButton = new QPushButton(QStringLiteral("Карта прошивки"), this);
+    surveyButton->setObjectName(QStringLiteral("Button7"));
+    surveyButton->setGeometry(328, 438, 105, 25);
+    auto* menu = new QMenu(surveyButton);
+    mapAction = menu->addAction(QStringLiteral("Карта прошивки"));
+    mapAction->setObjectName(QStringLiteral("N5"));
+    compareAction = menu->addAction(QStringLiteral("Сравнить с…"));
+    compareAction->setObjectName(QStringLiteral("N6"));
+    surveyButton->setMenu(menu);
     // The menu's arrow would take the room the caption needs.
-    Button7->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
-    connect(N5, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
-    connect(N6, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
+    surveyButton->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    connect(mapAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
+    connect(compareAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
 }
 
 void TOrvaneFontEditorMain::N5Click()
 {
-    const std::optional<TranslationTable> table = surveyTable();
+    const std::optional<TranslationTable> table = surveyTable(settings.TranslationTablePath);
     QString error;
     std::optional<ImageMap> map =
-        buildImageMap(FilenameEdit1->fileName(), surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
+        buildImageMap(imageField->fileName(), surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
     if (!map) {
-        showNotice(this,
-                   QStringLiteral("Не удалось открыть файл прошивки %1: %2").arg(FilenameEdit1->fileName(), error),
+        showNotice(this, QStringLiteral("Не удалось открыть файл прошивки %1: %2").arg(imageField->fileName(), error),
                    QStringLiteral("Ошибка"), MsgIcon::Error);
         return;
     }
@@ -81,23 +79,23 @@ void TOrvaneFontEditorMain::SurveyVariantChosen(int font, int variant)
 {
     // The map counts the fonts as the font list does; a list not read yet (or
     // read from another directory) is read first.
-    if (font >= ComboBox1->count()) {
+    if (font >= fontList->count()) {
         Button3Click();
-        if (font >= ComboBox1->count())
+        if (font >= fontList->count())
             return;
     }
-    ComboBox1->setCurrentIndex(font);
+    fontList->setCurrentIndex(font);
     ComboBox1Change();
-    const int item = cbFontVariants->findText(QString::number(variant));
+    const int item = variantList->findText(QString::number(variant));
     if (item < 0)
         return;
-    cbFontVariants->setCurrentIndex(item);
+    variantList->setCurrentIndex(item);
     cbFontVariantsChange();
 }
 
 void TOrvaneFontEditorMain::N6Click()
 {
-    const QString other = QFileDialog::getOpenFileName(this, QStringLiteral("Сравнить с…"), FilenameEdit1->fileName(),
+    const QString other = QFileDialog::getOpenFileName(this, QStringLiteral("Сравнить с…"), imageField->fileName(),
                                                        QStringLiteral("Файлы прошивки (*.bin);;Все файлы (*)"));
     if (!other.isEmpty())
         ShowImageDiff(other);
@@ -105,10 +103,10 @@ void TOrvaneFontEditorMain::N6Click()
 
 void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
 {
-    const std::optional<TranslationTable> table = surveyTable();
+    const std::optional<TranslationTable> table = surveyTable(settings.TranslationTablePath);
     QString error;
     const std::optional<ImageDiff> diff = diffImages(
-        FilenameEdit1->fileName(), otherPath, surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
+        imageField->fileName(), otherPath, surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
     if (!diff) {
         showNotice(this, QStringLiteral("Не удалось сравнить прошивки: %1").arg(error), QStringLiteral("Ошибка"),
                    MsgIcon::Error);

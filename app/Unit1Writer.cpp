@@ -1,9 +1,9 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
-#include "app/ProcessState.h"
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
+#include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -16,25 +16,27 @@ const QString kErrorCaption = QStringLiteral("Ошибка");
 
 void TOrvaneFontEditorMain::Button2Click()
 {
-    if (LoadedFontEntry.Mark1() == 0 || LoadedHeader.BitmapOffset() == 0)
+    const FontEntry& entry = fontSession.LoadedFontEntry;
+    const GlyphTableHeader& header = fontSession.LoadedHeader;
+    if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
         return; // no variant has been read
 
-    const QString sRecordPath = SaveDialog1.execute(this);
+    const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty())
         return;
 
     // Walk the list as the writer always has: a closed list fails here with its
     // own error, and afterwards the last row is current.
     try {
-        dxMemData1->first();
-        while (!dxMemData1->eof())
-            dxMemData1->next();
+        characters->first();
+        while (!characters->eof())
+            characters->next();
     } catch (const DatasetError& e) {
         showException(e);
         return;
     }
 
-    const FontLayout layout = layoutFont(LoadedFontEntry, LoadedHeader, dxMemData1->records());
+    const FontLayout layout = layoutFont(entry, header, characters->records());
     if (!layout.ok()) {
         // The size message has always come in a box without caption; the other
         // refusals are our own and say "Ошибка".
@@ -47,21 +49,19 @@ void TOrvaneFontEditorMain::Button2Click()
 
     // A file field that names another file than the one read gets an image
     // that knows nothing read, which refuses the write.
-    if (LoadedImage.path() != FilenameEdit1->fileName())
-        LoadedImage = FirmwareImage(FilenameEdit1->fileName());
+    FirmwareImage& image = fontSession.LoadedImage;
+    if (image.path() != imageField->fileName())
+        image = FirmwareImage(imageField->fileName());
     const FlashOutcome outcome =
-        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), LoadedImage, layout.patches(), sRecordPath);
-    if (!outcome.ok()) {
-        if (outcome.isSystemText())
-            showErrorText(this, outcome.russianMessage());
-        else
-            showNotice(this, outcome.russianMessage(), kErrorCaption, MsgIcon::Error);
-        return;
-    }
-    UnsavedChanges = false;
+        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), image, layout.patches(), sRecordPath);
+    if (showFlashOutcome(this, outcome))
+        fontSession.UnsavedChanges = false;
 }
 
-void TOrvaneFontEditorMain::PopupMenu1Popup() { N1->setEnabled(dxMemData1->isOpen() && dxMemData1->recordCount() > 0); }
+void TOrvaneFontEditorMain::PopupMenu1Popup()
+{
+    removeCharacterAction->setEnabled(characters->isOpen() && characters->recordCount() > 0);
+}
 
 void TOrvaneFontEditorMain::N1Click()
 {
@@ -84,7 +84,7 @@ void TOrvaneFontEditorMain::N1Click()
     showNotice(this, QStringLiteral("Ладно, уломал. Поехали..."), kErrorCaption, MsgIcon::Error);
 
     try {
-        dxMemData1->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
+        characters->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
     } catch (const DatasetError& e) {
         showException(e);
         return;

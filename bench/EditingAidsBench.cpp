@@ -1,8 +1,8 @@
 // The editing aids run on every post of the character list (the size meter,
 // the undo history) or on a whole variant at once (the PNG sheet): their cost
 // per post and per variant.
+#include "base/EditHistory.h"
 #include "fonts/CharacterList.h"
-#include "fonts/CharacterListHistory.h"
 #include "fonts/FontRecords.h"
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
@@ -77,7 +77,7 @@ void postUndoRedo(benchmark::State& state)
 {
     CharacterList list;
     fillVariant(list, 256);
-    auto* history = new CharacterListHistory(&list);
+    auto* history = new EditHistory(&list);
     QImage p(9, 16, QImage::Format_RGB32);
     p.fill(kBackground);
     const QByteArray other = pictureToStored(p);
@@ -96,10 +96,10 @@ void wholeFillStep(benchmark::State& state)
 {
     CharacterList list;
     fillVariant(list, 256);
-    auto* history = new CharacterListHistory(&list);
+    auto* history = new EditHistory(&list);
     for (auto _ : state) {
         {
-            const CharacterListHistory::Step step(list, QStringLiteral("fill"));
+            const EditHistory::Step step(list, QStringLiteral("fill"));
             for (int row = 0; row < 256; ++row) {
                 list.setCurrentRow(row);
                 list.editAndPost([](CharRecord& r) { r.CharWidth += 1; });

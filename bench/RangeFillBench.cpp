@@ -1,5 +1,6 @@
 // A 256-code range fill: drawing every character from the render font and
 // posting it into its row, as "Заполнить" does over a whole variant.
+#include "base/EditHistory.h"
 #include "fonts/CharacterList.h"
 #include "fonts/RangeFill.h"
 #include "fonts/StoredPicture.h"
@@ -57,6 +58,39 @@ BENCHMARK(fill256)
     ->Args({16, 1})
     ->Args({32, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A fill over every code of a 65,536-code variant as read (packed glyphs, no
+// pictures yet), recorded as one undo step as the dialog's fill is.
+void fill65536(benchmark::State& state)
+{
+    CharacterList list;
+    auto* history = new EditHistory(&list);
+    list.disableControls();
+    for (int code = 0; code < 65536; ++code) {
+        CharRecord r;
+        r.Index = code;
+        r.CharCode = codeText(code);
+        r.CharWidth = 8;
+        r.CharHeight = 16;
+        r.CharPresent = 1;
+        r.Glyph = QByteArray(16, '\x55');
+        r.GlyphWidth = 8;
+        list.appendAndPost(r);
+    }
+    list.enableControls();
+    RenderOptions options;
+    options.font = benchFont(14);
+    options.gaps = {1, 1, 1};
+    for (auto _ : state) {
+        const RangeFillResult r = FillRange(list, 0x0000, 0xFFFF, 0x20, 16, options);
+        benchmark::DoNotOptimize(r.stored);
+        state.PauseTiming();
+        history->clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(fill65536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace orvane;
@@ -85,6 +86,15 @@ void BM_ReadProportional65536x16(benchmark::State& state)
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["peak_rss_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+    // What the rows of one read hold on the heap, the list's own memory.
+    CharacterList fresh;
+    const std::size_t before = mallinfo2().uordblks;
+    FontEntry entry;
+    entry.raw[0] = 'F';
+    entry.raw[21] = 1;
+    entry.raw[22] = 1;
+    ReadProportionalGlyphs(entry, header, file, fresh, loadedEntry, loadedHeader);
+    state.counters["list_heap_MB"] = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ReadProportional65536x16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,6 +1,7 @@
 #include "fonts/CharacterList.h"
 
 #include "base/CodePage.h"
+#include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
 namespace orvane {
@@ -10,166 +11,108 @@ QString codeText(std::int32_t code)
     const auto low = static_cast<std::uint8_t>(code & 0xFF);
     if (low == 0)
         return QString(); // the NUL ends the text at once
-    QString text = QString(desktopCharOf(low)) + QStringLiteral(" (0x") +
-                   QStringLiteral("%1").arg(static_cast<std::uint32_t>(code), 2, 16, QLatin1Char('0')).toUpper() +
-                   QStringLiteral(")");
-    return text.left(10);
+    // Built by hand: the reader makes one for every code of a variant.
+    char16_t text[16];
+    int n = 0;
+    text[n++] = desktopCharOf(low).unicode();
+    for (const char16_t c : u" (0x")
+        if (c)
+            text[n++] = c;
+    const auto value = static_cast<std::uint32_t>(code);
+    int digits = 2;
+    while (digits < 8 && (value >> (4 * digits)) != 0)
+        ++digits;
+    for (int d = digits - 1; d >= 0; --d)
+        text[n++] = u"0123456789ABCDEF"[(value >> (4 * d)) & 0xF];
+    text[n++] = u')';
+    return QString(reinterpret_cast<const QChar*>(text), std::min(n, 10));
 }
 
-CharacterList::CharacterList(QObject* parent) : QAbstractTableModel(parent) {}
+bool sameRecord(const CharRecord& a, const CharRecord& b)
+{
+    return a.Index == b.Index && a.Offset == b.Offset && a.Data == b.Data && a.CharCode == b.CharCode &&
+           a.CharWidth == b.CharWidth && a.CharHeight == b.CharHeight && a.CharPresent == b.CharPresent &&
+           a.Fixed == b.Fixed && a.Glyph == b.Glyph && a.GlyphWidth == b.GlyphWidth;
+}
+
+QImage pictureOf(const CharRecord& row)
+{
+    if (!row.Data.isEmpty())
+        return pictureFromStored(row.Data);
+    if (row.GlyphWidth <= 0)
+        return QImage();
+    return UnpackGlyph(
+        Bytes(reinterpret_cast<const std::uint8_t*>(row.Glyph.constData()), static_cast<std::size_t>(row.Glyph.size())),
+        row.GlyphWidth, row.CharHeight);
+}
+
+CharacterList::CharacterList(QObject* parent) : RowTableModel<CharRecord>(ColumnCount, parent) {}
 
 void CharacterList::requireOpen() const
 {
-    if (!open_)
+    if (!isOpen())
         throw DatasetError("Набор данных символов закрыт: сначала прочтите вариант шрифта");
+}
+
+void CharacterList::noCurrentRow() const { throw DatasetError("В списке символов нет текущей строки"); }
+
+QString CharacterList::editLabel(const CharRecord& row) const
+{
+    return QStringLiteral("изменение символа 0x") +
+           QString::number(static_cast<std::uint32_t>(row.Index), 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
 void CharacterList::close()
 {
-    if (disableCount_ == 0)
-        beginResetModel();
-    rows_.clear();
-    pictureCache_.clear();
-    open_ = false;
-    current_ = -1;
-    eofFlag_ = true;
-    if (disableCount_ == 0)
-        endResetModel();
-    emit currentRowChanged(current_);
+    beginRefill();
+    discardRows();
+    setOpen(false);
+    resetCursor();
+    endRefill();
+    emit currentRowChanged(currentRow());
 }
 
 void CharacterList::open()
 {
-    if (open_)
+    if (isOpen())
         return;
-    if (disableCount_ == 0)
-        beginResetModel();
-    rows_.clear();
-    pictureCache_.clear();
-    open_ = true;
-    current_ = -1;
-    eofFlag_ = true;
-    if (disableCount_ == 0)
-        endResetModel();
-}
-
-void CharacterList::disableControls()
-{
-    if (disableCount_++ == 0)
-        beginResetModel();
-}
-
-void CharacterList::enableControls()
-{
-    if (disableCount_ == 0)
-        return;
-    if (--disableCount_ == 0) {
-        endResetModel();
-        emit currentRowChanged(current_);
-    }
-}
-
-void CharacterList::appendAndPost(CharRecord record)
-{
-    requireOpen();
-    const int row = static_cast<int>(rows_.size());
-    if (disableCount_ == 0)
-        beginInsertRows({}, row, row);
-    rows_.push_back(std::move(record));
-    pictureCache_.emplace_back();
-    if (disableCount_ == 0)
-        endInsertRows();
-    current_ = row;
-    eofFlag_ = false;
-    if (disableCount_ == 0)
-        emit currentRowChanged(current_);
-    emit afterPost();
-}
-
-void CharacterList::setCurrent(int row)
-{
-    current_ = row;
-    if (disableCount_ == 0)
-        emit currentRowChanged(current_);
-}
-
-void CharacterList::first()
-{
-    requireOpen();
-    eofFlag_ = rows_.empty();
-    setCurrent(rows_.empty() ? -1 : 0);
-}
-
-void CharacterList::next()
-{
-    requireOpen();
-    if (current_ + 1 < recordCount())
-        setCurrent(current_ + 1);
-    else
-        eofFlag_ = true;
-}
-
-bool CharacterList::eof() const { return !open_ || rows_.empty() || eofFlag_; }
-
-void CharacterList::setCurrentRow(int row)
-{
-    if (row < 0 || row >= recordCount())
-        return;
-    eofFlag_ = false;
-    setCurrent(row);
+    beginRefill();
+    discardRows();
+    setOpen(true);
+    resetCursor();
+    endRefill();
 }
 
 bool CharacterList::locate(std::int32_t index)
 {
     requireOpen();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].Index == index) {
-            eofFlag_ = false;
-            setCurrent(static_cast<int>(i));
+    const std::vector<CharRecord>& rows = records();
+    // Rows are in code order from 0 as read, so the code is usually its own row.
+    if (index >= 0 && index < recordCount() && rows[static_cast<std::size_t>(index)].Index == index) {
+        setCurrentRow(index);
+        return true;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Index == index) {
+            setCurrentRow(static_cast<int>(i));
             return true;
         }
     }
     return false;
 }
 
-const CharRecord& CharacterList::current() const
-{
-    requireOpen();
-    if (current_ < 0 || current_ >= recordCount())
-        throw DatasetError("В списке символов нет текущей строки");
-    return rows_[static_cast<std::size_t>(current_)];
-}
-
-void CharacterList::editAndPost(const std::function<void(CharRecord&)>& change)
-{
-    current(); // throws when there is no row to edit
-    CharRecord& row = rows_[static_cast<std::size_t>(current_)];
-    change(row);
-    pictureCache_[static_cast<std::size_t>(current_)] = QImage();
-    if (disableCount_ == 0)
-        emit dataChanged(index(current_, 0), index(current_, ColumnCount - 1));
-    emit afterPost();
-}
-
 QImage CharacterList::picture(int row) const
 {
     if (row < 0 || row >= recordCount())
         return QImage();
-    QImage& cached = pictureCache_[static_cast<std::size_t>(row)];
-    if (cached.isNull() && !rows_[static_cast<std::size_t>(row)].Data.isEmpty())
-        cached = pictureFromStored(rows_[static_cast<std::size_t>(row)].Data);
-    return cached;
+    return pictureOf(records()[static_cast<std::size_t>(row)]);
 }
-
-int CharacterList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : recordCount(); }
-
-int CharacterList::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant CharacterList::data(const QModelIndex& idx, int role) const
 {
     if (!idx.isValid() || idx.row() >= recordCount())
         return {};
-    const CharRecord& r = rows_[static_cast<std::size_t>(idx.row())];
+    const CharRecord& r = records()[static_cast<std::size_t>(idx.row())];
     if (role == Qt::DisplayRole) {
         switch (idx.column()) {
         case ColIndex: return r.Index;
@@ -211,11 +154,6 @@ QVariant CharacterList::headerData(int section, Qt::Orientation orientation, int
         }
     }
     return {};
-}
-
-Qt::ItemFlags CharacterList::flags(const QModelIndex& idx) const
-{
-    return idx.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
 }
 
 } // namespace orvane

@@ -125,7 +125,7 @@ QImage buildFontSheet(const std::vector<CharRecord>& rows, const FontSheetOption
         if (absent)
             continue;
 
-        const QImage picture = pictureFromStored(row.Data);
+        const QImage picture = pictureOf(row);
         const int w = std::min(writtenWidth(row, options), 1024);
         const int h = std::clamp(row.CharHeight, 0, 1024);
         const QPoint at = layout.glyphAt(static_cast<int>(i));

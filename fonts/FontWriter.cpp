@@ -28,6 +28,19 @@ FontLayout refuse(FontLayout layout, FontLayoutStatus status, std::int32_t code)
 
 bool skipped(const CharRecord& row) { return row.CharPresent == 0 || row.CharWidth == 0; }
 
+// A row holding its glyph as read is packed from those bytes; only a row with a
+// picture of its own needs the picture.
+void packRow(const CharRecord& row, int w, MutableBytes block, std::size_t o, int paddedHeight)
+{
+    if (hasOwnPicture(row)) {
+        PackGlyph(pictureFromStored(row.Data), w, block, o, paddedHeight);
+        return;
+    }
+    RepackGlyph(
+        Bytes(reinterpret_cast<const std::uint8_t*>(row.Glyph.constData()), static_cast<std::size_t>(row.Glyph.size())),
+        row.GlyphWidth, row.CharHeight, w, block, o, paddedHeight);
+}
+
 // The rows that take most room in T, widest first, lowest code first among equals.
 std::vector<std::pair<std::int32_t, std::int32_t>> widestCharacters(const std::vector<CharRecord>& rows,
                                                                     std::size_t count)
@@ -96,7 +109,7 @@ FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::v
             out.glyphLength = size;
             return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
         }
-        PackGlyph(pictureFromStored(row.Data), w, block, static_cast<std::size_t>(o), out.paddedHeight);
+        packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight);
         ++out.glyphsWritten;
     }
     return out;
@@ -199,7 +212,7 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows)
         }
         CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
             table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
-        PackGlyph(pictureFromStored(row.Data), width, block, static_cast<std::size_t>(o), out.paddedHeight);
+        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight);
         ++out.glyphsWritten;
         // The write position moves past the kept glyph's size as well, although
         // that glyph went to its own place.

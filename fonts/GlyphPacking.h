@@ -33,4 +33,11 @@ QImage UnpackGlyph(Bytes bytes, int w, int h);
 // themselves; this is the last guard).
 void PackGlyph(const QImage& picture, int w, MutableBytes block, std::size_t o, int paddedHeight);
 
+// PackGlyph(UnpackGlyph(glyph, glyphWidth, glyphHeight), w, block, o,
+// paddedHeight) without the picture between them: the glyph's bands copied
+// column by column, cut to w columns (or left short of them), with the bits of
+// rows from glyphHeight down cleared.
+void RepackGlyph(Bytes glyph, int glyphWidth, int glyphHeight, int w, MutableBytes block, std::size_t o,
+                 int paddedHeight);
+
 } // namespace orvane

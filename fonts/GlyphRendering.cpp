@@ -106,6 +106,9 @@ std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& p
         width = picture.width();
     list.editAndPost([&](CharRecord& row) {
         row.Data = stored;
+        // The new picture replaces the glyph as read, also when it is empty.
+        row.Glyph.clear();
+        row.GlyphWidth = 0;
         if (!simbolFixed)
             row.CharWidth = width;
     });

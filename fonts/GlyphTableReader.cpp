@@ -14,6 +14,13 @@ Bytes GlyphSlice(Bytes block, std::size_t offset, int w, int h)
 
 namespace {
 
+QByteArray glyphBytes(Bytes glyph)
+{
+    if (glyph.empty())
+        return QByteArray(); // most codes of a big variant: nothing to allocate
+    return QByteArray(reinterpret_cast<const char*>(glyph.data()), static_cast<qsizetype>(glyph.size()));
+}
+
 CharTableEntry recordAt(Bytes table, std::uint32_t c)
 {
     const std::size_t at = static_cast<std::size_t>(c) * CharTableEntry::kSize;
@@ -37,7 +44,8 @@ template <typename Sink> void fixedRows(const GlyphTableHeader& header, Bytes bl
         r.CharCode = codeText(r.Index);
         const std::size_t o = static_cast<std::size_t>(c) * s; // at most 65535 * 8160: fits
         r.Offset = static_cast<std::int32_t>(o);
-        r.Data = packedGlyphToStored(GlyphSlice(block, o, w, h), w, h);
+        r.Glyph = glyphBytes(GlyphSlice(block, o, w, h));
+        r.GlyphWidth = w;
         sink(std::move(r));
     }
 }
@@ -55,17 +63,19 @@ template <typename Sink> void proportionalRows(const GlyphTableHeader& header, B
         r.CharHeight = h;
         r.CharCode = codeText(r.Index);
         r.Offset = e.Offset;
-        r.Data = packedGlyphToStored(GlyphSlice(block, e.Offset, e.Width, h), e.Width, h);
+        r.Glyph = glyphBytes(GlyphSlice(block, e.Offset, e.Width, h));
+        r.GlyphWidth = e.Width;
         sink(std::move(r));
     }
 }
 
 // Close and reopen (so the list is empty), then append every row with the
 // display detached: the grid is refreshed once, at the end.
-template <typename Fill> void refill(CharacterList& list, Fill&& fill)
+template <typename Fill> void refill(CharacterList& list, std::uint32_t count, Fill&& fill)
 {
     list.close();
     list.open();
+    list.reserve(count);
     list.disableControls();
     try {
         fill([&list](CharRecord&& r) { list.appendAndPost(std::move(r)); });
@@ -122,7 +132,7 @@ std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& hea
     const ImageBytes block = file.read(header.BitmapOffset(), entry.DataSize());
     if (!block.status.ok())
         return ReadNotOpen;
-    refill(list, [&](auto&& sink) { fixedRows(header, bytesOf(block.bytes), sink); });
+    refill(list, header.CharCount(), [&](auto&& sink) { fixedRows(header, bytesOf(block.bytes), sink); });
     loadedEntry = entry;
     loadedHeader = header;
     return ReadFilled;
@@ -146,7 +156,8 @@ std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& he
     if (!block.status.ok())
         return ReadNotOpen;
     entry.setDataSize(blockSize);
-    refill(list, [&](auto&& sink) { proportionalRows(header, bytesOf(table.bytes), bytesOf(block.bytes), sink); });
+    refill(list, count,
+           [&](auto&& sink) { proportionalRows(header, bytesOf(table.bytes), bytesOf(block.bytes), sink); });
     loadedEntry = entry;
     loadedHeader = header;
     return ReadFilled;

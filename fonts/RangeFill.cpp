@@ -1,28 +1,29 @@
 #include "fonts/RangeFill.h"
 
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 
 namespace orvane {
 
-RangeFillResult FillRange(CharacterList& list, std::uint8_t fromCode, std::uint8_t toCode, std::uint8_t startSimbol,
+RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
                           std::int32_t simbolHeight, const RenderOptions& options)
 {
     RangeFillResult result;
     if (fromCode > toCode)
         return result;
     // The whole fill is one step to undo, however many rows it posts.
-    const auto hex = [](std::uint8_t code) { return QString::number(code, 16).toUpper().rightJustified(2, u'0'); };
-    const CharacterListHistory::Step step(
-        list, QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
+    const auto hex = [](std::uint16_t code) { return QString::number(code, 16).toUpper().rightJustified(2, u'0'); };
+    const EditHistory::Step step(list,
+                                 QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
     QImage working;
     std::uint8_t simbol = startSimbol;
-    // A 16-bit counter over 8-bit bounds: it can pass toCode = 0xFF without
+    // A counter wider than the bounds: it can pass toCode = 0xFFFF without
     // wrapping back to 0, so the loop always ends.
-    for (std::uint16_t code = fromCode; code <= toCode; ++code) {
+    for (std::uint32_t code = fromCode; code <= toCode; ++code) {
         // Every drawing repaints the whole picture at the width of its own
         // character, so nothing of the previous one remains.
         RenderSimbol(working, simbolHeight, simbol, options);
-        if (StoreSimbol(list, code, working, options.simbolFixed, renderedWidth(simbol, options)) == kSimbolStored)
+        if (StoreSimbol(list, static_cast<std::int32_t>(code), working, options.simbolFixed,
+                        renderedWidth(simbol, options)) == kSimbolStored)
             ++result.stored;
         else
             ++result.skipped;

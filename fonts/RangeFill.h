@@ -16,8 +16,9 @@ struct RangeFillResult {
 // high with `options` and stored into the row of that code. Codes without a
 // row are passed over. Every stored row is posted on its own, and the row of
 // the last code found is the list's current row afterwards. Nothing is done
-// when fromCode > toCode.
-RangeFillResult FillRange(CharacterList& list, std::uint8_t fromCode, std::uint8_t toCode, std::uint8_t startSimbol,
+// when fromCode > toCode. The codes may run over all 65,536 codes of a big
+// variant; the dialog gives 8-bit ones.
+RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
                           std::int32_t simbolHeight, const RenderOptions& options);
 
 } // namespace orvane

@@ -71,7 +71,7 @@ void checkRows(const std::vector<CharRecord>& rows, const GlyphTableHeader& h, B
     // block holds them.
     for (std::size_t c : {std::size_t{0}, rows.size() - 1}) {
         const CharRecord& r = rows[c];
-        const QImage stored = pictureFromStored(r.Data);
+        const QImage stored = pictureOf(r);
         const QImage expected = UnpackGlyph(GlyphSlice(block, static_cast<std::size_t>(r.Offset), r.CharWidth, height),
                                             r.CharWidth, height);
         FUZZ_CHECK(samePicture(stored, expected));
@@ -156,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(result == ReadFilled);
                 FUZZ_CHECK(list.recordCount() == static_cast<int>(rows.size()));
                 FUZZ_CHECK(loadedEntry.DataSize() == entry.DataSize());
-                FUZZ_CHECK(list.records().front().Data == rows.front().Data);
-                FUZZ_CHECK(list.records().back().Data == rows.back().Data);
+                FUZZ_CHECK(sameRecord(list.records().front(), rows.front()));
+                FUZZ_CHECK(sameRecord(list.records().back(), rows.back()));
             }
         }
     }

@@ -43,31 +43,6 @@ PixelZoomView::PixelZoomView(QWidget* parent) : QScrollArea(parent)
     updateZoom();
 }
 
-QIcon PixelZoomView::buttonIcon(int side)
-{
-    QPixmap pm(side, side);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const qreal s = side;
-    // A small grid of pixels, two of them inked...
-    p.setPen(QPen(QColor(150, 150, 150), 1));
-    for (int i = 0; i <= 3; ++i) {
-        const qreal at = s * 0.08 + i * s * 0.18;
-        p.drawLine(QPointF(s * 0.08, at), QPointF(s * 0.62, at));
-        p.drawLine(QPointF(at, s * 0.08), QPointF(at, s * 0.62));
-    }
-    p.fillRect(QRectF(s * 0.08 + 1, s * 0.08 + 1, s * 0.18 - 1, s * 0.18 - 1), Qt::black);
-    p.fillRect(QRectF(s * 0.26 + 1, s * 0.26 + 1, s * 0.18 - 1, s * 0.18 - 1), Qt::black);
-    // ...under a magnifier.
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 90, 170), s * 0.09));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(s * 0.55, s * 0.55), s * 0.22, s * 0.22);
-    p.setPen(QPen(QColor(30, 90, 170), s * 0.13, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.72, s * 0.72), QPointF(s * 0.92, s * 0.92));
-    return QIcon(pm);
-}
-
 void PixelZoomView::setPicture(const QImage& picture)
 {
     picture_ = picture;

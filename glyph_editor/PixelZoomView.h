@@ -24,9 +24,6 @@ public:
     // The canvas the zoomed picture is drawn on; mouse positions are its own.
     QWidget* canvas() const { return widget(); }
 
-    // The picture of the button that opens the view: a magnifier over a grid.
-    static QIcon buttonIcon(int side);
-
 signals:
     void pictureEdited(const QImage& picture);
 

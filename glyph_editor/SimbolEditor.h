@@ -22,6 +22,19 @@
 
 namespace orvane {
 
+// What the glyph editor keeps from one opening to the next. The main window
+// owns it (it loads and saves the gaps with the settings file) and hands it to
+// every opening.
+struct SimbolEditorSettings {
+    SimbolGaps GapSettings;
+    // The font characters are drawn with: made from the main window's font,
+    // changed by the dialog, never saved.
+    std::optional<QFont> RenderFont;
+    // Where the dialog last stood when it closed; (0, 0) means its designed place.
+    std::int32_t SimbolEditorLeft = 0;
+    std::int32_t SimbolEditorTop = 0;
+};
+
 // The modal dialog "Редактирование символов": redraws one character of the
 // loaded variant from a system font or a picture file, and fills a range of
 // codes. Every change goes straight into the character list it was given.
@@ -29,8 +42,8 @@ class TSimbolEditorDlg : public QDialog {
     Q_OBJECT
 public:
     // `list` is the character list "Применить", the range fill and the
-    // neighbour buttons work on; it must outlive the dialog.
-    explicit TSimbolEditorDlg(QWidget* parent = nullptr, CharacterList* list = nullptr);
+    // neighbour buttons work on; it and `settings` must outlive the dialog.
+    TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings);
     ~TSimbolEditorDlg() override;
 
     // --- the opener's operations, in the order of an opening
@@ -67,45 +80,45 @@ public:
     std::function<QString()> choosePictureFile;
 
     // --- controls
-    QLabel* Label1;
+    QLabel* simbolLabel; // Label1
     QLineEdit* edSimbol;
-    QLabel* Image1;
-    QLabel* Label3;
+    QLabel* previewImage; // Image1
+    QLabel* gapsLabel;    // Label3
     QSpinBox* seGapTop;
     QSpinBox* seGapLeft;
     QSpinBox* seGapRight;
-    QLabel* Image2;
-    QLabel* Label2;
+    QLabel* gapArrows;   // Image2
+    QLabel* heightLabel; // Label2
     QSpinBox* seFontHeight;
     QCheckBox* cbSmoothing;
-    QFrame* Panel1;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QFrame* Bevel1;
-    QToolButton* SpeedButton3;
-    QToolButton* SpeedButton4;
-    QToolButton* SpeedButton5;
-    QFrame* Panel2;
-    QToolButton* SpeedButton6;
-    QToolButton* SpeedButton7;
-    QToolButton* SpeedButton8;
-    QFrame* Panel3;
-    QLabel* Label4;
-    QLabel* Label8;
+    QFrame* buttonStrip;            // Panel1
+    QToolButton* openPictureButton; // SpeedButton1
+    QToolButton* chooseFontButton;  // SpeedButton2
+    QFrame* stripDivider;           // Bevel1
+    QToolButton* applyButton;       // SpeedButton3
+    QToolButton* applyFontButton;   // SpeedButton4
+    QToolButton* restoreButton;     // SpeedButton5
+    QFrame* neighbourPanel;         // Panel2
+    QToolButton* previousButton;    // SpeedButton6
+    QToolButton* nextButton;        // SpeedButton7
+    QToolButton* closeButton;       // SpeedButton8
+    QFrame* rangePanel;             // Panel3
+    QLabel* rangeLabel;             // Label4
+    QLabel* fromCodeLabel;          // Label8
     HexSpinBox* seSimbolFrom;
-    QLabel* Label7;
+    QLabel* toCodeLabel; // Label7
     HexSpinBox* seSimbolTo;
-    QLabel* Label9;
-    QLabel* Label5;
+    QLabel* withLabel;       // Label9
+    QLabel* fromSimbolLabel; // Label5
     QLineEdit* edStartSimbol;
-    QLabel* Label6;
+    QLabel* toSimbolLabel; // Label6
     QLineEdit* edEndSimbol;
-    QPushButton* Button9;
+    QPushButton* fillButton; // Button9
     // Editing by pixels: a zoomed view of the preview beside the designed
-    // area, opened and closed by SpeedButton9; the dialog grows to the right
+    // area, opened and closed by zoomButton; the dialog grows to the right
     // while it is open.
-    QToolButton* SpeedButton9 = nullptr;
-    PixelZoomView* ZoomView1 = nullptr;
+    QToolButton* zoomButton = nullptr; // SpeedButton9
+    PixelZoomView* zoomView = nullptr; // ZoomView1
 
 public slots:
     void edSimbolChange();
@@ -131,18 +144,21 @@ protected:
 
 private:
     void createControls();
+    void createSimbolControls();
+    void createNeighbourButtons();
+    void createGapControls();
+    void createButtonStrip();
+    void createRangeControls();
+    void createZoomControls();
+    void connectHandlers();
+    void setTabOrders();
     void showPreview(const QImage& picture, std::int32_t height);
 
     CharacterList* list_;
+    SimbolEditorSettings& settings_;
     QImage preview_;
     std::int32_t previewHeight_ = 0;
 };
-
-// The dialog while it exists; each opening replaces it.
-inline TSimbolEditorDlg* SimbolEditorDlg = nullptr;
-
-// How an opening shows the dialog: modally, unless a test put something else here.
-inline std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
 
 // The largest point size the font dialog may give for a row `simbolHeight`
 // pixels high at `dotsPerInch`: simbolHeight * 72 / dpi, cut toward zero.

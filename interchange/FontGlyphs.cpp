@@ -1,5 +1,6 @@
 #include "interchange/FontGlyphs.h"
 
+#include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
 #include <QImage>
@@ -21,6 +22,24 @@ QByteArray xlfdField(const QString& name)
     return out;
 }
 
+// The glyph's column bands straight into the BDF rows, as far as the glyph and
+// the BDF cell both reach.
+void copyPackedRows(const CharRecord& r, int height, bdf::Glyph& g)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.Glyph.constData());
+    const auto have = static_cast<std::size_t>(r.Glyph.size());
+    const int cols = std::min(r.CharWidth, r.GlyphWidth);
+    for (int y = 0; y < height; ++y) {
+        const std::size_t band = static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(r.GlyphWidth);
+        const auto bit = static_cast<std::uint8_t>(1u << (y % 8));
+        for (int x = 0; x < cols; ++x) {
+            const std::size_t at = band + static_cast<std::size_t>(x);
+            if (at < have && (bytes[at] & bit))
+                g.setPixel(x, y);
+        }
+    }
+}
+
 } // namespace
 
 bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imageName, const GlyphTableHeader& header,
@@ -38,11 +57,15 @@ bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imag
         g.encoding = r.Index;
         g.dwidth = r.CharWidth;
         g.resize(r.CharWidth, height);
-        const QImage picture = pictureFromStored(r.Data);
-        for (int y = 0; y < height && y < picture.height(); ++y)
-            for (int x = 0; x < r.CharWidth && x < picture.width(); ++x)
-                if (isInk(picture.pixel(x, y)))
-                    g.setPixel(x, y);
+        if (hasOwnPicture(r)) {
+            const QImage picture = pictureFromStored(r.Data);
+            for (int y = 0; y < height && y < picture.height(); ++y)
+                for (int x = 0; x < r.CharWidth && x < picture.width(); ++x)
+                    if (isInk(picture.pixel(x, y)))
+                        g.setPixel(x, y);
+        } else {
+            copyPackedRows(r, std::min(height, r.CharHeight), g);
+        }
         maxWidth = std::max(maxWidth, r.CharWidth);
         widthSum += r.CharWidth;
         font.glyphs.push_back(std::move(g));
@@ -107,7 +130,7 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
     struct Change {
         std::size_t row;
         int width;
-        QImage picture;
+        QByteArray glyph; // packed in the firmware's column bands; empty for width 0
     };
     std::vector<Change> changes;
     for (const bdf::Glyph& g : font.glyphs) {
@@ -140,10 +163,10 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
                 continue;
             }
         }
-        QImage picture;
-        if (width > 0) {
-            picture = QImage(width, height, QImage::Format_RGB32);
-            picture.fill(kBackground);
+        QByteArray glyph;
+        if (width > 0 && height > 0) {
+            glyph = QByteArray(static_cast<qsizetype>(GlyphBytes(width, height)), '\0');
+            auto* packed = reinterpret_cast<std::uint8_t*>(glyph.data());
             const int top = *ascent - g.yOffset - g.height; // cell row of the bitmap's top row
             for (int y = 0; y < g.height; ++y) {
                 const int cellY = top + y;
@@ -152,18 +175,21 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
                 for (int x = 0; x < g.width; ++x) {
                     const int cellX = g.xOffset + x;
                     if (cellX >= 0 && cellX < width && g.pixel(x, y))
-                        picture.setPixel(cellX, cellY, kInk);
+                        packed[(cellY / 8) * width + cellX] |= static_cast<std::uint8_t>(1u << (cellY % 8));
                 }
             }
         }
-        changes.push_back({found->second, width, picture});
+        changes.push_back({found->second, width, glyph});
     }
     if (!result.problems.isEmpty())
         return result;
     for (const Change& c : changes) {
         CharRecord& r = rows[c.row];
-        if (!c.picture.isNull())
-            r.Data = pictureToStored(c.picture);
+        if (!c.glyph.isEmpty()) {
+            r.Data.clear();
+            r.Glyph = c.glyph;
+            r.GlyphWidth = c.width;
+        }
         if (!fixed) {
             r.CharWidth = c.width;
             r.CharPresent = 1;

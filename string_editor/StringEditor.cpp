@@ -1,13 +1,13 @@
 #include "string_editor/StringEditor.h"
 
-#include "app/ProcessState.h"
 #include "base/CodePage.h"
+#include "base/EditHistory.h"
 #include "image/FlashOutput.h"
 #include "string_editor/StringItemEditor.h"
 #include "string_editor/UnwrittenStrings.h"
-#include "strings/StringListHistory.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
+#include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 
@@ -30,6 +30,12 @@ QFont windowFont()
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     return f;
+}
+
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
 }
 
 void showTableLoadError(QWidget* parent)
@@ -72,24 +78,20 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     QTableView::currentChanged(current, previous);
 }
 
-TStringEditorForm::TStringEditorForm(QWidget* owner) : QDialog(owner)
+TStringEditorForm::TStringEditorForm(QWidget* owner, StringEditorSettings* settings, const FontSession* fontSession)
+    : QDialog(owner), settings_(settings ? settings : &ownSettings_), font_(fontSession)
 {
     createControls();
-    StringEditorForm = this;
 
     setWindowTitle(QStringLiteral("Редактор строк"));
-    if (LoadTranslationTable(TranslationTablePath) != kTableLoaded)
+    if (session.LoadedTranslationTable.load(settings_->TranslationTablePath) != kTableLoaded)
         showTableLoadError(owner ? owner : this);
-    FilenameEdit1->setFileName(StringImagePath);
-    FilenameEdit2->setFileName(TranslationTablePath);
-    RxSpeedButton1->setEnabled(false);
+    imageField->setFileName(settings_->StringImagePath);
+    tableField->setFileName(settings_->TranslationTablePath);
+    writeButton->setEnabled(false);
 }
 
-TStringEditorForm::~TStringEditorForm()
-{
-    if (StringEditorForm == this)
-        StringEditorForm = nullptr;
-}
+TStringEditorForm::~TStringEditorForm() = default;
 
 void TStringEditorForm::createControls()
 {
@@ -100,100 +102,120 @@ void TStringEditorForm::createControls()
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(left, top, width, height);
-    };
+    createFileFields();
+    createAddressBox();
+    createCommandButtons();
+    createHistoryControls();
+    createGrid();
+    connectHandlers();
+}
 
-    Label3 = new QLabel(QStringLiteral("Файл прошивки"), this);
-    place(Label3, "Label3", 8, 8, 120, 13);
+// The image and the translation table.
+void TStringEditorForm::createFileFields()
+{
+    imageLabel = new QLabel(QStringLiteral("Файл прошивки"), this);
+    place(imageLabel, "Label3", 8, 8, 120, 13);
 
     cbUpdateFirmwareFile = new QCheckBox(QStringLiteral("Вносить изменения в файл прошивки"), this);
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 283, 4, 264, 17);
     cbUpdateFirmwareFile->setLayoutDirection(Qt::RightToLeft); // the text on the left of the box
     cbUpdateFirmwareFile->setChecked(true);
 
-    FilenameEdit1 = new FilenameEdit(this);
-    place(FilenameEdit1, "FilenameEdit1", 8, 24, 539, 21);
-    FilenameEdit1->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
-    FilenameEdit1->setFilterIndex(2);
+    imageField = new FilenameEdit(this);
+    place(imageField, "FilenameEdit1", 8, 24, 539, 21);
+    imageField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    imageField->setFilterIndex(2);
 
-    Label6 = new QLabel(QStringLiteral("Таблица перекодировки"), this);
-    place(Label6, "Label6", 8, 56, 150, 13);
+    tableLabel = new QLabel(QStringLiteral("Таблица перекодировки"), this);
+    place(tableLabel, "Label6", 8, 56, 150, 13);
 
-    FilenameEdit2 = new FilenameEdit(this);
-    place(FilenameEdit2, "FilenameEdit2", 160, 52, 387, 21);
-    FilenameEdit2->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
-    FilenameEdit2->setFilterIndex(2);
-    FilenameEdit2->setMustExist(true);
-    FilenameEdit2->afterDialog = [this](QString& name, bool& accept) { FilenameEdit2AfterDialog(name, accept); };
+    tableField = new FilenameEdit(this);
+    place(tableField, "FilenameEdit2", 160, 52, 387, 21);
+    tableField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
+    tableField->setFilterIndex(2);
+    tableField->setMustExist(true);
+    tableField->afterDialog = [this](QString& name, bool& accept) { FilenameEdit2AfterDialog(name, accept); };
+}
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Адреса таблицы строк"), this);
-    place(GroupBox1, "GroupBox1", 8, 80, 233, 81);
+// Where the string table starts and ends.
+void TStringEditorForm::createAddressBox()
+{
+    addressBox = new QGroupBox(QStringLiteral("Адреса таблицы строк"), this);
+    place(addressBox, "GroupBox1", 8, 80, 233, 81);
 
-    Label1 = new QLabel(QStringLiteral("Начало"), GroupBox1);
-    place(Label1, "Label1", 12, 26, 48, 13);
-    seStringOffset = new HexSpinBox(GroupBox1);
+    startLabel = new QLabel(QStringLiteral("Начало"), addressBox);
+    place(startLabel, "Label1", 12, 26, 48, 13);
+    seStringOffset = new HexSpinBox(addressBox);
     place(seStringOffset, "seStringOffset", 64, 22, 137, 21);
     seStringOffset->setAlignment(Qt::AlignCenter);
     seStringOffset->setValue(kDefaultStart);
-    Label4 = new QLabel(QStringLiteral("h"), GroupBox1);
-    place(Label4, "Label4", 206, 26, 12, 13);
+    startUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
+    place(startUnitLabel, "Label4", 206, 26, 12, 13);
 
-    Label2 = new QLabel(QStringLiteral("Конец"), GroupBox1);
-    place(Label2, "Label2", 12, 54, 48, 13);
-    seEndAddress = new HexSpinBox(GroupBox1);
+    endLabel = new QLabel(QStringLiteral("Конец"), addressBox);
+    place(endLabel, "Label2", 12, 54, 48, 13);
+    seEndAddress = new HexSpinBox(addressBox);
     place(seEndAddress, "seEndAddress", 64, 50, 137, 21);
     seEndAddress->setAlignment(Qt::AlignCenter);
     seEndAddress->setValue(kDefaultEnd);
-    Label5 = new QLabel(QStringLiteral("h"), GroupBox1);
-    place(Label5, "Label5", 206, 54, 12, 13);
-    for (QLabel* h : {Label4, Label5}) {
+    endUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
+    place(endUnitLabel, "Label5", 206, 54, 12, 13);
+    for (QLabel* h : {startUnitLabel, endUnitLabel}) {
         QFont bold = h->font();
         bold.setBold(true);
         h->setFont(bold);
     }
+}
 
-    Button1 = new QPushButton(QStringLiteral("Прочесть"), this);
-    place(Button1, "Button1", 256, 88, 121, 25);
+// "Прочесть", "Создать SREC-файл" and "Выход".
+void TStringEditorForm::createCommandButtons()
+{
+    readButton = new QPushButton(QStringLiteral("Прочесть"), this);
+    place(readButton, "Button1", 256, 88, 121, 25);
 
-    RxSpeedButton1 = new SpeedButton(this);
-    place(RxSpeedButton1, "RxSpeedButton1", 256, 120, 121, 41);
-    RxSpeedButton1->setCaption(QStringLiteral("Создать SREC-файл"));
-    RxSpeedButton1->setEnabled(false);
+    writeButton = new SpeedButton(this);
+    place(writeButton, "RxSpeedButton1", 256, 120, 121, 41);
+    writeButton->setCaption(QStringLiteral("Создать SREC-файл"));
+    writeButton->setEnabled(false);
 
-    Button2 = new QPushButton(QStringLiteral("Выход"), this);
-    place(Button2, "Button2", 456, 136, 91, 25);
-    Button2->setAutoDefault(false);
+    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    place(exitButton, "Button2", 456, 136, 91, 25);
+    exitButton->setAutoDefault(false);
+}
 
-    dxMemData1 = new StringList(this);
-    dxMemData1->setObjectName(QStringLiteral("dxMemData1"));
+// Undo and redo of the string edits: buttons and keys.
+void TStringEditorForm::createHistoryControls()
+{
+    strings->setObjectName(QStringLiteral("dxMemData1"));
 
-    dxMemData1History = new StringListHistory(dxMemData1);
-    Button3 = new QPushButton(QStringLiteral("Отменить"), this);
-    place(Button3, "Button3", 456, 80, 91, 25);
-    Button4 = new QPushButton(QStringLiteral("Повторить"), this);
-    place(Button4, "Button4", 456, 108, 91, 25);
-    for (QPushButton* b : {Button3, Button4}) {
+    undoButton = new QPushButton(QStringLiteral("Отменить"), this);
+    place(undoButton, "Button3", 456, 80, 91, 25);
+    redoButton = new QPushButton(QStringLiteral("Повторить"), this);
+    place(redoButton, "Button4", 456, 108, 91, 25);
+    for (QPushButton* b : {undoButton, redoButton}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    Action1 = new QAction(QStringLiteral("Отменить"), this);
-    Action1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    Action2 = new QAction(QStringLiteral("Повторить"), this);
-    Action2->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction* a : {Action1, Action2}) {
+    undoAction = new QAction(QStringLiteral("Отменить"), this);
+    undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    redoAction = new QAction(QStringLiteral("Повторить"), this);
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {undoAction, redoAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+}
 
-    DBGridPro1 = new StringGrid(this);
-    place(DBGridPro1, "DBGridPro1", 8, 168, 539, 321);
-    DBGridPro1->setModel(dxMemData1);
-    applyGridLook(DBGridPro1, 1);
-    DBGridPro1->setColumnHidden(StringList::ColDATA, true);
+// The string grid over the session's list, and the S-record file dialog.
+void TStringEditorForm::createGrid()
+{
+    grid = new StringGrid(this);
+    place(grid, "DBGridPro1", 8, 168, 539, 321);
+    grid->setModel(strings);
+    applyGridLook(grid, 1);
+    grid->setColumnHidden(StringList::ColDATA, true);
     {
-        QHeaderView* header = DBGridPro1->horizontalHeader();
+        QHeaderView* header = grid->horizontalHeader();
         header->setHighlightSections(false);
         header->setSectionsClickable(false);
         header->setMinimumSectionSize(8);
@@ -206,42 +228,45 @@ void TStringEditorForm::createControls()
         header->setStretchLastSection(true);
     }
 
-    SaveDialog1.defaultExt = QStringLiteral("s3");
-    SaveDialog1.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
-    SaveDialog1.filterIndex = 2;
+    sRecordDialog.defaultExt = QStringLiteral("s3");
+    sRecordDialog.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
+    sRecordDialog.filterIndex = 2;
+}
 
-    connect(Button1, &QPushButton::clicked, this, &TStringEditorForm::Button1Click);
-    connect(RxSpeedButton1, &QToolButton::clicked, this, &TStringEditorForm::Button2Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::close);
-    connect(Button3, &QPushButton::clicked, this, &TStringEditorForm::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TStringEditorForm::Button4Click);
-    connect(Action1, &QAction::triggered, this, &TStringEditorForm::Button3Click);
-    connect(Action2, &QAction::triggered, this, &TStringEditorForm::Button4Click);
-    connect(dxMemData1History, &StringListHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
+// Every control to its handler.
+void TStringEditorForm::connectHandlers()
+{
+    connect(readButton, &QPushButton::clicked, this, &TStringEditorForm::Button1Click);
+    connect(writeButton, &QToolButton::clicked, this, &TStringEditorForm::Button2Click);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(undoButton, &QPushButton::clicked, this, &TStringEditorForm::Button3Click);
+    connect(redoButton, &QPushButton::clicked, this, &TStringEditorForm::Button4Click);
+    connect(undoAction, &QAction::triggered, this, &TStringEditorForm::Button3Click);
+    connect(redoAction, &QAction::triggered, this, &TStringEditorForm::Button4Click);
+    connect(history, &EditHistory::changed, this, &TStringEditorForm::UpdateHistoryControls);
     UpdateHistoryControls();
-    connect(DBGridPro1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            dxMemData1->setCurrentRow(index.row());
+            strings->setCurrentRow(index.row());
         DBGridPro1DblClick();
     });
-    connect(dxMemData1, &StringList::currentRowChanged, this, &TStringEditorForm::syncGridToCurrentRow);
-    connect(DBGridPro1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != dxMemData1->currentRow())
-                    dxMemData1->setCurrentRow(current.row());
-            });
+    connect(strings, &StringList::currentRowChanged, this, &TStringEditorForm::syncGridToCurrentRow);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.row() != strings->currentRow())
+            strings->setCurrentRow(current.row());
+    });
 }
 
 void TStringEditorForm::syncGridToCurrentRow(int row)
 {
-    if (row < 0 || row >= dxMemData1->rowCount())
+    if (row < 0 || row >= strings->rowCount())
         return;
-    const QModelIndex now = DBGridPro1->selectionModel()->currentIndex();
+    const QModelIndex now = grid->selectionModel()->currentIndex();
     if (now.row() == row)
         return;
     const int column = now.isValid() ? now.column() : StringList::ColRecId;
-    DBGridPro1->selectionModel()->setCurrentIndex(dxMemData1->index(row, column),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(strings->index(row, column),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TStringEditorForm::Button1Click()
@@ -249,19 +274,19 @@ void TStringEditorForm::Button1Click()
     const std::int32_t start = seStringOffset->value();
     const std::int32_t end = seEndAddress->value();
     // An image that cannot be opened changes nothing and says nothing.
-    FirmwareImage image(FilenameEdit1->fileName());
+    FirmwareImage image(imageField->fileName());
     const StringAreaRead area = ReadStringArea(image, start, end);
     if (!area.status.ok())
         return;
-    StringTableOffset = start;
-    LoadedImage = std::move(image);
+    session.StringTableOffset = start;
+    session.LoadedImage = std::move(image);
 
     const Bytes bytes(reinterpret_cast<const std::uint8_t*>(area.bytes.constData()),
                       static_cast<std::size_t>(area.bytes.size()));
-    const std::vector<StringSlot> found = ScanStringTable(bytes, start, LoadedTranslationTable);
+    const std::vector<StringSlot> found = ScanStringTable(bytes, start, session.LoadedTranslationTable);
 
-    dxMemData1->disableControls();
-    dxMemData1->clear();
+    strings->disableControls();
+    strings->clear();
     for (const StringSlot& slot : found) {
         StringRecord r;
         r.Offset = slot.Offset;
@@ -270,51 +295,45 @@ void TStringEditorForm::Button1Click()
         r.DATA1 = r.DATA;
         r.DATA1Bytes = slot.Text;
         r.Unterminated = slot.Unterminated;
-        dxMemData1->appendAndPost(std::move(r));
+        strings->appendAndPost(std::move(r));
     }
-    dxMemData1->first();
-    dxMemData1->enableControls();
-    RxSpeedButton1->setEnabled(!dxMemData1->isEmpty());
+    strings->first();
+    strings->enableControls();
+    writeButton->setEnabled(!strings->isEmpty());
 }
 
 void TStringEditorForm::Button2Click()
 {
-    if (dxMemData1->isEmpty())
+    if (strings->isEmpty())
         return;
     std::vector<StringSlotText> rows;
-    rows.reserve(dxMemData1->records().size());
-    for (const StringRecord& r : dxMemData1->records())
+    rows.reserve(strings->records().size());
+    for (const StringRecord& r : strings->records())
         rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
-    const QByteArray block = BuildStringBlock(rows, LoadedTranslationTable);
+    const QByteArray block = BuildStringBlock(rows, session.LoadedTranslationTable);
 
     // The name first: cancelling the dialog leaves both files untouched.
-    const QString sRecordPath = SaveDialog1.execute(this);
+    const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty())
         return;
 
-    const auto offset = static_cast<std::uint32_t>(StringTableOffset);
+    const auto offset = static_cast<std::uint32_t>(session.StringTableOffset);
     // A file field that names another file than the one read gets an image
     // that knows nothing read, which refuses the write.
-    if (LoadedImage.path() != FilenameEdit1->fileName())
-        LoadedImage = FirmwareImage(FilenameEdit1->fileName());
+    if (session.LoadedImage.path() != imageField->fileName())
+        session.LoadedImage = FirmwareImage(imageField->fileName());
     const FlashOutcome out =
-        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), LoadedImage, {Patch{offset, block}}, sRecordPath);
-    if (out.ok()) {
-        dxMemData1->markWritten();
-        return;
-    }
-    if (out.isSystemText())
-        showErrorText(this, out.russianMessage());
-    else
-        showNotice(this, out.russianMessage(), QStringLiteral("Ошибка"), MsgIcon::Error);
+        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    if (showFlashOutcome(this, out))
+        session.strings.markWritten();
 }
 
 void TStringEditorForm::DBGridPro1DblClick()
 {
     // Without a row there is nothing to edit, and no dialog opens.
-    if (!dxMemData1->hasCurrent())
+    if (!strings->hasCurrent())
         return;
-    auto* dialog = new TStringItemEditorDlg(this);
+    auto* dialog = new TStringItemEditorDlg(this, font_);
     StringItemEditorDlg = dialog;
     dialog->loadCurrentRow();
     dialog->exec();
@@ -324,20 +343,20 @@ void TStringEditorForm::DBGridPro1DblClick()
 
 void TStringEditorForm::FilenameEdit2AfterDialog(QString& name, bool& accept)
 {
-    if (LoadTranslationTable(name) != kTableLoaded) {
+    if (session.LoadedTranslationTable.load(name) != kTableLoaded) {
         accept = false;
         showTableLoadError(this);
         return;
     }
-    TranslationTablePath = name;
+    settings_->TranslationTablePath = name;
 }
 
-void TStringEditorForm::FormClose() { StringImagePath = FilenameEdit1->fileName(); }
+void TStringEditorForm::FormClose() { settings_->StringImagePath = imageField->fileName(); }
 
 void TStringEditorForm::done(int result)
 {
     // "Выход", the close box and Escape all end here.
-    if (!mayDropUnwrittenStrings(this, *dxMemData1))
+    if (!mayDropUnwrittenStrings(this, *strings))
         return;
     FormClose();
     QDialog::done(result);
@@ -356,20 +375,19 @@ void TStringEditorForm::UpdateHistoryControls()
     const auto withLabel = [](const QString& verb, const QString& label) {
         return label.isEmpty() ? verb : verb + QStringLiteral(": ") + label;
     };
-    Button3->setEnabled(dxMemData1History->canUndo());
-    Button4->setEnabled(dxMemData1History->canRedo());
-    Action1->setEnabled(dxMemData1History->canUndo());
-    Action2->setEnabled(dxMemData1History->canRedo());
-    Button3->setToolTip(withLabel(QStringLiteral("Отменить"), dxMemData1History->undoLabel()) +
-                        QStringLiteral(" (Ctrl+Z)"));
-    Button4->setToolTip(withLabel(QStringLiteral("Повторить"), dxMemData1History->redoLabel()) +
-                        QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
+    undoButton->setEnabled(history->canUndo());
+    redoButton->setEnabled(history->canRedo());
+    undoAction->setEnabled(history->canUndo());
+    redoAction->setEnabled(history->canRedo());
+    undoButton->setToolTip(withLabel(QStringLiteral("Отменить"), history->undoLabel()) + QStringLiteral(" (Ctrl+Z)"));
+    redoButton->setToolTip(withLabel(QStringLiteral("Повторить"), history->redoLabel()) +
+                           QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
 void TStringEditorForm::Button3Click()
 {
     try {
-        dxMemData1History->undo();
+        history->undo();
     } catch (const StringListError& e) {
         showException(e);
     }
@@ -378,7 +396,7 @@ void TStringEditorForm::Button3Click()
 void TStringEditorForm::Button4Click()
 {
     try {
-        dxMemData1History->redo();
+        history->redo();
     } catch (const StringListError& e) {
         showException(e);
     }

@@ -2,6 +2,7 @@
 
 #include "image/FirmwareImage.h"
 #include "strings/StringList.h"
+#include "strings/StringSession.h"
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
@@ -20,7 +21,15 @@
 
 namespace orvane {
 
-class StringListHistory;
+class FontSession;
+class TStringItemEditorDlg;
+
+// The settings values the string editor shares with the main window, which
+// loads and saves them with the settings file.
+struct StringEditorSettings {
+    QString TranslationTablePath;
+    QString StringImagePath;
+};
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
 // to the first row, from the current one down, whose text in the focused column
@@ -49,41 +58,45 @@ private:
 class TStringEditorForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TStringEditorForm(QWidget* owner = nullptr);
+    // `settings` empty: the window keeps values of its own. `font` is the
+    // session whose loaded variant the item editor draws its text in (none:
+    // no preview). Both must outlive the window.
+    explicit TStringEditorForm(QWidget* owner = nullptr, StringEditorSettings* settings = nullptr,
+                               const FontSession* font = nullptr);
     ~TStringEditorForm() override;
 
-    QLabel* Label3;
+    QLabel* imageLabel; // Label3
     QCheckBox* cbUpdateFirmwareFile;
-    FilenameEdit* FilenameEdit1;
-    QLabel* Label6;
-    FilenameEdit* FilenameEdit2;
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
+    FilenameEdit* imageField; // FilenameEdit1
+    QLabel* tableLabel;       // Label6
+    FilenameEdit* tableField; // FilenameEdit2
+    QGroupBox* addressBox;    // GroupBox1
+    QLabel* startLabel;       // Label1
     HexSpinBox* seStringOffset;
-    QLabel* Label4;
-    QLabel* Label2;
+    QLabel* startUnitLabel; // Label4
+    QLabel* endLabel;       // Label2
     HexSpinBox* seEndAddress;
-    QLabel* Label5;
-    QPushButton* Button1;
-    SpeedButton* RxSpeedButton1;
-    QPushButton* Button2;
-    StringGrid* DBGridPro1;
-    StringList* dxMemData1;
-    SaveFileDialog SaveDialog1;
+    QLabel* endUnitLabel;         // Label5
+    QPushButton* readButton;      // Button1
+    SpeedButton* writeButton;     // RxSpeedButton1
+    QPushButton* exitButton;      // Button2
+    StringGrid* grid;             // DBGridPro1
+    SaveFileDialog sRecordDialog; // SaveDialog1
+
+    // The table, the list and its history of this opening.
+    StringSession session;
+    StringList* strings = &session.strings; // dxMemData1
+    StringEditorSettings& settings() { return *settings_; }
+    // The item editor while it is open.
+    TStringItemEditorDlg* StringItemEditorDlg = nullptr;
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    StringListHistory* dxMemData1History = nullptr;
-    QPushButton* Button3 = nullptr; // "Отменить"
-    QPushButton* Button4 = nullptr; // "Повторить"
-    QAction* Action1 = nullptr;     // undo
-    QAction* Action2 = nullptr;     // redo
-
-    // The start offset of the last read; the writer puts the table back here.
-    std::int32_t StringTableOffset = 0;
-    // The image as the last read saw it: the writer writes only into that file
-    // and only while its string area holds the bytes read (or last written).
-    FirmwareImage LoadedImage;
+    EditHistory* history = session.strings.history(); // dxMemData1History
+    QPushButton* undoButton = nullptr;                // Button3, "Отменить"
+    QPushButton* redoButton = nullptr;                // Button4, "Повторить"
+    QAction* undoAction = nullptr;                    // Action1, undo
+    QAction* redoAction = nullptr;                    // Action2, redo
 
 public slots:
     void Button1Click(); // "Прочесть"
@@ -101,10 +114,17 @@ protected:
 
 private:
     void createControls();
+    void createFileFields();
+    void createAddressBox();
+    void createCommandButtons();
+    void createHistoryControls();
+    void createGrid();
+    void connectHandlers();
     void syncGridToCurrentRow(int row);
-};
 
-// The string editor while it exists; the item editor reaches the list through it.
-inline TStringEditorForm* StringEditorForm = nullptr;
+    StringEditorSettings ownSettings_;
+    StringEditorSettings* settings_;
+    const FontSession* font_;
+};
 
 } // namespace orvane

@@ -1,18 +1,17 @@
 #include "string_editor/StringItemEditor.h"
 
-#include "app/ProcessState.h"
 #include "base/CodePage.h"
+#include "fonts/FontSession.h"
 #include "string_editor/StringEditor.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
+#include "widgets/SvgIcon.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QPixmap>
-#include <QPolygon>
 
 namespace orvane {
 
@@ -23,19 +22,6 @@ const QString kPlusOneHint = QStringLiteral("Увеличить максимал
                                             "Внимание!!! Реально длина строки не увеличивается. \n"
                                             "Эта функция нужна для того, то бы вместо\n"
                                             "пробела можно было вставить перенос строки.");
-
-QIcon triangle(bool pointsLeft)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const QPolygon shape = pointsLeft ? QPolygon({QPoint(4, 8), QPoint(11, 1), QPoint(11, 15)})
-                                      : QPolygon({QPoint(11, 8), QPoint(4, 1), QPoint(4, 15)});
-    p.drawPolygon(shape);
-    return QIcon(pixmap);
-}
 
 // Text from the box's selection or clipboard in the box's own form: line breaks as "\n".
 QString asBoxText(QString text)
@@ -134,7 +120,8 @@ void LimitedTextEdit::checkLimit()
     acceptedCursor_ = textCursor().position();
 }
 
-TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(owner), owner_(owner)
+TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* fontSession)
+    : QDialog(owner), owner_(owner), font_(fontSession)
 {
     setObjectName(QStringLiteral("StringItemEditorDlg"));
     setWindowTitle(QStringLiteral("Редактор строки"));
@@ -149,89 +136,89 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner) : QDialog(o
         w->setGeometry(left, top, width, height);
     };
 
-    RichEdit1 = new LimitedTextEdit(this);
-    place(RichEdit1, "RichEdit1", 8, 8, 266, 36);
+    textBox = new LimitedTextEdit(this);
+    place(textBox, "RichEdit1", 8, 8, 266, 36);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("+1"), this);
-    place(CheckBox1, "CheckBox1", 8, 100, 45, 17);
-    CheckBox1->setToolTip(kPlusOneHint);
+    plusOneBox = new QCheckBox(QStringLiteral("+1"), this);
+    place(plusOneBox, "CheckBox1", 8, 100, 45, 17);
+    plusOneBox->setToolTip(kPlusOneHint);
 
-    Button1 = new QToolButton(this);
-    place(Button1, "Button1", 54, 96, 25, 25);
-    Button1->setIcon(triangle(true));
-    Button1->setIconSize(QSize(16, 16));
-    Button1->setAutoRaise(true);
-    Button1->setToolTip(QStringLiteral("Предыдущая строка"));
+    previousButton = new QToolButton(this);
+    place(previousButton, "Button1", 54, 96, 25, 25);
+    previousButton->setIcon(svgIcon(QStringLiteral("previous"), 16, this));
+    previousButton->setIconSize(QSize(16, 16));
+    previousButton->setAutoRaise(true);
+    previousButton->setToolTip(QStringLiteral("Предыдущая строка"));
 
-    Button2 = new QToolButton(this);
-    place(Button2, "Button2", 80, 96, 25, 25);
-    Button2->setIcon(triangle(false));
-    Button2->setIconSize(QSize(16, 16));
-    Button2->setAutoRaise(true);
-    Button2->setToolTip(QStringLiteral("Следующая строка"));
+    nextButton = new QToolButton(this);
+    place(nextButton, "Button2", 80, 96, 25, 25);
+    nextButton->setIcon(svgIcon(QStringLiteral("next"), 16, this));
+    nextButton->setIconSize(QSize(16, 16));
+    nextButton->setAutoRaise(true);
+    nextButton->setToolTip(QStringLiteral("Следующая строка"));
 
-    Button4 = new QPushButton(QStringLiteral("Применить"), this);
-    place(Button4, "Button4", 110, 96, 80, 25);
-    Button4->setAutoDefault(false);
+    applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    place(applyButton, "Button4", 110, 96, 80, 25);
+    applyButton->setAutoDefault(false);
 
-    Button3 = new QPushButton(QStringLiteral("Закрыть"), this);
-    place(Button3, "Button3", 194, 96, 80, 25);
-    Button3->setAutoDefault(false);
+    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    place(closeButton, "Button3", 194, 96, 80, 25);
+    closeButton->setAutoDefault(false);
 
-    ScrollBox1 = new QScrollArea(this);
-    place(ScrollBox1, "ScrollBox1", 8, 47, 266, 32);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ScrollBox1->setWidgetResizable(false);
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setMargin(1);
-    ScrollBox1->setWidget(Image1);
-    Label1 = new QLabel(this);
-    place(Label1, "Label1", 8, 80, 196, 15);
-    Label2 = new QLabel(this);
-    place(Label2, "Label2", 204, 80, 70, 15);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setToolTip(QStringLiteral("Байты строки / наибольшая длина"));
+    previewBox = new QScrollArea(this);
+    place(previewBox, "ScrollBox1", 8, 47, 266, 32);
+    previewBox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    previewBox->setWidgetResizable(false);
+    previewImage = new QLabel;
+    previewImage->setObjectName(QStringLiteral("Image1"));
+    previewImage->setMargin(1);
+    previewBox->setWidget(previewImage);
+    widthLabel = new QLabel(this);
+    place(widthLabel, "Label1", 8, 80, 196, 15);
+    countLabel = new QLabel(this);
+    place(countLabel, "Label2", 204, 80, 70, 15);
+    countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    countLabel->setToolTip(QStringLiteral("Байты строки / наибольшая длина"));
 
-    connect(CheckBox1, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
-    connect(Button4, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);
-    connect(Button1, &QToolButton::clicked, this, &TStringItemEditorDlg::Button1Click);
-    connect(Button2, &QToolButton::clicked, this, &TStringItemEditorDlg::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::close);
-    connect(RichEdit1, &QPlainTextEdit::textChanged, this, &TStringItemEditorDlg::UpdatePreview);
+    connect(plusOneBox, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
+    connect(applyButton, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);
+    connect(previousButton, &QToolButton::clicked, this, &TStringItemEditorDlg::Button1Click);
+    connect(nextButton, &QToolButton::clicked, this, &TStringItemEditorDlg::Button2Click);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(textBox, &QPlainTextEdit::textChanged, this, &TStringItemEditorDlg::UpdatePreview);
     UpdatePreview();
 }
 
 TStringItemEditorDlg::~TStringItemEditorDlg()
 {
-    if (StringItemEditorDlg == this)
-        StringItemEditorDlg = nullptr;
+    if (owner_ && owner_->StringItemEditorDlg == this)
+        owner_->StringItemEditorDlg = nullptr;
 }
 
 void TStringItemEditorDlg::loadCurrentRow()
 {
-    if (!owner_ || !owner_->dxMemData1->hasCurrent())
+    if (!owner_ || !owner_->strings->hasCurrent())
         return;
-    const StringRecord& row = owner_->dxMemData1->current();
+    const StringRecord& row = owner_->strings->current();
     loaded_ = slotTextOf(row.DATA1Bytes);
-    RichEdit1->loadText(loaded_.shown);
-    CheckBox1->setChecked(false);
-    RichEdit1->setMaxLength(row.Len - 1);
+    textBox->loadText(loaded_.shown);
+    plusOneBox->setChecked(false);
+    textBox->setMaxLength(row.Len - 1);
     UpdatePreview();
 }
 
 void TStringItemEditorDlg::CheckBox1Click()
 {
-    RichEdit1->setMaxLength(RichEdit1->maxLength() + (CheckBox1->isChecked() ? 1 : -1));
+    textBox->setMaxLength(textBox->maxLength() + (plusOneBox->isChecked() ? 1 : -1));
     UpdatePreview();
 }
 
 void TStringItemEditorDlg::Button4Click()
 {
-    if (!owner_ || !owner_->dxMemData1->hasCurrent())
+    if (!owner_ || !owner_->strings->hasCurrent())
         return;
     // Characters the user did not touch keep the bytes they were read from.
-    const EncodeResult encoded = bytesOfEditedText(loaded_, RichEdit1->toPlainText());
+    const EncodeResult encoded = bytesOfEditedText(loaded_, textBox->toPlainText());
     if (!encoded.ok) {
         showNotice(this,
                    QStringLiteral("Символ «%1» (U+%2, позиция %3) нельзя записать в строку: в кодировке "
@@ -242,7 +229,7 @@ void TStringItemEditorDlg::Button4Click()
                    QStringLiteral("Ошибка"), MsgIcon::Error);
         return;
     }
-    owner_->dxMemData1->editAndPost([&](StringRecord& row) {
+    owner_->strings->editAndPost([&](StringRecord& row) {
         row.DATA1 = desktopToText(encoded.bytes);
         row.DATA1Bytes = encoded.bytes;
     });
@@ -250,7 +237,7 @@ void TStringItemEditorDlg::Button4Click()
 
 void TStringItemEditorDlg::Button1Click()
 {
-    StringList* list = owner_ ? owner_->dxMemData1 : nullptr;
+    StringList* list = owner_ ? owner_->strings : nullptr;
     if (!list || list->currentRow() <= 0)
         return;
     list->setCurrentRow(list->currentRow() - 1);
@@ -259,7 +246,7 @@ void TStringItemEditorDlg::Button1Click()
 
 void TStringItemEditorDlg::Button2Click()
 {
-    StringList* list = owner_ ? owner_->dxMemData1 : nullptr;
+    StringList* list = owner_ ? owner_->strings : nullptr;
     if (!list || list->currentRow() + 1 >= list->recordCount())
         return;
     list->setCurrentRow(list->currentRow() + 1);
@@ -269,30 +256,32 @@ void TStringItemEditorDlg::Button2Click()
 void TStringItemEditorDlg::UpdatePreview()
 {
     static const QString red = QStringLiteral("color: #C00000;");
-    const QString text = RichEdit1->toPlainText();
-    const CharacterList* font = FontEditorCharacterList;
-    const int fixedWidth = LoadedHeader.BitmapOffset() != 0 && LoadedHeader.isFixed() ? LoadedHeader.Width() : 0;
+    const QString text = textBox->toPlainText();
+    const CharacterList* font = font_ ? &font_->characters : nullptr;
+    const int fixedWidth = font_ ? font_->loadedFixedWidth() : 0;
+    static const TranslationTable noTable;
+    const TranslationTable& table = owner_ ? owner_->session.LoadedTranslationTable : noTable;
     const EncodeResult stored = bytesOfEditedText(loaded_, text);
-    const StringPreview preview = previewString(stored, LoadedTranslationTable, font, fixedWidth);
+    const StringPreview preview = previewString(stored, table, font, fixedWidth);
 
     if (!preview.fontLoaded) {
-        Image1->setPixmap(QPixmap());
-        Image1->setWordWrap(true);
-        Image1->setText(QStringLiteral("Шрифт не загружен: прочтите вариант шрифта в главном окне"));
+        previewImage->setPixmap(QPixmap());
+        previewImage->setWordWrap(true);
+        previewImage->setText(QStringLiteral("Шрифт не загружен: прочтите вариант шрифта в главном окне"));
         // The box's own size: its viewport is not laid out before the first showing.
-        const int frame = ScrollBox1->frameWidth();
-        Image1->resize(ScrollBox1->width() - 2 * frame, ScrollBox1->height() - 2 * frame);
-        Label1->clear();
-        Label1->setStyleSheet(QString());
+        const int frame = previewBox->frameWidth();
+        previewImage->resize(previewBox->width() - 2 * frame, previewBox->height() - 2 * frame);
+        widthLabel->clear();
+        widthLabel->setStyleSheet(QString());
     } else {
         // Twice the phone's pixels when that fits the strip's height.
-        const int room = ScrollBox1->height() - 2 * ScrollBox1->frameWidth() - 2;
+        const int room = previewBox->height() - 2 * previewBox->frameWidth() - 2;
         const int zoom = preview.height() > 0 && preview.height() * 2 <= room ? 2 : 1;
         const QImage drawn = drawStringPreview(preview, *font, zoom);
-        Image1->setWordWrap(false);
-        Image1->setText(QString());
-        Image1->setPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
-        Image1->adjustSize();
+        previewImage->setWordWrap(false);
+        previewImage->setText(QString());
+        previewImage->setPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
+        previewImage->adjustSize();
         QString status = QStringLiteral("Ширина: %1 пикс.").arg(preview.width);
         if (!preview.missingCodes.empty()) {
             QStringList codes;
@@ -302,20 +291,20 @@ void TStringItemEditorDlg::UpdatePreview()
         }
         if (!preview.encodable)
             status += QStringLiteral("; «%1» нет в Windows-1251").arg(preview.badChar);
-        Label1->setText(status);
-        Label1->setToolTip(status);
-        Label1->setStyleSheet(preview.missingCodes.empty() && preview.encodable ? QString() : red);
+        widthLabel->setText(status);
+        widthLabel->setToolTip(status);
+        widthLabel->setStyleSheet(preview.missingCodes.empty() && preview.encodable ? QString() : red);
     }
 
     // Bytes against the slot: the row's Len, as the writer keeps it.
-    const StringList* list = owner_ ? owner_->dxMemData1 : nullptr;
+    const StringList* list = owner_ ? owner_->strings : nullptr;
     if (!list || !list->hasCurrent()) {
-        Label2->clear();
+        countLabel->clear();
         return;
     }
     const SlotCount count = slotByteCount(stored.bytes.size(), list->current().Len, list->current().Unterminated);
-    Label2->setText(QStringLiteral("%1 / %2").arg(count.used).arg(count.max));
-    Label2->setStyleSheet(count.over ? red : QString());
+    countLabel->setText(QStringLiteral("%1 / %2").arg(count.used).arg(count.max));
+    countLabel->setStyleSheet(count.over ? red : QString());
 }
 
 } // namespace orvane

@@ -12,6 +12,7 @@
 
 namespace orvane {
 
+class FontSession;
 class TStringEditorForm;
 
 // A plain-text box with a largest length in characters, where a line break
@@ -54,21 +55,23 @@ private:
 class TStringItemEditorDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TStringItemEditorDlg(TStringEditorForm* owner);
+    // `font`: the session whose loaded variant the preview draws in (none: no
+    // preview).
+    explicit TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* font = nullptr);
     ~TStringItemEditorDlg() override;
 
-    LimitedTextEdit* RichEdit1;
-    QCheckBox* CheckBox1;
-    QToolButton* Button1; // previous row
-    QToolButton* Button2; // next row
-    QPushButton* Button4; // "Применить"
-    QPushButton* Button3; // "Закрыть"
+    LimitedTextEdit* textBox;    // RichEdit1
+    QCheckBox* plusOneBox;       // CheckBox1
+    QToolButton* previousButton; // Button1, previous row
+    QToolButton* nextButton;     // Button2, next row
+    QPushButton* applyButton;    // Button4, "Применить"
+    QPushButton* closeButton;    // Button3, "Закрыть"
     // The text as the phone will show it, drawn in the variant loaded in the
     // font editor window, with its width and its bytes against the slot.
-    QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr; // the width in pixels, and what cannot be shown
-    QLabel* Label2 = nullptr; // "n / max"
+    QScrollArea* previewBox = nullptr; // ScrollBox1
+    QLabel* previewImage = nullptr;    // Image1
+    QLabel* widthLabel = nullptr;      // Label1, the width in pixels, and what cannot be shown
+    QLabel* countLabel = nullptr;      // Label2, "n / max"
 
     // Loads the owner's current row: its DATA1, the largest length Len - 1 and
     // "+1" unchecked.
@@ -85,9 +88,7 @@ public slots:
 private:
     TStringEditorForm* owner_;
     SlotText loaded_; // the row's bytes as the box was loaded with them
+    const FontSession* font_;
 };
-
-// The item editor while it exists.
-inline TStringItemEditorDlg* StringItemEditorDlg = nullptr;
 
 } // namespace orvane

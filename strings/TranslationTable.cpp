@@ -117,18 +117,16 @@ bool TranslationTable::roundTripsEveryPhoneCode() const
     return true;
 }
 
-std::int32_t LoadTranslationTable(const QString& path) { return LoadedTranslationTable.load(path); }
-
-void PhoneToDesktop(std::uint8_t* bytes, std::int32_t length)
+void PhoneToDesktop(const TranslationTable& table, std::uint8_t* bytes, std::int32_t length)
 {
     if (bytes && length > 0)
-        LoadedTranslationTable.phoneToDesktop(MutableBytes(bytes, static_cast<std::size_t>(length)));
+        table.phoneToDesktop(MutableBytes(bytes, static_cast<std::size_t>(length)));
 }
 
-void DesktopToPhone(std::uint8_t* bytes, std::int32_t length)
+void DesktopToPhone(const TranslationTable& table, std::uint8_t* bytes, std::int32_t length)
 {
     if (bytes && length > 0)
-        LoadedTranslationTable.desktopToPhone(MutableBytes(bytes, static_cast<std::size_t>(length)));
+        table.desktopToPhone(MutableBytes(bytes, static_cast<std::size_t>(length)));
 }
 
 } // namespace orvane

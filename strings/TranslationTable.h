@@ -78,15 +78,9 @@ private:
     std::array<std::uint8_t, 256> toPhone_{};
 };
 
-// The table of the whole run, used by the string editor's read and write.
-inline TranslationTable LoadedTranslationTable;
-
-// LoadedTranslationTable.load(path): 0, 12, 13 or 14; on failure the loaded
-// table stays as it was.
-std::int32_t LoadTranslationTable(const QString& path);
-// Recode `length` bytes in place through LoadedTranslationTable. A negative
-// length recodes nothing.
-void PhoneToDesktop(std::uint8_t* bytes, std::int32_t length);
-void DesktopToPhone(std::uint8_t* bytes, std::int32_t length);
+// Recode `length` bytes in place through `table`. A negative length recodes
+// nothing.
+void PhoneToDesktop(const TranslationTable& table, std::uint8_t* bytes, std::int32_t length);
+void DesktopToPhone(const TranslationTable& table, std::uint8_t* bytes, std::int32_t length);
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
+#include "fonts/VariantReading.h"
 #include "image/FlashOutput.h"
 #include "interchange/Bdf.h"
 #include "interchange/FontEncoding.h"
@@ -202,8 +203,9 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
     v.chosen = chooseFont(fonts, args.positional.at(1), image);
     v.number = static_cast<int>(*variantNumber);
     v.where = QStringLiteral("font \"%1\" variant %2 of %3").arg(v.chosen.font.name).arg(v.number).arg(image);
-    FontEntry entry = v.chosen.font.entry;
-    const std::uint32_t headerOffset = entry.VariantOffset(v.number);
+    const FontEntry& entry = v.chosen.font.entry;
+    const std::uint32_t headerOffset =
+        v.number < FontEntry::kVariantCount ? entry.VariantOffset(v.number) : std::uint32_t{0};
     if (headerOffset == 0) {
         QStringList numbers;
         for (int n : VariantNumbers(entry))
@@ -224,12 +226,10 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
                           .arg(header.CharCount())
                           .arg(bytes)
                           .arg(kMaxGlyphBytes));
-    CharacterList list;
-    const std::int32_t result = header.isFixed() ? ReadFixedGlyphs(entry, header, file, list, v.entry, v.header)
-                                                 : ReadProportionalGlyphs(entry, header, file, list, v.entry, v.header);
-    if (result == ReadNotOpen)
+    VariantRead read = readVariantWithHeader(file, entry, headerOffset, header);
+    if (read.status == VariantRead::Status::NotOpen)
         throw Refusal(imageFailure(file, file.open()));
-    if (result != ReadFilled) {
+    if (!read.filled()) {
         QString why = QStringLiteral("its header at %1 is not a readable variant").arg(hex(headerOffset));
         if (entry.Mark1() == 0)
             why = QStringLiteral("the font's Mark1 is 0");
@@ -239,12 +239,14 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
             why = QStringLiteral("the font's DataSize is 0");
         throw Refusal(QStringLiteral("%1 cannot be read: %2").arg(v.where, why));
     }
+    v.entry = read.entry;
+    v.header = read.header;
     if (static_cast<std::uint64_t>(v.header.BitmapOffset()) + v.entry.DataSize() >
         static_cast<std::uint64_t>(file.size()))
         printErr(QStringLiteral("orvane-tool: note: the glyph block of %1 reaches past the end of the image; "
                                 "the missing bytes read as zero\n")
                      .arg(v.where));
-    v.rows = list.records();
+    v.rows = std::move(read.rows);
     return v;
 }
 

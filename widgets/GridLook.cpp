@@ -81,10 +81,57 @@ void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths)
     new ColumnFitter(grid, std::move(designWidths));
 }
 
+PictureDelegate::PictureDelegate(QObject* parent) : QStyledItemDelegate(parent), cache_(kCachedPictures) {}
+
+void PictureDelegate::watch(const QAbstractItemModel* model) const
+{
+    if (model == model_)
+        return;
+    for (const QMetaObject::Connection& c : connections_)
+        QObject::disconnect(c);
+    connections_.clear();
+    cache_.clear();
+    model_ = model;
+    if (!model)
+        return;
+    auto* self = const_cast<PictureDelegate*>(this);
+    const auto forget = [self] { self->cache_.clear(); };
+    connections_ = {
+        connect(model, &QAbstractItemModel::dataChanged, self,
+                [self](const QModelIndex& from, const QModelIndex& to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        self->cache_.remove(row);
+                }),
+        connect(model, &QAbstractItemModel::modelReset, self, forget),
+        connect(model, &QAbstractItemModel::rowsInserted, self, forget),
+        connect(model, &QAbstractItemModel::rowsRemoved, self, forget),
+        connect(model, &QAbstractItemModel::rowsMoved, self, forget),
+        connect(model, &QAbstractItemModel::layoutChanged, self, forget),
+        connect(model, &QObject::destroyed, self,
+                [self] {
+                    self->cache_.clear();
+                    self->model_ = nullptr;
+                    self->connections_.clear();
+                }),
+    };
+}
+
+QImage PictureDelegate::pictureFor(const QModelIndex& index) const
+{
+    watch(index.model());
+    if (const QImage* kept = cache_.object(index.row()))
+        return *kept;
+    QImage image = index.data(Qt::DecorationRole).value<QImage>();
+    cache_.insert(index.row(), new QImage(image));
+    return image;
+}
+
 void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // The cell's frame and selection only: initStyleOption() would ask the
+    // model for the picture on every paint.
     QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
+    opt.index = index;
     opt.icon = QIcon();
     opt.features &= ~QStyleOptionViewItem::HasDecoration;
     opt.text.clear();
@@ -92,7 +139,7 @@ void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+    const QImage image = pictureFor(index);
     if (image.isNull())
         return;
     const QRect cell = option.rect.adjusted(1, 1, -1, -1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCache>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 #include <vector>
@@ -17,12 +19,25 @@ void applyGridLook(QTableView* grid, int lines);
 void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths);
 
 // Draws the picture of a cell (Qt::DecorationRole) centred, scaled down only
-// when it does not fit.
+// when it does not fit. The model makes a picture only when it is asked for
+// one, so the pictures of the rows painted last are kept here (a few screens'
+// worth) and dropped when their rows change or the model is filled anew.
 class PictureDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit PictureDelegate(QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // How many pictures are kept at most.
+    static constexpr int kCachedPictures = 512;
+
+private:
+    QImage pictureFor(const QModelIndex& index) const;
+    void watch(const QAbstractItemModel* model) const;
+
+    mutable QCache<int, QImage> cache_; // by row
+    mutable const QAbstractItemModel* model_ = nullptr;
+    mutable std::vector<QMetaObject::Connection> connections_;
 };
 
 } // namespace orvane

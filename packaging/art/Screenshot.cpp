@@ -4,7 +4,6 @@
 //
 // Usage: orvane_screenshot <out.png>
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 
 #include <QApplication>

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "support/ScriptedMessages.h"
 
@@ -36,7 +35,6 @@ class CharacterRemoval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         for (int c = 0; c < 4; ++c) {
             CharRecord r;
@@ -47,17 +45,16 @@ protected:
             r.CharWidth = 5 + c;
             r.CharHeight = 16;
             r.CharPresent = 1;
-            window->dxMemData1->appendAndPost(r);
+            window->characters->appendAndPost(r);
         }
-        window->dxMemData1->setCurrentRow(2);
-        UnsavedChanges = false;
-        boxes.list = window->dxMemData1;
+        window->characters->setCurrentRow(2);
+        window->fontSession.UnsavedChanges = false;
+        boxes.list = window->characters;
     }
     void TearDown() override
     {
         boxes.list = nullptr;
         window.reset();
-        resetProcessState();
     }
 
     QTemporaryDir dir;
@@ -68,13 +65,13 @@ protected:
 TEST_F(CharacterRemoval, MenuItemIsEnabledOnlyForAnOpenListWithRows)
 {
     window->PopupMenu1Popup();
-    EXPECT_TRUE(window->N1->isEnabled());
-    window->dxMemData1->close();
+    EXPECT_TRUE(window->removeCharacterAction->isEnabled());
+    window->characters->close();
     window->PopupMenu1Popup();
-    EXPECT_FALSE(window->N1->isEnabled());
-    window->dxMemData1->open(); // open and empty, as before any variant is read
+    EXPECT_FALSE(window->removeCharacterAction->isEnabled());
+    window->characters->open(); // open and empty, as before any variant is read
     window->PopupMenu1Popup();
-    EXPECT_FALSE(window->N1->isEnabled());
+    EXPECT_FALSE(window->removeCharacterAction->isEnabled());
 }
 
 TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
@@ -90,15 +87,15 @@ TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
             EXPECT_EQ(s.icon, MsgIcon::Question);
             EXPECT_EQ(s.buttons, MsgButtons::YesNo);
         }
-        EXPECT_EQ(window->dxMemData1->at(2).CharWidth, 7) << no;
-        EXPECT_EQ(window->dxMemData1->currentRow(), 2);
-        EXPECT_FALSE(UnsavedChanges) << no;
+        EXPECT_EQ(window->characters->at(2).CharWidth, 7) << no;
+        EXPECT_EQ(window->characters->currentRow(), 2);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges) << no;
     }
 }
 
 TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
 {
-    const CharRecord before = window->dxMemData1->at(2);
+    const CharRecord before = window->characters->at(2);
     boxes.answerYes(5);
     window->N1Click();
 
@@ -132,7 +129,7 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
         EXPECT_EQ(boxes.widthAtBox[i], expected[i].width) << i;
     }
 
-    const CharRecord& after = window->dxMemData1->at(2);
+    const CharRecord& after = window->characters->at(2);
     EXPECT_EQ(after.CharWidth, 1);
     // Nothing else of the row changes, and the current row stays.
     EXPECT_EQ(after.Data, before.Data);
@@ -140,20 +137,20 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
     EXPECT_EQ(after.CharPresent, before.CharPresent);
     EXPECT_EQ(after.CharHeight, before.CharHeight);
     EXPECT_EQ(after.CharCode, before.CharCode);
-    EXPECT_EQ(window->dxMemData1->currentRow(), 2);
-    EXPECT_EQ(window->dxMemData1->at(1).CharWidth, 6);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(window->characters->currentRow(), 2);
+    EXPECT_EQ(window->characters->at(1).CharWidth, 6);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(CharacterRemoval, RowAlreadyOfWidthOneIsPostedAgain)
 {
-    window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    UnsavedChanges = false;
+    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+    window->fontSession.UnsavedChanges = false;
     boxes.answerYes(5);
     window->N1Click();
     EXPECT_EQ(boxes.shown().size(), 10u);
-    EXPECT_EQ(window->dxMemData1->at(2).CharWidth, 1);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(window->characters->at(2).CharWidth, 1);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/FontSheet.h"
 #include "fonts/GlyphRendering.h"
@@ -55,30 +54,25 @@ class EditingAidsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
-        window->FilenameEdit1->setFileName(image);
+        window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
     }
-    void TearDown() override
-    {
-        window.reset();
-        resetProcessState();
-    }
+    void TearDown() override { window.reset(); }
     void read(int font)
     {
         window->Button3Click();
-        ASSERT_EQ(window->ComboBox1->count(), 2);
-        window->ComboBox1->setCurrentIndex(font);
+        ASSERT_EQ(window->fontList->count(), 2);
+        window->fontList->setCurrentIndex(font);
         window->ComboBox1Change();
         window->Button1Click();
-        ASSERT_EQ(window->dxMemData1->recordCount(), 4);
+        ASSERT_EQ(window->characters->recordCount(), 4);
         boxes.clear();
     }
-    int width(int row) const { return window->dxMemData1->at(row).CharWidth; }
-    bool meterRed() const { return window->Label6->styleSheet().contains(QStringLiteral("C00000")); }
+    int width(int row) const { return window->characters->at(row).CharWidth; }
+    bool meterRed() const { return window->sizeMeterText->styleSheet().contains(QStringLiteral("C00000")); }
 
     QTemporaryDir dir;
     QString image;
@@ -89,41 +83,41 @@ protected:
 TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFlag)
 {
     read(0);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
-    EXPECT_FALSE(window->Button5->isEnabled());
-    EXPECT_FALSE(window->N2->isEnabled());
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_FALSE(window->undoAction->isEnabled());
 
-    window->dxMemData1->setCurrentRow(1);
+    window->characters->setCurrentRow(1);
     boxes.answerYes(5);
     window->N1Click();
     ASSERT_EQ(width(1), 1);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 11\nесть 22 байт\nсвободно 11"));
-    EXPECT_TRUE(window->Button5->isEnabled());
-    EXPECT_FALSE(window->Button6->isEnabled());
-    EXPECT_EQ(window->N2->text(), QStringLiteral("Отменить: изменение символа 0x01"));
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 11\nесть 22 байт\nсвободно 11"));
+    EXPECT_TRUE(window->undoButton->isEnabled());
+    EXPECT_FALSE(window->redoButton->isEnabled());
+    EXPECT_EQ(window->undoAction->text(), QStringLiteral("Отменить: изменение символа 0x01"));
 
-    UnsavedChanges = false; // as after a write
-    window->dxMemData1->setCurrentRow(3);
-    window->N2->trigger();
+    window->fontSession.UnsavedChanges = false; // as after a write
+    window->characters->setCurrentRow(3);
+    window->undoAction->trigger();
     EXPECT_EQ(width(1), 4);
-    EXPECT_EQ(window->dxMemData1->currentRow(), 1); // the grid shows the row put back
-    EXPECT_TRUE(UnsavedChanges);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
-    EXPECT_FALSE(window->Button5->isEnabled());
-    EXPECT_TRUE(window->Button6->isEnabled());
+    EXPECT_EQ(window->characters->currentRow(), 1); // the grid shows the row put back
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_TRUE(window->redoButton->isEnabled());
 
-    UnsavedChanges = false;
-    window->Button6->click();
+    window->fontSession.UnsavedChanges = false;
+    window->redoButton->click();
     EXPECT_EQ(width(1), 1);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 
     // A new read empties the history.
     boxes.answerYes(1); // the unsaved question
     window->Button1Click();
     EXPECT_EQ(width(1), 4);
-    EXPECT_FALSE(window->Button5->isEnabled());
-    EXPECT_FALSE(window->Button6->isEnabled());
-    EXPECT_FALSE(window->dxMemData1History->canUndo());
+    EXPECT_FALSE(window->undoButton->isEnabled());
+    EXPECT_FALSE(window->redoButton->isEnabled());
+    EXPECT_FALSE(window->history->canUndo());
 }
 
 TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
@@ -131,12 +125,12 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
     read(0);
     EXPECT_FALSE(meterRed());
     // What "Применить" does with a picture 20 columns wide on code 0.
-    ASSERT_EQ(StoreSimbol(*window->dxMemData1, 0, widePicture(20), false), kSimbolStored);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 31\nесть 22 байт\nлишних 9"));
+    ASSERT_EQ(StoreSimbol(*window->characters, 0, widePicture(20), false), kSimbolStored);
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 31\nесть 22 байт\nлишних 9"));
     EXPECT_TRUE(meterRed());
 
     // The writer refuses the same list with the same numbers.
-    window->SaveDialog1.choose = [this] { return dir.filePath("font.s3"); };
+    window->sRecordDialog.choose = [this] { return dir.filePath("font.s3"); };
     window->Button2Click();
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("(31)")));
@@ -150,16 +144,16 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
 TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWriterWritesIt)
 {
     read(0);
-    window->dxMemData1->setCurrentRow(3); // the last glyph of the block, which stays in place
+    window->characters->setCurrentRow(3); // the last glyph of the block, which stays in place
     boxes.answerYes(5);
     window->N1Click();
     boxes.clear();
     // T = 3 + 4 + 2 + 1 fits A = 17 + 1; the block keeps its 22 bytes, the rest zero.
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("нужно 10\nесть 18 байт\nсвободно 8"));
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 10\nесть 18 байт\nсвободно 8"));
     EXPECT_FALSE(meterRed());
-    EXPECT_EQ(window->Label6->toolTip(), QStringLiteral("символ 0x03: ширина 1, можно не больше 5"));
+    EXPECT_EQ(window->sizeMeterText->toolTip(), QStringLiteral("символ 0x03: ширина 1, можно не больше 5"));
 
-    window->SaveDialog1.choose = [this] { return dir.filePath("font.s3"); };
+    window->sRecordDialog.choose = [this] { return dir.filePath("font.s3"); };
     window->Button2Click();
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("font.s3")));
@@ -167,21 +161,21 @@ TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWr
 
 TEST_F(EditingAidsWindow, MeterShowsADashWithoutAProportionalVariant)
 {
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("—")); // nothing read yet
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("—")); // nothing read yet
     read(1);
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("—"));
-    EXPECT_TRUE(window->Label6->toolTip().contains(QStringLiteral("постоянной ширины")));
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("—"));
+    EXPECT_TRUE(window->sizeMeterText->toolTip().contains(QStringLiteral("постоянной ширины")));
     read(0);
-    EXPECT_NE(window->Label6->text(), QStringLiteral("—"));
+    EXPECT_NE(window->sizeMeterText->text(), QStringLiteral("—"));
     window->Button3Click(); // the list is closed, the variant's header stays behind
-    EXPECT_EQ(window->Label6->text(), QStringLiteral("—"));
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("—"));
 }
 
 TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
 {
     int dialogs = 0;
     const QString png = dir.filePath("sheet"); // the default extension is added
-    window->SaveDialog2.choose = [&] {
+    window->pngDialog.choose = [&] {
         ++dialogs;
         return png;
     };
@@ -189,14 +183,14 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
     EXPECT_EQ(dialogs, 0);
 
     read(0);
-    emit window->PopupMenu1->aboutToShow();
-    EXPECT_TRUE(window->N4->isEnabled());
+    emit window->gridMenu->aboutToShow();
+    EXPECT_TRUE(window->exportPngAction->isEnabled());
     window->N4Click();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QImage written(png + QStringLiteral(".png"), "PNG");
     ASSERT_FALSE(written.isNull());
-    const QImage expected = buildFontSheet(window->dxMemData1->records());
+    const QImage expected = buildFontSheet(window->characters->records());
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected);
 
     const QByteArray before = readFile(png + QStringLiteral(".png"));
@@ -207,22 +201,22 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
     EXPECT_EQ(readFile(png + QStringLiteral(".png")), before);
 
     window->Button3Click();
-    emit window->PopupMenu1->aboutToShow();
-    EXPECT_FALSE(window->N4->isEnabled());
+    emit window->gridMenu->aboutToShow();
+    EXPECT_FALSE(window->exportPngAction->isEnabled());
 }
 
 TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
 {
     read(0);
-    window->dxMemData1->setCurrentRow(2);
-    window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 7; });
-    window->dxMemData1->setCurrentRow(0);
-    window->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 6; });
+    window->characters->setCurrentRow(2);
+    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 7; });
+    window->characters->setCurrentRow(0);
+    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 6; });
 
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->DBGridPro1->setFocus();
+    window->grid->setFocus();
 
     struct Key {
         Qt::KeyboardModifiers modifiers;
@@ -236,31 +230,29 @@ TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
         {Qt::ControlModifier, Qt::Key_Y, 6, 7},
     };
     for (const Key& k : keys) {
-        QTest::keyClick(window->DBGridPro1, k.key, k.modifiers);
+        QTest::keyClick(window->grid, k.key, k.modifiers);
         EXPECT_EQ(width(0), k.width0);
         EXPECT_EQ(width(2), k.width2);
     }
     // The same actions stand in the grid's pop-up menu, after "Удалить символ".
-    const QList<QAction*> items = window->PopupMenu1->actions();
+    const QList<QAction*> items = window->gridMenu->actions();
     ASSERT_GE(items.size(), 6);
-    EXPECT_EQ(items[0], window->N1);
-    EXPECT_TRUE(items.contains(window->N2));
-    EXPECT_TRUE(items.contains(window->N3));
-    EXPECT_TRUE(items.contains(window->N4));
+    EXPECT_EQ(items[0], window->removeCharacterAction);
+    EXPECT_TRUE(items.contains(window->undoAction));
+    EXPECT_TRUE(items.contains(window->redoAction));
+    EXPECT_TRUE(items.contains(window->exportPngAction));
 }
 
 TEST_F(EditingAidsWindow, NewControlsStayInsideTheFreeRightColumn)
 {
     const QRect column(328, 282, 105, 472 - 282);
-    for (QWidget* w : std::initializer_list<QWidget*>{window->Button5, window->Button6, window->Panel1}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{window->undoButton, window->redoButton, window->sizeMeter}) {
         EXPECT_TRUE(column.contains(w->geometry())) << w->objectName().toStdString();
-        EXPECT_FALSE(w->geometry().intersects(window->Button4->geometry()));
-        EXPECT_FALSE(w->geometry().intersects(window->RxSpeedButton1->geometry()));
+        EXPECT_FALSE(w->geometry().intersects(window->exitButton->geometry()));
+        EXPECT_FALSE(w->geometry().intersects(window->stringEditorButton->geometry()));
     }
     EXPECT_EQ(window->size(), QSize(443, 502));
-    EXPECT_EQ(FontEditorCharacterList, window->dxMemData1);
-    window.reset();
-    EXPECT_EQ(FontEditorCharacterList, nullptr);
+    EXPECT_EQ(window->characters, &window->fontSession.characters);
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
@@ -51,28 +50,23 @@ class FontReadingWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
         imagePath = writeFile(dir, "S10XEVL1.BIN", sampleImage());
-        w->FilenameEdit1->setFileName(imagePath);
+        w->imageField->setFileName(imagePath);
         w->seFontTableOffset->setValue(static_cast<int>(kDir));
     }
-    void TearDown() override
-    {
-        w.reset();
-        resetProcessState();
-    }
+    void TearDown() override { w.reset(); }
     void chooseFont(int i)
     {
-        w->ComboBox1->setCurrentIndex(i);
+        w->fontList->setCurrentIndex(i);
         w->ComboBox1Change();
     }
     QStringList variantItems() const
     {
         QStringList items;
-        for (int i = 0; i < w->cbFontVariants->count(); ++i)
-            items << w->cbFontVariants->itemText(i);
+        for (int i = 0; i < w->variantList->count(); ++i)
+            items << w->variantList->itemText(i);
         return items;
     }
 
@@ -85,14 +79,15 @@ protected:
 TEST_F(FontReadingWindow, DirectoryReadListsValidSlotsWithNoSelection)
 {
     w->Button3Click();
-    ASSERT_EQ(FontCount, 2); // "Gamma" has Mark1 0
-    ASSERT_EQ(w->ComboBox1->count(), 2);
-    EXPECT_EQ(w->ComboBox1->itemText(0), "Alpha");
-    EXPECT_EQ(w->ComboBox1->itemText(1), "Beta");
-    EXPECT_EQ(w->ComboBox1->currentIndex(), -1);
-    EXPECT_TRUE(w->ComboBox1->isEnabled());
-    EXPECT_EQ(CompactDirectory[0].VariantOffset(2), 0x900u);
-    EXPECT_EQ(CompactDirectory[1].raw, FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
+    ASSERT_EQ(w->fontSession.FontCount, 2); // "Gamma" has Mark1 0
+    ASSERT_EQ(w->fontList->count(), 2);
+    EXPECT_EQ(w->fontList->itemText(0), "Alpha");
+    EXPECT_EQ(w->fontList->itemText(1), "Beta");
+    EXPECT_EQ(w->fontList->currentIndex(), -1);
+    EXPECT_TRUE(w->fontList->isEnabled());
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].VariantOffset(2), 0x900u);
+    EXPECT_EQ(w->fontSession.CompactDirectory[1].raw,
+              FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -101,24 +96,24 @@ TEST_F(FontReadingWindow, ChoosingAFontListsItsVariantsAndSetsTheReadButton)
     w->Button3Click();
     chooseFont(0);
     EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
-    EXPECT_EQ(w->cbFontVariants->currentIndex(), 0);
-    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_EQ(w->variantList->currentIndex(), 0);
+    EXPECT_TRUE(w->readVariantButton->isEnabled());
 
     chooseFont(1); // no variants
     EXPECT_TRUE(variantItems().isEmpty());
-    EXPECT_EQ(w->cbFontVariants->currentIndex(), -1);
-    EXPECT_FALSE(w->Button1->isEnabled());
+    EXPECT_EQ(w->variantList->currentIndex(), -1);
+    EXPECT_FALSE(w->readVariantButton->isEnabled());
 
     chooseFont(0);
-    w->cbFontVariants->setCurrentIndex(1);
+    w->variantList->setCurrentIndex(1);
     w->cbFontVariantsChange();
-    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_TRUE(w->readVariantButton->isEnabled());
 
     // A new directory read keeps the variant list and the button as they were.
     w->Button3Click();
-    EXPECT_EQ(w->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(w->fontList->currentIndex(), -1);
     EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
-    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_TRUE(w->readVariantButton->isEnabled());
 }
 
 TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
@@ -126,25 +121,26 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    ASSERT_EQ(w->dxMemData1->recordCount(), 4);
-    EXPECT_TRUE(w->Button2->isEnabled());
-    EXPECT_EQ(w->dxMemData1->currentRow(), 0);
-    EXPECT_EQ(w->DBGridPro1->currentIndex().row(), 0);
-    EXPECT_FALSE(UnsavedChanges);
-    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 3), kInk);
-    EXPECT_EQ(pictureFromStored(w->dxMemData1->at(3).Data).pixel(0, 2), kBackground);
+    ASSERT_EQ(w->characters->recordCount(), 4);
+    EXPECT_TRUE(w->writeButton->isEnabled());
+    EXPECT_EQ(w->characters->currentRow(), 0);
+    EXPECT_EQ(w->grid->currentIndex().row(), 0);
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 3), kInk);
+    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 2), kBackground);
 
-    // Variant 2, proportional: the computed size goes into the directory entry too.
-    w->cbFontVariants->setCurrentIndex(1);
+    // Variant 2, proportional: the computed size goes into the loaded entry; the
+    // directory keeps the slot as read.
+    w->variantList->setCurrentIndex(1);
     w->cbFontVariantsChange();
     w->Button1Click();
-    ASSERT_EQ(w->dxMemData1->recordCount(), 3);
-    EXPECT_EQ(w->dxMemData1->at(1).CharPresent, 0);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 34);
-    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
-    EXPECT_FALSE(w->dxMemData1->at(0).Fixed);
+    ASSERT_EQ(w->characters->recordCount(), 3);
+    EXPECT_EQ(w->characters->at(1).CharPresent, 0);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
+    EXPECT_FALSE(w->characters->at(0).Fixed);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -153,8 +149,8 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    w->dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    ASSERT_TRUE(UnsavedChanges);
+    w->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+    ASSERT_TRUE(w->fontSession.UnsavedChanges);
 
     boxes.answer(MsgAnswer::No);
     w->Button1Click();
@@ -162,17 +158,17 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     w->Button3Click();
     ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
-    EXPECT_TRUE(UnsavedChanges);
-    EXPECT_EQ(w->dxMemData1->recordCount(), 4);
-    EXPECT_EQ(w->dxMemData1->at(0).CharWidth, 1);
-    EXPECT_EQ(w->ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->characters->recordCount(), 4);
+    EXPECT_EQ(w->characters->at(0).CharWidth, 1);
+    EXPECT_EQ(w->fontList->currentIndex(), 0);
 
     boxes.answerYes();
     w->Button3Click();
-    EXPECT_FALSE(UnsavedChanges);
-    EXPECT_FALSE(w->dxMemData1->isOpen());
-    EXPECT_EQ(w->dxMemData1->recordCount(), 0);
-    EXPECT_TRUE(w->Button2->isEnabled()); // the directory read leaves it as it was
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->characters->isOpen());
+    EXPECT_EQ(w->characters->recordCount(), 0);
+    EXPECT_TRUE(w->writeButton->isEnabled()); // the directory read leaves it as it was
 }
 
 TEST_F(FontReadingWindow, MissingImage)
@@ -180,24 +176,24 @@ TEST_F(FontReadingWindow, MissingImage)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    w->FilenameEdit1->setFileName(dir.filePath("nowhere.bin"));
+    w->imageField->setFileName(dir.filePath("nowhere.bin"));
 
     // The directory read fails silently, after emptying the list.
     w->Button3Click();
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(w->ComboBox1->count(), 2);
-    EXPECT_EQ(w->dxMemData1->recordCount(), 0);
+    EXPECT_EQ(w->fontList->count(), 2);
+    EXPECT_EQ(w->characters->recordCount(), 0);
 
     // "Прочесть" shows the system's text with no caption and changes nothing.
-    w->ComboBox1->setCurrentIndex(0);
-    const GlyphTableHeader before = LoadedHeader;
+    w->fontList->setCurrentIndex(0);
+    const GlyphTableHeader before = w->fontSession.LoadedHeader;
     w->Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(boxes.shown()[0].caption, QString());
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
-    EXPECT_EQ(LoadedHeader.raw, before.raw);
-    EXPECT_TRUE(w->Button2->isEnabled());
+    EXPECT_EQ(w->fontSession.LoadedHeader.raw, before.raw);
+    EXPECT_TRUE(w->writeButton->isEnabled());
 }
 
 TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
@@ -205,12 +201,12 @@ TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    w->dxMemData1->editAndPost([](CharRecord&) {});
-    w->ComboBox1->setCurrentIndex(-1);
+    w->characters->editAndPost([](CharRecord&) {});
+    w->fontList->setCurrentIndex(-1);
     w->Button1Click();
     EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
-    EXPECT_TRUE(UnsavedChanges);
-    EXPECT_EQ(w->dxMemData1->recordCount(), 4);
+    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->characters->recordCount(), 4);
 }
 
 TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
@@ -224,14 +220,14 @@ TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    ASSERT_TRUE(w->Button2->isEnabled());
+    ASSERT_TRUE(w->writeButton->isEnabled());
     chooseFont(2);
     EXPECT_EQ(variantItems(), QStringList({"4"}));
     w->Button1Click();
-    EXPECT_FALSE(w->dxMemData1->isOpen());
-    EXPECT_FALSE(w->Button2->isEnabled());
-    EXPECT_FALSE(UnsavedChanges);
-    EXPECT_EQ(LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
+    EXPECT_FALSE(w->characters->isOpen());
+    EXPECT_FALSE(w->writeButton->isEnabled());
+    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -254,19 +250,18 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
         {"zero_bytes", QByteArray(), 0},
     };
     for (const Case& c : cases) {
-        resetProcessState();
         writeFile(dir, "S10XEVL1.BIN", c.image);
-        w->Button2->setEnabled(true);
+        w->writeButton->setEnabled(true);
         w->Button3Click();
-        EXPECT_EQ(FontCount, c.fonts) << c.what;
-        EXPECT_EQ(w->ComboBox1->count(), c.fonts) << c.what;
-        EXPECT_EQ(w->ComboBox1->isEnabled(), c.fonts > 0) << c.what;
+        EXPECT_EQ(w->fontSession.FontCount, c.fonts) << c.what;
+        EXPECT_EQ(w->fontList->count(), c.fonts) << c.what;
+        EXPECT_EQ(w->fontList->isEnabled(), c.fonts > 0) << c.what;
         if (c.fonts > 0) {
             chooseFont(0);
             w->Button1Click();
-            EXPECT_FALSE(w->dxMemData1->isOpen()) << c.what;
-            EXPECT_FALSE(w->Button2->isEnabled()) << c.what;
-            EXPECT_FALSE(UnsavedChanges) << c.what;
+            EXPECT_FALSE(w->characters->isOpen()) << c.what;
+            EXPECT_FALSE(w->writeButton->isEnabled()) << c.what;
+            EXPECT_FALSE(w->fontSession.UnsavedChanges) << c.what;
         }
         EXPECT_TRUE(boxes.shown().empty()) << c.what;
     }
@@ -276,27 +271,28 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
 
 namespace {
 
-// Reading the proportional variant replaces the font's DataSize with 34; the
-// fixed variant read after it must still use its own 32 bytes, or writing it
+// Reading the proportional variant computes a DataSize of 34; the fixed variant
+// read after it must still use the slot's own 32 bytes, or writing it
 // back would write over the two bytes that follow its block.
 TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
 {
     w->Button3Click();
     chooseFont(0);
-    w->cbFontVariants->setCurrentIndex(1);
+    w->variantList->setCurrentIndex(1);
     w->cbFontVariantsChange();
     w->Button1Click();
-    ASSERT_EQ(CompactDirectory[0].DataSize(), 34);
+    ASSERT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
+    ASSERT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
-    w->cbFontVariants->setCurrentIndex(0);
+    w->variantList->setCurrentIndex(0);
     w->cbFontVariantsChange();
     w->Button1Click();
-    ASSERT_EQ(w->dxMemData1->recordCount(), 4);
-    EXPECT_EQ(LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(CompactDirectory[0].DataSize(), 34);
+    ASSERT_EQ(w->characters->recordCount(), 4);
+    EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
+    EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
     const QByteArray before = readFile(imagePath);
-    w->SaveDialog1.choose = [this] { return dir.filePath("out.s3"); };
+    w->sRecordDialog.choose = [this] { return dir.filePath("out.s3"); };
     w->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(readFile(imagePath), before);

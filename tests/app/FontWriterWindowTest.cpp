@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/SRecordPeer.h"
@@ -67,39 +66,34 @@ class FontWriterWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         image = writeFile(dir, QStringLiteral("fw.bin"), fixtureImage());
         srec = dir.filePath(QStringLiteral("out.s3"));
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->FilenameEdit1->setFileName(image);
+        window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
-        window->SaveDialog1.choose = [this] {
+        window->sRecordDialog.choose = [this] {
             ++dialogs;
             return chosen;
         };
         chosen = srec;
     }
-    void TearDown() override
-    {
-        window.reset();
-        resetProcessState();
-    }
+    void TearDown() override { window.reset(); }
 
     void read(int font)
     {
         window->Button3Click();
-        ASSERT_EQ(window->ComboBox1->count(), 3);
-        window->ComboBox1->setCurrentIndex(font);
+        ASSERT_EQ(window->fontList->count(), 3);
+        window->fontList->setCurrentIndex(font);
         window->ComboBox1Change();
         window->Button1Click();
-        ASSERT_TRUE(window->Button2->isEnabled());
-        ASSERT_FALSE(UnsavedChanges);
+        ASSERT_TRUE(window->writeButton->isEnabled());
+        ASSERT_FALSE(window->fontSession.UnsavedChanges);
         boxes.clear();
     }
     void setWidth(int row, int width)
     {
-        window->dxMemData1->setCurrentRow(row);
-        window->dxMemData1->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        window->characters->setCurrentRow(row);
+        window->characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
     }
 
     QTemporaryDir dir;
@@ -115,12 +109,12 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
 {
     read(0);
     const QByteArray before = readFile(image);
-    UnsavedChanges = true;
+    window->fontSession.UnsavedChanges = true;
     window->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->dxMemData1->currentRow(), 3); // the walks leave the last row current
+    EXPECT_EQ(window->characters->currentRow(), 3); // the walks leave the last row current
 
     QByteArray expected = before;
     expected.replace(kPropBlock, 8, QByteArray(8, '\0'));
@@ -151,7 +145,7 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     window->cbUpdateFirmwareFile->setChecked(false);
     window->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
@@ -186,7 +180,7 @@ TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWe
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritten)
@@ -202,7 +196,7 @@ TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritte
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_EQ(readFile(srec), QByteArray("old content"));
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
@@ -216,7 +210,7 @@ TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
@@ -231,7 +225,7 @@ TEST_F(FontWriterWindow, ListClosedByADirectoryReadShowsTheListsErrorAndWritesNo
 {
     read(0);
     window->Button3Click(); // closes the list; the button stays enabled
-    ASSERT_TRUE(window->Button2->isEnabled());
+    ASSERT_TRUE(window->writeButton->isEnabled());
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -253,7 +247,7 @@ TEST_F(FontWriterWindow, ImageShortenedAfterReadingIsRefusedBeforeAnythingIsWrit
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x600"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
@@ -278,7 +272,7 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
         << boxes.shown()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(sha256Of(image), hash);
-    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)

@@ -1,4 +1,3 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -18,11 +17,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(dir.isValid());
         ini = dir.filePath("orvane.ini");
     }
-    void TearDown() override { resetProcessState(); }
 
     QTemporaryDir dir;
     QString ini;
@@ -47,26 +44,26 @@ TEST_F(MainWindowTest, StartsAsDesigned)
     TOrvaneFontEditorMain w(nullptr, ini);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     EXPECT_EQ(w.size(), QSize(443, 502));
-    EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(w.imageField->fileName(), QStringLiteral("./S10XEVL1.BIN"));
     EXPECT_EQ(w.seFontTableOffset->value(), 0x3CB5AC);
     EXPECT_EQ(w.seFontTableOffset->text(), QStringLiteral("3CB5AC"));
-    EXPECT_FALSE(w.ComboBox1->isEnabled());
-    EXPECT_EQ(w.ComboBox1->count(), 0);
-    EXPECT_TRUE(w.cbFontVariants->isEnabled());
-    EXPECT_FALSE(w.Button1->isEnabled());
-    EXPECT_FALSE(w.Button2->isEnabled());
+    EXPECT_FALSE(w.fontList->isEnabled());
+    EXPECT_EQ(w.fontList->count(), 0);
+    EXPECT_TRUE(w.variantList->isEnabled());
+    EXPECT_FALSE(w.readVariantButton->isEnabled());
+    EXPECT_FALSE(w.writeButton->isEnabled());
     EXPECT_TRUE(w.cbUpdateFirmwareFile->isChecked());
-    EXPECT_TRUE(w.dxMemData1->isOpen());
-    EXPECT_EQ(w.dxMemData1->recordCount(), 0);
-    EXPECT_TRUE(w.DBGridPro1->isColumnHidden(CharacterList::ColOffset));
-    EXPECT_EQ(w.SaveDialog1.filterIndex, 2);
-    EXPECT_EQ(w.FilenameEdit1->filterIndex(), 2);
-    ASSERT_TRUE(RenderFont);
-    EXPECT_EQ(RenderFont->pixelSize(), 11);
-    EXPECT_EQ(GapSettings.Top, 0);
-    EXPECT_EQ(GapSettings.Left, 0);
-    EXPECT_EQ(GapSettings.Right, 0);
-    EXPECT_EQ(SettingsPath, ini);
+    EXPECT_TRUE(w.characters->isOpen());
+    EXPECT_EQ(w.characters->recordCount(), 0);
+    EXPECT_TRUE(w.grid->isColumnHidden(CharacterList::ColOffset));
+    EXPECT_EQ(w.sRecordDialog.filterIndex, 2);
+    EXPECT_EQ(w.imageField->filterIndex(), 2);
+    ASSERT_TRUE(w.settings.RenderFont);
+    EXPECT_EQ(w.settings.RenderFont->pixelSize(), 11);
+    EXPECT_EQ(w.settings.GapSettings.Top, 0);
+    EXPECT_EQ(w.settings.GapSettings.Left, 0);
+    EXPECT_EQ(w.settings.GapSettings.Right, 0);
+    EXPECT_EQ(w.settings.SettingsPath, ini);
 }
 
 TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithSixKeysInOrder)
@@ -88,14 +85,14 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
                     "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
                     "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
     TOrvaneFontEditorMain w(nullptr, ini);
-    EXPECT_EQ(TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
-    EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("./fw.bin"));
-    EXPECT_EQ(StringImagePath, QStringLiteral("other.bin"));
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, 16);
-    EXPECT_EQ(GapSettings.Right, 0);
-    GapSettings.Left = -1;
-    w.FilenameEdit1->setFileName("typed.bin");
+    EXPECT_EQ(w.settings.TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
+    EXPECT_EQ(w.imageField->fileName(), QStringLiteral("./fw.bin"));
+    EXPECT_EQ(w.settings.StringImagePath, QStringLiteral("other.bin"));
+    EXPECT_EQ(w.settings.GapSettings.Top, 3);
+    EXPECT_EQ(w.settings.GapSettings.Left, 16);
+    EXPECT_EQ(w.settings.GapSettings.Right, 0);
+    w.settings.GapSettings.Left = -1;
+    w.imageField->setFileName("typed.bin");
     w.FormClose();
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
                                               "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
@@ -109,7 +106,7 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
     if (QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append))
         GTEST_SKIP() << "running as a user who can write read-only files";
     TOrvaneFontEditorMain w(nullptr, ini);
-    GapSettings.Top = 5;
+    w.settings.GapSettings.Top = 5;
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
@@ -119,8 +116,8 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
 TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten)
 {
     TOrvaneFontEditorMain w(nullptr, ini);
-    GapSettings.Top = 7;
-    w.FilenameEdit1->setFileName(QStringLiteral("Ω.bin"));
+    w.settings.GapSettings.Top = 7;
+    w.imageField->setFileName(QStringLiteral("Ω.bin"));
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
@@ -138,7 +135,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
         const int questions = 5 + (unsaved ? 1 : 0);
         for (int noAt = 0; noAt <= questions; ++noAt) {
             TOrvaneFontEditorMain w(nullptr, ini);
-            UnsavedChanges = unsaved;
+            w.fontSession.UnsavedChanges = unsaved;
             boxes.clear();
             boxes.answerYes(noAt);
             boxes.answer(MsgAnswer::No);
@@ -177,12 +174,12 @@ TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAl
     w.show();
     boxes.answerYes(2);
     boxes.answer(MsgAnswer::No);
-    w.Button4->click();
+    w.exitButton->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(ini));
     boxes.clear();
     boxes.answerYes(5);
-    w.Button4->click();
+    w.exitButton->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QFile::exists(ini));
     EXPECT_EQ(boxes.texts().first(), kCloseQuestions.first());
@@ -193,11 +190,11 @@ TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
     TOrvaneFontEditorMain w(nullptr, ini);
     CharRecord r;
     r.Index = 5;
-    w.dxMemData1->appendAndPost(r);
-    EXPECT_TRUE(UnsavedChanges);
-    UnsavedChanges = false;
-    w.dxMemData1->editAndPost([](CharRecord&) {});
-    EXPECT_TRUE(UnsavedChanges);
+    w.characters->appendAndPost(r);
+    EXPECT_TRUE(w.fontSession.UnsavedChanges);
+    w.fontSession.UnsavedChanges = false;
+    w.characters->editAndPost([](CharRecord&) {});
+    EXPECT_TRUE(w.fontSession.UnsavedChanges);
 }
 
 } // namespace

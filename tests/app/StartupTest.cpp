@@ -1,5 +1,4 @@
 #include "app/OrvaneApplication.h"
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "support/TempDir.h"
 
@@ -22,21 +21,19 @@ TEST(Startup, ImageForThisRunLeavesTheSettingsTheirOwnUnlessChanged)
     };
     const Case cases[] = {{nullptr, "FontFirmwareBin=stored.bin"}, {"typed.bin", "FontFirmwareBin=typed.bin"}};
     for (const Case& c : cases) {
-        resetProcessState();
         QTemporaryDir dir;
         const QString ini =
             test::writeFile(dir, QStringLiteral("orvane.ini"), "[init]\r\nFontFirmwareBin=stored.bin\r\n");
         {
             TOrvaneFontEditorMain w(nullptr, ini);
             w.setImageForThisRun(QStringLiteral("/tmp/given.bin"));
-            EXPECT_EQ(w.FilenameEdit1->fileName(), QStringLiteral("/tmp/given.bin"));
+            EXPECT_EQ(w.imageField->fileName(), QStringLiteral("/tmp/given.bin"));
             if (c.typed)
-                w.FilenameEdit1->setFileName(QLatin1String(c.typed));
+                w.imageField->setFileName(QLatin1String(c.typed));
             w.FormClose();
         }
         EXPECT_TRUE(test::readFile(ini).contains(c.stored)) << test::readFile(ini).toStdString();
     }
-    resetProcessState();
 }
 
 TEST(Startup, QtDialogsSpeakTheLanguageOfTheWindows)

@@ -1,5 +1,4 @@
 #include "survey_window/SurveyWindow.h"
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
@@ -19,20 +18,15 @@ class SurveyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         static const QByteArray sample = makeSampleImage();
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->FilenameEdit1->setFileName(image);
+        window->imageField->setFileName(image);
     }
-    void TearDown() override
-    {
-        window.reset();
-        resetProcessState();
-    }
+    void TearDown() override { window.reset(); }
     TSurveyForm* openMap()
     {
-        window->N5->trigger();
+        window->mapAction->trigger();
         return window->findChild<TSurveyForm*>();
     }
 
@@ -68,15 +62,15 @@ TEST_F(SurveyWindowTest, ClickOnARangeSelectsItsFontAndVariant)
                                                            : v->blockRange;
         const QRect box = form->picture().boxes.at(static_cast<std::size_t>(range)).front();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, box.center());
-        EXPECT_EQ(window->ComboBox1->currentIndex(), c.font);
-        EXPECT_EQ(window->cbFontVariants->currentText(), QString::number(c.variant));
-        EXPECT_TRUE(window->Button1->isEnabled());
+        EXPECT_EQ(window->fontList->currentIndex(), c.font);
+        EXPECT_EQ(window->variantList->currentText(), QString::number(c.variant));
+        EXPECT_TRUE(window->readVariantButton->isEnabled());
         EXPECT_EQ(form->ListBox1->currentRow(), range);
     }
     // The string area belongs to no font: the lists stay as they are.
     const QRect strings = form->picture().boxes.at(static_cast<std::size_t>(form->map().strings.range)).front();
     QTest::mouseClick(form->Image1, Qt::LeftButton, {}, strings.center());
-    EXPECT_EQ(window->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(window->fontList->currentIndex(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

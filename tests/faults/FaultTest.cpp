@@ -5,7 +5,6 @@
 // the image should be, another file or other bytes under the image's name
 // than were read, another writer holding the image. Each must end in one clear message, leave no S-record
 // file behind, and leave the image byte for byte as it was.
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
 #include "string_editor/StringEditor.h"
@@ -187,29 +186,29 @@ public:
     explicit FontWriter(const QString& settings) : window_(nullptr, settings) {}
     void read(const QString& image) override
     {
-        window_.FilenameEdit1->setFileName(image);
+        window_.imageField->setFileName(image);
         window_.seFontTableOffset->setValue(kDirectory);
         window_.Button3Click();
-        ASSERT_EQ(window_.ComboBox1->count(), 1);
-        window_.ComboBox1->setCurrentIndex(0);
+        ASSERT_EQ(window_.fontList->count(), 1);
+        window_.fontList->setCurrentIndex(0);
         window_.ComboBox1Change();
         window_.Button1Click();
-        ASSERT_EQ(window_.dxMemData1->recordCount(), 4);
+        ASSERT_EQ(window_.characters->recordCount(), 4);
     }
     void edit() override
     {
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
-        window_.dxMemData1->setCurrentRow(1);
-        window_.dxMemData1->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
-        ASSERT_TRUE(UnsavedChanges);
+        window_.characters->setCurrentRow(1);
+        window_.characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
+        ASSERT_TRUE(window_.fontSession.UnsavedChanges);
     }
-    void setImageName(const QString& name) override { window_.FilenameEdit1->setFileName(name); }
+    void setImageName(const QString& name) override { window_.imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
     {
-        window_.SaveDialog1.choose = [name] { return name; };
+        window_.sRecordDialog.choose = [name] { return name; };
     }
     void write() override { window_.Button2Click(); }
-    bool editStillUnsaved() const override { return UnsavedChanges; }
+    bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
 
 private:
     TOrvaneFontEditorMain window_;
@@ -220,25 +219,25 @@ public:
     StringWriter() : form_(nullptr) {}
     void read(const QString& image) override
     {
-        form_.FilenameEdit1->setFileName(image);
+        form_.imageField->setFileName(image);
         form_.seStringOffset->setValue(kStrings);
         form_.seEndAddress->setValue(kStringsEnd);
         form_.Button1Click();
         // Three strings; two where the second page is a hole (sparse image).
-        ASSERT_GE(form_.dxMemData1->recordCount(), 2);
+        ASSERT_GE(form_.strings->recordCount(), 2);
     }
     void edit() override
     {
-        form_.dxMemData1->first();
-        form_.dxMemData1->editAndPost([](StringRecord& r) {
+        form_.strings->first();
+        form_.strings->editAndPost([](StringRecord& r) {
             r.DATA1 = QStringLiteral("Jelly");
             r.DATA1Bytes = "Jelly";
         });
     }
-    void setImageName(const QString& name) override { form_.FilenameEdit1->setFileName(name); }
+    void setImageName(const QString& name) override { form_.imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
     {
-        form_.SaveDialog1.choose = [name] { return name; };
+        form_.sRecordDialog.choose = [name] { return name; };
     }
     void write() override { form_.Button2Click(); }
     bool editStillUnsaved() const override { return true; } // the string editor keeps no such flag
@@ -304,17 +303,8 @@ void PrintTo(WriterKind k, std::ostream* os) { *os << (k == WriterKind::Font ? "
 
 class WriterFault : public ::testing::TestWithParam<std::tuple<WriterKind, FaultCase>> {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        writer.reset();
-        resetProcessState();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { writer.reset(); }
 
     std::unique_ptr<Writer> makeWriter()
     {
@@ -478,14 +468,10 @@ class NotARegularFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable();
         ASSERT_TRUE(dir.isValid());
         fifo = dir.filePath(QStringLiteral("fifo"));
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     }
-    void TearDown() override { resetProcessState(); }
-
     QTemporaryDir dir;
     QString fifo;
     ScriptedMessages boxes;
@@ -503,19 +489,19 @@ TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
     const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
     ASSERT_TRUE(writeImage(image, false));
     TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-    window.FilenameEdit1->setFileName(image);
+    window.imageField->setFileName(image);
     window.seFontTableOffset->setValue(kDirectory);
     window.Button3Click();
-    ASSERT_EQ(window.ComboBox1->count(), 1);
-    window.ComboBox1->setCurrentIndex(0);
+    ASSERT_EQ(window.fontList->count(), 1);
+    window.fontList->setCurrentIndex(0);
     window.ComboBox1Change();
     boxes.clear();
 
-    window.FilenameEdit1->setFileName(fifo);
+    window.imageField->setFileName(fifo);
     window.Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
-    EXPECT_FALSE(window.dxMemData1->isOpen() && window.dxMemData1->recordCount() > 0);
+    EXPECT_FALSE(window.characters->isOpen() && window.characters->recordCount() > 0);
 
     // "Прочесть шрифты" on it says nothing, as for any image it cannot open.
     window.Button3Click();
@@ -526,9 +512,9 @@ TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
 {
     TStringEditorForm form(nullptr);
     boxes.clear();
-    form.FilenameEdit1->setFileName(fifo);
+    form.imageField->setFileName(fifo);
     form.Button1Click();
-    EXPECT_TRUE(form.dxMemData1->isEmpty());
+    EXPECT_TRUE(form.strings->isEmpty());
 
     QString name = fifo;
     bool accept = true;

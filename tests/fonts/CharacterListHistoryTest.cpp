@@ -1,4 +1,5 @@
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
+#include "fonts/CharacterList.h"
 #include "fonts/StoredPicture.h"
 
 #include <QSignalSpy>
@@ -32,7 +33,7 @@ struct Fixture {
     {
         for (int i = 0; i < rows; ++i)
             list.appendAndPost(row(0x40 + i, i + 1));
-        history = new CharacterListHistory(&list, limit);
+        history = new EditHistory(&list, limit);
     }
     std::vector<int> widths() const
     {
@@ -48,7 +49,7 @@ struct Fixture {
     }
 
     CharacterList list;
-    CharacterListHistory* history = nullptr;
+    EditHistory* history = nullptr;
 };
 
 TEST(CharacterListHistory, EveryChangingPostIsAStepThatUndoAndRedoPutBackThroughPosts)
@@ -86,10 +87,10 @@ TEST(CharacterListHistory, AStepGathersItsPostsAndNestedStepsMakeOne)
 {
     Fixture f;
     {
-        const CharacterListHistory::Step outer(f.list, QStringLiteral("заполнение диапазона"));
+        const EditHistory::Step outer(f.list, QStringLiteral("заполнение диапазона"));
         f.setWidth(0, 7);
         {
-            const CharacterListHistory::Step inner(f.list, QStringLiteral("внутри"));
+            const EditHistory::Step inner(f.list, QStringLiteral("внутри"));
             f.setWidth(1, 7);
             f.setWidth(1, 8); // the same row again: one change, first before, last after
         }
@@ -108,10 +109,10 @@ TEST(CharacterListHistory, AStepGathersItsPostsAndNestedStepsMakeOne)
 TEST(CharacterListHistory, PostsThatChangeNothingAndEmptyStepsLeaveNoStep)
 {
     Fixture f;
-    QSignalSpy changed(f.history, &CharacterListHistory::changed);
+    QSignalSpy changed(f.history, &EditHistory::changed);
     f.setWidth(1, 2); // already 2, posted all the same
     {
-        const CharacterListHistory::Step empty(f.list, QStringLiteral("пусто"));
+        const EditHistory::Step empty(f.list, QStringLiteral("пусто"));
     }
     EXPECT_FALSE(f.history->canUndo());
     f.setWidth(1, 5);
@@ -202,15 +203,15 @@ TEST(CharacterListHistory, IsFoundFromItsListAndAStepWithoutOneDoesNothing)
 {
     CharacterList bare;
     bare.appendAndPost(row(0x41, 2));
-    EXPECT_EQ(CharacterListHistory::of(&bare), nullptr);
+    EXPECT_EQ(bare.history(), nullptr);
     {
-        const CharacterListHistory::Step step(bare, QStringLiteral("ничего"));
+        const EditHistory::Step step(bare, QStringLiteral("ничего"));
         bare.editAndPost([](CharRecord& r) { r.CharWidth = 1; });
     }
     EXPECT_EQ(bare.at(0).CharWidth, 1);
 
     Fixture f;
-    EXPECT_EQ(CharacterListHistory::of(&f.list), f.history);
+    EXPECT_EQ(f.list.history(), f.history);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "fonts/CharacterList.h"
 
+#include "base/EditHistory.h"
+#include "fonts/GlyphRendering.h"
+#include "fonts/StoredPicture.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -84,6 +88,42 @@ TEST(CharacterList, IsReadOnlyToViews)
     CharacterList list;
     list.appendAndPost(row(1));
     EXPECT_FALSE(list.flags(list.index(0, CharacterList::ColCharWidth)) & Qt::ItemIsEditable);
+}
+
+// A row as read holds its packed glyph and makes its picture when asked; a
+// stored picture replaces the glyph (also an empty one), and undo brings the
+// packed glyph back.
+TEST(CharacterList, ARowAsReadShowsItsPackedGlyphUntilAPictureIsStored)
+{
+    CharacterList list;
+    CharRecord r = row(0x41);
+    r.CharWidth = 3;
+    r.CharHeight = 10;
+    r.GlyphWidth = 3;
+    r.Glyph = QByteArray("\x01\x80\x00\x02", 4); // two bytes short: column 2 of band 1 is background
+    list.appendAndPost(r);
+    auto* history = new EditHistory(&list);
+
+    const QImage shown = list.picture(0);
+    ASSERT_EQ(shown.size(), QSize(3, 10));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool ink = (x == 0 && y == 0) || (x == 1 && y == 7) || (x == 0 && y == 9);
+            EXPECT_EQ(shown.pixel(x, y), ink ? kInk : kBackground) << x << "," << y;
+        }
+    EXPECT_FALSE(hasOwnPicture(list.at(0)));
+
+    for (const QImage& stored : {QImage(5, 10, QImage::Format_RGB32), QImage()}) {
+        QImage picture = stored;
+        if (!picture.isNull())
+            picture.fill(kInk);
+        ASSERT_EQ(StoreSimbol(list, 0x41, picture, false), kSimbolStored);
+        EXPECT_TRUE(hasOwnPicture(list.at(0)));
+        EXPECT_EQ(list.picture(0).size(), picture.size());
+        ASSERT_TRUE(history->undo());
+        EXPECT_TRUE(sameRecord(list.at(0), r));
+        EXPECT_EQ(list.picture(0), shown);
+    }
 }
 
 } // namespace

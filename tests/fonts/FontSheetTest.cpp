@@ -68,7 +68,7 @@ TEST(FontSheet, GlyphPixelsAreInkWhereThePackerWouldSetBits)
     // Code 0x41: ink at (0,0) and (2,7); a dark grey pixel at (1,3) is not ink.
     CharRecord a = glyphRow(0x41, 3, 8, {{0, 0}, {2, 7}});
     {
-        QImage p = pictureFromStored(a.Data);
+        QImage p = pictureOf(a);
         p.setPixel(1, 3, qRgb(16, 16, 16));
         a.Data = pictureToStored(p);
     }

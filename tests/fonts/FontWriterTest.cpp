@@ -2,6 +2,7 @@
 
 #include "fonts/FontRecordFixtures.h"
 #include "fonts/GlyphPacking.h"
+#include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
 
 #include <QImage>
@@ -420,6 +421,59 @@ TEST(FontWriter, RandomProportionalFontsRoundTrip)
         clearPadding(expected, h, glyphs);
         EXPECT_EQ(layout.block, expected) << round;
     }
+}
+
+// The reader's rows keep their glyphs packed; the writer packs them from those
+// bytes. Whatever the rows then go through (nothing, a narrower width, a fixed
+// character reduced to width 1), the written bytes are those that packing the
+// rows' pictures gives.
+TEST(FontWriter, RowsAsReadAreWrittenAsTheirPicturesWouldBe)
+{
+    std::mt19937 rng(18);
+    int written = 0;
+    for (int round = 0; round < 100; ++round) {
+        const bool fixed = round % 2 == 1;
+        const int h = 1 + static_cast<int>(rng() % 20);
+        const int bands = (h + 7) / 8;
+        const int count = 2 + static_cast<int>(rng() % 12);
+        const int fixedWidth = 1 + static_cast<int>(rng() % 9);
+        QByteArray table(count * 4, '\0');
+        int p = 8;
+        for (int c = 0; c < count; ++c) {
+            const int w = fixed ? fixedWidth : static_cast<int>(rng() % 10);
+            table[c * 4] = static_cast<char>(w > 0 || c == count - 1);
+            table[c * 4 + 1] = static_cast<char>(c == count - 1 ? std::max(w, 1) : w);
+            table[c * 4 + 2] = static_cast<char>(p & 0xFF);
+            table[c * 4 + 3] = static_cast<char>(p >> 8);
+            p += (c == count - 1 ? std::max(w, 1) : w) * bands;
+        }
+        const auto dataSize =
+            static_cast<std::uint16_t>(fixed ? count * fixedWidth * bands + static_cast<int>(rng() % 4) : p);
+        const QByteArray block = randomBytes(dataSize, static_cast<unsigned>(round));
+        const GlyphTableHeader header =
+            headerWith({static_cast<std::uint8_t>(fixed ? fixedWidth : 0), static_cast<std::uint8_t>(h),
+                        static_cast<std::uint16_t>(count - 1), fixed ? 0u : 0x20u, 0x40});
+        std::vector<CharRecord> read =
+            fixed ? FixedGlyphRows(header, view(block)) : ProportionalGlyphRows(header, view(table), view(block));
+        // One row narrowed without a new picture (not the kept last one).
+        const auto narrowed = static_cast<std::size_t>(rng() % static_cast<unsigned>(count - 1));
+        if (read[narrowed].CharWidth > 1)
+            read[narrowed].CharWidth = fixed ? 1 : read[narrowed].CharWidth - 1;
+        std::vector<CharRecord> pictures = read;
+        for (CharRecord& r : pictures) {
+            r.Data = pictureToStored(pictureOf(r));
+            r.Glyph.clear();
+            r.GlyphWidth = 0;
+        }
+        const FontLayout fromBytes = layoutFont(entryWith(dataSize), header, read);
+        const FontLayout fromPictures = layoutFont(entryWith(dataSize), header, pictures);
+        ASSERT_EQ(fromBytes.ok(), fromPictures.ok()) << round;
+        EXPECT_EQ(fromBytes.block, fromPictures.block) << round;
+        EXPECT_EQ(fromBytes.charTable, fromPictures.charTable) << round;
+        EXPECT_EQ(fromBytes.glyphsWritten, fromPictures.glyphsWritten) << round;
+        written += fromBytes.ok() ? 1 : 0;
+    }
+    EXPECT_GT(written, 80); // the layouts were written, not refused
 }
 
 } // namespace

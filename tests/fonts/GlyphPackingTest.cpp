@@ -191,3 +191,32 @@ TEST(PackGlyph, NeverWritesOutsideTheBlock)
 }
 
 } // namespace
+
+namespace {
+
+// Packing a read glyph straight from its bytes gives what packing its picture
+// gives, for every pair of glyph and write widths, heights across band edges,
+// and glyphs cut short by their block.
+TEST(RepackGlyph, MatchesPackingTheUnpackedPicture)
+{
+    std::mt19937 random(18);
+    for (int gw = 0; gw <= 12; ++gw) {
+        for (int w : {0, 1, gw / 2, gw, gw + 3}) {
+            for (int h : {0, 1, 7, 8, 9, 12, 16, 17, 33}) {
+                std::vector<std::uint8_t> glyph(GlyphBytes(gw, h));
+                for (std::uint8_t& b : glyph)
+                    b = static_cast<std::uint8_t>(random());
+                for (std::size_t cut : {glyph.size(), glyph.size() / 2, std::size_t{0}}) {
+                    const Bytes bytes(glyph.data(), cut);
+                    std::vector<std::uint8_t> viaPicture(GlyphBytes(w, h) + 5, 0), direct(viaPicture.size(), 0);
+                    PackGlyph(UnpackGlyph(bytes, gw, h), w, MutableBytes(viaPicture), 3, h);
+                    RepackGlyph(bytes, gw, h, w, MutableBytes(direct), 3, h);
+                    ASSERT_EQ(direct, viaPicture)
+                        << "glyph width " << gw << ", width " << w << ", height " << h << ", cut " << cut;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

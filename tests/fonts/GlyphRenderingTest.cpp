@@ -184,7 +184,7 @@ TEST_F(StoreSimbolTest, StoresThePictureAndTheWidthOnlyForAProportionalVariant)
         EXPECT_EQ(list.currentRow(), 2);
         EXPECT_EQ(posts.count(), 1);
         const CharRecord& after = list.at(2);
-        EXPECT_TRUE(samePixels(pictureFromStored(after.Data), picture));
+        EXPECT_TRUE(samePixels(pictureOf(after), picture));
         EXPECT_EQ(after.CharWidth, fixed ? 6 : 9);
         EXPECT_EQ(after.CharHeight, kHeight); // a lower picture leaves the height
         EXPECT_EQ(after.Index, before.Index);

@@ -22,7 +22,7 @@ FontEntry entryOf(const SlotSpec& s) { return FontEntry::fromBytes(bytesOf(slotB
 void expectPicture(const CharRecord& r, const QByteArray& bytes, int w, int h)
 {
     const QImage want = UnpackGlyph(bytesOf(bytes), w, h);
-    const QImage got = pictureFromStored(r.Data);
+    const QImage got = pictureOf(r);
     ASSERT_EQ(got.size(), want.size()) << "code " << r.Index;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -135,7 +135,8 @@ TEST_F(ReaderTest, ProportionalKeepsPresentFlagsAndStoresTheComputedSize)
     }
     expectPicture(list.at(0), block.mid(0, 10), 5, 16);
     expectPicture(list.at(1), block.mid(10, 10), 5, 16);
-    EXPECT_TRUE(list.at(2).Data.isEmpty()); // width 0: no picture, no bytes
+    EXPECT_TRUE(pictureOf(list.at(2)).isNull()); // width 0: no picture, no bytes
+    EXPECT_TRUE(list.at(2).Glyph.isEmpty());
     expectPicture(list.at(3), block.mid(20, 14), 7, 16);
 }
 
@@ -210,7 +211,7 @@ TEST_F(ReaderTest, GlyphsPastTheBlockShowBackgroundForTheMissingPart)
     ASSERT_EQ(list.recordCount(), 4);
     const int inkColumns[] = {4, 2, 0, 0};
     for (int c = 0; c < 4; ++c) {
-        const QImage p = pictureFromStored(list.at(c).Data);
+        const QImage p = pictureOf(list.at(c));
         ASSERT_EQ(p.size(), QSize(4, 8));
         for (int x = 0; x < 4; ++x)
             for (int y = 0; y < 8; ++y)
@@ -280,9 +281,10 @@ TEST_F(ReaderTest, BadImagesReadWithoutCrashAndMissingBytesAsZero)
         const bool fileLacksBlock = header.BitmapOffset() >= static_cast<std::uint32_t>(c.fileSize);
         for (int i = 0; i < c.rows; i += 1 + c.rows / 64) {
             const CharRecord& row = list.at(i);
-            const QImage p = pictureFromStored(row.Data);
+            const QImage p = pictureOf(row);
             if (row.CharWidth == 0 || row.CharHeight == 0) {
-                EXPECT_TRUE(row.Data.isEmpty()) << c.what << " row " << i;
+                EXPECT_TRUE(p.isNull()) << c.what << " row " << i;
+                EXPECT_TRUE(row.Glyph.isEmpty()) << c.what << " row " << i;
                 continue;
             }
             ASSERT_EQ(p.size(), QSize(row.CharWidth, row.CharHeight)) << c.what << " row " << i;
@@ -309,8 +311,8 @@ TEST_F(ReaderTest, WrappedSizeShowsOnlyTheGlyphsInsideTheWrappedBlock)
         ReadProportionalGlyphs(entry, headerOf({0, 16, 1, tableAt, blockAt}), file, list, loadedEntry, loadedHeader),
         0);
     EXPECT_EQ(entry.DataSize(), 10);
-    const QImage inside = pictureFromStored(list.at(0).Data);
-    const QImage outside = pictureFromStored(list.at(1).Data);
+    const QImage inside = pictureOf(list.at(0));
+    const QImage outside = pictureOf(list.at(1));
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(inside.pixel(x, y), kInk);

@@ -1,4 +1,5 @@
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
+#include "fonts/CharacterList.h"
 #include "fonts/RangeFill.h"
 
 #include "fonts/GlyphFixtures.h"
@@ -14,7 +15,7 @@ TEST(RangeFillHistory, AWholeFillIsOneStepThatUndoesEveryRowItDrew)
 {
     CharacterList list;
     fillList(list, 0, 0x50, 6, 14, false);
-    auto* history = new CharacterListHistory(&list);
+    auto* history = new EditHistory(&list);
     const std::vector<CharRecord> before = list.records();
     RenderOptions o;
     o.font = dejaVuSans(11);

@@ -69,7 +69,7 @@ TEST_P(RangeFill, DrawsConsecutiveCharactersIntoTheRowsOfTheCodes)
         }
         const auto simbol = std::uint8_t(c.start + (code - c.from));
         const QImage expected = drawn(simbol, o);
-        const QImage got = pictureFromStored(row.Data);
+        const QImage got = pictureOf(row);
         EXPECT_TRUE(samePixels(got, expected)) << "code " << code << " simbol " << int(simbol);
         EXPECT_EQ(row.CharWidth, c.fixed ? kFixedWidth : expected.width()) << code;
         if (c.fixed) {
@@ -144,6 +144,19 @@ TEST(RangeFill, RowsOfHeightZeroKeepTheWidthOfTheirCharacters)
         EXPECT_EQ(row.CharWidth, renderedWidth(simbol, o));
         EXPECT_EQ(row.CharHeight, 0);
     }
+}
+
+TEST(RangeFill, ARangeUpToTheLastSixteenBitCodeEnds)
+{
+    CharacterList list;
+    fillList(list, 0xFFF0, 0xFFFF, 7, kHeight, false);
+    const std::vector<CharRecord> before = list.records();
+    const RangeFillResult r = FillRange(list, 0xFFFC, 0xFFFF, 0xFE, kHeight, fillOptions(false, 0));
+    EXPECT_EQ(r.stored, 4);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(list.current().Index, 0xFFFF);
+    for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(list.at(row).Data == before[static_cast<std::size_t>(row)].Data, row < 0xC) << row;
 }
 
 } // namespace

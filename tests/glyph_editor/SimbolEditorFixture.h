@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "fonts/GlyphFixtures.h"
 #include "glyph_editor/SimbolEditor.h"
@@ -24,37 +23,30 @@ class SimbolEditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        ShowSimbolEditorModal = nullptr;
         ASSERT_TRUE(dir.isValid());
         ini = dir.filePath("orvane.ini");
         window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
-        *RenderFont = dejaVuSans(12);
-        fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, kRowHeight, false);
-        UnsavedChanges = false;
+        *window->settings.RenderFont = dejaVuSans(12);
+        fillList(*window->characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        window->fontSession.UnsavedChanges = false;
     }
-    void TearDown() override
-    {
-        ShowSimbolEditorModal = nullptr;
-        window.reset();
-        resetProcessState();
-    }
+    void TearDown() override { window.reset(); }
 
     // Opens the editor on `row` as a double click does; `whileOpen` plays the
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
     {
-        window->dxMemData1->setCurrentRow(row);
-        ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+        window->characters->setCurrentRow(row);
+        window->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
-                dlg.SpeedButton8->click();
+                dlg.closeButton->click();
         };
         window->DBGridPro1DblClick();
     }
 
-    QImage storedPicture(int row) const { return pictureFromStored(window->dxMemData1->at(row).Data); }
+    QImage storedPicture(int row) const { return pictureOf(window->characters->at(row)); }
 
     ScriptedMessages boxes;
     QTemporaryDir dir;

@@ -1,8 +1,7 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
-#include "fonts/CharacterListHistory.h"
+#include "base/EditHistory.h"
 #include "fonts/PixelEditing.h"
 #include "glyph_editor/PixelZoomView.h"
 #include "glyph_editor/SimbolEditorFixture.h"
@@ -36,21 +35,21 @@ TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
 {
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.size(), QSize(274, 270)); // closed at first: the dialog as designed
-        EXPECT_FALSE(dlg.ZoomView1->isVisible());
-        dlg.SpeedButton9->click();
-        EXPECT_TRUE(dlg.ZoomView1->isVisible());
+        EXPECT_FALSE(dlg.zoomView->isVisible());
+        dlg.zoomButton->click();
+        EXPECT_TRUE(dlg.zoomView->isVisible());
         EXPECT_EQ(dlg.height(), 270);
         EXPECT_GT(dlg.width(), 274);
-        EXPECT_TRUE(dlg.rect().contains(dlg.ZoomView1->geometry()));
-        EXPECT_GE(dlg.ZoomView1->zoom(), kMinimumZoom);
-        EXPECT_EQ(dlg.ZoomView1->picture(), dlg.GetPicture());
+        EXPECT_TRUE(dlg.rect().contains(dlg.zoomView->geometry()));
+        EXPECT_GE(dlg.zoomView->zoom(), kMinimumZoom);
+        EXPECT_EQ(dlg.zoomView->picture(), dlg.GetPicture());
 
         // A drawing replaces what the zoom shows.
         dlg.edSimbol->setText(QStringLiteral("W"));
-        EXPECT_EQ(dlg.ZoomView1->picture(), dlg.GetPicture());
+        EXPECT_EQ(dlg.zoomView->picture(), dlg.GetPicture());
 
-        dlg.SpeedButton9->click();
-        EXPECT_FALSE(dlg.ZoomView1->isVisible());
+        dlg.zoomButton->click();
+        EXPECT_FALSE(dlg.zoomView->isVisible());
         EXPECT_EQ(dlg.size(), QSize(274, 270));
     });
 }
@@ -61,29 +60,29 @@ TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsB
     ASSERT_NE(before.pixel(1, 0), kInk); // the pattern leaves (1,0) background
     ASSERT_EQ(before.pixel(0, 0), kInk);
     openOn(1, [&](TSimbolEditorDlg& dlg) {
-        dlg.SpeedButton9->click();
-        click(dlg.ZoomView1, {1, 0}, Qt::LeftButton);
-        click(dlg.ZoomView1, {0, 0}, Qt::RightButton);
+        dlg.zoomButton->click();
+        click(dlg.zoomView, {1, 0}, Qt::LeftButton);
+        click(dlg.zoomView, {0, 0}, Qt::RightButton);
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), kInk);
         EXPECT_EQ(dlg.GetPicture().pixel(0, 0), kBackground);
         EXPECT_EQ(dlg.previewHeight(), kRowHeight);
-        EXPECT_EQ(dlg.Image1->pixmap().toImage().pixel(1, 0), kInk); // the preview shows it at once
-        EXPECT_FALSE(UnsavedChanges);                                // nothing stored yet
+        EXPECT_EQ(dlg.previewImage->pixmap().toImage().pixel(1, 0), kInk); // the preview shows it at once
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);                  // nothing stored yet
 
-        dlg.SpeedButton5->click(); // "Восстановить"
+        dlg.restoreButton->click(); // "Восстановить"
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), before.pixel(1, 0));
-        EXPECT_EQ(dlg.ZoomView1->picture().pixel(0, 0), kInk);
+        EXPECT_EQ(dlg.zoomView->picture().pixel(0, 0), kInk);
 
-        click(dlg.ZoomView1, {1, 0}, Qt::LeftButton);
-        dlg.SpeedButton3->click(); // "Применить"
-        EXPECT_TRUE(UnsavedChanges);
+        click(dlg.zoomView, {1, 0}, Qt::LeftButton);
+        dlg.applyButton->click(); // "Применить"
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
     });
     EXPECT_EQ(storedPicture(1).pixel(1, 0), kInk);
     EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);
 
     // The stored edit is one step of the font editor's history.
-    ASSERT_TRUE(window->Button5->isEnabled());
-    window->Button5->click();
+    ASSERT_TRUE(window->undoButton->isEnabled());
+    window->undoButton->click();
     EXPECT_EQ(storedPicture(1), before);
 }
 

@@ -1,6 +1,5 @@
 #include "glyph_editor/SimbolEditor.h"
 
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "glyph_editor/SimbolEditorFixture.h"
 #include "support/ScriptedMessages.h"
@@ -38,11 +37,11 @@ class SimbolEditorTest : public SimbolEditorWindowTest {};
 
 TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
 {
-    const QFont fontBefore = *RenderFont;
+    const QFont fontBefore = *window->settings.RenderFont;
     bool opened = false;
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         opened = true;
-        EXPECT_EQ(SimbolEditorDlg, &dlg);
+        EXPECT_EQ(window->SimbolEditorDlg, &dlg);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
         EXPECT_EQ(dlg.size(), QSize(274, 270));
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
@@ -55,13 +54,13 @@ TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheR
         EXPECT_TRUE(samePixels(dlg.GetPicture(), storedPicture(1)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, storedPicture(1)));
         EXPECT_FALSE(dlg.Loading);
-        EXPECT_FALSE(dlg.Button9->isEnabled());
+        EXPECT_FALSE(dlg.fillButton->isEnabled());
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(*RenderFont, fontBefore);
-    EXPECT_EQ(RenderFont->pixelSize(), 12);
-    EXPECT_EQ(SimbolEditorDlg, nullptr); // released after it closed
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(*window->settings.RenderFont, fontBefore);
+    EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
+    EXPECT_EQ(window->SimbolEditorDlg, nullptr); // released after it closed
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
@@ -74,33 +73,33 @@ TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClose
         EXPECT_EQ(dlg->SimbolIndex, 0x42);
         dlg->seGapRight->setValue(5);
         dlg->move(480, 260);
-        dlg->SpeedButton8->click();
+        dlg->closeButton->click();
     });
-    emit window->DBGridPro1->doubleClicked(window->dxMemData1->index(2, CharacterList::ColData));
+    emit window->grid->doubleClicked(window->characters->index(2, CharacterList::ColData));
     EXPECT_TRUE(sawModal);
-    EXPECT_EQ(GapSettings.Right, 5);
-    EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), QPoint(480, 260));
-    EXPECT_EQ(SimbolEditorDlg, nullptr);
+    EXPECT_EQ(window->settings.GapSettings.Right, 5);
+    EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
+    EXPECT_EQ(window->SimbolEditorDlg, nullptr);
 }
 
 TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
 {
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const std::vector<std::pair<QToolButton*, QString>> buttons = {
-            {dlg.SpeedButton1, "Загрузить картинку буквы из файла"},
-            {dlg.SpeedButton2, "Выбрать шрифт"},
-            {dlg.SpeedButton3, "Применить"},
-            {dlg.SpeedButton4, "Применить выбранный шрифт"},
-            {dlg.SpeedButton5, "Восстановить"},
-            {dlg.SpeedButton6, "Предыдущий символ"},
-            {dlg.SpeedButton7, "Следующий символ"},
-            {dlg.SpeedButton8, "Закрыть"},
+            {dlg.openPictureButton, "Загрузить картинку буквы из файла"},
+            {dlg.chooseFontButton, "Выбрать шрифт"},
+            {dlg.applyButton, "Применить"},
+            {dlg.applyFontButton, "Применить выбранный шрифт"},
+            {dlg.restoreButton, "Восстановить"},
+            {dlg.previousButton, "Предыдущий символ"},
+            {dlg.nextButton, "Следующий символ"},
+            {dlg.closeButton, "Закрыть"},
         };
         for (const auto& [button, hint] : buttons) {
             EXPECT_EQ(button->toolTip(), hint);
             EXPECT_FALSE(button->icon().isNull()) << hint.toStdString();
         }
-        EXPECT_EQ(dlg.SpeedButton8->size(), QSize(29, 29));
+        EXPECT_EQ(dlg.closeButton->size(), QSize(29, 29));
     });
 }
 
@@ -122,13 +121,13 @@ TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
             EXPECT_EQ(dlg.pos(), s.expectedAtOpening);
             dlg.move(s.movedTo);
         });
-        EXPECT_EQ(QPoint(SimbolEditorLeft, SimbolEditorTop), s.movedTo);
+        EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), s.movedTo);
     }
 }
 
 TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
 {
-    GapSettings = {2, 1, 1};
+    window->settings.GapSettings = {2, 1, 1};
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 2);
         EXPECT_EQ(dlg.seGapLeft->value(), 1);
@@ -137,9 +136,9 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
         dlg.seGapLeft->setValue(-1);
         dlg.seGapRight->setValue(4);
     });
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, -1);
-    EXPECT_EQ(GapSettings.Right, 4);
+    EXPECT_EQ(window->settings.GapSettings.Top, 3);
+    EXPECT_EQ(window->settings.GapSettings.Left, -1);
+    EXPECT_EQ(window->settings.GapSettings.Right, 4);
     // The next opening of this run...
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 3);
@@ -149,12 +148,11 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
     // ...and the next run, through the settings file.
     window->FormClose();
     window.reset();
-    resetProcessState();
     window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
-    EXPECT_EQ(GapSettings.Top, 3);
-    EXPECT_EQ(GapSettings.Left, -1);
-    EXPECT_EQ(GapSettings.Right, 4);
-    fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, kRowHeight, false);
+    EXPECT_EQ(window->settings.GapSettings.Top, 3);
+    EXPECT_EQ(window->settings.GapSettings.Left, -1);
+    EXPECT_EQ(window->settings.GapSettings.Right, 4);
+    fillList(*window->characters, 0x40, 0x41, kRowWidth, kRowHeight, false);
     openOn(0, [&](TSimbolEditorDlg& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
 }
 
@@ -166,7 +164,7 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
         // выбранный шрифт" then draw nothing.
         dlg.edSimbol->clear();
         dlg.seGapLeft->setValue(2);
-        dlg.SpeedButton4->click();
+        dlg.applyFontButton->click();
         EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
         // Typing draws.
         typeText(dlg.edSimbol, QStringLiteral("W"));
@@ -179,41 +177,41 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
         const QString path = dir.filePath("ten.bmp");
         ASSERT_TRUE(patternPicture(5, 10).save(path, "BMP"));
         dlg.choosePictureFile = [&] { return path; };
-        dlg.SpeedButton1->click();
+        dlg.openPictureButton->click();
         ASSERT_EQ(dlg.GetPicture().height(), 10);
         dlg.edSimbol->setText(QStringLiteral("ж"));
         EXPECT_EQ(dlg.GetPicture().height(), 10);
         EXPECT_GT(inkCount(dlg.GetPicture()), 0);
         // "Восстановить" brings back the stored 16-high picture; the list is untouched.
-        dlg.SpeedButton5->click();
+        dlg.restoreButton->click();
         EXPECT_TRUE(samePixels(dlg.GetPicture(), stored));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
         EXPECT_EQ(dlg.seGapLeft->value(), 2);
     });
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 {
     openOn(2, [&](TSimbolEditorDlg& dlg) {
         // Unchanged preview: still posted.
-        dlg.SpeedButton3->click();
-        EXPECT_TRUE(UnsavedChanges);
-        UnsavedChanges = false;
+        dlg.applyButton->click();
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        window->fontSession.UnsavedChanges = false;
         dlg.edSimbol->setText(QStringLiteral("M"));
-        window->dxMemData1->setCurrentRow(0);
-        dlg.SpeedButton3->click();
-        EXPECT_TRUE(UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->currentRow(), 2); // located by Index
+        window->characters->setCurrentRow(0);
+        dlg.applyButton->click();
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        EXPECT_EQ(window->characters->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
-        EXPECT_EQ(window->dxMemData1->at(2).CharWidth, dlg.GetPicture().width());
+        EXPECT_EQ(window->characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
-        UnsavedChanges = false;
-        window->dxMemData1->setCurrentRow(1);
+        window->fontSession.UnsavedChanges = false;
+        window->characters->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
-        dlg.SpeedButton3->click();
-        EXPECT_FALSE(UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+        dlg.applyButton->click();
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_EQ(window->characters->currentRow(), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -222,38 +220,38 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 // its advance and gaps as the row's width.
 TEST_F(SimbolEditorTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 {
-    fillList(*window->dxMemData1, 0x40, 0x43, kRowWidth, 0, false);
+    fillList(*window->characters, 0x40, 0x43, kRowWidth, 0, false);
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         dlg.seGapLeft->setValue(2);
         dlg.seGapRight->setValue(3);
         dlg.edSimbol->setText(QStringLiteral("W"));
         EXPECT_TRUE(dlg.GetPicture().isNull());
-        dlg.SpeedButton3->click();
+        dlg.applyButton->click();
         const std::int32_t expected = renderedWidth('W', dlg.renderOptions());
         EXPECT_GT(expected, 5);
-        EXPECT_EQ(window->dxMemData1->at(1).CharWidth, expected);
-        EXPECT_EQ(window->dxMemData1->at(1).CharHeight, 0);
+        EXPECT_EQ(window->characters->at(1).CharWidth, expected);
+        EXPECT_EQ(window->characters->at(1).CharHeight, 0);
     });
 }
 
 TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    window->dxMemData1->setCurrentRow(1);
-    window->dxMemData1->editAndPost([](CharRecord& r) {
+    window->characters->setCurrentRow(1);
+    window->characters->editAndPost([](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
     });
-    UnsavedChanges = false;
-    const QFont fontBefore = *RenderFont;
+    window->fontSession.UnsavedChanges = false;
+    const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage first = dlg.GetPicture();
-        dlg.SpeedButton6->click(); // already at the first row
+        dlg.previousButton->click(); // already at the first row
         EXPECT_EQ(dlg.SimbolIndex, 0x40);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), first));
 
-        dlg.SpeedButton7->click();
+        dlg.nextButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         EXPECT_EQ(dlg.SimbolHeight, 12);
@@ -262,21 +260,21 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(window->dxMemData1->currentRow(), 1);
+        EXPECT_EQ(window->characters->currentRow(), 1);
 
-        dlg.SpeedButton7->click();
-        dlg.SpeedButton7->click();
+        dlg.nextButton->click();
+        dlg.nextButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x43);
         EXPECT_EQ(dlg.SimbolHeight, kRowHeight); // back from 12: the range grew again
         EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
-        dlg.SpeedButton7->click(); // the last row
+        dlg.nextButton->click(); // the last row
         EXPECT_EQ(dlg.SimbolIndex, 0x43);
-        dlg.SpeedButton6->click();
+        dlg.previousButton->click();
         EXPECT_EQ(dlg.SimbolIndex, 0x42);
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
     });
-    EXPECT_EQ(*RenderFont, fontBefore);
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(*window->settings.RenderFont, fontBefore);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
@@ -309,15 +307,15 @@ TEST_F(SimbolEditorTest, TheHeightFieldSetsTheRenderFontsPixelSizeOnlyOutsideLoa
 {
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         dlg.seFontHeight->setValue(9);
-        EXPECT_EQ(RenderFont->pixelSize(), 9);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), 9);
         EXPECT_EQ(dlg.GetPicture().height(), kRowHeight);
         dlg.seFontHeight->setValue(40); // above the row's height: held at it
         EXPECT_EQ(dlg.seFontHeight->value(), kRowHeight);
-        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), kRowHeight);
         dlg.BeginLoad();
         dlg.seFontHeight->setValue(5);
         dlg.EndLoad();
-        EXPECT_EQ(RenderFont->pixelSize(), kRowHeight);
+        EXPECT_EQ(window->settings.RenderFont->pixelSize(), kRowHeight);
     });
 }
 
@@ -333,7 +331,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
     EXPECT_EQ(largestPointSize(11, 96), 8);
     const FontCase cases[] = {{16, 72}, {11, 72}, {16, 6}, {16, 12}, {30, 14}};
     for (const FontCase& c : cases) {
-        fillList(*window->dxMemData1, 0x40, 0x41, kRowWidth, c.rowHeight, false);
+        fillList(*window->characters, 0x40, 0x41, kRowWidth, c.rowHeight, false);
         openOn(0, [&](TSimbolEditorDlg& dlg) {
             QFont started;
             dlg.chooseFont = [&](const QFont& start) {
@@ -343,28 +341,28 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
                 f.setUnderline(true);
                 return std::optional<QFont>(f);
             };
-            const QFont before = *RenderFont;
-            dlg.SpeedButton2->click();
+            const QFont before = *window->settings.RenderFont;
+            dlg.chooseFontButton->click();
             EXPECT_EQ(started, before); // the dialog starts from the render font
             const qreal points = std::min<qreal>(c.chosenPoints, largestPointSize(c.rowHeight, dpi));
             const int pixels = qRound(points * dpi / 72.0);
-            EXPECT_EQ(RenderFont->pixelSize(), pixels) << c.rowHeight << " " << c.chosenPoints;
-            EXPECT_LE(RenderFont->pixelSize(), c.rowHeight);
-            EXPECT_TRUE(RenderFont->underline());
+            EXPECT_EQ(window->settings.RenderFont->pixelSize(), pixels) << c.rowHeight << " " << c.chosenPoints;
+            EXPECT_LE(window->settings.RenderFont->pixelSize(), c.rowHeight);
+            EXPECT_TRUE(window->settings.RenderFont->underline());
             EXPECT_EQ(dlg.seFontHeight->value(), pixels);
             // The preview was redrawn in the new font.
             QImage expected;
             RenderSimbol(expected, c.rowHeight, '@', dlg.renderOptions());
             EXPECT_TRUE(samePixels(dlg.GetPicture(), expected));
         });
-        *RenderFont = dejaVuSans(12);
+        *window->settings.RenderFont = dejaVuSans(12);
     }
     // Cancelled: nothing changes.
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         const QImage shown = dlg.GetPicture();
         dlg.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-        dlg.SpeedButton2->click();
-        EXPECT_EQ(*RenderFont, dejaVuSans(12));
+        dlg.chooseFontButton->click();
+        EXPECT_EQ(*window->settings.RenderFont, dejaVuSans(12));
         EXPECT_TRUE(samePixels(dlg.GetPicture(), shown));
     });
 }
@@ -374,7 +372,7 @@ TEST_F(SimbolEditorTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
     openOn(1, [&](TSimbolEditorDlg& dlg) {
         EXPECT_FALSE(dlg.cbSmoothing->isChecked());
         dlg.cbSmoothing->click();
-        EXPECT_TRUE(RenderFont->styleStrategy() & QFont::PreferAntialias);
+        EXPECT_TRUE(window->settings.RenderFont->styleStrategy() & QFont::PreferAntialias);
         dlg.edSimbol->setText(QStringLiteral("S"));
         int other = 0;
         const QImage img = dlg.GetPicture();
@@ -409,7 +407,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
                 ASSERT_TRUE(patternPicture(c.width, c.height).save(path, "BMP"));
             }
             dlg.choosePictureFile = [&] { return path; };
-            dlg.SpeedButton1->click();
+            dlg.openPictureButton->click();
             if (c.message.isEmpty()) {
                 EXPECT_TRUE(boxes.shown().empty());
                 EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(c.width, c.height)));
@@ -426,26 +424,26 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
         boxes.clear();
         const QImage before = dlg.GetPicture();
         dlg.choosePictureFile = [] { return QString(); };
-        dlg.SpeedButton1->click();
+        dlg.openPictureButton->click();
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
     });
-    EXPECT_FALSE(UnsavedChanges); // imported pictures reach the row only through "Применить"
+    EXPECT_FALSE(window->fontSession.UnsavedChanges); // imported pictures reach the row only through "Применить"
 }
 
 TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
 {
-    fillList(*window->dxMemData1, 0x40, 0x41, 8, kRowHeight, true);
+    fillList(*window->characters, 0x40, 0x41, 8, kRowHeight, true);
     openOn(0, [&](TSimbolEditorDlg& dlg) {
         for (const auto& [width, shown] : {std::pair{12, 8}, std::pair{6, 6}}) {
             const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
             ASSERT_TRUE(patternPicture(width, 10).save(path, "BMP"));
             dlg.choosePictureFile = [&] { return path; };
-            dlg.SpeedButton1->click();
+            dlg.openPictureButton->click();
             EXPECT_EQ(dlg.GetPicture().width(), shown);
         }
-        dlg.SpeedButton3->click();
-        EXPECT_EQ(window->dxMemData1->at(0).CharWidth, 8); // fixed: the width stays
+        dlg.applyButton->click();
+        EXPECT_EQ(window->characters->at(0).CharWidth, 8); // fixed: the width stays
         EXPECT_EQ(storedPicture(0).width(), 6);
     });
 }
@@ -477,29 +475,30 @@ TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
             dlg.edEndSimbol->setText(QString::fromUtf8(c.end));
             dlg.seSimbolFrom->setValue(c.from);
             dlg.seSimbolTo->setValue(c.to);
-            EXPECT_EQ(dlg.Button9->isEnabled(), c.enabled) << c.start << " " << c.end << " " << c.from << " " << c.to;
+            EXPECT_EQ(dlg.fillButton->isEnabled(), c.enabled)
+                << c.start << " " << c.end << " " << c.from << " " << c.to;
         }
     });
 }
 
 TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
 {
-    fillList(*window->dxMemData1, 0, 0x7F, kRowWidth, kRowHeight, false);
+    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
     openOn(0x41, [&](TSimbolEditorDlg& dlg) {
         const QImage shown = dlg.GetPicture();
         // An empty start character: enabled, and a click does nothing.
         dlg.edEndSimbol->setText(QStringLiteral("b"));
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
-        ASSERT_TRUE(dlg.Button9->isEnabled());
-        UnsavedChanges = false;
-        dlg.Button9->click();
-        EXPECT_FALSE(UnsavedChanges);
+        ASSERT_TRUE(dlg.fillButton->isEnabled());
+        window->fontSession.UnsavedChanges = false;
+        dlg.fillButton->click();
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
 
         dlg.edStartSimbol->setText(QStringLiteral("a"));
-        dlg.Button9->click();
-        EXPECT_TRUE(UnsavedChanges);
-        EXPECT_EQ(window->dxMemData1->current().Index, 0x7F);
+        dlg.fillButton->click();
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        EXPECT_EQ(window->characters->current().Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());
@@ -510,9 +509,9 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         // Enter in a field does not start another fill.
-        UnsavedChanges = false;
+        window->fontSession.UnsavedChanges = false;
         QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
-        EXPECT_FALSE(UnsavedChanges);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -555,7 +554,7 @@ TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
         dlg.edStartSimbol->setText(QStringLiteral("Ш"));
         dlg.edEndSimbol->setText(QStringLiteral("Щ"));
         // Kept for looking at.
-        dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/SimbolEditorDlg.png"));
+        dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/window->SimbolEditorDlg.png"));
     });
 }
 

@@ -117,7 +117,7 @@ std::vector<CharRecord> blankRows(int count, int width, int height, bool fixed)
 QStringList inkOf(const CharRecord& r)
 {
     QStringList ink;
-    const QImage p = pictureFromStored(r.Data);
+    const QImage p = pictureOf(r);
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x)
             if (isInk(p.pixel(x, y)))
@@ -151,7 +151,7 @@ TEST(BdfImport, ProportionalGlyphsTakeTheirAdvanceAndBecomePresent)
     ASSERT_TRUE(result.problems.isEmpty());
     EXPECT_EQ(rows[65].CharWidth, 4);
     EXPECT_EQ(rows[65].CharPresent, 1);
-    EXPECT_EQ(pictureFromStored(rows[65].Data).size(), QSize(4, 10));
+    EXPECT_EQ(pictureOf(rows[65]).size(), QSize(4, 10));
     EXPECT_EQ(rows[66].CharWidth, 6);
     EXPECT_EQ(rows[64].CharPresent, 0);
 }
@@ -190,6 +190,7 @@ TEST(BdfImport, RefusalsLeaveEveryRowAsItWas)
         EXPECT_EQ(result.replaced, 0);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].Data, before[i].Data);
+            EXPECT_EQ(rows[i].Glyph, before[i].Glyph);
             EXPECT_EQ(rows[i].CharWidth, before[i].CharWidth);
             EXPECT_EQ(rows[i].CharPresent, before[i].CharPresent);
         }
@@ -295,7 +296,7 @@ TEST(BdfWriter, WrittenFontsReadBackGlyphForGlyph)
         EXPECT_EQ(glyph.height, 12);
         EXPECT_EQ(glyph.xOffset, 0);
         EXPECT_EQ(glyph.yOffset, 0);
-        const QImage p = pictureFromStored(row.Data);
+        const QImage p = pictureOf(row);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < row.CharWidth; ++x)
                 EXPECT_EQ(glyph.pixel(x, y), isInk(p.pixel(x, y))) << row.Index << " " << x << "," << y;

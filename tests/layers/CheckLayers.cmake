@@ -1,6 +1,7 @@
 # Checks that every folder includes only its own headers and those of folders
-# on a lower level, and that no code below the widgets includes a Qt Widgets
-# header. Run as: cmake -DROOT=<source dir> -DQT_WIDGETS_DIR=<dir> -P CheckLayers.cmake
+# on a lower level, that no code below the widgets includes a Qt Widgets
+# header, and that no folder keeps mutable state at namespace scope (state
+# belongs to the sessions the windows own). Run as: cmake -DROOT=<source dir> -DQT_WIDGETS_DIR=<dir> -P CheckLayers.cmake
 #
 # Levels, lowest first; folders of one level are separated by commas and may
 # not include each other (ARCHITECTURE.md explains them):
@@ -52,8 +53,6 @@ foreach(group IN LISTS levels)
           if(NOT DEFINED level_${target})
             message(SEND_ERROR "${rel}: includes a folder with no level: ${line}")
             math(EXPR failures "${failures} + 1")
-          elseif(line MATCHES "app/ProcessState.h")
-            # TEMPORARY: the process-wide values move into session objects.
           elseif(NOT target STREQUAL folder AND NOT level_${target} LESS own)
             message(SEND_ERROR "${rel}: ${folder}/ (level ${own}) includes ${target}/ (level ${level_${target}}): ${line}")
             math(EXPR failures "${failures} + 1")
@@ -70,7 +69,44 @@ foreach(group IN LISTS levels)
   endforeach()
 endforeach()
 
+# Mutable state at namespace scope. Namespace contents are not indented here,
+# so a declaration that starts in column 0 is at namespace scope: one that is a
+# variable (no parenthesis, ends in "=", "{" or ";") must be const or constexpr.
+# main() lives in main.cpp files, which may keep what they like. The one
+# exception is the message-box service: like the QApplication it stands for,
+# it is one per process, installed by main() and replaced by the tests.
+set(allowed_state "widgets/MessageService.cpp: MessageService\\* installed = nullptr;")
+foreach(group IN LISTS levels)
+  string(REPLACE "," ";" group "${group}")
+  foreach(folder ${group})
+    file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+    foreach(src IN LISTS sources)
+      file(RELATIVE_PATH rel "${ROOT}" "${src}")
+      if(rel MATCHES "/main.cpp$")
+        continue()
+      endif()
+      file(STRINGS "${src}" declarations REGEX "^[A-Za-z_]")
+      foreach(line IN LISTS declarations)
+        # Template arguments may hold parentheses (std::function<void(int)>).
+        string(REGEX REPLACE "<[^<>]*>" "<>" bare "${line}")
+        string(REGEX REPLACE "<[^<>]*>" "<>" bare "${bare}")
+        if(NOT bare MATCHES "^[A-Za-z_][^()]*[ *&>][A-Za-z_][A-Za-z0-9_]*(\\[[^]]*\\])?[ ]*(=[^=]|{|;)")
+          continue()
+        endif()
+        if(line MATCHES "^(inline |static |extern )*(const|constexpr|using|typedef|namespace|class|struct|enum|template|friend|return|Q_)[ (<]"
+           OR line MATCHES "^(inline |static |extern )*[^=]*[ *&]const [A-Za-z_]"
+           OR line MATCHES "^(class|struct|enum)"
+           OR "${rel}: ${line}" MATCHES "^${allowed_state}$")
+          continue()
+        endif()
+        message(SEND_ERROR "${rel}: mutable state at namespace scope: ${line}")
+        math(EXPR failures "${failures} + 1")
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} include(s) break the layers")
+  message(FATAL_ERROR "${failures} include(s) or declaration(s) break the layers")
 endif()
 message(STATUS "Layers hold: ${all_folders}")

@@ -79,7 +79,7 @@ TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
 
             // Latin and Cyrillic letters carry ink: 'A' and the phone's 'Ж' (0x86).
             for (int code : {0x41, 0x86}) {
-                const QImage p = pictureFromStored(list.at(code).Data);
+                const QImage p = pictureOf(list.at(code));
                 int ink = 0;
                 for (int y = 0; y < p.height(); ++y)
                     for (int x = 0; x < p.width(); ++x)
@@ -100,7 +100,7 @@ TEST_F(SampleFiles, FontsReadBackThroughTheReadersAndRepackExactly)
                 ASSERT_GT(w, 0);
                 ASSERT_EQ(static_cast<std::size_t>(row.Offset), p) << "code " << row.Index;
                 ASSERT_TRUE(rangeInside(p, GlyphBytes(w, h.Height()), out.size()));
-                PackGlyph(pictureFromStored(row.Data), w, out, p, h.Height());
+                PackGlyph(pictureOf(row), w, out, p, h.Height());
                 p += GlyphBytes(w, h.Height());
             }
             EXPECT_EQ(p, static_cast<std::size_t>(block.size()));

@@ -1,5 +1,4 @@
 #include "string_editor/StringEditor.h"
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
 #include "string_editor/StringItemEditor.h"
 #include "strings/TranslationTable.h"
@@ -60,24 +59,17 @@ class StringEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable{};
         ASSERT_TRUE(dir.isValid());
         // A table that loads and maps nothing, so that creation shows no box.
-        TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
-    }
-    void TearDown() override
-    {
-        LoadedTranslationTable = TranslationTable{};
-        resetProcessState();
+        paths.TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
     }
 
     // A form over an image holding `area` at offset 0x40, with its fields set to read it.
     std::unique_ptr<TStringEditorForm> formOver(const QByteArray& area, const QString& name = "image.bin")
     {
         imagePath = test::writeFile(dir, name, imageWith(0x40 + area.size() + 0x20, 0x40, area));
-        StringImagePath = imagePath;
-        auto form = std::make_unique<TStringEditorForm>();
+        paths.StringImagePath = imagePath;
+        auto form = std::make_unique<TStringEditorForm>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x40 + static_cast<int>(area.size()));
         return form;
@@ -86,59 +78,61 @@ protected:
     std::vector<QString> texts(const TStringEditorForm& form) const
     {
         std::vector<QString> out;
-        for (const StringRecord& r : form.dxMemData1->records())
+        for (const StringRecord& r : form.strings->records())
             out.push_back(r.DATA1);
         return out;
     }
 
     QTemporaryDir dir;
     QString imagePath;
+    // The values the main window would share with the editor.
+    StringEditorSettings paths;
     ScriptedMessages boxes;
 };
 
 TEST_F(StringEditorTest, OpensAsDesigned)
 {
-    StringImagePath = "./S10XEVL1.BIN";
-    TStringEditorForm form;
+    paths.StringImagePath = "./S10XEVL1.BIN";
+    TStringEditorForm form(nullptr, &paths);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактор строк"));
     EXPECT_EQ(form.size(), QSize(555, 497));
     EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("227670"));
     EXPECT_EQ(form.seEndAddress->text(), QStringLiteral("229A30"));
     EXPECT_EQ(form.seStringOffset->alignment(), Qt::AlignCenter);
-    EXPECT_FALSE(form.RxSpeedButton1->isEnabled());
-    EXPECT_EQ(form.RxSpeedButton1->text(), QStringLiteral("Создать SREC-файл"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("Прочесть"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("Выход"));
-    EXPECT_EQ(form.GroupBox1->title(), QStringLiteral("Адреса таблицы строк"));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Начало"));
-    EXPECT_EQ(form.Label2->text(), QStringLiteral("Конец"));
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("Файл прошивки"));
-    EXPECT_EQ(form.Label6->text(), QStringLiteral("Таблица перекодировки"));
-    EXPECT_TRUE(form.Label4->font().bold());
+    EXPECT_FALSE(form.writeButton->isEnabled());
+    EXPECT_EQ(form.writeButton->text(), QStringLiteral("Создать SREC-файл"));
+    EXPECT_EQ(form.readButton->text(), QStringLiteral("Прочесть"));
+    EXPECT_EQ(form.exitButton->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(form.addressBox->title(), QStringLiteral("Адреса таблицы строк"));
+    EXPECT_EQ(form.startLabel->text(), QStringLiteral("Начало"));
+    EXPECT_EQ(form.endLabel->text(), QStringLiteral("Конец"));
+    EXPECT_EQ(form.imageLabel->text(), QStringLiteral("Файл прошивки"));
+    EXPECT_EQ(form.tableLabel->text(), QStringLiteral("Таблица перекодировки"));
+    EXPECT_TRUE(form.startUnitLabel->font().bold());
     EXPECT_TRUE(form.cbUpdateFirmwareFile->isChecked());
     EXPECT_EQ(form.cbUpdateFirmwareFile->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(form.FilenameEdit1->fileName(), QStringLiteral("./S10XEVL1.BIN"));
-    EXPECT_EQ(form.FilenameEdit2->fileName(), TranslationTablePath);
-    EXPECT_EQ(form.FilenameEdit1->filter(), QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
-    EXPECT_EQ(form.FilenameEdit1->filterIndex(), 2);
-    EXPECT_TRUE(form.FilenameEdit2->filter().endsWith(QStringLiteral("|*.tra")));
-    EXPECT_EQ(form.FilenameEdit2->filterIndex(), 2);
-    EXPECT_EQ(form.SaveDialog1.defaultExt, QStringLiteral("s3"));
-    EXPECT_EQ(form.SaveDialog1.filter, QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3"));
-    EXPECT_EQ(form.SaveDialog1.filterIndex, 2);
-    EXPECT_EQ(form.dxMemData1->recordCount(), 0);
-    EXPECT_EQ(StringEditorForm, &form);
+    EXPECT_EQ(form.imageField->fileName(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(form.tableField->fileName(), paths.TranslationTablePath);
+    EXPECT_EQ(form.imageField->filter(), QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    EXPECT_EQ(form.imageField->filterIndex(), 2);
+    EXPECT_TRUE(form.tableField->filter().endsWith(QStringLiteral("|*.tra")));
+    EXPECT_EQ(form.tableField->filterIndex(), 2);
+    EXPECT_EQ(form.sRecordDialog.defaultExt, QStringLiteral("s3"));
+    EXPECT_EQ(form.sRecordDialog.filter, QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3"));
+    EXPECT_EQ(form.sRecordDialog.filterIndex, 2);
+    EXPECT_EQ(form.strings->recordCount(), 0);
+    EXPECT_EQ(form.parentWidget(), nullptr);
 
     const QStringList captions = {"Поз", "Смещение", "Длина", "", "Строка"};
     const int widths[] = {43, 83, 64};
     for (int c = 0; c < StringList::ColumnCount; ++c) {
-        EXPECT_EQ(form.dxMemData1->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]) << c;
+        EXPECT_EQ(form.strings->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), captions[c]) << c;
         if (c < 3) {
-            EXPECT_EQ(form.DBGridPro1->horizontalHeader()->sectionSize(c), widths[c]) << c;
+            EXPECT_EQ(form.grid->horizontalHeader()->sectionSize(c), widths[c]) << c;
         }
     }
-    EXPECT_TRUE(form.DBGridPro1->isColumnHidden(StringList::ColDATA));
-    EXPECT_EQ(form.DBGridPro1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(form.grid->isColumnHidden(StringList::ColDATA));
+    EXPECT_EQ(form.grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -162,7 +156,8 @@ TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
         }
     }
     // The group's title must fit over the group.
-    EXPECT_LE(form.GroupBox1->fontMetrics().horizontalAdvance(form.GroupBox1->title()) + 16, form.GroupBox1->width());
+    EXPECT_LE(form.addressBox->fontMetrics().horizontalAdvance(form.addressBox->title()) + 16,
+              form.addressBox->width());
     if (const QByteArray out = qgetenv("ORVANE_SCREENSHOT_DIR"); !out.isEmpty()) {
         form.grab().save(QString::fromLocal8Bit(out) + "/string-editor.png");
         item.grab().save(QString::fromLocal8Bit(out) + "/string-item-editor.png");
@@ -171,20 +166,19 @@ TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
 
 TEST_F(StringEditorTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
 {
-    // A table loaded earlier stays in effect after the failure.
-    LoadedTranslationTable = TranslationTable::fromEntries({{0x80, 0xC0, kBothWays}});
+    // The window's own table stays empty after the failure.
     const QStringList names = {dir.filePath("missing.tra"), test::writeFile(dir, "bad.tra", "TMBX" + QByteArray(8, 0))};
     for (const QString& name : names) {
         boxes.clear();
-        TranslationTablePath = name;
-        TStringEditorForm form;
+        paths.TranslationTablePath = name;
+        TStringEditorForm form(nullptr, &paths);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
         EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
-        EXPECT_EQ(form.FilenameEdit2->fileName(), name);
-        EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
+        EXPECT_EQ(form.tableField->fileName(), name);
+        EXPECT_TRUE(form.session.LoadedTranslationTable.isEmpty());
     }
 }
 
@@ -207,36 +201,35 @@ TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
         {"CancelWithEmptyField", QString(), QString(), false},
     };
     for (const Case& c : cases) {
-        LoadedTranslationTable = TranslationTable{};
-        TranslationTablePath = "before.tra";
-        TStringEditorForm form; // its own load fails: one box
+        paths.TranslationTablePath = "before.tra";
+        TStringEditorForm form(nullptr, &paths); // its own load fails: one box
         boxes.clear();
-        form.FilenameEdit2->setFileName(c.inField);
-        form.FilenameEdit2->chooseFile = [&](const QString&) { return c.chosen; };
-        form.FilenameEdit2->browse();
+        form.tableField->setFileName(c.inField);
+        form.tableField->chooseFile = [&](const QString&) { return c.chosen; };
+        form.tableField->browse();
         const QString name = c.chosen.isEmpty() ? c.inField : c.chosen;
         if (c.loads) {
             EXPECT_TRUE(boxes.shown().empty()) << c.name;
-            EXPECT_EQ(TranslationTablePath, name) << c.name;
-            EXPECT_EQ(form.FilenameEdit2->fileName(), name) << c.name;
-            EXPECT_EQ(LoadedTranslationTable.phoneToDesktop(0x80), 0xC0) << c.name;
+            EXPECT_EQ(paths.TranslationTablePath, name) << c.name;
+            EXPECT_EQ(form.tableField->fileName(), name) << c.name;
+            EXPECT_EQ(form.session.LoadedTranslationTable.phoneToDesktop(0x80), 0xC0) << c.name;
         } else {
             ASSERT_EQ(boxes.texts(), QStringList{"Ошибка загрузки таблицы перекодировки"}) << c.name;
-            EXPECT_EQ(TranslationTablePath, QStringLiteral("before.tra")) << c.name;
-            EXPECT_EQ(form.FilenameEdit2->fileName(), c.inField) << c.name;
-            EXPECT_TRUE(LoadedTranslationTable.isEmpty()) << c.name;
+            EXPECT_EQ(paths.TranslationTablePath, QStringLiteral("before.tra")) << c.name;
+            EXPECT_EQ(form.tableField->fileName(), c.inField) << c.name;
+            EXPECT_TRUE(form.session.LoadedTranslationTable.isEmpty()) << c.name;
         }
     }
 }
 
 TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
 {
-    TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
+    paths.TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
     auto form = formOver(bytesOf({0x80, 0x81, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00, 0x44}));
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
-    const StringRecord& a = form->dxMemData1->at(0);
-    const StringRecord& b = form->dxMemData1->at(1);
+    ASSERT_EQ(form->strings->recordCount(), 2);
+    const StringRecord& a = form->strings->at(0);
+    const StringRecord& b = form->strings->at(1);
     EXPECT_EQ(a.RecId, 1);
     EXPECT_EQ(a.Offset, 0x40);
     EXPECT_EQ(a.Len, 5);
@@ -246,35 +239,35 @@ TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
     EXPECT_EQ(b.Offset, 0x45);
     EXPECT_EQ(b.Len, 2);
     EXPECT_EQ(b.DATA1, QStringLiteral("C"));
-    EXPECT_EQ(form->StringTableOffset, 0x40);
-    EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
-    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
-    EXPECT_EQ(form->DBGridPro1->currentIndex().row(), 0);
+    EXPECT_EQ(form->session.StringTableOffset, 0x40);
+    EXPECT_TRUE(form->writeButton->isEnabled());
+    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(form->grid->currentIndex().row(), 0);
     // Offsets and lengths are shown in decimal.
-    EXPECT_EQ(form->dxMemData1->index(1, StringList::ColOffset).data().toString(), QStringLiteral("69"));
+    EXPECT_EQ(form->strings->index(1, StringList::ColOffset).data().toString(), QStringLiteral("69"));
 
     // A second read replaces every row and numbers from 1 again.
-    form->dxMemData1->setCurrentRow(1);
-    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1 = "edited"; });
+    form->strings->setCurrentRow(1);
+    form->strings->editAndPost([](StringRecord& r) { r.DATA1 = "edited"; });
     form->seStringOffset->setValue(0x45);
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 1);
-    EXPECT_EQ(form->dxMemData1->at(0).RecId, 1);
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("C"));
-    EXPECT_EQ(form->StringTableOffset, 0x45);
+    ASSERT_EQ(form->strings->recordCount(), 1);
+    EXPECT_EQ(form->strings->at(0).RecId, 1);
+    EXPECT_EQ(form->strings->at(0).DATA1, QStringLiteral("C"));
+    EXPECT_EQ(form->session.StringTableOffset, 0x45);
 }
 
 TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
 {
     auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
-    form->FilenameEdit1->setFileName(dir.filePath("gone.bin"));
+    ASSERT_EQ(form->strings->recordCount(), 2);
+    form->imageField->setFileName(dir.filePath("gone.bin"));
     form->seStringOffset->setValue(0x10);
     form->Button1Click();
-    EXPECT_EQ(form->dxMemData1->recordCount(), 2);
-    EXPECT_EQ(form->StringTableOffset, 0x40);
-    EXPECT_TRUE(form->RxSpeedButton1->isEnabled());
+    EXPECT_EQ(form->strings->recordCount(), 2);
+    EXPECT_EQ(form->session.StringTableOffset, 0x40);
+    EXPECT_TRUE(form->writeButton->isEnabled());
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -290,13 +283,13 @@ TEST_F(StringEditorTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x44);
         form->Button1Click();
-        ASSERT_TRUE(form->RxSpeedButton1->isEnabled());
+        ASSERT_TRUE(form->writeButton->isEnabled());
         form->seStringOffset->setValue(c.start);
         form->seEndAddress->setValue(c.end);
         form->Button1Click();
-        EXPECT_EQ(form->dxMemData1->recordCount(), 0) << c.start;
-        EXPECT_FALSE(form->RxSpeedButton1->isEnabled()) << c.start;
-        EXPECT_EQ(form->StringTableOffset, c.start);
+        EXPECT_EQ(form->strings->recordCount(), 0) << c.start;
+        EXPECT_FALSE(form->writeButton->isEnabled()) << c.start;
+        EXPECT_EQ(form->session.StringTableOffset, c.start);
     }
 }
 
@@ -306,15 +299,15 @@ TEST_F(StringEditorTest, ImageShorterThanTheEndIsScannedAsFarAsItGoes)
     QFile::resize(imagePath, 0x40 + 3); // the image now ends inside the second slot
     form->seEndAddress->setValue(0x7FFFFFFF);
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 2);
-    EXPECT_EQ(form->dxMemData1->at(1).Len, 1);
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("B"));
+    ASSERT_EQ(form->strings->recordCount(), 2);
+    EXPECT_EQ(form->strings->at(1).Len, 1);
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("B"));
 }
 
 // Runs the writer with the save dialog answering `sRecordName` (empty: cancelled).
 void writeWith(TStringEditorForm& form, const QString& sRecordName)
 {
-    form.SaveDialog1.choose = [sRecordName] { return sRecordName; };
+    form.sRecordDialog.choose = [sRecordName] { return sRecordName; };
     form.Button2Click();
 }
 
@@ -323,14 +316,14 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     // The rows "AB" (Len 4) and "C" (Len 2) at 227670 (hex).
     const QByteArray area = bytesOf({0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00});
     const QByteArray image = imageWith(0x227670 + 0x40, 0x227670, area);
-    StringImagePath = test::writeFile(dir, "big.bin", image);
-    TStringEditorForm form;
+    paths.StringImagePath = test::writeFile(dir, "big.bin", image);
+    TStringEditorForm form(nullptr, &paths);
     form.Button1Click();
     ASSERT_EQ(texts(form), (std::vector<QString>{"AB", "C"}));
     // Changing the start field after the read does not move the table.
     form.seStringOffset->setValue(0x100);
-    form.dxMemData1->first();
-    form.dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
+    form.strings->first();
+    form.strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
 
     const QString s3 = dir.filePath("out.s3");
     writeWith(form, s3);
@@ -344,7 +337,7 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     EXPECT_TRUE(lines[3].isEmpty());
     QByteArray expected = image;
     expected.replace(0x227670, 6, bytesOf({0x58, 0x00, 0x00, 0x00, 0x43, 0x00}));
-    EXPECT_EQ(test::readFile(StringImagePath), expected) << "the end mark and what follows are not written";
+    EXPECT_EQ(test::readFile(paths.StringImagePath), expected) << "the end mark and what follows are not written";
 
     // Unedited, the rows give back exactly the bytes they were read from.
     test::writeFile(dir, "big.bin", image);
@@ -353,7 +346,7 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     const QString again = dir.filePath("again.s3");
     writeWith(form, again);
     EXPECT_EQ(test::readFile(again).split('\n').value(1), QByteArray("S30B0022767041420000430026\r"));
-    EXPECT_EQ(test::readFile(StringImagePath), image);
+    EXPECT_EQ(test::readFile(paths.StringImagePath), image);
 
     const test::SRecordReadBack back = test::runSrecCat(again);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
@@ -367,7 +360,7 @@ TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
     std::vector<std::pair<int, int>> swap;
     for (int c = 0x80; c <= 0xFF; ++c)
         swap.emplace_back(c, 0x80 + 0xFF - c);
-    TranslationTablePath = test::writeFile(dir, "swap.tra", tableFile(swap));
+    paths.TranslationTablePath = test::writeFile(dir, "swap.tra", tableFile(swap));
     QByteArray area;
     QByteArray longText;
     for (int i = 0; i < 150; ++i)
@@ -377,10 +370,10 @@ TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
     area += bytesOf({0x00, 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x41, 0x00});
     auto form = formOver(area);
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 5);
-    EXPECT_EQ(form->dxMemData1->at(0).Len, 153);
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1.size(), 150) << "long texts are kept whole";
-    EXPECT_EQ(form->dxMemData1->at(0).DATA.size(), 150);
+    ASSERT_EQ(form->strings->recordCount(), 5);
+    EXPECT_EQ(form->strings->at(0).Len, 153);
+    EXPECT_EQ(form->strings->at(0).DATA1.size(), 150) << "long texts are kept whole";
+    EXPECT_EQ(form->strings->at(0).DATA.size(), 150);
     const QByteArray before = test::sha256Of(imagePath);
     writeWith(*form, dir.filePath("same.s3"));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
@@ -394,7 +387,7 @@ TEST_F(StringEditorTest, CancelledSaveDialogWritesNothing)
 {
     auto form = formOver(bytesOf({0x41, 0x00}));
     form->Button1Click();
-    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+    form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
     const QByteArray before = test::readFile(imagePath);
     writeWith(*form, QString());
     EXPECT_EQ(test::readFile(imagePath), before);
@@ -415,11 +408,11 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
          [this](TStringEditorForm&, const QString& s3) { test::writeFile(dir, QFileInfo(s3).fileName(), "keep"); },
          true, true},
         {"MissingImage",
-         [this](TStringEditorForm& f, const QString&) { f.FilenameEdit1->setFileName(dir.filePath("none.bin")); }, true,
+         [this](TStringEditorForm& f, const QString&) { f.imageField->setFileName(dir.filePath("none.bin")); }, true,
          false},
         {"ImageTooShortForTheBlock",
          [this](TStringEditorForm& f, const QString&) {
-             f.FilenameEdit1->setFileName(test::writeFile(dir, "short.bin", QByteArray(0x42, '\x11')));
+             f.imageField->setFileName(test::writeFile(dir, "short.bin", QByteArray(0x42, '\x11')));
          },
          false, false},
     };
@@ -429,9 +422,9 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
         auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("img%1.bin").arg(n));
         const QString s3 = dir.filePath(QStringLiteral("out%1.s3").arg(n++));
         form->Button1Click();
-        form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
+        form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
         c.prepare(*form, s3);
-        const QString target = form->FilenameEdit1->fileName();
+        const QString target = form->imageField->fileName();
         const QByteArray before = test::readFile(target);
         const QByteArray s3Before = test::readFile(s3);
         writeWith(*form, s3);
@@ -442,7 +435,7 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
         EXPECT_EQ(test::readFile(target), before) << c.name;
         EXPECT_EQ(QFile::exists(s3), c.sRecordExistsAfter) << c.name;
         EXPECT_EQ(test::readFile(s3), s3Before) << c.name;
-        EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, QByteArray("ZZ")) << c.name;
+        EXPECT_EQ(form->strings->at(0).DATA1Bytes, QByteArray("ZZ")) << c.name;
     }
 }
 
@@ -466,7 +459,7 @@ TEST_F(StringEditorTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouched)
         GTEST_SKIP() << "mounting a small file system needs root";
     auto form = formOver(QByteArray(3000, 'A') + QByteArray(1, 0));
     form->Button1Click();
-    form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "B"; });
+    form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "B"; });
     const QByteArray before = test::readFile(imagePath);
     const QString s3 = small.filePath("full.s3");
     writeWith(*form, s3);
@@ -482,10 +475,10 @@ TEST_F(StringEditorTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
         area += QByteArray(s) + QByteArray(1, 0);
     auto form = formOver(area);
     form->Button1Click();
-    ASSERT_EQ(form->dxMemData1->recordCount(), 5);
+    ASSERT_EQ(form->strings->recordCount(), 5);
     auto at = [&](int row, int column) {
-        form->DBGridPro1->selectionModel()->setCurrentIndex(
-            form->dxMemData1->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        form->grid->selectionModel()->setCurrentIndex(form->strings->index(row, column),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
     struct Case {
         int fromRow;
@@ -512,10 +505,10 @@ TEST_F(StringEditorTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
         at(c.fromRow == 0 ? 1 : 0, c.column);
         at(c.fromRow, c.column);
         for (const QString& key : c.keys)
-            form->DBGridPro1->keyboardSearch(key);
-        EXPECT_EQ(form->dxMemData1->currentRow(), c.row) << c.keys.join("").toStdString();
-        EXPECT_EQ(form->DBGridPro1->currentIndex().row(), c.row);
-        EXPECT_EQ(form->DBGridPro1->typedSoFar(), c.keys.join(""));
+            form->grid->keyboardSearch(key);
+        EXPECT_EQ(form->strings->currentRow(), c.row) << c.keys.join("").toStdString();
+        EXPECT_EQ(form->grid->currentIndex().row(), c.row);
+        EXPECT_EQ(form->grid->typedSoFar(), c.keys.join(""));
     }
     QApplication::setKeyboardInputInterval(interval);
 }
@@ -530,11 +523,11 @@ struct ItemEditorTest : StringEditorTest {
         dlg.reset(); // a child of the old form
         form = formOver(area);
         form->Button1Click();
-        form->dxMemData1->setCurrentRow(row);
+        form->strings->setCurrentRow(row);
         dlg = std::make_unique<TStringItemEditorDlg>(form.get());
         dlg->loadCurrentRow();
         dlg->show();
-        dlg->RichEdit1->setFocus();
+        dlg->textBox->setFocus();
     }
 
     // Types `keys`, '\n' standing for the Return key.
@@ -542,9 +535,9 @@ struct ItemEditorTest : StringEditorTest {
     {
         for (QChar ch : keys) {
             if (ch == QLatin1Char('\n'))
-                QTest::keyClick(dlg->RichEdit1, Qt::Key_Return);
+                QTest::keyClick(dlg->textBox, Qt::Key_Return);
             else
-                QTest::keyClicks(dlg->RichEdit1, QString(ch));
+                QTest::keyClicks(dlg->textBox, QString(ch));
         }
     }
 };
@@ -565,30 +558,30 @@ TEST_F(ItemEditorTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
     };
     for (const Case& c : cases) {
         openOn(QByteArray(c.len, '\0') + QByteArray("Z", 2), 0);
-        ASSERT_EQ(form->dxMemData1->current().Len, c.len) << c.name;
-        EXPECT_EQ(dlg->RichEdit1->maxLength(), c.len - 1) << c.name;
+        ASSERT_EQ(form->strings->current().Len, c.len) << c.name;
+        EXPECT_EQ(dlg->textBox->maxLength(), c.len - 1) << c.name;
         if (c.plusOne)
-            QTest::mouseClick(dlg->CheckBox1, Qt::LeftButton, {}, QPoint(5, dlg->CheckBox1->height() / 2));
-        ASSERT_EQ(dlg->CheckBox1->isChecked(), c.plusOne) << c.name;
+            QTest::mouseClick(dlg->plusOneBox, Qt::LeftButton, {}, QPoint(5, dlg->plusOneBox->height() / 2));
+        ASSERT_EQ(dlg->plusOneBox->isChecked(), c.plusOne) << c.name;
         type(c.keys);
-        EXPECT_EQ(dlg->RichEdit1->toPlainText(), c.text) << c.name;
+        EXPECT_EQ(dlg->textBox->toPlainText(), c.text) << c.name;
     }
 }
 
 TEST_F(ItemEditorTest, PlusOneLineBreakIsStoredAsOneByteAndWritten)
 {
     openOn(bytesOf({0x41, 0x20, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
-    dlg->RichEdit1->loadText(QString());
-    dlg->CheckBox1->click();
+    dlg->textBox->loadText(QString());
+    dlg->plusOneBox->click();
     type("AB\nC");
     dlg->Button4Click();
     EXPECT_TRUE(dlg->isVisible()) << "the dialog stays open after applying";
-    const StringRecord& r = form->dxMemData1->at(0);
+    const StringRecord& r = form->strings->at(0);
     EXPECT_EQ(r.DATA1, QStringLiteral("AB\nC"));
     EXPECT_EQ(r.DATA1Bytes, bytesOf({0x41, 0x42, 0x0A, 0x43}));
     EXPECT_EQ(r.DATA, QStringLiteral("A BC")) << "DATA keeps the text as read";
     EXPECT_EQ(r.Len, 5);
-    EXPECT_EQ(form->dxMemData1->index(0, StringList::ColDATA1).data().toString(), QStringLiteral("AB\nC"));
+    EXPECT_EQ(form->strings->index(0, StringList::ColDATA1).data().toString(), QStringLiteral("AB\nC"));
     writeWith(*form, dir.filePath("break.s3"));
     EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), bytesOf({0x41, 0x42, 0x0A, 0x43, 0x00, 0x44, 0x00}));
 }
@@ -597,10 +590,10 @@ TEST_F(ItemEditorTest, PlusOneTogglesRelativeToTheCurrentLength)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x00}), 0);
     for (int i = 0; i < 5; ++i) {
-        dlg->CheckBox1->click();
-        EXPECT_EQ(dlg->RichEdit1->maxLength(), 5);
-        dlg->CheckBox1->click();
-        EXPECT_EQ(dlg->RichEdit1->maxLength(), 4);
+        dlg->plusOneBox->click();
+        EXPECT_EQ(dlg->textBox->maxLength(), 5);
+        dlg->plusOneBox->click();
+        EXPECT_EQ(dlg->textBox->maxLength(), 4);
     }
 }
 
@@ -610,15 +603,15 @@ TEST_F(ItemEditorTest, ApplyKeepsCarriageReturnsFromTheImageAndCanEmptyTheText)
 {
     const QByteArray area = bytesOf({0x41, 0x0D, 0x0A, 0x42, 0x0D, 0x43, 0x00});
     openOn(area, 0);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("A\nB\nC"));
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("A\nB\nC"));
     dlg->Button4Click();
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, area.left(6));
+    EXPECT_EQ(form->strings->at(0).DATA1Bytes, area.left(6));
     writeWith(*form, dir.filePath("same.s3"));
     EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), area);
 
-    dlg->RichEdit1->clear();
+    dlg->textBox->clear();
     dlg->Button4Click();
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QString());
+    EXPECT_EQ(form->strings->at(0).DATA1, QString());
     writeWith(*form, dir.filePath("empty.s3"));
     EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), QByteArray(7, '\0'));
 }
@@ -633,14 +626,14 @@ TEST_F(ItemEditorTest, UneditedApplyChangesNoByteForAnyByteValue)
         area += bytesOf({'a', b, 'z', 0x00});
     openOn(area, 0);
     const QByteArray before = test::readFile(imagePath);
-    ASSERT_EQ(form->dxMemData1->recordCount(), 255);
+    ASSERT_EQ(form->strings->recordCount(), 255);
     for (int row = 0; row < 255; ++row) {
         SCOPED_TRACE(row + 1);
-        form->dxMemData1->setCurrentRow(row);
+        form->strings->setCurrentRow(row);
         dlg->loadCurrentRow();
-        EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
+        EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("3 / 3"));
         dlg->Button4Click();
-        EXPECT_EQ(form->dxMemData1->at(row).DATA1Bytes, area.mid(row * 4, 3));
+        EXPECT_EQ(form->strings->at(row).DATA1Bytes, area.mid(row * 4, 3));
     }
     EXPECT_TRUE(boxes.shown().empty());
     writeWith(*form, dir.filePath("all.s3"));
@@ -650,52 +643,52 @@ TEST_F(ItemEditorTest, UneditedApplyChangesNoByteForAnyByteValue)
 TEST_F(ItemEditorTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00}), 0);
-    dlg->RichEdit1->loadText(QStringLiteral("AΩ"));
+    dlg->textBox->loadText(QStringLiteral("AΩ"));
     dlg->Button4Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Ω")));
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Windows-1251")));
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("ABC"));
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1Bytes, QByteArray("ABC"));
+    EXPECT_EQ(form->strings->at(0).DATA1, QStringLiteral("ABC"));
+    EXPECT_EQ(form->strings->at(0).DATA1Bytes, QByteArray("ABC"));
 }
 
 TEST_F(ItemEditorTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEnds)
 {
     openOn(bytesOf({0x41, 0x00, 0x42, 0x42, 0x00, 0x00, 0x43, 0x00, 0x00, 0x00}), 1);
-    dlg->CheckBox1->click();
+    dlg->plusOneBox->click();
     dlg->Button2Click();
-    EXPECT_EQ(form->dxMemData1->currentRow(), 2);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("C"));
-    EXPECT_EQ(dlg->RichEdit1->maxLength(), 3);
-    EXPECT_FALSE(dlg->CheckBox1->isChecked());
+    EXPECT_EQ(form->strings->currentRow(), 2);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("C"));
+    EXPECT_EQ(dlg->textBox->maxLength(), 3);
+    EXPECT_FALSE(dlg->plusOneBox->isChecked());
     dlg->Button2Click();
-    EXPECT_EQ(form->dxMemData1->currentRow(), 2);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("C"));
+    EXPECT_EQ(form->strings->currentRow(), 2);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("C"));
     dlg->Button1Click();
     dlg->Button1Click();
-    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("A"));
-    EXPECT_EQ(dlg->RichEdit1->maxLength(), 1);
+    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("A"));
+    EXPECT_EQ(dlg->textBox->maxLength(), 1);
     dlg->Button1Click();
-    EXPECT_EQ(form->dxMemData1->currentRow(), 0);
-    EXPECT_EQ(form->DBGridPro1->currentIndex().row(), 0);
+    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(form->grid->currentIndex().row(), 0);
 }
 
 TEST_F(ItemEditorTest, PasteIsCutToTheRoomLeft)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x44, 0x00}), 0); // largest length 4
-    dlg->RichEdit1->loadText(QStringLiteral("A"));
-    dlg->RichEdit1->moveCursor(QTextCursor::End);
+    dlg->textBox->loadText(QStringLiteral("A"));
+    dlg->textBox->moveCursor(QTextCursor::End);
     QMimeData mime;
     mime.setText(QStringLiteral("B\r\nCDE")); // B and the line break take the three places left
-    dlg->RichEdit1->insertFromMimeData(&mime);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("AB\n"));
+    dlg->textBox->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("AB\n"));
     mime.setText(QStringLiteral("xyz"));
-    dlg->RichEdit1->insertFromMimeData(&mime);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("AB\n"));
-    dlg->RichEdit1->selectAll();
-    dlg->RichEdit1->insertFromMimeData(&mime);
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("xyz")) << "the selection's room is counted";
+    dlg->textBox->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("AB\n"));
+    dlg->textBox->selectAll();
+    dlg->textBox->insertFromMimeData(&mime);
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("xyz")) << "the selection's room is counted";
 }
 
 // Runs `inModal` on the first modal window once `open` has shown one, and
@@ -728,37 +721,37 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
                                   [&](QWidget* modal) {
                                       auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
                                       ASSERT_NE(editor, nullptr);
-                                      sawGlobal = StringItemEditorDlg == editor;
+                                      sawGlobal = form->StringItemEditorDlg == editor;
                                       EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор строки"));
                                       EXPECT_EQ(editor->size(), QSize(282, 129));
-                                      EXPECT_EQ(editor->RichEdit1->toPlainText(), QStringLiteral("ABC"));
-                                      editor->RichEdit1->loadText("XY");
-                                      editor->Button4->click();
-                                      editor->RichEdit1->loadText("dropped");
-                                      editor->Button3->click();
+                                      EXPECT_EQ(editor->textBox->toPlainText(), QStringLiteral("ABC"));
+                                      editor->textBox->loadText("XY");
+                                      editor->applyButton->click();
+                                      editor->textBox->loadText("dropped");
+                                      editor->closeButton->click();
                                   });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(sawGlobal);
-    EXPECT_EQ(StringItemEditorDlg, nullptr);
+    EXPECT_EQ(form->StringItemEditorDlg, nullptr);
     EXPECT_TRUE(form->findChildren<TStringItemEditorDlg*>().isEmpty()) << "released after closing";
-    EXPECT_EQ(form->dxMemData1->at(0).DATA1, QStringLiteral("XY"));
+    EXPECT_EQ(form->strings->at(0).DATA1, QStringLiteral("XY"));
 }
 
 TEST_F(StringEditorTest, DoubleClickOnAnEmptyListOpensNothing)
 {
-    TStringEditorForm form;
+    TStringEditorForm form(nullptr, &paths);
     form.show();
     bool opened = withModal([&] { form.DBGridPro1DblClick(); }, [](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(opened);
-    EXPECT_EQ(form.dxMemData1->recordCount(), 0);
+    EXPECT_EQ(form.strings->recordCount(), 0);
 }
 
 TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack)
 {
     const QString ini = dir.filePath("orvane.ini");
     TOrvaneFontEditorMain main(nullptr, ini);
-    TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
-    StringImagePath = "first.bin";
+    main.settings.TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
+    main.settings.StringImagePath = "first.bin";
     main.move(300, 200);
     main.show();
     bool centred = false;
@@ -766,21 +759,21 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
                                   [&](QWidget* modal) {
                                       auto* form = qobject_cast<TStringEditorForm*>(modal);
                                       ASSERT_NE(form, nullptr);
-                                      EXPECT_EQ(StringEditorForm, form);
+                                      EXPECT_EQ(main.StringEditorForm, form);
                                       EXPECT_EQ(form->parentWidget(), &main);
-                                      EXPECT_EQ(form->FilenameEdit1->fileName(), QStringLiteral("first.bin"));
+                                      EXPECT_EQ(form->imageField->fileName(), QStringLiteral("first.bin"));
                                       const QPoint delta =
                                           form->frameGeometry().center() - main.frameGeometry().center();
                                       centred = delta.manhattanLength() <= 4;
-                                      form->FilenameEdit1->setFileName("second.bin");
-                                      form->Button2->click();
+                                      form->imageField->setFileName("second.bin");
+                                      form->exitButton->click();
                                   });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(centred);
-    EXPECT_EQ(StringEditorForm, nullptr);
-    EXPECT_EQ(StringImagePath, QStringLiteral("second.bin"));
+    EXPECT_EQ(main.StringEditorForm, nullptr);
+    EXPECT_EQ(main.settings.StringImagePath, QStringLiteral("second.bin"));
     EXPECT_TRUE(main.findChildren<TStringEditorForm*>().isEmpty());
-    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_FALSE(main.fontSession.UnsavedChanges);
 }
 
 } // namespace
@@ -815,7 +808,7 @@ TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
         form->Button1Click();
         form->show();
         if (c.edit)
-            form->dxMemData1->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+            form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
         if (c.writeAfter)
             writeWith(*form, dir.filePath(QStringLiteral("%1.s3").arg(c.name)));
         ASSERT_TRUE(boxes.shown().empty());
@@ -823,7 +816,7 @@ TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
         if (c.closeBox)
             form->close();
         else
-            form->Button2->click();
+            form->exitButton->click();
         ASSERT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));

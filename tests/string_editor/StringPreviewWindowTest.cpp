@@ -1,10 +1,9 @@
-#include "app/ProcessState.h"
 #include "app/Unit1.h"
+#include "base/EditHistory.h"
 #include "fonts/StoredPicture.h"
 #include "string_editor/StringEditor.h"
 #include "string_editor/StringItemEditor.h"
 #include "string_editor/StringPreview.h"
-#include "strings/StringListHistory.h"
 #include "strings/TranslationTable.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -47,21 +46,17 @@ class StringPreviewWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        LoadedTranslationTable = TranslationTable{};
         ASSERT_TRUE(dir.isValid());
         tablePath = test::writeFile(dir, "t.tra", tableFile());
         imagePath = test::writeFile(dir, "image.bin", image());
-        TranslationTablePath = tablePath;
-        StringImagePath = imagePath;
+        paths.TranslationTablePath = tablePath;
+        paths.StringImagePath = imagePath;
     }
     void TearDown() override
     {
         dlg.reset();
         form.reset();
         main.reset();
-        LoadedTranslationTable = TranslationTable{};
-        resetProcessState();
     }
     // The font editor window with a variant of codes 0-0x7F, code c 1 + c % 4 wide.
     void loadFont()
@@ -77,21 +72,22 @@ protected:
             p.fill(kBackground);
             p.setPixel(0, 0, kInk);
             r.Data = pictureToStored(p);
-            main->dxMemData1->appendAndPost(r);
+            main->characters->appendAndPost(r);
         }
         // The window read its settings file, which names other files.
-        TranslationTablePath = tablePath;
-        StringImagePath = imagePath;
+        main->settings.TranslationTablePath = tablePath;
+        main->settings.StringImagePath = imagePath;
     }
     void openOn(int row)
     {
-        form = std::make_unique<TStringEditorForm>(main.get());
+        form = main ? std::make_unique<TStringEditorForm>(main.get(), &main->settings, &main->fontSession)
+                    : std::make_unique<TStringEditorForm>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x47);
         form->Button1Click();
-        ASSERT_EQ(form->dxMemData1->recordCount(), 2);
-        form->dxMemData1->setCurrentRow(row);
-        dlg = std::make_unique<TStringItemEditorDlg>(form.get());
+        ASSERT_EQ(form->strings->recordCount(), 2);
+        form->strings->setCurrentRow(row);
+        dlg = std::make_unique<TStringItemEditorDlg>(form.get(), main ? &main->fontSession : nullptr);
         dlg->loadCurrentRow();
         dlg->show();
     }
@@ -100,6 +96,7 @@ protected:
     QTemporaryDir dir;
     QString tablePath;
     QString imagePath;
+    StringEditorSettings paths;
     ScriptedMessages boxes;
     std::unique_ptr<TOrvaneFontEditorMain> main;
     std::unique_ptr<TStringEditorForm> form;
@@ -109,10 +106,10 @@ protected:
 TEST_F(StringPreviewWindow, WithoutAVariantThePreviewSaysSoAndStillCountsBytes)
 {
     openOn(0);
-    EXPECT_EQ(dlg->Image1->text(), kNoFont);
-    EXPECT_TRUE(dlg->Image1->pixmap().isNull());
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 3"));
-    EXPECT_FALSE(red(dlg->Label2));
+    EXPECT_EQ(dlg->previewImage->text(), kNoFont);
+    EXPECT_TRUE(dlg->previewImage->pixmap().isNull());
+    EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("2 / 3"));
+    EXPECT_FALSE(red(dlg->countLabel));
     EXPECT_EQ(dlg->size(), QSize(282, 129));
 }
 
@@ -121,73 +118,76 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     loadFont();
     openOn(0);
     // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
-    EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 4 пикс."));
-    const StringPreview expected = previewString(QStringLiteral("AB"), LoadedTranslationTable, main->dxMemData1, 0);
-    ASSERT_FALSE(dlg->Image1->pixmap().isNull());
-    const int zoom = dlg->Image1->pixmap().width() / expected.width;
+    EXPECT_EQ(dlg->widthLabel->text(), QStringLiteral("Ширина: 4 пикс."));
+    const StringPreview expected =
+        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->characters, 0);
+    ASSERT_FALSE(dlg->previewImage->pixmap().isNull());
+    const int zoom = dlg->previewImage->pixmap().width() / expected.width;
     ASSERT_GE(zoom, 1);
-    EXPECT_EQ(dlg->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              drawStringPreview(expected, *main->dxMemData1, zoom));
+    EXPECT_EQ(dlg->previewImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              drawStringPreview(expected, *main->characters, zoom));
 
     // Typing with "+1": four characters fill the box, but the writer keeps
     // three of them, and the counter says so.
-    dlg->CheckBox1->click();
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("2 / 3"));
-    dlg->RichEdit1->setFocus();
-    dlg->RichEdit1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(dlg->RichEdit1, QStringLiteral("zz"));
-    EXPECT_EQ(dlg->RichEdit1->toPlainText(), QStringLiteral("ABzz"));
-    EXPECT_EQ(dlg->Label1->text(), QStringLiteral("Ширина: 10 пикс."));
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
-    EXPECT_TRUE(red(dlg->Label2));
-    QTest::keyClick(dlg->RichEdit1, Qt::Key_Backspace);
-    EXPECT_EQ(dlg->Label2->text(), QStringLiteral("3 / 3"));
-    EXPECT_FALSE(red(dlg->Label2));
+    dlg->plusOneBox->click();
+    EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("2 / 3"));
+    dlg->textBox->setFocus();
+    dlg->textBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dlg->textBox, QStringLiteral("zz"));
+    EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("ABzz"));
+    EXPECT_EQ(dlg->widthLabel->text(), QStringLiteral("Ширина: 10 пикс."));
+    EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("3 / 3"));
+    EXPECT_TRUE(red(dlg->countLabel));
+    QTest::keyClick(dlg->textBox, Qt::Key_Backspace);
+    EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("3 / 3"));
+    EXPECT_FALSE(red(dlg->countLabel));
 
     // A code the variant has no glyph for is named.
-    dlg->RichEdit1->loadText(QStringLiteral("я"));
-    EXPECT_TRUE(dlg->Label1->text().contains(QStringLiteral("0xFF")));
-    EXPECT_TRUE(red(dlg->Label1));
+    dlg->textBox->loadText(QStringLiteral("я"));
+    EXPECT_TRUE(dlg->widthLabel->text().contains(QStringLiteral("0xFF")));
+    EXPECT_TRUE(red(dlg->widthLabel));
 }
 
 TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmptiesItsHistory)
 {
+    loadFont();
+    main->fontSession.UnsavedChanges = false;
     openOn(1);
-    dlg->RichEdit1->loadText(QStringLiteral("y"));
-    dlg->Button4->click();
-    dlg->RichEdit1->loadText(QStringLiteral("x"));
-    dlg->Button4->click();
+    dlg->textBox->loadText(QStringLiteral("y"));
+    dlg->applyButton->click();
+    dlg->textBox->loadText(QStringLiteral("x"));
+    dlg->applyButton->click();
     dlg.reset();
-    ASSERT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("x"));
-    EXPECT_TRUE(form->Button3->isEnabled());
-    EXPECT_FALSE(form->Button4->isEnabled());
+    ASSERT_EQ(form->strings->at(1).DATA1, QStringLiteral("x"));
+    EXPECT_TRUE(form->undoButton->isEnabled());
+    EXPECT_FALSE(form->redoButton->isEnabled());
 
-    form->Button3->click();
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1Bytes, QByteArray("y"));
-    form->Button3->click();
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
-    EXPECT_FALSE(form->Button3->isEnabled());
-    form->Button4->click();
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
-    EXPECT_FALSE(UnsavedChanges); // string edits never touch the font's flag
+    form->undoButton->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
+    EXPECT_EQ(form->strings->at(1).DATA1Bytes, QByteArray("y"));
+    form->undoButton->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("zz"));
+    EXPECT_FALSE(form->undoButton->isEnabled());
+    form->redoButton->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
+    EXPECT_FALSE(main->fontSession.UnsavedChanges); // string edits never touch the font's flag
 
     // The keys work on the window wherever the focus is.
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
-    QTest::keyClick(form->DBGridPro1, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
-    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(form->DBGridPro1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("y"));
+    QTest::keyClick(form->grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("zz"));
+    QTest::keyClick(form->grid, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
+    QTest::keyClick(form->grid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
 
     form->Button1Click(); // "Прочесть"
-    EXPECT_FALSE(form->Button3->isEnabled());
-    EXPECT_FALSE(form->Button4->isEnabled());
-    EXPECT_EQ(form->dxMemData1->at(1).DATA1, QStringLiteral("zz"));
+    EXPECT_FALSE(form->undoButton->isEnabled());
+    EXPECT_FALSE(form->redoButton->isEnabled());
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("zz"));
 }
 
 } // namespace

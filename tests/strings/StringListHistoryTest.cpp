@@ -1,4 +1,5 @@
-#include "strings/StringListHistory.h"
+#include "base/EditHistory.h"
+#include "strings/StringList.h"
 
 #include <QSignalSpy>
 
@@ -48,7 +49,7 @@ TEST(StringListHistory, EveryAppliedTextIsUndoneAndRedoneInTurn)
 {
     StringList list;
     read(list, {"one", "two", "three"});
-    auto* history = new StringListHistory(&list);
+    auto* history = new EditHistory(&list);
     apply(list, 1, "TWO");
     apply(list, 2, "3");
     apply(list, 2, "3"); // the same text again: nothing new to undo
@@ -82,7 +83,7 @@ TEST(StringListHistory, ANewReadEmptiesIt)
 {
     StringList list;
     read(list, {"one", "two"});
-    auto* history = new StringListHistory(&list);
+    auto* history = new EditHistory(&list);
     apply(list, 0, "1");
     ASSERT_TRUE(history->canUndo());
     read(list, {"uno", "dos"}); // the same number of rows, other strings

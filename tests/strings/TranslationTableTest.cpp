@@ -244,32 +244,27 @@ TEST(TranslationRecoding, LookupMatchesLinearFirstMatchSearchForRandomTables)
     }
 }
 
-class LoadedTableTest : public ::testing::Test {
-protected:
-    void SetUp() override { LoadedTranslationTable = TranslationTable{}; }
-    void TearDown() override { LoadedTranslationTable = TranslationTable{}; }
-};
-
-TEST_F(LoadedTableTest, FreeFunctionsActOnTheLoadedTableAndFailuresKeepIt)
+TEST(LoadedTableTest, FreeFunctionsActOnTheLoadedTableAndFailuresKeepIt)
 {
+    TranslationTable table;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString good = test::writeFile(dir, "a.tra", tableFile(1, 1, shortEntry(0x01, 0xC0)));
     const QString bad = test::writeFile(dir, "b.tra", tableFile(1, 1, {}));
     std::uint8_t s[] = {0x01, 0x01};
-    PhoneToDesktop(s, 2);
+    PhoneToDesktop(table, s, 2);
     EXPECT_EQ(s[0], 0x01) << "no table loaded yet";
 
-    EXPECT_EQ(LoadTranslationTable(good), kTableLoaded);
-    EXPECT_EQ(LoadTranslationTable(bad), kTableBadFormat);
-    EXPECT_EQ(LoadTranslationTable(dir.filePath("none.tra")), kTableCannotOpen);
-    PhoneToDesktop(s, 1);
+    EXPECT_EQ(table.load(good), kTableLoaded);
+    EXPECT_EQ(table.load(bad), kTableBadFormat);
+    EXPECT_EQ(table.load(dir.filePath("none.tra")), kTableCannotOpen);
+    PhoneToDesktop(table, s, 1);
     EXPECT_EQ(s[0], 0xC0);
     EXPECT_EQ(s[1], 0x01) << "only `length` bytes are recoded";
-    DesktopToPhone(s, 2);
+    DesktopToPhone(table, s, 2);
     EXPECT_EQ(s[0], 0x01);
-    PhoneToDesktop(s, -1);
-    PhoneToDesktop(nullptr, 5);
+    PhoneToDesktop(table, s, -1);
+    PhoneToDesktop(table, nullptr, 5);
     EXPECT_EQ(s[0], 0x01);
 }
 

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "base/EditHistory.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The in-memory dataset both lists are: rows kept in the order they were
+// appended, a row cursor (first/next/eof/current row), append and post, edit
+// and post of the current row, and display updates that can be stopped while a
+// whole table is appended. Every post emits afterPost(); an edit is recorded in
+// the list's history (if it has one) where it is made.
+namespace orvane {
+
+class RowTableModelBase : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ~RowTableModelBase() override;
+
+    bool isOpen() const { return open_; }
+    int recordCount() const { return static_cast<int>(count()); }
+
+    void disableControls(); // stop display updates
+    void enableControls();  // resume them; the views are refreshed once
+
+    void first();
+    void next();
+    bool eof() const; // past the last row (or no rows, or closed)
+    int currentRow() const { return current_; }
+    bool hasCurrent() const { return current_ >= 0 && current_ < recordCount(); }
+    void setCurrentRow(int row); // ignored when out of range
+
+    // The history recording this list's edits, or nullptr.
+    EditHistory* history() const { return history_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void afterPost();
+    void currentRowChanged(int row);
+
+protected:
+    RowTableModelBase(int columns, QObject* parent);
+
+    virtual std::size_t count() const = 0;
+    // Throws the list's own error when the cursor operations need an open list.
+    virtual void requireOpen() const {}
+    [[noreturn]] virtual void noCurrentRow() const = 0;
+
+    bool displayStopped() const { return disableCount_ > 0; }
+    // Brackets a change of every row: a model reset unless the display is stopped.
+    void beginRefill();
+    void endRefill();
+    void setOpen(bool open) { open_ = open; }
+    void resetCursor()
+    {
+        current_ = -1;
+        eofFlag_ = true;
+    }
+    void setCurrent(int row);
+    void appended(int row);
+    void forgetHistory();
+
+private:
+    friend class EditHistory;
+
+    int columns_;
+    EditHistory* history_ = nullptr;
+    bool open_ = true;
+    int current_ = -1;
+    bool eofFlag_ = true;
+    int disableCount_ = 0;
+};
+
+template <typename Row> class RowTableModel : public RowTableModelBase {
+public:
+    const Row& current() const
+    {
+        requireOpen();
+        if (!hasCurrent())
+            noCurrentRow();
+        return rows_[static_cast<std::size_t>(currentRow())];
+    }
+    const Row& at(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+    const std::vector<Row>& records() const { return rows_; }
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
+
+    // Adds a row at the end and makes it current.
+    void appendAndPost(Row record)
+    {
+        requireOpen();
+        const int row = recordCount();
+        stamp(record);
+        if (!displayStopped())
+            beginInsertRows({}, row, row);
+        rows_.push_back(std::move(record));
+        if (!displayStopped())
+            endInsertRows();
+        appended(row);
+    }
+
+    // Edits the current row and posts it.
+    void editAndPost(const std::function<void(Row&)>& change)
+    {
+        current(); // throws when there is no row to edit
+        const int row = currentRow();
+        Row& target = rows_[static_cast<std::size_t>(row)];
+        EditHistory* h = history();
+        const bool recording = h && !h->applying();
+        std::optional<Row> before;
+        if (recording)
+            before = target;
+        const Row kept = target;
+        change(target);
+        keep(kept, target);
+        rowChanged(row);
+        if (recording && !sameRecord(*before, target))
+            h->record(std::make_unique<RowEdit>(this, row, std::move(*before), target), editLabel(target));
+        if (!displayStopped())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit afterPost();
+    }
+
+protected:
+    using RowTableModelBase::RowTableModelBase;
+
+    std::size_t count() const override { return rows_.size(); }
+    void discardRows() { rows_.clear(); }
+    // Fields the list owns itself: set on append, kept through an edit.
+    virtual void stamp(Row& row) { (void)row; }
+    virtual void keep(const Row& before, Row& after) { (void)before, (void)after; }
+    // Called for every row whose values were changed by a post.
+    virtual void rowChanged(int row) { (void)row; }
+    // The name of an edit that is a step of its own.
+    virtual QString editLabel(const Row& row) const = 0;
+
+private:
+    // One row's change, put back through the list's own edit-and-post so that
+    // undo and redo are posts like any edit.
+    class RowEdit : public EditCommand {
+    public:
+        RowEdit(RowTableModel* table, int row, Row before, Row after)
+            : table_(table), row_(row), before_(std::move(before)), after_(std::move(after))
+        {
+        }
+        void undo() override { put(before_); }
+        void redo() override { put(after_); }
+        void show() override { table_->setCurrentRow(row_); }
+        int key() const override { return row_; }
+        void absorb(EditCommand& later) override { after_ = static_cast<RowEdit&>(later).after_; }
+
+    private:
+        void put(const Row& values)
+        {
+            if (row_ < 0 || row_ >= table_->recordCount())
+                table_->noCurrentRow();
+            table_->setCurrentRow(row_);
+            table_->editAndPost([&values](Row& r) { r = values; });
+        }
+        RowTableModel* table_;
+        int row_;
+        Row before_;
+        Row after_;
+    };
+
+    std::vector<Row> rows_;
+};
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+// Exporting a proportional variant of 65,536 codes with 3,500 present glyphs of
+// 16 pixels as BDF, as `orvane-tool export-font` does: the variant read into
+// the list, its rows made BDF glyphs and the file's text written. With
+// ORVANE_BENCH_IMAGE set, the image is also left at that path, for running the
+// tool itself beside FontForge on the same glyphs (README).
+#include "fonts/CharacterList.h"
+#include "fonts/FontRecords.h"
+#include "fonts/GlyphTableReader.h"
+#include "image/FirmwareImage.h"
+#include "interchange/Bdf.h"
+#include "interchange/FontGlyphs.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+constexpr std::uint32_t kDirectoryAt = 0x1000, kHeaderAt = 0x2000, kTableAt = 0x3000, kBlockAt = 0x50000;
+constexpr int kPresent = 3500;
+
+// The present codes: printable ASCII, then Cyrillic and Greek-like runs, up to
+// 3,500 codes spread over the 16-bit range; widths 5 to 12.
+QByteArray variantImage()
+{
+    QByteArray image(static_cast<qsizetype>(kBlockAt + 0x10000), '\0');
+    MutableBytes all(reinterpret_cast<std::uint8_t*>(image.data()), static_cast<std::size_t>(image.size()));
+    const char name[] = "Bench16";
+    for (std::size_t i = 0; i + 1 < sizeof name; ++i)
+        all[kDirectoryAt + i] = static_cast<std::uint8_t>(name[i]);
+    all[kDirectoryAt + 21] = 1; // Mark1
+    all[kDirectoryAt + 22] = 1; // Mark2
+    writeLe32(all, kDirectoryAt + 32, kHeaderAt);
+    all[kHeaderAt + 3] = 8;
+    all[kHeaderAt + 4] = 16;
+    writeLe16(all, kHeaderAt + 8, 0xFFFF);
+    writeLe32(all, kHeaderAt + 12, kTableAt);
+    writeLe32(all, kHeaderAt + 16, kBlockAt);
+    std::uint32_t o = 8;
+    int placed = 0;
+    for (std::uint32_t c = 0x20; c <= 0xFFFF && placed < kPresent; c += (c < 0x80 ? 1 : 17)) {
+        const auto w = static_cast<std::uint8_t>(5 + placed % 8);
+        const std::size_t at = kTableAt + 4 * c;
+        all[at] = 1;
+        all[at + 1] = w;
+        writeLe16(all, at + 2, static_cast<std::uint16_t>(o));
+        o += 2u * w;
+        ++placed;
+    }
+    for (std::size_t i = 8; i < o; ++i)
+        all[kBlockAt + i] = static_cast<std::uint8_t>(i * 131 + 7);
+    return image;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    Fixture()
+    {
+        const QByteArray keep = qgetenv("ORVANE_BENCH_IMAGE");
+        path = keep.isEmpty() ? dir.filePath("image.bin") : QString::fromLocal8Bit(keep);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(variantImage());
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ExportFont3500x16(benchmark::State& state)
+{
+    std::size_t bdfBytes = 0;
+    int glyphs = 0;
+    for (auto _ : state) {
+        FirmwareImage file(fixture().path);
+        const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
+        FontEntry entry = FontEntry::fromBytes(bytesOf(file.read(kDirectoryAt, FontEntry::kSize).bytes));
+        CharacterList list;
+        FontEntry loadedEntry;
+        GlyphTableHeader loadedHeader;
+        if (ReadProportionalGlyphs(entry, header, file, list, loadedEntry, loadedHeader) != 0)
+            state.SkipWithError("read failed");
+        const bdf::Font font =
+            tool::variantToBdf(QStringLiteral("Bench16"), 0, QStringLiteral("image.bin"), header, list.records());
+        const QByteArray text = bdf::write(font);
+        bdfBytes = static_cast<std::size_t>(text.size());
+        glyphs = static_cast<int>(font.glyphs.size());
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["glyphs"] = glyphs;
+    state.counters["bdf_KB"] = static_cast<double>(bdfBytes) / 1024.0;
+}
+BENCHMARK(BM_ExportFont3500x16)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
