@@ -51,6 +51,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     fontList->clear();
     fontList->setEnabled(false);
     settings.RenderFont = font();
+    createWindowPlacement();
 }
 
 TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
@@ -63,10 +64,10 @@ void TOrvaneFontEditorMain::createControls()
 {
     setObjectName(QStringLiteral("OrvaneFontEditorMain"));
     setFont(windowFont());
-    setFixedSize(443, 502);
+    resize(443, 502);
     move(265, 105);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     createImageControls();
     createFontControls();
@@ -260,6 +261,7 @@ void TOrvaneFontEditorMain::FormClose()
         const std::vector<UnwrittenKey> unwritten =
             writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
                                     settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
+        writeWindowSettings(ini, windowSettings());
         ini.save(settings.SettingsPath);
         if (!unwritten.empty())
             showException(unwrittenKeysMessage(unwritten));

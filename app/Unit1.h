@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowSettings.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontSession.h"
 #include "glyph_editor/SimbolEditor.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -95,6 +97,12 @@ public:
     QAction* mapAction;        // N5, "Карта прошивки"
     QAction* compareAction;    // N6, "Сравнить с…"
 
+    // The zoom of the glyph column, 1× to 8×: the box beside the grid, Ctrl
+    // with the wheel over the grid, and Ctrl with plus or minus.
+    QSpinBox* seGlyphZoom;
+    QAction* zoomInAction;  // Ctrl++ and Ctrl+=
+    QAction* zoomOutAction; // Ctrl+-
+
 public slots:
     // Reading the font directory and a variant.
     void Button3Click();
@@ -124,6 +132,8 @@ public slots:
     void N6Click();
     void SurveyVariantChosen(int font, int variant);
     void ShowImageDiff(const QString& otherPath);
+    // The glyph column's zoom and the height of the rows that follows from it.
+    void SetGlyphZoom(int zoom);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +156,11 @@ private:
     void connectEditingAids();
     void loadSettings();
     void syncGridToCurrentRow(int row);
+    void createWindowPlacement();
+    void createZoomControls();
+    void connectGridKeys();
+    void fitRowsToZoom();
+    WindowSettingsValues windowSettings() const;
 };
 
 } // namespace orvane

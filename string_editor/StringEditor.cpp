@@ -89,6 +89,7 @@ TStringEditorForm::TStringEditorForm(QWidget* owner, StringEditorSettings* setti
     imageField->setFileName(settings_->StringImagePath);
     tableField->setFileName(settings_->TranslationTablePath);
     writeButton->setEnabled(false);
+    createWindowPlacement();
 }
 
 TStringEditorForm::~TStringEditorForm() = default;
@@ -97,9 +98,9 @@ void TStringEditorForm::createControls()
 {
     setObjectName(QStringLiteral("StringEditorForm"));
     setFont(windowFont());
-    setFixedSize(555, 497);
+    resize(555, 497);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     createFileFields();
@@ -351,7 +352,11 @@ void TStringEditorForm::FilenameEdit2AfterDialog(QString& name, bool& accept)
     settings_->TranslationTablePath = name;
 }
 
-void TStringEditorForm::FormClose() { settings_->StringImagePath = imageField->fileName(); }
+void TStringEditorForm::FormClose()
+{
+    settings_->StringImagePath = imageField->fileName();
+    settings_->Geometry = isMaximized() ? normalGeometry() : geometry();
+}
 
 void TStringEditorForm::done(int result)
 {

@@ -15,9 +15,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
 #include <QTableView>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -29,6 +31,9 @@ class TStringItemEditorDlg;
 struct StringEditorSettings {
     QString TranslationTablePath;
     QString StringImagePath;
+    // Where the window stood when it was closed last (none: centred on its
+    // owner at its designed size).
+    std::optional<QRect> Geometry;
 };
 
 // The string grid: read-only rows with a type-ahead search. Typed letters move
@@ -121,6 +126,7 @@ private:
     void createGrid();
     void connectHandlers();
     void syncGridToCurrentRow(int row);
+    void createWindowPlacement();
 
     StringEditorSettings ownSettings_;
     StringEditorSettings* settings_;

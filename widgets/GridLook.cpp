@@ -47,6 +47,14 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
+    void setWidth(int column, int width)
+    {
+        if (column < 0 || column >= static_cast<int>(widths_.size()))
+            return;
+        widths_[column] = width;
+        fit();
+    }
+
 private:
     void fit()
     {
@@ -81,7 +89,17 @@ void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths)
     new ColumnFitter(grid, std::move(designWidths));
 }
 
+void setColumnDesignWidth(QTableView* grid, int column, int width)
+{
+    // The fitter has no meta-object of its own, so findChild would take any child.
+    for (QObject* child : grid->children())
+        if (auto* fitter = dynamic_cast<ColumnFitter*>(child))
+            fitter->setWidth(column, width);
+}
+
 PictureDelegate::PictureDelegate(QObject* parent) : QStyledItemDelegate(parent), cache_(kCachedPictures) {}
+
+void PictureDelegate::setZoom(int zoom) { zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom); }
 
 void PictureDelegate::watch(const QAbstractItemModel* model) const
 {
@@ -143,12 +161,16 @@ void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (image.isNull())
         return;
     const QRect cell = option.rect.adjusted(1, 1, -1, -1);
-    QSize size = image.size();
+    QSize size = image.size() * zoom_;
     if (size.width() > cell.width() || size.height() > cell.height())
         size.scale(cell.size(), Qt::KeepAspectRatio);
     const QRect target(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2,
                        size.width(), size.height());
+    // Sharp pixels at every zoom: the picture is a glyph, not a photograph.
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->drawImage(target, image);
+    painter->restore();
 }
 
 } // namespace orvane

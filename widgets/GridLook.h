@@ -17,9 +17,12 @@ void applyGridLook(QTableView* grid, int lines);
 // Keeps the visible columns at the given design widths, scaled together so that
 // they fill the grid's width (hidden columns keep no room).
 void fitColumnsToWidth(QTableView* grid, std::vector<int> designWidths);
+// Changes one column's design width of a grid given to fitColumnsToWidth (its
+// share of the width) and fits the columns again.
+void setColumnDesignWidth(QTableView* grid, int column, int width);
 
-// Draws the picture of a cell (Qt::DecorationRole) centred, scaled down only
-// when it does not fit. The model makes a picture only when it is asked for
+// Draws the picture of a cell (Qt::DecorationRole) centred, each of its pixels
+// `zoom` pixels square, scaled down only when it does not fit. The model makes a picture only when it is asked for
 // one, so the pictures of the rows painted last are kept here (a few screens'
 // worth) and dropped when their rows change or the model is filled anew.
 class PictureDelegate : public QStyledItemDelegate {
@@ -30,11 +33,18 @@ public:
 
     // How many pictures are kept at most.
     static constexpr int kCachedPictures = 512;
+    static constexpr int kMinZoom = 1, kMaxZoom = 8;
+
+    int zoom() const { return zoom_; }
+    // Clamped to kMinZoom..kMaxZoom; the kept pictures stay, as they are drawn
+    // scaled.
+    void setZoom(int zoom);
 
 private:
     QImage pictureFor(const QModelIndex& index) const;
     void watch(const QAbstractItemModel* model) const;
 
+    int zoom_ = 1;
     mutable QCache<int, QImage> cache_; // by row
     mutable const QAbstractItemModel* model_ = nullptr;
     mutable std::vector<QMetaObject::Connection> connections_;

@@ -66,7 +66,8 @@ TEST_F(MainWindowTest, StartsAsDesigned)
     EXPECT_EQ(w.settings.SettingsPath, ini);
 }
 
-TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithSixKeysInOrder)
+// The six keys the Windows editor writes, then the window's own.
+TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithItsKeysInOrder)
 {
     {
         TOrvaneFontEditorMain w(nullptr, ini);
@@ -76,7 +77,8 @@ TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithSixKeysInOrder)
                                               "TranslationTable=./RussianUPLowerS100.tra\r\n"
                                               "FontFirmwareBin=./S10XEVL1.BIN\r\n"
                                               "StringFirmwareBin=./S10XEVL1.BIN\r\n"
-                                              "GapTop=0\r\nGapLeft=0\r\nGapRight=0\r\n"));
+                                              "GapTop=0\r\nGapLeft=0\r\nGapRight=0\r\n"
+                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
@@ -96,7 +98,8 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
     w.FormClose();
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
                                               "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
-                                              "GapTop=3\r\nGapLeft=-1\r\nGapRight=0\r\n"));
+                                              "GapTop=3\r\nGapLeft=-1\r\nGapRight=0\r\n"
+                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
@@ -125,7 +128,8 @@ TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
                                               "TranslationTable=./RussianUPLowerS100.tra\r\n"
                                               "StringFirmwareBin=./S10XEVL1.BIN\r\n"
-                                              "GapTop=7\r\nGapLeft=0\r\nGapRight=0\r\n"));
+                                              "GapTop=7\r\nGapLeft=0\r\nGapRight=0\r\n"
+                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 // Every position at which "No" can be answered, and Yes throughout.
