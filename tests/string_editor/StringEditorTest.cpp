@@ -737,6 +737,55 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
     EXPECT_EQ(form->strings->at(0).DATA1, QStringLiteral("XY"));
 }
 
+// Enter on a row opens the item editor as a double click does, and does not
+// reach the window's default button.
+TEST_F(ItemEditorTest, EnterOnARowOpensTheEditor)
+{
+    openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
+    dlg.reset();
+    form->show();
+    form->grid->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QString text;
+        const bool opened = withModal([&] { QTest::keyClick(form->grid, key); },
+                                      [&](QWidget* modal) {
+                                          auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
+                                          ASSERT_NE(editor, nullptr);
+                                          text = editor->textBox->toPlainText();
+                                          editor->closeButton->click();
+                                      });
+        EXPECT_TRUE(opened) << key;
+        EXPECT_EQ(text, QStringLiteral("ABC"));
+        EXPECT_TRUE(form->isVisible()) << "the window stays open";
+    }
+}
+
+// The grid takes the room the window is given, the designed size is the
+// least, and the place kept in the settings is where the window opens.
+TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
+{
+    StringEditorSettings kept = paths;
+    {
+        TStringEditorForm form(nullptr, &kept);
+        form.show();
+        EXPECT_EQ(form.size(), QSize(555, 497));
+        EXPECT_EQ(form.minimumSize(), QSize(555, 497));
+        const QRect grid = form.grid->geometry(), exit = form.exitButton->geometry();
+        const QRect read = form.readButton->geometry(), table = form.tableField->geometry();
+        form.resize(555 + 80, 497 + 40);
+        EXPECT_EQ(form.grid->geometry(), grid.adjusted(0, 0, 80, 40));
+        EXPECT_EQ(form.exitButton->geometry(), exit.translated(80, 0));
+        EXPECT_EQ(form.readButton->geometry(), read);
+        EXPECT_EQ(form.tableField->geometry(), table.adjusted(0, 0, 80, 0));
+        form.move(30, 40);
+        form.FormClose();
+    }
+    ASSERT_TRUE(kept.Geometry.has_value());
+    EXPECT_EQ(kept.Geometry->size(), QSize(635, 537));
+    TStringEditorForm again(nullptr, &kept);
+    EXPECT_EQ(again.geometry(), *kept.Geometry);
+}
+
 TEST_F(StringEditorTest, DoubleClickOnAnEmptyListOpensNothing)
 {
     TStringEditorForm form(nullptr, &paths);
