@@ -106,6 +106,7 @@ void TStringEditorForm::createControls()
     createAddressBox();
     createCommandButtons();
     createHistoryControls();
+    createTransferControls();
     createGrid();
     connectHandlers();
 }
