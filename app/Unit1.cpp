@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
+#include "app/RecentImages.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 
@@ -69,6 +70,7 @@ void TOrvaneFontEditorMain::createControls()
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     createImageControls();
+    createRecentImages();
     createFontControls();
     createGrid();
     createCommandButtons();
@@ -236,6 +238,8 @@ void TOrvaneFontEditorMain::loadSettings()
         settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
         settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
         settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
+        recentImages = readRecentImages(ini);
+        fillRecentImagesMenu();
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -260,6 +264,7 @@ void TOrvaneFontEditorMain::FormClose()
         const std::vector<UnwrittenKey> unwritten =
             writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
                                     settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
+        writeRecentImages(ini, recentImages);
         ini.save(settings.SettingsPath);
         if (!unwritten.empty())
             showException(unwrittenKeysMessage(unwritten));

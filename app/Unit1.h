@@ -95,6 +95,11 @@ public:
     QAction* mapAction;        // N5, "Карта прошивки"
     QAction* compareAction;    // N6, "Сравнить с…"
 
+    // The images read or written last, newest first, offered above the field.
+    QToolButton* recentImagesButton = nullptr; // RecentImagesButton, "Недавние", with its menu
+    QMenu* recentImagesMenu = nullptr;         // RecentImagesMenu
+    QStringList recentImages;
+
 public slots:
     // Reading the font directory and a variant.
     void Button3Click();
@@ -124,6 +129,9 @@ public slots:
     void N6Click();
     void SurveyVariantChosen(int font, int variant);
     void ShowImageDiff(const QString& otherPath);
+    // The recent images.
+    void RecentImageChosen(const QString& path);
+    void rememberImage(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +148,8 @@ private:
     void connectHandlers();
     void createEditingAids();
     void createSurveyControls();
+    void createRecentImages();
+    void fillRecentImagesMenu();
     void createHistoryButtons();
     void createSizeMeter();
     void createHistoryActions();
