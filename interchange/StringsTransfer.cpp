@@ -117,7 +117,7 @@ QString escapedText(const QString& text)
 }
 
 ExportFile exportStrings(const std::vector<StringSlot>& tableSlots, Format format, const TableArea& area,
-                         const QString& projectId, const QString& language)
+                         const QString& projectId, const QString& language, const QString& generator)
 {
     ExportFile out;
     if (format == Format::Po) {
@@ -145,7 +145,7 @@ ExportFile exportStrings(const std::vector<StringSlot>& tableSlots, Format forma
              {QStringLiteral("MIME-Version"), QStringLiteral("1.0")},
              {QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")},
              {QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit")},
-             {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
+             {QStringLiteral("X-Generator"), generator},
              {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hexText(area.start), hexText(area.end))}},
             entries);
         return out;

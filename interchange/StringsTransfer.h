@@ -48,7 +48,7 @@ struct ExportFile {
 // msgstr empty, "#. max N bytes" its room. CSV: offset, max bytes, text and an
 // empty translation after a header row. The tableSlots' texts are desktop codes.
 ExportFile exportStrings(const std::vector<StringSlot>& tableSlots, Format format, const TableArea& area,
-                         const QString& projectId, const QString& language);
+                         const QString& projectId, const QString& language, const QString& generator);
 
 // One translation read from a PO or CSV file.
 struct Translation {

@@ -90,9 +90,9 @@ void TStringEditorForm::ExportPoClick()
         return;
     const std::vector<StringSlot> rows = slotsOf(*strings);
     const transfer::Format format = transfer::formatByExtension(path);
-    const transfer::ExportFile file =
-        transfer::exportStrings(rows, format, areaOf(rows, session.StringTableOffset),
-                                QFileInfo(session.LoadedImage.path()).fileName(), QStringLiteral("ru"));
+    const transfer::ExportFile file = transfer::exportStrings(rows, format, areaOf(rows, session.StringTableOffset),
+                                                              QFileInfo(session.LoadedImage.path()).fileName(),
+                                                              QStringLiteral("ru"), QStringLiteral("orvane"));
     const CreateOutcome created = createNewFileWith(path, file.content);
     if (created.result != CreateResult::Written) {
         showNotice(this, QStringLiteral("Файл %1 не создан: %2").arg(path, created.error.russian(path)), kExportCaption,

@@ -166,9 +166,9 @@ Command exportStringsCommand()
         FirmwareImage file(image);
         const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
-        const transfer::ExportFile exported =
-            transfer::exportStrings(tableSlots, format, {area.start, area.end}, QFileInfo(image).fileName(),
-                                    args.value(QStringLiteral("language"), QStringLiteral("ru")));
+        const transfer::ExportFile exported = transfer::exportStrings(
+            tableSlots, format, {area.start, area.end}, QFileInfo(image).fileName(),
+            args.value(QStringLiteral("language"), QStringLiteral("ru")), QStringLiteral("orvane-tool"));
         if (!exported.separatorAt.isEmpty())
             printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
                                     "refuse (this tool reads them back); --format csv carries them for other tools\n")

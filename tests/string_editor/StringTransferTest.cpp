@@ -140,6 +140,8 @@ TEST_F(StringTransfer, ExportedPoTranslatedComesBackAsOneStep)
     EXPECT_TRUE(exported.contains(QStringLiteral("msgctxt \"0x4C\"\nmsgid \"Да\"")));
     EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x40\n")));
     EXPECT_TRUE(exported.contains(QStringLiteral("#. max 6 bytes")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("\"X-Generator: orvane\\n\"")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("\"Project-Id-Version: image.bin\\n\"")));
 
     const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
     if (!msgfmt.isEmpty()) {
