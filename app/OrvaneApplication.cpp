@@ -28,4 +28,17 @@ bool loadQtTranslations(QTranslator& translator, const QLocale& language)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
+bool usesEnglish(const QLocale& system)
+{
+    const QStringList languages = system.uiLanguages();
+    const QLocale first = languages.isEmpty() ? system : QLocale(languages.first());
+    return first.language() == QLocale::English;
+}
+
+bool loadEnglishTexts(QTranslator& translator)
+{
+    return translator.load(QStringLiteral("orvane_en"),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvane/translations"));
+}
+
 } // namespace orvane

@@ -19,4 +19,13 @@ public:
 // `translator`; false when that language has none installed.
 bool loadQtTranslations(QTranslator& translator, const QLocale& language);
 
+// The windows speak English for a system whose UI language is English, and
+// Russian, the language of their source texts, for every other (C and POSIX
+// included).
+bool usesEnglish(const QLocale& system);
+
+// Loads the windows' English texts, orvane_en.qm, from share/orvane/translations
+// beside the program's folder (/usr/bin -> /usr/share, build/app -> build/share).
+bool loadEnglishTexts(QTranslator& translator);
+
 } // namespace orvane

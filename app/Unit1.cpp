@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
+#include "app/RecentImages.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 
@@ -70,6 +71,7 @@ void TOrvaneFontEditorMain::createControls()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     createImageControls();
+    createRecentImages();
     createFontControls();
     createGrid();
     createCommandButtons();
@@ -237,6 +239,8 @@ void TOrvaneFontEditorMain::loadSettings()
         settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
         settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
         settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
+        recentImages = readRecentImages(ini);
+        fillRecentImagesMenu();
     } catch (const std::exception& e) {
         showException(e);
     }
@@ -262,6 +266,7 @@ void TOrvaneFontEditorMain::FormClose()
             writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
                                     settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
         writeWindowSettings(ini, windowSettings());
+        writeRecentImages(ini, recentImages);
         ini.save(settings.SettingsPath);
         if (!unwritten.empty())
             showException(unwrittenKeysMessage(unwritten));

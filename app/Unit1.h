@@ -103,6 +103,11 @@ public:
     QAction* zoomInAction;  // Ctrl++ and Ctrl+=
     QAction* zoomOutAction; // Ctrl+-
 
+    // The images read or written last, newest first, offered above the field.
+    QToolButton* recentImagesButton = nullptr; // RecentImagesButton, "Недавние", with its menu
+    QMenu* recentImagesMenu = nullptr;         // RecentImagesMenu
+    QStringList recentImages;
+
 public slots:
     // Reading the font directory and a variant.
     void Button3Click();
@@ -134,6 +139,9 @@ public slots:
     void ShowImageDiff(const QString& otherPath);
     // The glyph column's zoom and the height of the rows that follows from it.
     void SetGlyphZoom(int zoom);
+    // The recent images.
+    void RecentImageChosen(const QString& path);
+    void rememberImage(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +158,8 @@ private:
     void connectHandlers();
     void createEditingAids();
     void createSurveyControls();
+    void createRecentImages();
+    void fillRecentImagesMenu();
     void createHistoryButtons();
     void createSizeMeter();
     void createHistoryActions();

@@ -30,6 +30,7 @@ void TOrvaneFontEditorMain::Button3Click()
     const DirectoryRead read = ReadFontDirectory(image, fontTableOffset(seFontTableOffset));
     if (!read.status.ok())
         return;
+    rememberImage(image.path());
 
     fontList->clear();
     fontSession.setDirectory(read.fonts);
@@ -92,6 +93,7 @@ void TOrvaneFontEditorMain::Button1Click()
         n = 0;
     VariantRead read = readVariant(fontSession.LoadedImage, fontSession, i, n);
     if (read.filled()) {
+        rememberImage(fontSession.LoadedImage.path());
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;

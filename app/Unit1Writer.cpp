@@ -54,8 +54,10 @@ void TOrvaneFontEditorMain::Button2Click()
         image = FirmwareImage(imageField->fileName());
     const FlashOutcome outcome =
         writeFlashOutput(cbUpdateFirmwareFile->isChecked(), image, layout.patches(), sRecordPath);
-    if (showFlashOutcome(this, outcome))
+    if (showFlashOutcome(this, outcome)) {
         fontSession.UnsavedChanges = false;
+        rememberImage(image.path());
+    }
 }
 
 void TOrvaneFontEditorMain::PopupMenu1Popup()

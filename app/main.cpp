@@ -60,10 +60,16 @@ int main(int argc, char* argv[])
             return 2;
         }
 
-        // The windows speak Russian; Qt's own dialogs and buttons are made to match.
+        // The windows speak Russian, or English on an English system; Qt's own
+        // dialogs and buttons are made to match (their own texts are English).
         QTranslator qtTranslator;
-        if (orvane::loadQtTranslations(qtTranslator, QLocale(QLocale::Russian)))
+        QTranslator ownTranslator;
+        if (orvane::usesEnglish(QLocale::system())) {
+            if (orvane::loadEnglishTexts(ownTranslator))
+                app.installTranslator(&ownTranslator);
+        } else if (orvane::loadQtTranslations(qtTranslator, QLocale(QLocale::Russian))) {
             app.installTranslator(&qtTranslator);
+        }
 
         if (!orvane::desktopCodePageAvailable())
             orvane::showException(QStringLiteral(

@@ -38,6 +38,22 @@ bool writeAll(int fd, const char* src, std::uint64_t size)
     return true;
 }
 
+// Brings a freshly written file to disk and closes it. The first failure wins: `e`
+// keeps the errno of a failed write, else takes the one of fsync or close. A file
+// system that cannot sync (EINVAL, EROFS) does not count as a failure.
+bool flushAndClose(int fd, bool ok, int& e)
+{
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        ok = false;
+        e = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    return ok;
+}
+
 } // namespace
 
 QString systemErrorText(int errnum)
@@ -171,14 +187,7 @@ CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
     }
     bool ok = writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
     int e = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        ok = false;
-        e = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
+    ok = flushAndClose(fd, ok, e);
     if (!ok) {
         ::unlink(native.constData());
         out.result = CreateResult::WriteFailed;
@@ -226,14 +235,7 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
     bool ok = ::fchmod(fd, mode) == 0;
     ok = ok && writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
     int e = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        ok = false;
-        e = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        e = errno;
-    }
+    ok = flushAndClose(fd, ok, e);
     if (!ok) {
         ::unlink(temp.constData());
         out.result = CreateResult::WriteFailed;

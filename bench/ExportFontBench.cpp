@@ -3,6 +3,7 @@
 // the list, its rows made BDF glyphs and the file's text written. With
 // ORVANE_BENCH_IMAGE set, the image is also left at that path, for running the
 // tool itself beside FontForge on the same glyphs (README).
+#include "bench/BenchSupport.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
 #include "fonts/GlyphTableReader.h"
@@ -10,9 +11,7 @@
 #include "interchange/Bdf.h"
 #include "interchange/FontGlyphs.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -56,22 +55,9 @@ QByteArray variantImage()
     return image;
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path;
-    Fixture()
-    {
-        const QByteArray keep = qgetenv("ORVANE_BENCH_IMAGE");
-        path = keep.isEmpty() ? dir.filePath("image.bin") : QString::fromLocal8Bit(keep);
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(variantImage());
-    }
-};
-
-Fixture& fixture()
+bench::ImageFile& fixture()
 {
-    static Fixture f;
+    static bench::ImageFile f(variantImage(), QString::fromLocal8Bit(qgetenv("ORVANE_BENCH_IMAGE")));
     return f;
 }
 
@@ -102,15 +88,4 @@ BENCHMARK(BM_ExportFont3500x16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return orvane::bench::runBenchmarks<QGuiApplication>(argc, argv); }

@@ -3,6 +3,7 @@
 // text columns, at the grid's own size and with the picture magnified 8 times.
 // Each iteration scrolls to another place of a 65,536-code variant, so the
 // pictures of the rows shown are new to the delegate.
+#include "bench/BenchSupport.h"
 #include "fonts/CharacterList.h"
 #include "widgets/GridLook.h"
 
@@ -66,15 +67,4 @@ BENCHMARK(paintScreen)->ArgName("scale")->Arg(1)->Arg(8)->Unit(benchmark::kMilli
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return orvane::bench::runBenchmarks<QApplication>(argc, argv); }

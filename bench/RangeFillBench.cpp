@@ -1,6 +1,7 @@
 // A 256-code range fill: drawing every character from the render font and
 // posting it into its row, as "Заполнить" does over a whole variant.
 #include "base/EditHistory.h"
+#include "bench/BenchSupport.h"
 #include "fonts/CharacterList.h"
 #include "fonts/RangeFill.h"
 #include "fonts/StoredPicture.h"
@@ -94,15 +95,4 @@ BENCHMARK(fill65536)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return orvane::bench::runBenchmarks<QGuiApplication>(argc, argv); }

@@ -1,13 +1,12 @@
 // Reading a proportional variant of 65,536 codes, 16 pixels high, from an image
 // file into the character list, as "Прочесть" does.
+#include "bench/BenchSupport.h"
 #include "fonts/CharacterList.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -48,21 +47,9 @@ QByteArray proportionalImage()
     return image;
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    QString path;
-    Fixture()
-    {
-        path = dir.filePath("image.bin");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(proportionalImage());
-    }
-};
-
-Fixture& fixture()
+bench::ImageFile& fixture()
 {
-    static Fixture f;
+    static bench::ImageFile f(proportionalImage());
     return f;
 }
 

@@ -1,5 +1,7 @@
 #include "interchange/Bdf.h"
 
+#include "base/HexDigit.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -66,17 +68,6 @@ std::optional<int> toInt(QByteArrayView token)
     bool ok = false;
     const int v = token.toInt(&ok);
     return ok ? std::optional<int>(v) : std::nullopt;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 struct Failure {
@@ -290,13 +281,13 @@ private:
                                 .arg(hex.size())
                                 .arg(2 * rowBytes));
         for (qsizetype i = 0; i < hex.size(); ++i)
-            if (hexDigit(hex[i]) < 0)
+            if (hexDigitValue(hex[i]) < 0)
                 return failHere(QStringLiteral("glyph '%1': '%2' in a bitmap row is not hex")
                                     .arg(nameOf(*glyph_))
                                     .arg(QChar(hex[i])));
         for (int b = 0; b < rowBytes; ++b)
             glyph_->bits[static_cast<std::size_t>(row * rowBytes + b)] =
-                static_cast<std::uint8_t>(hexDigit(hex[2 * b]) << 4 | hexDigit(hex[2 * b + 1]));
+                static_cast<std::uint8_t>(hexDigitValue(hex[2 * b]) << 4 | hexDigitValue(hex[2 * b + 1]));
         // Rows may be padded beyond the byte boundary, but the padding holds no
         // ink: a set bit right of the BBX width would be a pixel the box leaves out.
         bool inkBeyond = false;
@@ -304,7 +295,7 @@ private:
             inkBeyond =
                 (glyph_->bits[static_cast<std::size_t>(row * rowBytes + rowBytes - 1)] & ((1 << spare) - 1)) != 0;
         for (qsizetype i = 2 * rowBytes; i < hex.size() && !inkBeyond; ++i)
-            inkBeyond = hexDigit(hex[i]) != 0;
+            inkBeyond = hexDigitValue(hex[i]) != 0;
         if (inkBeyond)
             return failHere(QStringLiteral("glyph '%1': bitmap row longer than the BBX width %2")
                                 .arg(nameOf(*glyph_))
@@ -323,7 +314,7 @@ private:
             if (tokens_[0] == "ENDCHAR")
                 return readEndChar();
             const QByteArrayView t = tokens_[0];
-            const bool hex = std::all_of(t.begin(), t.end(), [](char c) { return hexDigit(c) >= 0; });
+            const bool hex = std::all_of(t.begin(), t.end(), [](char c) { return hexDigitValue(c) >= 0; });
             if (hex)
                 return failHere(QStringLiteral("glyph '%1': more bitmap rows than the BBX height %2")
                                     .arg(nameOf(*glyph_))

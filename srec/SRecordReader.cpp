@@ -1,19 +1,10 @@
 #include "srec/SRecordReader.h"
 
+#include "base/HexDigit.h"
+
 namespace orvane {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 QString typeName(int type) { return QStringLiteral("S%1").arg(type); }
 
@@ -92,7 +83,7 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
         const int type = s[1] - '0';
         const qsizetype digits = length - 2;
         for (qsizetype i = 0; i < digits; ++i)
-            if (hexValue(s[2 + i]) < 0)
+            if (hexDigitValue(s[2 + i]) < 0)
                 return fail(
                     SRecordFault::BadHexDigit,
                     QStringLiteral("character %1 ('%2') is not a hexadecimal digit").arg(3 + i).arg(QChar(s[2 + i])));
@@ -111,7 +102,7 @@ SRecordFile readSRecords(QByteArrayView text, void (*progress)(double, void*), v
             return fail(SRecordFault::CountMismatch,
                         QStringLiteral("line too long: %1 bytes, a record holds at most 256").arg(byteCount));
         for (qsizetype i = 0; i < byteCount; ++i)
-            bytes[i] = static_cast<std::uint8_t>(hexValue(s[2 + 2 * i]) << 4 | hexValue(s[3 + 2 * i]));
+            bytes[i] = static_cast<std::uint8_t>(hexDigitValue(s[2 + 2 * i]) << 4 | hexDigitValue(s[3 + 2 * i]));
         const int count = bytes[0];
         if (count != byteCount - 1)
             return fail(

@@ -107,6 +107,7 @@ void TStringEditorForm::createControls()
     createAddressBox();
     createCommandButtons();
     createHistoryControls();
+    createTransferControls();
     createGrid();
     connectHandlers();
 }

@@ -17,8 +17,10 @@
 #include <QPushButton>
 #include <QRect>
 #include <QTableView>
+#include <QToolButton>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -103,6 +105,15 @@ public:
     QAction* undoAction = nullptr;                    // Action1, undo
     QAction* redoAction = nullptr;                    // Action2, redo
 
+    // The rows as they stand sent out as a PO or CSV file (by its extension)
+    // for translation, and translations from one taken back into the list.
+    QToolButton* transferButton = nullptr; // PoCsvButton, "PO/CSV"
+    QAction* exportPoAction = nullptr;     // ExportPoAction, "Экспорт PO…"
+    QAction* importPoAction = nullptr;     // ImportPoAction, "Импорт PO…"
+    SaveFileDialog exportDialog;           // ExportPoDialog
+    // Tests set it to name the file to import without a dialog.
+    std::function<QString()> chooseImportFile;
+
 public slots:
     void Button1Click(); // "Прочесть"
     void Button2Click(); // "Создать SREC-файл": the string writer
@@ -112,6 +123,8 @@ public slots:
     void Button3Click(); // undo
     void Button4Click(); // redo
     void UpdateHistoryControls();
+    void ExportPoClick();
+    void ImportPoClick();
 
 protected:
     void done(int result) override;
@@ -123,6 +136,7 @@ private:
     void createAddressBox();
     void createCommandButtons();
     void createHistoryControls();
+    void createTransferControls();
     void createGrid();
     void connectHandlers();
     void syncGridToCurrentRow(int row);

@@ -42,7 +42,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
 TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Window), map_(std::move(map))
 {
     setObjectName(QStringLiteral("SurveyForm"));
-    setWindowTitle(QStringLiteral("Карта прошивки"));
+    setWindowTitle(tr("Карта прошивки"));
     setAttribute(Qt::WA_DeleteOnClose);
     picture_ = drawImageMap(map_);
 
@@ -61,9 +61,9 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
                            .arg(r.label, QString::number(r.offset, 16).toUpper())
                            .arg(r.length);
         if (r.pastEnd)
-            text += QStringLiteral("  за концом файла");
+            text += QStringLiteral("  ") + tr("за концом файла");
         if (r.overlaps)
-            text += QStringLiteral("  пересекается");
+            text += QStringLiteral("  ") + tr("пересекается");
         auto* item = new QListWidgetItem(text, ListBox1);
         item->setForeground(r.pastEnd || r.overlaps ? QColor(0xC0, 0, 0)
                                                     : QColor::fromRgb(rangeKindColour(r.kind)).darker(150));
@@ -113,14 +113,14 @@ void TSurveyForm::ChooseRange(int range)
 TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SurveyDiffDialog"));
-    setWindowTitle(QStringLiteral("Сравнение прошивок"));
+    setWindowTitle(tr("Сравнение прошивок"));
     setAttribute(Qt::WA_DeleteOnClose);
     Memo1 = new QPlainTextEdit(text);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* close = new QPushButton(QStringLiteral("Закрыть"));
+    auto* close = new QPushButton(tr("Закрыть"));
     close->setObjectName(QStringLiteral("Button1"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

@@ -1,8 +1,7 @@
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
 #include "image/FlashOutput.h"
-#include "interchange/Csv.h"
-#include "interchange/Po.h"
+#include "interchange/StringsTransfer.h"
 #include "interchange/TableFile.h"
 #include "srec/SRecordWriter.h"
 #include "strings/StringTable.h"
@@ -11,8 +10,6 @@
 #include "tool/Output.h"
 
 #include <QFileInfo>
-
-#include <map>
 
 namespace orvane::tool {
 
@@ -92,7 +89,7 @@ std::vector<StringSlot> scanImage(FirmwareImage& image, const TableArea& area, c
                            static_cast<std::int32_t>(area.start), table);
 }
 
-enum class Format { Po, Csv };
+using transfer::Format;
 
 Format formatOf(const cli::ParsedArgs& args, const QString& path)
 {
@@ -103,7 +100,7 @@ Format formatOf(const cli::ParsedArgs& args, const QString& path)
         return Format::Csv;
     if (!given.isEmpty())
         throw cli::UsageError(QStringLiteral("--format must be po or csv, not '%1'").arg(given));
-    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? Format::Csv : Format::Po;
+    return transfer::formatByExtension(path);
 }
 
 const OptionSpec kTableOption{QStringLiteral("table"),
@@ -126,100 +123,6 @@ const OptionSpec kFormatOption{QStringLiteral("format"),
                                true,
                                QStringLiteral("po|csv"),
                                QStringLiteral("file format (default: by the file's extension, else po)")};
-
-// One translation read from a PO or CSV file.
-struct Translation {
-    int line = 0;
-    QString offsetText;
-    QString source;
-    QString text;
-};
-
-// The offset an entry names: its msgctxt, or else its one "#:" reference
-// (translate-toolkit's csv2po keeps only the reference for a unique text).
-QString offsetOf(const po::Entry& e)
-{
-    if (e.context)
-        return *e.context;
-    return e.references.join(QLatin1Char(' '));
-}
-
-std::vector<Translation> readTranslations(const QString& path, Format format, int* fuzzySkipped)
-{
-    const QByteArray bytes = readInputFile(path, QStringLiteral("file"));
-    std::vector<Translation> out;
-    if (format == Format::Po) {
-        const po::ReadResult r = po::read(bytes);
-        if (!r.ok)
-            throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
-        for (const po::Entry& e : r.entries) {
-            if (e.plural)
-                throw Refusal(QStringLiteral("%1:%2: a plural entry (msgid_plural); the phone's strings have no "
-                                             "plural forms; nothing was written")
-                                  .arg(path)
-                                  .arg(e.line));
-            // Fuzzy translations are drafts, which gettext's own tools leave out too.
-            if (e.fuzzy() && !e.translation.isEmpty())
-                ++*fuzzySkipped;
-            if (e.translation.isEmpty() || e.fuzzy())
-                continue;
-            out.push_back({e.line, offsetOf(e), e.id, e.translation});
-        }
-        return out;
-    }
-    const csv::ReadResult r = csv::read(bytes, csv::separatorOf(bytes));
-    if (!r.ok)
-        throw Refusal(QStringLiteral("%1:%2: %3").arg(path).arg(r.errorLine).arg(r.error));
-    const QStringList header{QStringLiteral("offset"), QStringLiteral("max bytes"), QStringLiteral("text"),
-                             QStringLiteral("translation")};
-    bool headerOk = !r.records.empty() && r.records[0].fields.size() == header.size();
-    for (qsizetype i = 0; headerOk && i < header.size(); ++i)
-        headerOk = r.records[0].fields[i].trimmed().compare(header[i], Qt::CaseInsensitive) == 0;
-    if (!headerOk)
-        throw Refusal(QStringLiteral("%1:%2: the first row must be the header \"%3\" (fields separated by ',' or "
-                                     "';'), as export-strings writes it")
-                          .arg(path)
-                          .arg(r.records.empty() ? 1 : r.records[0].line)
-                          .arg(header.join(QLatin1Char(','))));
-    QStringList problems;
-    for (std::size_t i = 1; i < r.records.size(); ++i) {
-        const csv::Record& rec = r.records[i];
-        if (rec.fields.size() == 1 && rec.fields[0].isEmpty())
-            continue; // a blank line
-        if (rec.fields.size() != header.size()) {
-            problems.append(QStringLiteral("%1:%2: %3 fields, the header has %4")
-                                .arg(path)
-                                .arg(rec.line)
-                                .arg(rec.fields.size())
-                                .arg(header.size()));
-            continue;
-        }
-        if (rec.fields[3].isEmpty())
-            continue;
-        out.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3]});
-    }
-    if (!problems.isEmpty())
-        throw Refusal(QStringLiteral("%1: %2 rows do not have the header's fields; nothing was written")
-                          .arg(path)
-                          .arg(problems.size()),
-                      problems);
-    return out;
-}
-
-QString shown(const QString& text)
-{
-    QString s = text;
-    s = escapedText(s.replace(QLatin1Char('\\'), QLatin1String("\\\\")));
-    if (s.size() > 40)
-        s = s.left(37) + QStringLiteral("...");
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-QString charName(QChar c)
-{
-    return QStringLiteral("'%1' (U+%2)")
-        .arg(escapedText(QString(c)), QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
-}
 
 } // namespace
 
@@ -263,52 +166,14 @@ Command exportStringsCommand()
         FirmwareImage file(image);
         const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
-        QByteArray content;
-        if (format == Format::Po) {
-            std::vector<po::Entry> entries;
-            entries.reserve(tableSlots.size());
-            QStringList separatorAt;
-            for (const StringSlot& s : tableSlots) {
-                if (s.Text.contains('\x04'))
-                    separatorAt.append(hex(static_cast<std::uint32_t>(s.Offset)));
-                po::Entry e;
-                e.context = hex(static_cast<std::uint32_t>(s.Offset));
-                // The reference too, for tools that keep references but drop contexts.
-                e.references.append(*e.context);
-                e.id = desktopToText(s.Text);
-                e.extractedComments.append(QStringLiteral("max %1 bytes").arg(s.Len - 1));
-                entries.push_back(std::move(e));
-            }
-            // Empty fields are what msgfmt --check accepts without a warning for
-            // a file nobody has translated yet.
-            content = po::write(
-                {{QStringLiteral("Project-Id-Version"), QFileInfo(image).fileName()},
-                 {QStringLiteral("PO-Revision-Date"), QString()},
-                 {QStringLiteral("Last-Translator"), QString()},
-                 {QStringLiteral("Language-Team"), QString()},
-                 {QStringLiteral("Language"), args.value(QStringLiteral("language"), QStringLiteral("ru"))},
-                 {QStringLiteral("MIME-Version"), QStringLiteral("1.0")},
-                 {QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=UTF-8")},
-                 {QStringLiteral("Content-Transfer-Encoding"), QStringLiteral("8bit")},
-                 {QStringLiteral("X-Generator"), QStringLiteral("orvane-tool")},
-                 {QStringLiteral("X-Orvane-Table"), QStringLiteral("%1-%2").arg(hex(area.start), hex(area.end))}},
-                entries);
-            if (!separatorAt.isEmpty())
-                printErr(
-                    QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
-                                   "refuse (this tool reads them back); --format csv carries them for other tools\n")
-                        .arg(separatorAt.join(QStringLiteral(", "))));
-        } else {
-            std::vector<QStringList> records;
-            records.reserve(tableSlots.size() + 1);
-            records.push_back({QStringLiteral("offset"), QStringLiteral("max bytes"), QStringLiteral("text"),
-                               QStringLiteral("translation")});
-            for (const StringSlot& s : tableSlots)
-                records.push_back({hex(static_cast<std::uint32_t>(s.Offset)), QString::number(s.Len - 1),
-                                   desktopToText(s.Text), QString()});
-            content = csv::write(records);
-        }
-        writeNewFile(out, content, args.has(QStringLiteral("force")));
+        const transfer::ExportFile exported = transfer::exportStrings(
+            tableSlots, format, {area.start, area.end}, QFileInfo(image).fileName(),
+            args.value(QStringLiteral("language"), QStringLiteral("ru")), QStringLiteral("orvane-tool"));
+        if (!exported.separatorAt.isEmpty())
+            printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
+                                    "refuse (this tool reads them back); --format csv carries them for other tools\n")
+                         .arg(exported.separatorAt.join(QStringLiteral(", "))));
+        writeNewFile(out, exported.content, args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -351,103 +216,22 @@ Command importStringsCommand()
         const TableArea area = areaOf(args);
         const TranslationTable table =
             loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
-        int fuzzySkipped = 0;
-        const std::vector<Translation> translations = readTranslations(in, format, &fuzzySkipped);
+        const transfer::TranslationsRead read =
+            transfer::readTranslations(readInputFile(in, QStringLiteral("file")), in, format);
+        if (read.refusal.refused())
+            throw Refusal(read.refusal.text, read.refusal.lines);
+        const std::vector<transfer::Translation>& translations = read.translations;
+        const int fuzzySkipped = read.fuzzySkipped;
         FirmwareImage file(image);
         const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
-        std::map<std::int64_t, std::size_t> slotAt;
-        for (std::size_t i = 0; i < tableSlots.size(); ++i)
-            slotAt[tableSlots[i].Offset] = i;
-
-        std::vector<StringSlotText> rows;
-        rows.reserve(tableSlots.size());
-        for (const StringSlot& s : tableSlots)
-            rows.push_back({s.Len, s.Text, s.Unterminated});
-
-        QStringList problems;
-        QStringList readsBack;
-        std::map<std::size_t, int> translatedOnLine;
-        for (const Translation& t : translations) {
-            const QString where = QStringLiteral("%1:%2").arg(in).arg(t.line);
-            const auto offset = cli::parseNumber(t.offsetText, INT32_MAX);
-            if (!offset) {
-                problems.append(
-                    t.offsetText.isEmpty()
-                        ? QStringLiteral("%1: the entry names no offset (msgctxt or #: reference)").arg(where)
-                        : QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
-                continue;
-            }
-            const auto hit = slotAt.find(static_cast<std::int64_t>(*offset));
-            if (hit == slotAt.end()) {
-                problems.append(QStringLiteral("%1: %2 is not the offset of a string of the table %3-%4")
-                                    .arg(where, hex(*offset), hex(area.start), hex(area.end)));
-                continue;
-            }
-            const std::size_t index = hit->second;
-            const StringSlot& slot = tableSlots[index];
-            if (const auto earlier = translatedOnLine.find(index); earlier != translatedOnLine.end()) {
-                problems.append(QStringLiteral("%1: %2 is translated a second time (first on line %3)")
-                                    .arg(where, hex(*offset))
-                                    .arg(earlier->second));
-                continue;
-            }
-            translatedOnLine[index] = t.line;
-            const QString current = desktopToText(slot.Text);
-            if (current != t.source) {
-                problems.append(QStringLiteral("%1: the string at %2 is now %3, not %4")
-                                    .arg(where, hex(*offset), shown(current), shown(t.source)));
-                continue;
-            }
-            const EncodeResult encoded = textToDesktop(t.text);
-            if (!encoded.ok) {
-                problems.append(QStringLiteral("%1: %2: character %3 has no Windows-1251 code")
-                                    .arg(where, hex(*offset), charName(encoded.badChar)));
-                continue;
-            }
-            // The string writer writes whatever phone code the table gives; only
-            // a 00 would end the string early. A code that reads back as another
-            // character (an entry used only from desktop to phone) is written
-            // all the same, and said.
-            QString cutBy;
-            for (qsizetype i = 0; i < encoded.bytes.size(); ++i) {
-                const auto desktop = static_cast<std::uint8_t>(encoded.bytes[i]);
-                const std::uint8_t phone = table.desktopToPhone(desktop);
-                if (phone == 0) {
-                    cutBy = charName(t.text.at(i));
-                    break;
-                }
-                const std::uint8_t back = table.phoneToDesktop(phone);
-                if (back != desktop)
-                    readsBack.append(QStringLiteral("%1: %2: character %3 is written as phone code %4, which reads "
-                                                    "back as %5")
-                                         .arg(where, hex(*offset), charName(t.text.at(i)), hexByte(phone),
-                                              charName(desktopCharOf(back))));
-            }
-            if (!cutBy.isEmpty()) {
-                problems.append(QStringLiteral("%1: %2: character %3 is written as phone code 00 through the "
-                                               "translation table, which would end the string there")
-                                    .arg(where, hex(*offset), cutBy));
-                continue;
-            }
-            if (encoded.bytes.size() > slot.Len - 1) {
-                problems.append(QStringLiteral("%1: %2: the translation takes %3 bytes, the slot holds at most %4")
-                                    .arg(where, hex(*offset))
-                                    .arg(encoded.bytes.size())
-                                    .arg(slot.Len - 1));
-                continue;
-            }
-            rows[index].Text = encoded.bytes;
-        }
-        if (!problems.isEmpty())
-            throw Refusal(QStringLiteral("%1: %2 of %3 translations cannot be written; nothing was written")
-                              .arg(in)
-                              .arg(problems.size())
-                              .arg(translations.size()),
-                          problems);
-
-        for (const QString& note : readsBack)
+        const transfer::TranslationsApplied applied =
+            transfer::applyTranslations(tableSlots, translations, table, in, {area.start, area.end});
+        if (applied.refusal.refused())
+            throw Refusal(applied.refusal.text, applied.refusal.lines);
+        for (const QString& note : applied.notes)
             printNote(note);
+        const std::vector<StringSlotText>& rows = applied.rows;
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         const FlashOutcome outcome = writeFlashOutput(updateImage, file, {Patch{area.start, block}}, srecPath,

@@ -1,6 +1,7 @@
 #include "tool/Output.h"
 
 #include "base/FileAccess.h"
+#include "interchange/StringsTransfer.h"
 #include "tool/Cli.h"
 
 #include <QFile>
@@ -34,34 +35,7 @@ void printNote(const QString& text)
     printErr(QStringLiteral("orvane-tool: note: ") + escapedText(text) + QLatin1Char('\n'));
 }
 
-QString escapedText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char32_t c = text.at(i).unicode();
-        const QChar::Category category = text.at(i).category();
-        if (c == '\n')
-            out += QLatin1String("\\n");
-        else if (c == '\r')
-            out += QLatin1String("\\r");
-        else if (c == '\t')
-            out += QLatin1String("\\t");
-        else if (c < 0x100 && category == QChar::Other_Control)
-            out += QStringLiteral("\\x%1").arg(hexByte(static_cast<std::uint8_t>(c)));
-        else if (category == QChar::Other_Control || category == QChar::Other_Format ||
-                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-                 (text.at(i).isSurrogate() &&
-                  !(text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())))
-            out += QStringLiteral("\\u{%1}").arg(QString::number(c, 16).toUpper().rightJustified(4, QChar('0')));
-        else if (text.at(i).isHighSurrogate()) {
-            out += text.at(i);
-            out += text.at(++i);
-        } else
-            out += text.at(i);
-    }
-    return out;
-}
+QString escapedText(const QString& text) { return transfer::escapedText(text); }
 
 Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
 

@@ -13,7 +13,7 @@ ORVANE_PACKAGES=(
     xvfb xauth imagemagick xdotool
     gettext translate-toolkit fontforge-nox xfonts-utils
     libfreetype-dev zlib1g-dev xfonts-base
-    qt6-translations-l10n
+    qt6-translations-l10n qt6-l10n-tools
     desktop-file-utils appstream dpkg-dev file lintian
 )
 

@@ -58,12 +58,14 @@ TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheDesignedSizeIsTheMinimum)
     w->show();
     const QRect grid = w->grid->geometry(), exit = w->exitButton->geometry(), write = w->writeButton->geometry();
     const QRect image = w->imageField->geometry(), check = w->cbUpdateFirmwareFile->geometry();
+    const QRect recent = w->recentImagesButton->geometry();
 
     w->resize(443 + 100, 502 + 60);
     EXPECT_EQ(w->grid->geometry(), grid.adjusted(0, 0, 100, 60));
     EXPECT_EQ(w->exitButton->geometry(), exit.translated(100, 60)) << "kept to the bottom right";
     EXPECT_EQ(w->writeButton->geometry(), write.translated(100, 0)) << "kept to the top right";
     EXPECT_EQ(w->imageField->geometry(), image.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(w->recentImagesButton->geometry(), recent.translated(100, 0));
     EXPECT_EQ(w->cbUpdateFirmwareFile->geometry(), check) << "kept to the top left";
     EXPECT_GT(w->grid->columnWidth(CharacterList::ColData), 0);
 

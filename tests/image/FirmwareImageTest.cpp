@@ -1,5 +1,6 @@
 #include "image/FirmwareImage.h"
 
+#include "support/ByteList.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -19,13 +20,7 @@ using namespace orvane::test;
 
 namespace {
 
-QByteArray image32()
-{
-    QByteArray b;
-    for (int i = 0; i < 32; ++i)
-        b.append(static_cast<char>(0x40 + i));
-    return b;
-}
+QByteArray image32() { return countingBytes(32, 0x40); }
 
 // Names that are no regular file: each refused at once by every way in (an
 // image, and a whole file such as the settings or a table), none blocking.

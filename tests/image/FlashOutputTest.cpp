@@ -1,6 +1,7 @@
 #include "image/FlashOutput.h"
 
 #include "srec/SRecordWriter.h"
+#include "support/ByteList.h"
 #include "support/SRecordPeer.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -22,12 +23,25 @@ using namespace orvane::test;
 
 namespace {
 
-QByteArray image64()
+QByteArray image64() { return countingBytes(64, 0xA0); }
+
+// A 1 MiB image of holes only, then a filler that takes the rest of the small
+// disk: writing into the image's holes needs blocks there are none of.
+::testing::AssertionResult makeSparseImageOnAFullDisk(const SmallFileSystem& small, const QString& image)
 {
-    QByteArray b;
-    for (int i = 0; i < 64; ++i)
-        b.append(static_cast<char>(0xA0 + i));
-    return b;
+    const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0)
+        return ::testing::AssertionFailure() << "cannot create " << image.toStdString();
+    const bool sized = ::ftruncate(fd, 1 << 20) == 0;
+    ::close(fd);
+    if (!sized)
+        return ::testing::AssertionFailure() << "cannot size " << image.toStdString();
+    QFile filler(small.filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return ::testing::AssertionFailure() << "cannot create the filler";
+    const QByteArray chunk(4096, 'f');
+    while (filler.write(chunk) == chunk.size() && filler.flush()) {}
+    return ::testing::AssertionSuccess();
 }
 
 struct Files {
@@ -186,16 +200,7 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     Files f;
     const QString image = small.filePath(QStringLiteral("sparse.bin"));
-    {
-        const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
-        ::close(fd);
-        QFile filler(small.filePath(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray chunk(4096, 'f');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {}
-    }
+    ASSERT_TRUE(makeSparseImageOnAFullDisk(small, image));
     const QByteArray block(4096, 'g');
     FirmwareImage file(image);
     ASSERT_TRUE(file.open().ok());
@@ -231,15 +236,7 @@ TEST(FlashOutput, AReplacedSRecordFileStaysWholeUntilTheImageIsWritten)
     SmallFileSystem small("size=16k");
     if (small.mounted()) {
         const QString image = small.filePath(QStringLiteral("sparse.bin"));
-        const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 1 << 20), 0);
-        ::close(fd);
-        QFile filler(small.filePath(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray chunk(4096, 'f');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {}
-        filler.close();
+        ASSERT_TRUE(makeSparseImageOnAFullDisk(small, image));
         const QByteArray block(4096, 'g');
         FirmwareImage sparse(image);
         ASSERT_TRUE(sparse.read(0x80000, 4096).status.ok());

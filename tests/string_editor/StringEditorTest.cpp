@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "string_editor/StringItemEditor.h"
 #include "strings/TranslationTable.h"
+#include "support/ByteList.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -25,13 +26,7 @@ using orvane::test::ScriptedMessages;
 
 namespace {
 
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
+using orvane::test::bytesOf;
 
 // A translation table file in the 4-byte form (both ways).
 QByteArray tableFile(const std::vector<std::pair<int, int>>& phoneToDesktop)

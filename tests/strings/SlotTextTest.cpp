@@ -1,5 +1,6 @@
 #include "strings/SlotText.h"
 #include "strings/StringTable.h"
+#include "support/ByteList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,7 @@ using namespace orvane;
 
 namespace {
 
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
+using orvane::test::bytesOf;
 
 // Every byte a slot can hold, between two letters, comes back as it was when
 // the shown text is applied unedited, and keeps its bytes when the user edits

@@ -1,5 +1,6 @@
 #include "strings/StringTable.h"
 
+#include "support/ByteList.h"
 #include "support/TempDir.h"
 
 #include <QTemporaryDir>
@@ -13,13 +14,7 @@ using namespace orvane;
 
 namespace {
 
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
+using orvane::test::bytesOf;
 
 Bytes view(const QByteArray& b)
 {

@@ -1,5 +1,6 @@
 #include "strings/TranslationTable.h"
 
+#include "support/ByteList.h"
 #include "support/TempDir.h"
 
 #include <QTemporaryDir>
@@ -25,13 +26,7 @@ QByteArray tableFile(std::uint8_t kind, std::uint16_t count, const QByteArray& e
     return f;
 }
 
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
+using orvane::test::bytesOf;
 
 QByteArray shortEntry(std::uint8_t phone, std::uint8_t desktop)
 {

@@ -22,6 +22,26 @@ struct ProcessResult {
     bool started = false;
 };
 
+// Starts a process set up by the caller and waits for its end; with `input`, that
+// is written to its standard input, which is then closed.
+inline ProcessResult runProcess(QProcess& p, const QByteArray* input = nullptr)
+{
+    p.start();
+    ProcessResult r;
+    r.started = p.waitForStarted(30000);
+    if (!r.started)
+        return r;
+    if (input) {
+        p.write(*input);
+        p.closeWriteChannel();
+    }
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
 inline ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workDir = {},
                                 const std::function<void()>& inChild = {})
 {
@@ -32,16 +52,7 @@ inline ProcessResult runProgram(const QString& program, const QStringList& args,
     p.setArguments(args);
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
-    p.start();
-    ProcessResult r;
-    r.started = p.waitForStarted(30000);
-    if (!r.started)
-        return r;
-    p.waitForFinished(120000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProcess(p);
 }
 
 // `inChild` runs in the child before the tool starts (limits, redirections).
@@ -81,18 +92,7 @@ inline ProcessResult runToolWithInput(const QStringList& args, const QByteArray&
     QProcess p;
     p.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
     p.setArguments(args);
-    p.start();
-    ProcessResult r;
-    r.started = p.waitForStarted(30000);
-    if (!r.started)
-        return r;
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProcess(p, &input);
 }
 
 } // namespace orvane::test

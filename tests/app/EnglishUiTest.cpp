@@ -1,0 +1,122 @@
+#include "app/OrvaneApplication.h"
+#include "survey_window/SurveyWindow.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace orvane;
+
+namespace {
+
+// The windows whose every text goes through tr().
+const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp"};
+
+TEST(EnglishUi, EnglishOnlyForEnglishSystems)
+{
+    struct Case {
+        const char* locale;
+        bool english;
+    };
+    const Case cases[] = {{"en_US", true}, {"en_GB", true},  {"en", true},    {"ru_RU", false},
+                          {"C", false},    {"de_DE", false}, {"uk_UA", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(usesEnglish(QLocale(QString::fromLatin1(c.locale))), c.english);
+    }
+}
+
+// Every source text of the translated windows is in the Linguist file with a
+// finished, non-empty English translation.
+TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
+{
+    QFile ts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    std::map<QString, QString> translations;
+    QString source;
+    int messages = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            ++messages;
+            EXPECT_FALSE(unfinished) << source.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << source.toStdString();
+            translations[source] = text;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    ASSERT_GT(messages, 0);
+
+    const QRegularExpression trCall(QStringLiteral(R"re(\btr\("((?:[^"\\]|\\.)*)"\))re"));
+    for (const char* name : kTranslatedSources) {
+        QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QString code = QString::fromUtf8(file.readAll());
+        int found = 0;
+        for (auto it = trCall.globalMatch(code); it.hasNext(); ++found) {
+            const QString text = it.next().captured(1);
+            EXPECT_TRUE(translations.count(text)) << name << ": " << text.toStdString();
+        }
+        EXPECT_GT(found, 0) << name;
+        // No Russian text is left outside tr() in a translated window.
+        const QRegularExpression russian(QStringLiteral("[А-Яа-яЁё]"));
+        for (const QString& line : code.split(QLatin1Char('\n'))) {
+            if (line.contains(russian) && !line.trimmed().startsWith(QLatin1String("//"))) {
+                EXPECT_TRUE(line.contains(QLatin1String("tr(\""))) << name << ": " << line.toStdString();
+            }
+        }
+    }
+}
+
+// With the English texts from the build the windows speak English and every
+// control is as wide as its text needs.
+TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
+{
+    QTranslator english;
+    ASSERT_TRUE(
+        english.load(QStringLiteral("orvane_en"), QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+
+    ImageMap map;
+    MapRange r;
+    r.label = QStringLiteral("Menu12/2 glyphs");
+    r.length = 16;
+    r.pastEnd = true;
+    r.overlaps = true;
+    map.ranges.push_back(r);
+    {
+        TSurveyForm form(map);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Firmware map"));
+        ASSERT_EQ(form.ListBox1->count(), 1);
+        EXPECT_TRUE(form.ListBox1->item(0)->text().endsWith(QStringLiteral("  past the end of the file  overlaps")));
+    }
+    {
+        TSurveyDiffDialog dialog(QStringLiteral("diff"));
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Firmware comparison"));
+        auto* close = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("Close"));
+        EXPECT_GE(close->width(), close->sizeHint().width());
+        dialog.hide();
+    }
+    QCoreApplication::removeTranslator(&english);
+}
+
+} // namespace
