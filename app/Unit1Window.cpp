@@ -33,9 +33,9 @@ void TOrvaneFontEditorMain::createWindowPlacement()
     auto* placement = new AnchoredWindow(this);
     placement->anchor(imageField, AnchorLeft | AnchorTop | AnchorRight);
     placement->anchor(fontList, AnchorLeft | AnchorTop | AnchorRight);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{offsetLabel, seFontTableOffset, readFontsButton, seGlyphZoom, writeButton,
-                                         stringEditorButton, undoButton, redoButton, sizeMeter, surveyButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{recentImagesButton, offsetLabel, seFontTableOffset,
+                                                      readFontsButton, seGlyphZoom, writeButton, stringEditorButton,
+                                                      undoButton, redoButton, sizeMeter, surveyButton})
         placement->anchor(w, kAnchorTopRight);
     placement->anchor(exitButton, kAnchorBottomRight);
     placement->anchor(grid, kAnchorAll);
