@@ -39,7 +39,7 @@ PixelZoomView::PixelZoomView(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
     setBackgroundRole(QPalette::Dark);
-    setToolTip(QStringLiteral("Левая кнопка мыши ставит точку, правая стирает"));
+    setToolTip(tr("Левая кнопка мыши ставит точку, правая стирает"));
     updateZoom();
 }
 

@@ -18,7 +18,6 @@ namespace orvane {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Редактирование символов");
 constexpr int kDesignedLeft = 354;
 constexpr int kDesignedTop = 201;
 // The gap fields have no limits of their own; these keep a drawing within a
@@ -82,8 +81,20 @@ void place(QWidget* w, const char* name, int left, int top, int width, int heigh
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
 {
     auto* l = new QLabel(text, parent);
-    place(l, name, left, top, width, 16);
+    // The designed width, or the text's own when a translation needs more.
+    place(l, name, left, top, std::max(width, l->sizeHint().width()), 16);
     return l;
+}
+
+// A label that grew past its designed width moves the controls after it in its
+// row by as much, so that it stays clear of them.
+void keepRowClear(const QLabel* l, int designedWidth, std::initializer_list<QWidget*> following)
+{
+    const int extra = l->width() - designedWidth;
+    if (extra > 0) {
+        for (QWidget* w : following)
+            w->move(w->x() + extra, w->y());
+    }
 }
 
 QLineEdit* characterField(QWidget* parent, const char* name, int left, int top)
@@ -134,7 +145,7 @@ TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolE
     move(kDesignedLeft, kDesignedTop);
     if (settings_.SimbolEditorLeft != 0 && settings_.SimbolEditorTop != 0)
         move(settings_.SimbolEditorLeft, settings_.SimbolEditorTop);
-    setWindowTitle(kCaption);
+    setWindowTitle(tr("Редактирование символов"));
     seGapTop->setValue(settings_.GapSettings.Top);
     seGapLeft->setValue(settings_.GapSettings.Left);
     seGapRight->setValue(settings_.GapSettings.Right);
@@ -163,7 +174,7 @@ void TSimbolEditorDlg::createControls()
 // The character, its preview and the height.
 void TSimbolEditorDlg::createSimbolControls()
 {
-    simbolLabel = label(this, "Label1", QStringLiteral("Символ:"), 8, 6, 52);
+    simbolLabel = label(this, "Label1", tr("Символ:"), 8, 6, 52);
     edSimbol = characterField(this, "edSimbol", 8, 24);
     edSimbol->setFixedWidth(40);
     previewImage = new QLabel(this);
@@ -171,7 +182,7 @@ void TSimbolEditorDlg::createSimbolControls()
     previewImage->setAlignment(Qt::AlignCenter);
     previewImage->setFrameShape(QFrame::Box);
     previewImage->setStyleSheet(QStringLiteral("QLabel#Image1 { border: 1px solid gray; }"));
-    heightLabel = label(this, "Label2", QStringLiteral("Высота:"), 120, 6, 60);
+    heightLabel = label(this, "Label2", tr("Высота:"), 120, 6, 60);
     seFontHeight = new QSpinBox(this);
     place(seFontHeight, "seFontHeight", 120, 24, 52, 22);
     seFontHeight->setRange(0, 0);
@@ -183,16 +194,15 @@ void TSimbolEditorDlg::createNeighbourButtons()
     neighbourPanel = new QFrame(this);
     place(neighbourPanel, "Panel2", 62, 60, 110, 30);
     neighbourPanel->setFrameShape(QFrame::StyledPanel);
-    previousButton = speedButton(neighbourPanel, "SpeedButton6", "previous", QStringLiteral("Предыдущий символ"),
-                                 QRect(3, 2, 50, 26));
-    nextButton =
-        speedButton(neighbourPanel, "SpeedButton7", "next", QStringLiteral("Следующий символ"), QRect(57, 2, 50, 26));
+    previousButton =
+        speedButton(neighbourPanel, "SpeedButton6", "previous", tr("Предыдущий символ"), QRect(3, 2, 50, 26));
+    nextButton = speedButton(neighbourPanel, "SpeedButton7", "next", tr("Следующий символ"), QRect(57, 2, 50, 26));
 }
 
 // The gaps and the smoothing.
 void TSimbolEditorDlg::createGapControls()
 {
-    gapsLabel = label(this, "Label3", QStringLiteral("Отступы"), 8, 96, 80);
+    gapsLabel = label(this, "Label3", tr("Отступы"), 8, 96, 80);
     seGapLeft = gapField(this, "seGapLeft", 8, 114);
     gapArrows = new QLabel(this);
     place(gapArrows, "Image2", 62, 112, 58, 25);
@@ -200,10 +210,9 @@ void TSimbolEditorDlg::createGapControls()
     seGapRight = gapField(this, "seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
     seGapTop = gapField(this, "seGapTop", 66, 140);
-    cbSmoothing = new QCheckBox(QStringLiteral("Сглаживание"), this);
+    cbSmoothing = new QCheckBox(tr("Сглаживание"), this);
     place(cbSmoothing, "cbSmoothing", 122, 142, 108, 20);
-    cbSmoothing->setToolTip(
-        QStringLiteral("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
+    cbSmoothing->setToolTip(tr("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
     cbSmoothing->setChecked(settings_.RenderFont->styleStrategy() & QFont::PreferAntialias);
 }
 
@@ -214,20 +223,19 @@ void TSimbolEditorDlg::createButtonStrip()
     place(buttonStrip, "Panel1", 238, 4, 32, 162);
     buttonStrip->setFrameShape(QFrame::StyledPanel);
     openPictureButton = speedButton(buttonStrip, "SpeedButton1", "open-picture",
-                                    QStringLiteral("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
+                                    tr("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
     chooseFontButton =
-        speedButton(buttonStrip, "SpeedButton2", "choose-font", QStringLiteral("Выбрать шрифт"), QRect(2, 32, 28, 28));
+        speedButton(buttonStrip, "SpeedButton2", "choose-font", tr("Выбрать шрифт"), QRect(2, 32, 28, 28));
     stripDivider = new QFrame(buttonStrip);
     place(stripDivider, "Bevel1", 3, 63, 26, 2);
     stripDivider->setFrameShape(QFrame::HLine);
     stripDivider->setFrameShadow(QFrame::Sunken);
-    applyButton = speedButton(buttonStrip, "SpeedButton3", "apply", QStringLiteral("Применить"), QRect(2, 68, 28, 28));
-    applyFontButton = speedButton(buttonStrip, "SpeedButton4", "apply-font",
-                                  QStringLiteral("Применить выбранный шрифт"), QRect(2, 98, 28, 28));
-    restoreButton =
-        speedButton(buttonStrip, "SpeedButton5", "restore", QStringLiteral("Восстановить"), QRect(2, 128, 28, 28));
+    applyButton = speedButton(buttonStrip, "SpeedButton3", "apply", tr("Применить"), QRect(2, 68, 28, 28));
+    applyFontButton =
+        speedButton(buttonStrip, "SpeedButton4", "apply-font", tr("Применить выбранный шрифт"), QRect(2, 98, 28, 28));
+    restoreButton = speedButton(buttonStrip, "SpeedButton5", "restore", tr("Восстановить"), QRect(2, 128, 28, 28));
 
-    closeButton = speedButton(this, "SpeedButton8", "close", QStringLiteral("Закрыть"), QRect(240, 236, 29, 29));
+    closeButton = speedButton(this, "SpeedButton8", "close", tr("Закрыть"), QRect(240, 236, 29, 29));
 }
 
 // The range fill.
@@ -236,11 +244,11 @@ void TSimbolEditorDlg::createRangeControls()
     rangePanel = new QFrame(this);
     place(rangePanel, "Panel3", 2, 170, 232, 98);
     rangePanel->setFrameShape(QFrame::StyledPanel);
-    rangeLabel = label(rangePanel, "Label4", QStringLiteral("Заполнить диапазон кодов"), 6, 3, 200);
-    fromCodeLabel = label(rangePanel, "Label8", QStringLiteral("от"), 6, 24, 18);
+    rangeLabel = label(rangePanel, "Label4", tr("Заполнить диапазон кодов"), 6, 3, 200);
+    fromCodeLabel = label(rangePanel, "Label8", tr("от"), 6, 24, 18);
     seSimbolFrom = new HexSpinBox(rangePanel);
     place(seSimbolFrom, "seSimbolFrom", 24, 21, 56, 22);
-    toCodeLabel = label(rangePanel, "Label7", QStringLiteral("до"), 88, 24, 18);
+    toCodeLabel = label(rangePanel, "Label7", tr("до"), 88, 24, 18);
     seSimbolTo = new HexSpinBox(rangePanel);
     place(seSimbolTo, "seSimbolTo", 106, 21, 56, 22);
     for (HexSpinBox* s : {seSimbolFrom, seSimbolTo}) {
@@ -248,12 +256,16 @@ void TSimbolEditorDlg::createRangeControls()
         s->setValue(0);
         s->setAlignment(Qt::AlignCenter);
     }
-    withLabel = label(rangePanel, "Label9", QStringLiteral("символами"), 6, 48, 100);
-    fromSimbolLabel = label(rangePanel, "Label5", QStringLiteral("от"), 6, 69, 18);
+    withLabel = label(rangePanel, "Label9", tr("символами"), 6, 48, 100);
+    fromSimbolLabel = label(rangePanel, "Label5", tr("от"), 6, 69, 18);
     edStartSimbol = characterField(rangePanel, "edStartSimbol", 24, 66);
-    toSimbolLabel = label(rangePanel, "Label6", QStringLiteral("до"), 62, 69, 18);
+    toSimbolLabel = label(rangePanel, "Label6", tr("до"), 62, 69, 18);
     edEndSimbol = characterField(rangePanel, "edEndSimbol", 80, 66);
-    fillButton = new QPushButton(QStringLiteral("Заполнить"), rangePanel);
+    keepRowClear(fromCodeLabel, 18, {seSimbolFrom, toCodeLabel, seSimbolTo});
+    keepRowClear(toCodeLabel, 18, {seSimbolTo});
+    keepRowClear(fromSimbolLabel, 18, {edStartSimbol, toSimbolLabel, edEndSimbol});
+    keepRowClear(toSimbolLabel, 18, {edEndSimbol});
+    fillButton = new QPushButton(tr("Заполнить"), rangePanel);
     place(fillButton, "Button9", 122, 64, 102, 26);
     fillButton->setEnabled(false);
     // Enter in a field must not start a fill.
@@ -272,7 +284,7 @@ void TSimbolEditorDlg::createZoomControls()
     zoomButton->setCheckable(true);
     zoomButton->setIconSize(QSize(21, 21));
     zoomButton->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
-    zoomButton->setToolTip(QStringLiteral("Редактировать по точкам"));
+    zoomButton->setToolTip(tr("Редактировать по точкам"));
     zoomView = new PixelZoomView(this);
     place(zoomView, "ZoomView1", 276, 4, 206, 262);
     zoomView->hide();
@@ -409,7 +421,7 @@ void TSimbolEditorDlg::Button2Click()
         chosen = chooseFont(start);
     } else {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start, this, QStringLiteral("Шрифт"));
+        const QFont f = QFontDialog::getFont(&ok, start, this, tr("Шрифт"));
         if (ok)
             chosen = f;
     }
@@ -455,15 +467,14 @@ void TSimbolEditorDlg::SpeedButton1Click()
     const ImportedPicture imported = importPicture(path, SimbolHeight, SimbolFixed, SimbolWidth);
     switch (imported.outcome) {
     case ImportedPicture::Outcome::TooHigh:
-        showNotice(this, QStringLiteral("Высота картинки не может быть больше высоты шрифта"), QStringLiteral("Ошибка"),
-                   MsgIcon::Error);
+        showNotice(this, tr("Высота картинки не может быть больше высоты шрифта"), tr("Ошибка"), MsgIcon::Error);
         return;
     case ImportedPicture::Outcome::Unreadable:
         showNotice(this,
-                   QStringLiteral("Не удалось загрузить картинку из файла \"%1\": файл не читается или не является "
-                                  "картинкой BMP или PNG")
+                   tr("Не удалось загрузить картинку из файла \"%1\": файл не читается или не является "
+                      "картинкой BMP или PNG")
                        .arg(path),
-                   QStringLiteral("Ошибка"), MsgIcon::Error);
+                   tr("Ошибка"), MsgIcon::Error);
         return;
     case ImportedPicture::Outcome::Loaded: showPreview(imported.picture, imported.picture.height()); return;
     }

@@ -17,12 +17,6 @@ namespace orvane {
 
 namespace {
 
-// The hint of "+1", one line per sentence.
-const QString kPlusOneHint = QStringLiteral("Увеличить максимальную длину строки на 1.\n"
-                                            "Внимание!!! Реально длина строки не увеличивается. \n"
-                                            "Эта функция нужна для того, то бы вместо\n"
-                                            "пробела можно было вставить перенос строки.");
-
 // Text from the box's selection or clipboard in the box's own form: line breaks as "\n".
 QString asBoxText(QString text)
 {
@@ -124,7 +118,7 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
     : QDialog(owner), owner_(owner), font_(fontSession)
 {
     setObjectName(QStringLiteral("StringItemEditorDlg"));
-    setWindowTitle(QStringLiteral("Редактор строки"));
+    setWindowTitle(tr("Редактор строки"));
     setFont(owner ? owner->font() : font());
     setFixedSize(282, 129);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -141,27 +135,31 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
 
     plusOneBox = new QCheckBox(QStringLiteral("+1"), this);
     place(plusOneBox, "CheckBox1", 8, 100, 45, 17);
-    plusOneBox->setToolTip(kPlusOneHint);
+    // One line per sentence.
+    plusOneBox->setToolTip(tr("Увеличить максимальную длину строки на 1.\n"
+                              "Внимание!!! Реально длина строки не увеличивается. \n"
+                              "Эта функция нужна для того, то бы вместо\n"
+                              "пробела можно было вставить перенос строки."));
 
     previousButton = new QToolButton(this);
     place(previousButton, "Button1", 54, 96, 25, 25);
     previousButton->setIcon(svgIcon(QStringLiteral("previous"), 16, this));
     previousButton->setIconSize(QSize(16, 16));
     previousButton->setAutoRaise(true);
-    previousButton->setToolTip(QStringLiteral("Предыдущая строка"));
+    previousButton->setToolTip(tr("Предыдущая строка"));
 
     nextButton = new QToolButton(this);
     place(nextButton, "Button2", 80, 96, 25, 25);
     nextButton->setIcon(svgIcon(QStringLiteral("next"), 16, this));
     nextButton->setIconSize(QSize(16, 16));
     nextButton->setAutoRaise(true);
-    nextButton->setToolTip(QStringLiteral("Следующая строка"));
+    nextButton->setToolTip(tr("Следующая строка"));
 
-    applyButton = new QPushButton(QStringLiteral("Применить"), this);
+    applyButton = new QPushButton(tr("Применить"), this);
     place(applyButton, "Button4", 110, 96, 80, 25);
     applyButton->setAutoDefault(false);
 
-    closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton = new QPushButton(tr("Закрыть"), this);
     place(closeButton, "Button3", 194, 96, 80, 25);
     closeButton->setAutoDefault(false);
 
@@ -178,7 +176,7 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
     countLabel = new QLabel(this);
     place(countLabel, "Label2", 204, 80, 70, 15);
     countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    countLabel->setToolTip(QStringLiteral("Байты строки / наибольшая длина"));
+    countLabel->setToolTip(tr("Байты строки / наибольшая длина"));
 
     connect(plusOneBox, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
     connect(applyButton, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);
@@ -221,12 +219,12 @@ void TStringItemEditorDlg::Button4Click()
     const EncodeResult encoded = bytesOfEditedText(loaded_, textBox->toPlainText());
     if (!encoded.ok) {
         showNotice(this,
-                   QStringLiteral("Символ «%1» (U+%2, позиция %3) нельзя записать в строку: в кодировке "
-                                  "Windows-1251 его нет. Строка не изменена.")
+                   tr("Символ «%1» (U+%2, позиция %3) нельзя записать в строку: в кодировке "
+                      "Windows-1251 его нет. Строка не изменена.")
                        .arg(encoded.badChar)
                        .arg(encoded.badChar.unicode(), 4, 16, QLatin1Char('0'))
                        .arg(encoded.badPosition + 1),
-                   QStringLiteral("Ошибка"), MsgIcon::Error);
+                   tr("Ошибка"), MsgIcon::Error);
         return;
     }
     owner_->strings->editAndPost([&](StringRecord& row) {
@@ -267,7 +265,7 @@ void TStringItemEditorDlg::UpdatePreview()
     if (!preview.fontLoaded) {
         previewImage->setPixmap(QPixmap());
         previewImage->setWordWrap(true);
-        previewImage->setText(QStringLiteral("Шрифт не загружен: прочтите вариант шрифта в главном окне"));
+        previewImage->setText(tr("Шрифт не загружен: прочтите вариант шрифта в главном окне"));
         // The box's own size: its viewport is not laid out before the first showing.
         const int frame = previewBox->frameWidth();
         previewImage->resize(previewBox->width() - 2 * frame, previewBox->height() - 2 * frame);
@@ -282,15 +280,15 @@ void TStringItemEditorDlg::UpdatePreview()
         previewImage->setText(QString());
         previewImage->setPixmap(drawn.isNull() ? QPixmap() : QPixmap::fromImage(drawn));
         previewImage->adjustSize();
-        QString status = QStringLiteral("Ширина: %1 пикс.").arg(preview.width);
+        QString status = tr("Ширина: %1 пикс.").arg(preview.width);
         if (!preview.missingCodes.empty()) {
             QStringList codes;
             for (std::uint8_t c : preview.missingCodes)
                 codes << QStringLiteral("0x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
-            status += QStringLiteral("; нет знаков: ") + codes.join(QStringLiteral(", "));
+            status += tr("; нет знаков: ") + codes.join(QStringLiteral(", "));
         }
         if (!preview.encodable)
-            status += QStringLiteral("; «%1» нет в Windows-1251").arg(preview.badChar);
+            status += tr("; «%1» нет в Windows-1251").arg(preview.badChar);
         widthLabel->setText(status);
         widthLabel->setToolTip(status);
         widthLabel->setStyleSheet(preview.missingCodes.empty() && preview.encodable ? QString() : red);

@@ -27,4 +27,171 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>orvane::TSimbolEditorDlg</name>
+    <message>
+        <source>Редактирование символов</source>
+        <translation>Character editor</translation>
+    </message>
+    <message>
+        <source>Символ:</source>
+        <translation>Char:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>Предыдущий символ</source>
+        <translation>Previous character</translation>
+    </message>
+    <message>
+        <source>Следующий символ</source>
+        <translation>Next character</translation>
+    </message>
+    <message>
+        <source>Отступы</source>
+        <translation>Margins</translation>
+    </message>
+    <message>
+        <source>Сглаживание</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)</source>
+        <translation>Draw characters with smoothed edges (smoothed dots do not go into the font)</translation>
+    </message>
+    <message>
+        <source>Загрузить картинку буквы из файла</source>
+        <translation>Load picture</translation>
+    </message>
+    <message>
+        <source>Выбрать шрифт</source>
+        <translation>Choose font</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Применить выбранный шрифт</source>
+        <translation>Apply chosen font</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Заполнить диапазон кодов</source>
+        <translation>Fill code range</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>символами</source>
+        <translation>with characters</translation>
+    </message>
+    <message>
+        <source>Заполнить</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Редактировать по точкам</source>
+        <translation>Edit dot by dot</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Высота картинки не может быть больше высоты шрифта</source>
+        <translation>The picture cannot be higher than the font</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить картинку из файла &quot;%1&quot;: файл не читается или не является картинкой BMP или PNG</source>
+        <translation>Could not load a picture from &quot;%1&quot;: the file cannot be read or is not a BMP or PNG picture</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::PixelZoomView</name>
+    <message>
+        <source>Левая кнопка мыши ставит точку, правая стирает</source>
+        <translation>Left mouse button sets a dot, right button clears it</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::TStringItemEditorDlg</name>
+    <message>
+        <source>Редактор строки</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Увеличить максимальную длину строки на 1.
+Внимание!!! Реально длина строки не увеличивается. 
+Эта функция нужна для того, то бы вместо
+пробела можно было вставить перенос строки.</source>
+        <translation>Raise the string's longest length by 1.
+Note: the string's slot does not really grow.
+This lets a line break take
+the place of a space.</translation>
+    </message>
+    <message>
+        <source>Предыдущая строка</source>
+        <translation>Previous string</translation>
+    </message>
+    <message>
+        <source>Следующая строка</source>
+        <translation>Next string</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Байты строки / наибольшая длина</source>
+        <translation>String bytes / longest length</translation>
+    </message>
+    <message>
+        <source>Символ «%1» (U+%2, позиция %3) нельзя записать в строку: в кодировке Windows-1251 его нет. Строка не изменена.</source>
+        <translation>Character “%1” (U+%2, position %3) cannot be written into the string: Windows-1251 has no such character. The string is unchanged.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Шрифт не загружен: прочтите вариант шрифта в главном окне</source>
+        <translation>No font loaded: read a font variant in the main window</translation>
+    </message>
+    <message>
+        <source>Ширина: %1 пикс.</source>
+        <translation>Width: %1 px</translation>
+    </message>
+    <message>
+        <source>; нет знаков: </source>
+        <translation>; no glyphs: </translation>
+    </message>
+    <message>
+        <source>; «%1» нет в Windows-1251</source>
+        <translation>; “%1” is not in Windows-1251</translation>
+    </message>
+</context>
 </TS>

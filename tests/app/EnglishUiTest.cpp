@@ -1,7 +1,12 @@
 #include "app/OrvaneApplication.h"
+#include "fonts/CharacterList.h"
+#include "glyph_editor/SimbolEditor.h"
+#include "string_editor/StringItemEditor.h"
 #include "survey_window/SurveyWindow.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -17,7 +22,41 @@ using namespace orvane;
 namespace {
 
 // The windows whose every text goes through tr().
-const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp"};
+const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp", "glyph_editor/SimbolEditor.cpp",
+                                          "glyph_editor/PixelZoomView.cpp", "string_editor/StringItemEditor.cpp"};
+
+// The text of adjacent C++ string literals as the compiler joins them.
+QString joinedLiterals(const QString& literals)
+{
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QString text;
+    for (auto it = literal.globalMatch(literals); it.hasNext();) {
+        const QString body = it.next().captured(1);
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] == QLatin1Char('\\') && i + 1 < body.size()) {
+                ++i;
+                text += body[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : body[i];
+            } else {
+                text += body[i];
+            }
+        }
+    }
+    return text;
+}
+
+// Every label and button of a shown window is as wide and as high as its text needs.
+void expectNothingClipped(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (label && label->wordWrap())
+            continue; // its height follows its width
+        EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+        EXPECT_LE(w->fontMetrics().height(), w->height()) << w->objectName().toStdString();
+    }
+}
 
 TEST(EnglishUi, EnglishOnlyForEnglishSystems)
 {
@@ -61,22 +100,25 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     ASSERT_GT(messages, 0);
 
-    const QRegularExpression trCall(QStringLiteral(R"re(\btr\("((?:[^"\\]|\\.)*)"\))re"));
+    // tr() of one literal or of several adjacent ones.
+    const QRegularExpression trCall(QStringLiteral(R"re(\btr\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     for (const char* name : kTranslatedSources) {
         QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString code = QString::fromUtf8(file.readAll());
         int found = 0;
         for (auto it = trCall.globalMatch(code); it.hasNext(); ++found) {
-            const QString text = it.next().captured(1);
+            const QString text = joinedLiterals(it.next().captured(1));
             EXPECT_TRUE(translations.count(text)) << name << ": " << text.toStdString();
         }
         EXPECT_GT(found, 0) << name;
         // No Russian text is left outside tr() in a translated window.
+        QString untranslated = code;
+        untranslated.replace(trCall, QStringLiteral("tr()"));
         const QRegularExpression russian(QStringLiteral("[А-Яа-яЁё]"));
-        for (const QString& line : code.split(QLatin1Char('\n'))) {
+        for (const QString& line : untranslated.split(QLatin1Char('\n'))) {
             if (line.contains(russian) && !line.trimmed().startsWith(QLatin1String("//"))) {
-                EXPECT_TRUE(line.contains(QLatin1String("tr(\""))) << name << ": " << line.toStdString();
+                ADD_FAILURE() << name << ": " << line.toStdString();
             }
         }
     }
@@ -114,6 +156,38 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->text(), QStringLiteral("Close"));
         EXPECT_GE(close->width(), close->sizeHint().width());
+        dialog.hide();
+    }
+    {
+        CharacterList characters;
+        SimbolEditorSettings settings;
+        TSimbolEditorDlg dialog(nullptr, &characters, settings);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Character editor"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Char:"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label8"))->text(), QStringLiteral("from"));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("Button9"))->text(), QStringLiteral("Fill"));
+        expectNothingClipped(&dialog);
+        // A widened label stays clear of the controls beside it.
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            for (const QObject* o : label->parentWidget()->children()) {
+                const auto* other = qobject_cast<const QWidget*>(o);
+                if (other && other != label && other->isVisible()) {
+                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                        << label->objectName().toStdString() << " " << other->objectName().toStdString();
+                }
+            }
+        }
+        dialog.hide();
+    }
+    {
+        TStringItemEditorDlg dialog(nullptr, nullptr);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String editor"));
+        EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->text(), QStringLiteral("Apply"));
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Image1"))->text(),
+                  QStringLiteral("No font loaded: read a font variant in the main window"));
+        expectNothingClipped(&dialog);
         dialog.hide();
     }
     QCoreApplication::removeTranslator(&english);
