@@ -44,6 +44,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createControls();
     createEditingAids();
     createSurveyControls();
+    statusLine = new StatusLine(this, grid);
     setWindowTitle(kWindowCaption);
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;

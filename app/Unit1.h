@@ -21,6 +21,7 @@
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/SpeedButton.h"
+#include "widgets/StatusLine.h"
 
 namespace orvane {
 
@@ -94,6 +95,9 @@ public:
     QPushButton* surveyButton; // Button7, "Карта прошивки", with its menu of the two below
     QAction* mapAction;        // N5, "Карта прошивки"
     QAction* compareAction;    // N6, "Сравнить с…"
+
+    // How the last write or export ended, along the window's bottom edge.
+    StatusLine* statusLine; // StatusLine
 
 public slots:
     // Reading the font directory and a variant.

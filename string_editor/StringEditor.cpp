@@ -10,9 +10,11 @@
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
+#include "widgets/StatusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -107,6 +109,7 @@ void TStringEditorForm::createControls()
     createCommandButtons();
     createHistoryControls();
     createGrid();
+    statusLine = new StatusLine(this, grid);
     connectHandlers();
 }
 
@@ -310,20 +313,28 @@ void TStringEditorForm::Button2Click()
     rows.reserve(strings->records().size());
     for (const StringRecord& r : strings->records())
         rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
+    // The block is built, and so every check that needs no file name is
+    // made, before the dialog asks for a name.
     const QByteArray block = BuildStringBlock(rows, session.LoadedTranslationTable);
 
-    // The name first: cancelling the dialog leaves both files untouched.
+    // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
-    if (sRecordPath.isEmpty())
+    if (sRecordPath.isEmpty()) {
+        statusLine->showRefused(QStringLiteral("имя файла не выбрано"));
         return;
+    }
 
     const auto offset = static_cast<std::uint32_t>(session.StringTableOffset);
     // A file field that names another file than the one read gets an image
     // that knows nothing read, which refuses the write.
     if (session.LoadedImage.path() != imageField->fileName())
         session.LoadedImage = FirmwareImage(imageField->fileName());
-    const FlashOutcome out =
-        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    const FlashOutcome out = writeFlashOutput(updateImage, session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    if (out.ok())
+        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
+    else
+        statusLine->showRefused(out.russianMessage());
     if (showFlashOutcome(this, out))
         session.strings.markWritten();
 }

@@ -326,9 +326,13 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     form.strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
 
     const QString s3 = dir.filePath("out.s3");
+    form.strings->setCurrentRow(1);
     writeWith(form, s3);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
     const QByteArray written = test::readFile(s3);
+    EXPECT_EQ(form.statusLine->text(),
+              QStringLiteral("Записано: out.s3, %1 байт; прошивка обновлена").arg(written.size()));
+    EXPECT_EQ(form.strings->currentRow(), 1);
     const QList<QByteArray> lines = written.split('\n');
     ASSERT_EQ(lines.size(), 4) << written.toStdString();
     EXPECT_TRUE(lines[0].startsWith("S00E0000"));
@@ -436,6 +440,8 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
         EXPECT_EQ(QFile::exists(s3), c.sRecordExistsAfter) << c.name;
         EXPECT_EQ(test::readFile(s3), s3Before) << c.name;
         EXPECT_EQ(form->strings->at(0).DATA1Bytes, QByteArray("ZZ")) << c.name;
+        EXPECT_EQ(form->statusLine->text(), QStringLiteral("Не записано: ") + boxes.shown()[0].text.simplified())
+            << c.name;
     }
 }
 
@@ -447,6 +453,8 @@ TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
     QFile::remove(imagePath); // not even opened
     writeWith(*form, dir.filePath("only.s3"));
     EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("Записано: only.s3, %1 байт; прошивка не изменялась")
+                                            .arg(QFileInfo(dir.filePath("only.s3")).size()));
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("only.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));
