@@ -61,7 +61,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* picture,
     b->setFocusPolicy(Qt::NoFocus);
     const int iconSide = std::min(geometry.width(), geometry.height()) - 8;
     b->setIconSize(QSize(iconSide, iconSide));
-    b->setIcon(svgIcon(QString::fromLatin1(picture), iconSide, parent));
+    setSvgIcon(b, QString::fromLatin1(picture), iconSide);
     b->setToolTip(hint);
     return b;
 }
@@ -196,7 +196,7 @@ void TSimbolEditorDlg::createGapControls()
     seGapLeft = gapField(this, "seGapLeft", 8, 114);
     gapArrows = new QLabel(this);
     place(gapArrows, "Image2", 62, 112, 58, 25);
-    gapArrows->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
+    setSvgPixmap(gapArrows, QStringLiteral("gap-arrows"), QSize(58, 25));
     seGapRight = gapField(this, "seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
     seGapTop = gapField(this, "seGapTop", 66, 140);
@@ -271,7 +271,7 @@ void TSimbolEditorDlg::createZoomControls()
     zoomButton->setFocusPolicy(Qt::NoFocus);
     zoomButton->setCheckable(true);
     zoomButton->setIconSize(QSize(21, 21));
-    zoomButton->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
+    setSvgIcon(zoomButton, QStringLiteral("pixel-zoom"), 21);
     zoomButton->setToolTip(QStringLiteral("Редактировать по точкам"));
     zoomView = new PixelZoomView(this);
     place(zoomView, "ZoomView1", 276, 4, 206, 262);
