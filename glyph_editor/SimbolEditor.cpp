@@ -2,12 +2,14 @@
 
 #include "base/CodePage.h"
 #include "fonts/RangeFill.h"
+#include "widgets/FileDrop.h"
 #include "widgets/MessageService.h"
 #include "widgets/SvgIcon.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QValidator>
@@ -287,6 +289,10 @@ void TSimbolEditorDlg::connectHandlers()
     connect(seFontHeight, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seFontHeightChange);
     connect(cbSmoothing, &QCheckBox::clicked, this, &TSimbolEditorDlg::cbSmoothingClick);
     connect(openPictureButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton1Click);
+    // A picture dropped on the window is loaded as the button loads one.
+    acceptFileDrops(
+        this, [](const QString& path) { return !QImageReader::imageFormat(path).isEmpty(); },
+        [this](const QString& path) { loadPictureFile(path); });
     connect(chooseFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button2Click);
     connect(applyButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button4Click);
     connect(applyFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::edSimbolChange);
@@ -451,7 +457,11 @@ void TSimbolEditorDlg::SpeedButton1Click()
     }
     if (path.isEmpty())
         return;
+    loadPictureFile(path);
+}
 
+void TSimbolEditorDlg::loadPictureFile(const QString& path)
+{
     const ImportedPicture imported = importPicture(path, SimbolHeight, SimbolFixed, SimbolWidth);
     switch (imported.outcome) {
     case ImportedPicture::Outcome::TooHigh:

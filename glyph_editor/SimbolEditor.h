@@ -126,6 +126,9 @@ public slots:
     void cbSmoothingClick();
     void Button2Click();
     void SpeedButton1Click();
+    // Loads the picture in `path` into the preview, as "Загрузить картинку"
+    // does after its dialog (a file dropped on the window comes here too).
+    void loadPictureFile(const QString& path);
     void Button4Click();
     void Button5Click();
     // "Предыдущий символ" (-1) and "Следующий символ" (+1).

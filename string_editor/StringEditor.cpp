@@ -7,6 +7,7 @@
 #include "string_editor/UnwrittenStrings.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
+#include "widgets/FileDrop.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
@@ -110,6 +111,14 @@ void TStringEditorForm::createControls()
     createHistoryControls();
     createGrid();
     statusLine = new StatusLine(this, grid);
+    // A translation table dropped on the window goes into its field through
+    // the same check as a table chosen by browsing.
+    acceptFileDrops(
+        this,
+        [](const QString& path) {
+            return QFileInfo(path).suffix().compare(QLatin1String("tra"), Qt::CaseInsensitive) == 0;
+        },
+        [this](const QString& path) { tableField->takeFile(path); });
     connectHandlers();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "glyph_editor/SimbolEditorFixture.h"
+#include "support/FileDrops.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -556,6 +557,30 @@ TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
         // Kept for looking at.
         dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/window->SimbolEditorDlg.png"));
     });
+}
+
+TEST_F(SimbolEditorTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
+{
+    const QString ten = dir.filePath("ten.png");
+    ASSERT_TRUE(patternPicture(5, 10).save(ten, "PNG"));
+    const QString tall = dir.filePath("tall.bmp");
+    ASSERT_TRUE(patternPicture(5, kRowHeight + 1).save(tall, "BMP"));
+    const QString text = writeFile(dir, "notes.txt", "not a picture");
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        const QImage before = dlg.GetPicture();
+        EXPECT_FALSE(dropFiles(&dlg, {text}));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
+        // Too high: the button's refusal, and the preview as it was.
+        EXPECT_TRUE(dropFiles(dlg.zoomButton, {tall}));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Высота картинки не может быть больше высоты шрифта"));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
+        EXPECT_TRUE(dropFiles(&dlg, {ten}));
+        EXPECT_EQ(dlg.GetPicture().height(), 10);
+        EXPECT_GT(inkCount(dlg.GetPicture()), 0);
+    });
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges); // loaded into the preview only
 }
 
 } // namespace

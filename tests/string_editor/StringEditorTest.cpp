@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "string_editor/StringItemEditor.h"
 #include "strings/TranslationTable.h"
+#include "support/FileDrops.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -833,6 +834,41 @@ TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
         }
         EXPECT_EQ(form->isVisible(), !c.closes);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StringEditorTest, ATableDroppedOnTheWindowIsLoadedAsIfChosen)
+{
+    const QString good = test::writeFile(dir, "good.tra", tableFile({{0x80, 0xC0}}));
+    const QString bad = test::writeFile(dir, "bad.TRA", QByteArray("TMBK\x01\0\x05\0", 8));
+    const QString image = test::writeFile(dir, "image.bin", QByteArray(16, '\0'));
+    TStringEditorForm form(nullptr, &paths);
+    const QString before = form.tableField->fileName();
+    struct Case {
+        const char* name;
+        QString dropped;
+        bool taken; // the window takes the drag
+        bool loads; // and the table loads
+    };
+    const Case cases[] = {
+        {"NotATable", image, false, false},
+        {"BadTable", bad, true, false},
+        {"GoodTable", good, true, true},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        EXPECT_EQ(test::dropFiles(form.grid, {c.dropped}), c.taken) << c.name;
+        EXPECT_EQ(form.tableField->fileName(), c.loads ? good : before) << c.name;
+        EXPECT_EQ(paths.TranslationTablePath, c.loads ? good : before) << c.name;
+        EXPECT_EQ(boxes.shown().size(), c.taken && !c.loads ? 1u : 0u) << c.name;
+        if (c.taken && !c.loads) {
+            EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки")) << c.name;
+        }
+    }
+    EXPECT_EQ(form.session.LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
 }
 
 } // namespace
