@@ -3,6 +3,7 @@
 
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
+#include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
 #include "widgets/StatusLine.h"
@@ -65,7 +66,10 @@ void TOrvaneFontEditorMain::Button2Click()
     if (image.path() != imageField->fileName())
         image = FirmwareImage(imageField->fileName());
     const bool updateImage = cbUpdateFirmwareFile->isChecked();
-    const FlashOutcome outcome = writeFlashOutput(updateImage, image, layout.patches(), sRecordPath);
+    const FlashOutcome outcome = [&] {
+        const BusyCursor busy; // a big image on a slow disk
+        return writeFlashOutput(updateImage, image, layout.patches(), sRecordPath);
+    }();
     if (outcome.ok())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
     else

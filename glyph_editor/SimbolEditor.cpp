@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "fonts/RangeFill.h"
+#include "widgets/BusyFeedback.h"
 #include "widgets/FileDrop.h"
 #include "widgets/MessageService.h"
 #include "widgets/SvgIcon.h"
@@ -540,8 +541,14 @@ void TSimbolEditorDlg::Button9Click()
     const auto start = fieldCode(edStartSimbol);
     if (!start || !fieldCode(edEndSimbol) || !list_)
         return;
-    FillRange(*list_, static_cast<std::uint8_t>(seSimbolFrom->value()), static_cast<std::uint8_t>(seSimbolTo->value()),
-              *start, SimbolHeight, renderOptions());
+    const auto from = static_cast<std::uint8_t>(seSimbolFrom->value());
+    const auto to = static_cast<std::uint8_t>(seSimbolTo->value());
+    // A long fill shows the busy cursor, and past the delay a progress dialog
+    // whose "Отмена" leaves the list as it was.
+    DelayedProgress progress(this, QStringLiteral("Заполнение диапазона…"), to - from + 1, BusyDelayMs);
+    progress.shown = ProgressShown;
+    FillRange(*list_, from, to, *start, SimbolHeight, renderOptions(),
+              [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
 }
 
 void TSimbolEditorDlg::SpeedButton9Click()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -119,6 +120,11 @@ public:
     // while it is open.
     QToolButton* zoomButton = nullptr; // SpeedButton9
     PixelZoomView* zoomView = nullptr; // ZoomView1
+
+    // How long a range fill runs before its progress dialog shows, and what
+    // happens once it shows (tests set both).
+    int BusyDelayMs = 2000;
+    std::function<void(QProgressDialog&)> ProgressShown;
 
 public slots:
     void edSimbolChange();

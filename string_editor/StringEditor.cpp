@@ -7,6 +7,7 @@
 #include "string_editor/UnwrittenStrings.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
+#include "widgets/BusyFeedback.h"
 #include "widgets/FileDrop.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
@@ -339,7 +340,10 @@ void TStringEditorForm::Button2Click()
     if (session.LoadedImage.path() != imageField->fileName())
         session.LoadedImage = FirmwareImage(imageField->fileName());
     const bool updateImage = cbUpdateFirmwareFile->isChecked();
-    const FlashOutcome out = writeFlashOutput(updateImage, session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    const FlashOutcome out = [&] {
+        const BusyCursor busy; // a big image on a slow disk
+        return writeFlashOutput(updateImage, session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    }();
     if (out.ok())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
     else

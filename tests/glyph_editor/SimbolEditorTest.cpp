@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -581,6 +582,42 @@ TEST_F(SimbolEditorTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
     });
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(window->fontSession.UnsavedChanges); // loaded into the preview only
+}
+
+// A long fill shows the busy cursor and then a progress dialog; "Отмена" there
+// leaves every row as it was, and the cursor is put back either way.
+TEST_F(SimbolEditorTest, ALongFillShowsProgressAndItsCancelChangesNothing)
+{
+    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
+    for (const bool cancel : {true, false}) {
+        openOn(0x41, [&](TSimbolEditorDlg& dlg) {
+            const std::vector<CharRecord> before = window->characters->records();
+            const std::size_t steps = window->history->undoCount();
+            dlg.edStartSimbol->setText(QStringLiteral("a"));
+            dlg.edEndSimbol->setText(QStringLiteral("b"));
+            dlg.seSimbolFrom->setValue(0x40);
+            dlg.seSimbolTo->setValue(0x7F);
+            dlg.BusyDelayMs = 0; // as if two seconds had passed at the first code
+            int shown = 0;
+            dlg.ProgressShown = [&](QProgressDialog& progress) {
+                ++shown;
+                ASSERT_NE(QApplication::overrideCursor(), nullptr);
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                EXPECT_EQ(progress.maximum(), 0x40);
+                if (cancel)
+                    progress.cancel();
+            };
+            dlg.fillButton->click();
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is put back";
+            bool same = true;
+            for (std::size_t i = 0; i < before.size(); ++i)
+                same = same && sameRecord(window->characters->records()[i], before[i]);
+            EXPECT_EQ(same, cancel);
+            EXPECT_EQ(window->history->undoCount(), cancel ? steps : steps + 1);
+            EXPECT_FALSE(window->history->canRedo());
+        });
+    }
 }
 
 } // namespace
