@@ -3,11 +3,13 @@
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
 #include "app/RecentImages.h"
+#include "widgets/FileDrop.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -45,6 +47,11 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createControls();
     createEditingAids();
     createSurveyControls();
+    statusLine = new StatusLine(this, grid);
+    // An image file dropped on the window goes into the image field.
+    acceptFileDrops(
+        this, [](const QString& path) { return QFileInfo(path).isFile(); },
+        [this](const QString& path) { imageField->takeFile(path); });
     setWindowTitle(kWindowCaption);
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;

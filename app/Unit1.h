@@ -23,6 +23,7 @@
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/SpeedButton.h"
+#include "widgets/StatusLine.h"
 
 namespace orvane {
 
@@ -107,6 +108,9 @@ public:
     QToolButton* recentImagesButton = nullptr; // RecentImagesButton, "Недавние", with its menu
     QMenu* recentImagesMenu = nullptr;         // RecentImagesMenu
     QStringList recentImages;
+
+    // How the last write or export ended, along the window's bottom edge.
+    StatusLine* statusLine; // StatusLine
 
 public slots:
     // Reading the font directory and a variant.

@@ -200,14 +200,19 @@ void TOrvaneFontEditorMain::N4Click()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (sheet.isNull() || !sheet.save(&buffer, "PNG")) {
+        statusLine->showRefused(QStringLiteral("не удалось составить картинку шрифта"));
         showNotice(this, QStringLiteral("Не удалось составить картинку шрифта. Файл не создан."),
                    QStringLiteral("Ошибка"), MsgIcon::Error);
         return;
     }
     // Created new, as every file the editor writes: an existing file is never replaced.
     const CreateOutcome out = createNewFileWith(path, png);
-    if (out.result != CreateResult::Written)
+    if (out.result != CreateResult::Written) {
+        statusLine->showRefused(out.error.text);
         showErrorText(this, out.error.text);
+        return;
+    }
+    statusLine->showExported(path, png.size());
 }
 
 } // namespace orvane

@@ -3,14 +3,19 @@
 
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
+#include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
+#include "widgets/StatusLine.h"
+
+#include <QFileInfo>
 
 namespace orvane {
 
 namespace {
 
 const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kNoNameChosen = QStringLiteral("имя файла не выбрано");
 
 } // namespace
 
@@ -21,23 +26,25 @@ void TOrvaneFontEditorMain::Button2Click()
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
         return; // no variant has been read
 
-    const QString sRecordPath = sRecordDialog.execute(this);
-    if (sRecordPath.isEmpty())
-        return;
-
+    // Every check that needs no file name comes before the dialog asks for
+    // one: a refused font never costs the user a name.
     // Walk the list as the writer always has: a closed list fails here with its
-    // own error, and afterwards the last row is current.
+    // own error. The row current before stays current.
+    const int currentBefore = characters->currentRow();
     try {
         characters->first();
         while (!characters->eof())
             characters->next();
     } catch (const DatasetError& e) {
+        statusLine->showRefused(QString::fromUtf8(e.what()));
         showException(e);
         return;
     }
+    characters->setCurrentRow(currentBefore);
 
     const FontLayout layout = layoutFont(entry, header, characters->records());
     if (!layout.ok()) {
+        statusLine->showRefused(layout.russianMessage());
         // The size message has always come in a box without caption; the other
         // refusals are our own and say "Ошибка".
         if (layout.status == FontLayoutStatus::TooLarge)
@@ -47,13 +54,26 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
+    const QString sRecordPath = sRecordDialog.execute(this);
+    if (sRecordPath.isEmpty()) {
+        statusLine->showRefused(kNoNameChosen);
+        return;
+    }
+
     // A file field that names another file than the one read gets an image
     // that knows nothing read, which refuses the write.
     FirmwareImage& image = fontSession.LoadedImage;
     if (image.path() != imageField->fileName())
         image = FirmwareImage(imageField->fileName());
-    const FlashOutcome outcome =
-        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), image, layout.patches(), sRecordPath);
+    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    const FlashOutcome outcome = [&] {
+        const BusyCursor busy; // a big image on a slow disk
+        return writeFlashOutput(updateImage, image, layout.patches(), sRecordPath);
+    }();
+    if (outcome.ok())
+        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
+    else
+        statusLine->showRefused(outcome.russianMessage());
     if (showFlashOutcome(this, outcome)) {
         fontSession.UnsavedChanges = false;
         rememberImage(image.path());

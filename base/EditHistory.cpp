@@ -122,6 +122,15 @@ bool EditHistory::undo()
     return true;
 }
 
+bool EditHistory::rollBack()
+{
+    if (!undo())
+        return false;
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_));
+    emit changed();
+    return true;
+}
+
 bool EditHistory::redo()
 {
     if (!table_->isOpen() || !canRedo())

@@ -79,6 +79,9 @@ public:
     // gone) empties the history and its exception goes on.
     bool undo();
     bool redo();
+    // Undoes the last step and forgets it, leaving nothing to redo: an action
+    // cancelled part-way leaves the list and its history as they were before.
+    bool rollBack();
     void clear();
 
 signals:

@@ -4,16 +4,41 @@
 
 namespace orvane {
 
+namespace {
+RangeFillResult fillCodes(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
+                          std::int32_t simbolHeight, const RenderOptions& options, const FillProgress& progress);
+} // namespace
+
 RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
-                          std::int32_t simbolHeight, const RenderOptions& options)
+                          std::int32_t simbolHeight, const RenderOptions& options, const FillProgress& progress)
 {
     RangeFillResult result;
     if (fromCode > toCode)
         return result;
     // The whole fill is one step to undo, however many rows it posts.
     const auto hex = [](std::uint16_t code) { return QString::number(code, 16).toUpper().rightJustified(2, u'0'); };
-    const EditHistory::Step step(list,
-                                 QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
+    EditHistory* history = list.history();
+    const bool ownStep = history && !history->inStep();
+    const int currentBefore = list.currentRow();
+    {
+        const EditHistory::Step step(list,
+                                     QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
+        result = fillCodes(list, fromCode, toCode, startSimbol, simbolHeight, options, progress);
+    }
+    if (result.cancelled && ownStep && result.stored > 0) {
+        history->rollBack();
+        list.setCurrentRow(currentBefore);
+    }
+    return result;
+}
+
+namespace {
+
+RangeFillResult fillCodes(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
+                          std::int32_t simbolHeight, const RenderOptions& options, const FillProgress& progress)
+{
+    RangeFillResult result;
+    const std::uint32_t total = std::uint32_t(toCode) - fromCode + 1;
     QImage working;
     std::uint8_t simbol = startSimbol;
     // A counter wider than the bounds: it can pass toCode = 0xFFFF without
@@ -28,8 +53,14 @@ RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint
         else
             ++result.skipped;
         ++simbol; // wraps from 0xFF to 0x00
+        if (progress && !progress(code - fromCode + 1, total)) {
+            result.cancelled = true;
+            break;
+        }
     }
     return result;
 }
+
+} // namespace
 
 } // namespace orvane

@@ -3,13 +3,18 @@
 #include "fonts/GlyphRendering.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace orvane {
 
 struct RangeFillResult {
-    int stored = 0;  // codes that had a row and got a picture
-    int skipped = 0; // codes without a row
+    int stored = 0;         // codes that had a row and got a picture
+    int skipped = 0;        // codes without a row
+    bool cancelled = false; // the progress callback said stop: the list is as it was
 };
+
+// Told after each code how many of `total` are done; returns false to stop.
+using FillProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
 
 // Redraws the codes `fromCode` to `toCode`: code fromCode + k gets the
 // Windows-1251 character startSimbol + k (modulo 256), drawn `simbolHeight`
@@ -17,8 +22,10 @@ struct RangeFillResult {
 // row are passed over. Every stored row is posted on its own, and the row of
 // the last code found is the list's current row afterwards. Nothing is done
 // when fromCode > toCode. The codes may run over all 65,536 codes of a big
-// variant; the dialog gives 8-bit ones.
+// variant; the dialog gives 8-bit ones. When `progress` says stop, the rows
+// stored so far are put back and the fill's step is forgotten (when the fill
+// is a step of its own rather than part of a caller's step, which keeps them).
 RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint16_t toCode, std::uint8_t startSimbol,
-                          std::int32_t simbolHeight, const RenderOptions& options);
+                          std::int32_t simbolHeight, const RenderOptions& options, const FillProgress& progress = {});
 
 } // namespace orvane

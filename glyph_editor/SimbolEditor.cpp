@@ -2,12 +2,15 @@
 
 #include "base/CodePage.h"
 #include "fonts/RangeFill.h"
+#include "widgets/BusyFeedback.h"
+#include "widgets/FileDrop.h"
 #include "widgets/MessageService.h"
 #include "widgets/SvgIcon.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QValidator>
@@ -60,7 +63,7 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* picture,
     b->setFocusPolicy(Qt::NoFocus);
     const int iconSide = std::min(geometry.width(), geometry.height()) - 8;
     b->setIconSize(QSize(iconSide, iconSide));
-    b->setIcon(svgIcon(QString::fromLatin1(picture), iconSide, parent));
+    setSvgIcon(b, QString::fromLatin1(picture), iconSide);
     b->setToolTip(hint);
     return b;
 }
@@ -206,7 +209,7 @@ void TSimbolEditorDlg::createGapControls()
     seGapLeft = gapField(this, "seGapLeft", 8, 114);
     gapArrows = new QLabel(this);
     place(gapArrows, "Image2", 62, 112, 58, 25);
-    gapArrows->setPixmap(svgPixmap(QStringLiteral("gap-arrows"), QSize(58, 25), palette().color(QPalette::WindowText)));
+    setSvgPixmap(gapArrows, QStringLiteral("gap-arrows"), QSize(58, 25));
     seGapRight = gapField(this, "seGapRight", 122, 114);
     seGapRight->setLayoutDirection(Qt::RightToLeft);
     seGapTop = gapField(this, "seGapTop", 66, 140);
@@ -283,7 +286,7 @@ void TSimbolEditorDlg::createZoomControls()
     zoomButton->setFocusPolicy(Qt::NoFocus);
     zoomButton->setCheckable(true);
     zoomButton->setIconSize(QSize(21, 21));
-    zoomButton->setIcon(svgIcon(QStringLiteral("pixel-zoom"), 21, this));
+    setSvgIcon(zoomButton, QStringLiteral("pixel-zoom"), 21);
     zoomButton->setToolTip(tr("Редактировать по точкам"));
     zoomView = new PixelZoomView(this);
     place(zoomView, "ZoomView1", 276, 4, 206, 262);
@@ -299,6 +302,10 @@ void TSimbolEditorDlg::connectHandlers()
     connect(seFontHeight, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seFontHeightChange);
     connect(cbSmoothing, &QCheckBox::clicked, this, &TSimbolEditorDlg::cbSmoothingClick);
     connect(openPictureButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton1Click);
+    // A picture dropped on the window is loaded as the button loads one.
+    acceptFileDrops(
+        this, [](const QString& path) { return !QImageReader::imageFormat(path).isEmpty(); },
+        [this](const QString& path) { loadPictureFile(path); });
     connect(chooseFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button2Click);
     connect(applyButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button4Click);
     connect(applyFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::edSimbolChange);
@@ -463,7 +470,11 @@ void TSimbolEditorDlg::SpeedButton1Click()
     }
     if (path.isEmpty())
         return;
+    loadPictureFile(path);
+}
 
+void TSimbolEditorDlg::loadPictureFile(const QString& path)
+{
     const ImportedPicture imported = importPicture(path, SimbolHeight, SimbolFixed, SimbolWidth);
     switch (imported.outcome) {
     case ImportedPicture::Outcome::TooHigh:
@@ -541,8 +552,14 @@ void TSimbolEditorDlg::Button9Click()
     const auto start = fieldCode(edStartSimbol);
     if (!start || !fieldCode(edEndSimbol) || !list_)
         return;
-    FillRange(*list_, static_cast<std::uint8_t>(seSimbolFrom->value()), static_cast<std::uint8_t>(seSimbolTo->value()),
-              *start, SimbolHeight, renderOptions());
+    const auto from = static_cast<std::uint8_t>(seSimbolFrom->value());
+    const auto to = static_cast<std::uint8_t>(seSimbolTo->value());
+    // A long fill shows the busy cursor, and past the delay a progress dialog
+    // whose "Отмена" leaves the list as it was.
+    DelayedProgress progress(this, QStringLiteral("Заполнение диапазона…"), to - from + 1, BusyDelayMs);
+    progress.shown = ProgressShown;
+    FillRange(*list_, from, to, *start, SimbolHeight, renderOptions(),
+              [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
 }
 
 void TSimbolEditorDlg::SpeedButton9Click()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -120,12 +121,20 @@ public:
     QToolButton* zoomButton = nullptr; // SpeedButton9
     PixelZoomView* zoomView = nullptr; // ZoomView1
 
+    // How long a range fill runs before its progress dialog shows, and what
+    // happens once it shows (tests set both).
+    int BusyDelayMs = 2000;
+    std::function<void(QProgressDialog&)> ProgressShown;
+
 public slots:
     void edSimbolChange();
     void seFontHeightChange();
     void cbSmoothingClick();
     void Button2Click();
     void SpeedButton1Click();
+    // Loads the picture in `path` into the preview, as "Загрузить картинку"
+    // does after its dialog (a file dropped on the window comes here too).
+    void loadPictureFile(const QString& path);
     void Button4Click();
     void Button5Click();
     // "Предыдущий символ" (-1) and "Следующий символ" (+1).

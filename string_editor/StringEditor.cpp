@@ -7,12 +7,16 @@
 #include "string_editor/UnwrittenStrings.h"
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
+#include "widgets/BusyFeedback.h"
+#include "widgets/FileDrop.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
+#include "widgets/StatusLine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -109,6 +113,15 @@ void TStringEditorForm::createControls()
     createHistoryControls();
     createTransferControls();
     createGrid();
+    statusLine = new StatusLine(this, grid);
+    // A translation table dropped on the window goes into its field through
+    // the same check as a table chosen by browsing.
+    acceptFileDrops(
+        this,
+        [](const QString& path) {
+            return QFileInfo(path).suffix().compare(QLatin1String("tra"), Qt::CaseInsensitive) == 0;
+        },
+        [this](const QString& path) { tableField->takeFile(path); });
     connectHandlers();
 }
 
@@ -312,20 +325,31 @@ void TStringEditorForm::Button2Click()
     rows.reserve(strings->records().size());
     for (const StringRecord& r : strings->records())
         rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
+    // The block is built, and so every check that needs no file name is
+    // made, before the dialog asks for a name.
     const QByteArray block = BuildStringBlock(rows, session.LoadedTranslationTable);
 
-    // The name first: cancelling the dialog leaves both files untouched.
+    // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
-    if (sRecordPath.isEmpty())
+    if (sRecordPath.isEmpty()) {
+        statusLine->showRefused(QStringLiteral("имя файла не выбрано"));
         return;
+    }
 
     const auto offset = static_cast<std::uint32_t>(session.StringTableOffset);
     // A file field that names another file than the one read gets an image
     // that knows nothing read, which refuses the write.
     if (session.LoadedImage.path() != imageField->fileName())
         session.LoadedImage = FirmwareImage(imageField->fileName());
-    const FlashOutcome out =
-        writeFlashOutput(cbUpdateFirmwareFile->isChecked(), session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    const FlashOutcome out = [&] {
+        const BusyCursor busy; // a big image on a slow disk
+        return writeFlashOutput(updateImage, session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+    }();
+    if (out.ok())
+        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
+    else
+        statusLine->showRefused(out.russianMessage());
     if (showFlashOutcome(this, out))
         session.strings.markWritten();
 }

@@ -7,6 +7,7 @@
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
 #include "widgets/SpeedButton.h"
+#include "widgets/StatusLine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,6 +90,7 @@ public:
     QPushButton* exitButton;      // Button2
     StringGrid* grid;             // DBGridPro1
     SaveFileDialog sRecordDialog; // SaveDialog1
+    StatusLine* statusLine;       // StatusLine: how the last write ended
 
     // The table, the list and its history of this opening.
     StringSession session;

@@ -143,14 +143,14 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
 
     previousButton = new QToolButton(this);
     place(previousButton, "Button1", 54, 96, 25, 25);
-    previousButton->setIcon(svgIcon(QStringLiteral("previous"), 16, this));
+    setSvgIcon(previousButton, QStringLiteral("previous"), 16);
     previousButton->setIconSize(QSize(16, 16));
     previousButton->setAutoRaise(true);
     previousButton->setToolTip(tr("Предыдущая строка"));
 
     nextButton = new QToolButton(this);
     place(nextButton, "Button2", 80, 96, 25, 25);
-    nextButton->setIcon(svgIcon(QStringLiteral("next"), 16, this));
+    setSvgIcon(nextButton, QStringLiteral("next"), 16);
     nextButton->setIconSize(QSize(16, 16));
     nextButton->setAutoRaise(true);
     nextButton->setToolTip(tr("Следующая строка"));

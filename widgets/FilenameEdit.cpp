@@ -57,8 +57,13 @@ void FilenameEdit::browse()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
-    bool accept = !chosen.isEmpty();
-    QString name = accept ? chosen : fileName();
+    takeFile(chosen);
+}
+
+void FilenameEdit::takeFile(const QString& path)
+{
+    bool accept = !path.isEmpty();
+    QString name = accept ? path : fileName();
     if (afterDialog)
         afterDialog(name, accept);
     if (accept)

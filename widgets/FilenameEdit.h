@@ -32,6 +32,10 @@ public:
     // accept is still true afterwards.
     std::function<void(QString& name, bool& accept)> afterDialog;
 
+    // Takes `path` as if the dialog had chosen it (a file dropped on the
+    // window): the after-dialog hook may still change or refuse it.
+    void takeFile(const QString& path);
+
     // Opens the dialog as the browse button does (tests replace chooseFile).
     void browse();
     std::function<QString(const QString& start)> chooseFile;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -16,5 +18,11 @@ namespace orvane {
 QPixmap svgPixmap(const QString& name, QSize size, const QColor& ink);
 // The same in the text colour of `widget`'s palette, as a button icon.
 QIcon svgIcon(const QString& name, int side, const QWidget* widget);
+
+// The picture as `button`'s icon (or `label`'s pixmap), drawn anew in the
+// widget's text colour whenever its palette changes (a theme switched while
+// the window is open), so that a dark palette gets light pictures.
+void setSvgIcon(QAbstractButton* button, const QString& name, int side);
+void setSvgPixmap(QLabel* label, const QString& name, QSize size);
 
 } // namespace orvane

@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,11 +112,13 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
     read(0);
     const QByteArray before = readFile(image);
     window->fontSession.UnsavedChanges = true;
+    window->characters->setCurrentRow(2);
     window->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->characters->currentRow(), 3); // the walks leave the last row current
+    EXPECT_EQ(window->characters->currentRow(), 2); // the row current before the write stays current
+    EXPECT_EQ(window->grid->currentIndex().row(), 2);
 
     QByteArray expected = before;
     expected.replace(kPropBlock, 8, QByteArray(8, '\0'));
@@ -172,6 +176,7 @@ TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWe
     writeFile(dir, QStringLiteral("other.s3"), "keep");
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
+    EXPECT_EQ(dialogs, 0); // refused before a name is asked for
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("Текущий размер шрифта (19) должен быть меньше (18). Удалите из шрифта неиспользуемые "
@@ -228,6 +233,7 @@ TEST_F(FontWriterWindow, ListClosedByADirectoryReadShowsTheListsErrorAndWritesNo
     ASSERT_TRUE(window->writeButton->isEnabled());
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
+    EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_FALSE(boxes.shown()[0].text.isEmpty());
@@ -281,6 +287,7 @@ TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
     setWidth(3, 6); // read 5 wide: the block has no room for a sixth column
     const QByteArray hash = sha256Of(image);
     window->Button2Click();
+    EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
     for (const QString& part : {QStringLiteral("0x03"), QStringLiteral("ширина 6"), QStringLiteral("не больше 5")})
@@ -291,10 +298,57 @@ TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
     boxes.clear();
     setWidth(3, 1);
     window->Button2Click();
+    EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.shown().empty());
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.mid(kPropTable + 12, 4), tableBytes({{1, 1, 26}}));
     EXPECT_EQ(after.mid(kPropBlock + 28, kPropSize - 28), QByteArray(kPropSize - 28, '\0'));
+}
+
+TEST_F(FontWriterWindow, StatusLineSaysWhatTheLastWriteDid)
+{
+    const QString line = QStringLiteral("StatusLine");
+    ASSERT_EQ(window->findChild<QLabel*>(line), window->statusLine);
+    EXPECT_FALSE(window->statusLine->geometry().intersects(window->grid->geometry()));
+    EXPECT_TRUE(window->rect().contains(window->statusLine->geometry()));
+    read(0);
+    struct Case {
+        bool updateImage;
+        QString name;   // the S-record file chosen ("" cancels)
+        QString before; // an existing file of that name, or nothing
+        QString status; // the start of the status line
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("a.s3"), {}, QStringLiteral("Записано: a.s3, %1 байт; прошивка обновлена")},
+        {false, QStringLiteral("b.s3"), {}, QStringLiteral("Записано: b.s3, %1 байт; прошивка не изменялась")},
+        {true, QStringLiteral("c.s3"), QStringLiteral("old"), QStringLiteral("Не записано: ")},
+        {true, {}, {}, QStringLiteral("Не записано: имя файла не выбрано")},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        chosen = c.name.isEmpty() ? QString() : dir.filePath(c.name);
+        if (!c.before.isEmpty())
+            writeFile(dir, c.name, c.before.toUtf8());
+        window->cbUpdateFirmwareFile->setChecked(c.updateImage);
+        window->Button2Click();
+        const QString text = window->statusLine->text();
+        if (c.status.contains(QStringLiteral("%1"))) {
+            EXPECT_TRUE(boxes.shown().empty()) << c.name.toStdString(); // a write that went through: no box
+            EXPECT_EQ(text, c.status.arg(QFileInfo(chosen).size()));
+        } else {
+            EXPECT_TRUE(text.startsWith(c.status)) << text.toStdString();
+            if (!c.before.isEmpty()) {
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_TRUE(text.endsWith(boxes.shown()[0].text)) << text.toStdString();
+            }
+        }
+    }
+
+    // A refusal before the dialog is said there too.
+    setWidth(3, 6);
+    window->Button2Click();
+    EXPECT_TRUE(window->statusLine->text().startsWith(QStringLiteral("Не записано: "))) << "kept character wider";
+    EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("0x03")));
 }
 
 } // namespace

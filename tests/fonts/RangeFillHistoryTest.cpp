@@ -40,4 +40,62 @@ TEST(RangeFillHistory, AWholeFillIsOneStepThatUndoesEveryRowItDrew)
     EXPECT_EQ(history->undoCount(), 1u);
 }
 
+// A fill stopped part-way leaves the rows, the current row and the history as
+// they were: no step to undo, nothing to redo, the user's own step still on top.
+TEST(RangeFillHistory, AStoppedFillLeavesTheListAndItsHistoryAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t stopAfter; // 0: never
+        bool inCallersStep;
+    };
+    const Case cases[] = {
+        {"AfterTheFirstCode", 1, false},
+        {"HalfWay", 8, false},
+        {"AtTheLastCode", 16, false},
+        {"NotStopped", 0, false},
+        {"InsideACallersStepKeepsTheRows", 8, true},
+    };
+    for (const Case& c : cases) {
+        CharacterList list;
+        fillList(list, 0, 0x50, 6, 14, false);
+        auto* history = new EditHistory(&list);
+        list.setCurrentRow(3);
+        list.editAndPost([](CharRecord& r) { r.CharWidth = 2; }); // the user's own step
+        list.setCurrentRow(5);
+        const std::vector<CharRecord> before = list.records();
+        RenderOptions o;
+        o.font = dejaVuSans(11);
+        std::uint32_t calls = 0;
+        const FillProgress progress = [&](std::uint32_t done, std::uint32_t total) {
+            EXPECT_EQ(total, 16u) << c.name;
+            EXPECT_EQ(done, ++calls) << c.name;
+            return c.stopAfter == 0 || done < c.stopAfter;
+        };
+        RangeFillResult r;
+        if (c.inCallersStep) {
+            const EditHistory::Step outer(list, QStringLiteral("outer"));
+            r = FillRange(list, 0x40, 0x4F, 'A', 14, o, progress);
+        } else {
+            r = FillRange(list, 0x40, 0x4F, 'A', 14, o, progress);
+        }
+        EXPECT_EQ(r.cancelled, c.stopAfter != 0) << c.name;
+        EXPECT_EQ(calls, c.stopAfter ? c.stopAfter : 16u) << c.name;
+        const bool unchanged = c.stopAfter != 0 && !c.inCallersStep;
+        bool same = true;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            same = same && sameRecord(list.records()[i], before[i]);
+        EXPECT_EQ(same, unchanged) << c.name;
+        EXPECT_EQ(history->redoCount(), 0u) << c.name;
+        if (unchanged) {
+            EXPECT_EQ(list.currentRow(), 5) << c.name;
+            ASSERT_EQ(history->undoCount(), 1u) << c.name;
+            ASSERT_TRUE(history->undo());
+            EXPECT_EQ(list.at(3).CharWidth, 6) << c.name;
+        } else {
+            EXPECT_EQ(history->undoCount(), 2u) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "glyph_editor/SimbolEditorFixture.h"
+#include "support/FileDrops.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -556,6 +558,66 @@ TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
         // Kept for looking at.
         dlg.grab().save(QStringLiteral(ORVANE_BINARY_DIR "/window->SimbolEditorDlg.png"));
     });
+}
+
+TEST_F(SimbolEditorTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
+{
+    const QString ten = dir.filePath("ten.png");
+    ASSERT_TRUE(patternPicture(5, 10).save(ten, "PNG"));
+    const QString tall = dir.filePath("tall.bmp");
+    ASSERT_TRUE(patternPicture(5, kRowHeight + 1).save(tall, "BMP"));
+    const QString text = writeFile(dir, "notes.txt", "not a picture");
+    openOn(1, [&](TSimbolEditorDlg& dlg) {
+        const QImage before = dlg.GetPicture();
+        EXPECT_FALSE(dropFiles(&dlg, {text}));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
+        // Too high: the button's refusal, and the preview as it was.
+        EXPECT_TRUE(dropFiles(dlg.zoomButton, {tall}));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Высота картинки не может быть больше высоты шрифта"));
+        EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
+        EXPECT_TRUE(dropFiles(&dlg, {ten}));
+        EXPECT_EQ(dlg.GetPicture().height(), 10);
+        EXPECT_GT(inkCount(dlg.GetPicture()), 0);
+    });
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(window->fontSession.UnsavedChanges); // loaded into the preview only
+}
+
+// A long fill shows the busy cursor and then a progress dialog; "Отмена" there
+// leaves every row as it was, and the cursor is put back either way.
+TEST_F(SimbolEditorTest, ALongFillShowsProgressAndItsCancelChangesNothing)
+{
+    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
+    for (const bool cancel : {true, false}) {
+        openOn(0x41, [&](TSimbolEditorDlg& dlg) {
+            const std::vector<CharRecord> before = window->characters->records();
+            const std::size_t steps = window->history->undoCount();
+            dlg.edStartSimbol->setText(QStringLiteral("a"));
+            dlg.edEndSimbol->setText(QStringLiteral("b"));
+            dlg.seSimbolFrom->setValue(0x40);
+            dlg.seSimbolTo->setValue(0x7F);
+            dlg.BusyDelayMs = 0; // as if two seconds had passed at the first code
+            int shown = 0;
+            dlg.ProgressShown = [&](QProgressDialog& progress) {
+                ++shown;
+                ASSERT_NE(QApplication::overrideCursor(), nullptr);
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                EXPECT_EQ(progress.maximum(), 0x40);
+                if (cancel)
+                    progress.cancel();
+            };
+            dlg.fillButton->click();
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is put back";
+            bool same = true;
+            for (std::size_t i = 0; i < before.size(); ++i)
+                same = same && sameRecord(window->characters->records()[i], before[i]);
+            EXPECT_EQ(same, cancel);
+            EXPECT_EQ(window->history->undoCount(), cancel ? steps : steps + 1);
+            EXPECT_FALSE(window->history->canRedo());
+        });
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "string_editor/StringItemEditor.h"
 #include "strings/TranslationTable.h"
 #include "support/ByteList.h"
+#include "support/FileDrops.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -321,9 +322,13 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     form.strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
 
     const QString s3 = dir.filePath("out.s3");
+    form.strings->setCurrentRow(1);
     writeWith(form, s3);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
     const QByteArray written = test::readFile(s3);
+    EXPECT_EQ(form.statusLine->text(),
+              QStringLiteral("Записано: out.s3, %1 байт; прошивка обновлена").arg(written.size()));
+    EXPECT_EQ(form.strings->currentRow(), 1);
     const QList<QByteArray> lines = written.split('\n');
     ASSERT_EQ(lines.size(), 4) << written.toStdString();
     EXPECT_TRUE(lines[0].startsWith("S00E0000"));
@@ -431,6 +436,8 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
         EXPECT_EQ(QFile::exists(s3), c.sRecordExistsAfter) << c.name;
         EXPECT_EQ(test::readFile(s3), s3Before) << c.name;
         EXPECT_EQ(form->strings->at(0).DATA1Bytes, QByteArray("ZZ")) << c.name;
+        EXPECT_EQ(form->statusLine->text(), QStringLiteral("Не записано: ") + boxes.shown()[0].text.simplified())
+            << c.name;
     }
 }
 
@@ -442,6 +449,8 @@ TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
     QFile::remove(imagePath); // not even opened
     writeWith(*form, dir.filePath("only.s3"));
     EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("Записано: only.s3, %1 байт; прошивка не изменялась")
+                                            .arg(QFileInfo(dir.filePath("only.s3")).size()));
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("only.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));
@@ -869,6 +878,41 @@ TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
         }
         EXPECT_EQ(form->isVisible(), !c.closes);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StringEditorTest, ATableDroppedOnTheWindowIsLoadedAsIfChosen)
+{
+    const QString good = test::writeFile(dir, "good.tra", tableFile({{0x80, 0xC0}}));
+    const QString bad = test::writeFile(dir, "bad.TRA", QByteArray("TMBK\x01\0\x05\0", 8));
+    const QString image = test::writeFile(dir, "image.bin", QByteArray(16, '\0'));
+    TStringEditorForm form(nullptr, &paths);
+    const QString before = form.tableField->fileName();
+    struct Case {
+        const char* name;
+        QString dropped;
+        bool taken; // the window takes the drag
+        bool loads; // and the table loads
+    };
+    const Case cases[] = {
+        {"NotATable", image, false, false},
+        {"BadTable", bad, true, false},
+        {"GoodTable", good, true, true},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        EXPECT_EQ(test::dropFiles(form.grid, {c.dropped}), c.taken) << c.name;
+        EXPECT_EQ(form.tableField->fileName(), c.loads ? good : before) << c.name;
+        EXPECT_EQ(paths.TranslationTablePath, c.loads ? good : before) << c.name;
+        EXPECT_EQ(boxes.shown().size(), c.taken && !c.loads ? 1u : 0u) << c.name;
+        if (c.taken && !c.loads) {
+            EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки")) << c.name;
+        }
+    }
+    EXPECT_EQ(form.session.LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
 }
 
 } // namespace

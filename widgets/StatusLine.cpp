@@ -1,0 +1,66 @@
+#include "widgets/StatusLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace orvane {
+
+namespace {
+
+constexpr int kGap = 2;
+
+QString sizeText(std::int64_t bytes) { return QStringLiteral("%1 байт").arg(bytes); }
+
+} // namespace
+
+StatusLine::StatusLine(QWidget* window, QWidget* above) : QLabel(window), above_(above)
+{
+    setObjectName(QStringLiteral("StatusLine"));
+    setTextFormat(Qt::PlainText);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    // A long path must not widen the window: the text is cut, the tooltip keeps it whole.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    const QRect room = above_->geometry();
+    above_->setGeometry(room.adjusted(0, 0, 0, -(kHeight + kGap)));
+    above_->installEventFilter(this);
+    followAbove();
+}
+
+void StatusLine::followAbove()
+{
+    const QRect over = above_->geometry();
+    setGeometry(over.left(), over.bottom() + 1 + kGap, over.width(), kHeight);
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == above_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        followAbove();
+    return QLabel::eventFilter(watched, event);
+}
+
+void StatusLine::showWritten(const QString& path, std::int64_t bytes, bool imageUpdated)
+{
+    setText(QStringLiteral("Записано: %1, %2; %3")
+                .arg(QFileInfo(path).fileName(), sizeText(bytes),
+                     imageUpdated ? QStringLiteral("прошивка обновлена") : QStringLiteral("прошивка не изменялась")));
+    setToolTip(QDir::toNativeSeparators(path));
+}
+
+void StatusLine::showExported(const QString& path, std::int64_t bytes)
+{
+    setText(QStringLiteral("Записано: %1, %2").arg(QFileInfo(path).fileName(), sizeText(bytes)));
+    setToolTip(QDir::toNativeSeparators(path));
+}
+
+void StatusLine::showRefused(const QString& reason)
+{
+    setText(QStringLiteral("Не записано: ") + reason.simplified());
+    setToolTip(reason);
+}
+
+} // namespace orvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace orvane {
+
+// The line that says how a window's last write or export ended, so that a
+// write that went through needs no box. It takes the bottom strip of the
+// control that gives up room for it (the window's grid), so the window keeps
+// its designed size, and stays under that control, as wide as it, when the
+// control is moved or resized. objectName "StatusLine".
+class StatusLine : public QLabel {
+    Q_OBJECT
+public:
+    StatusLine(QWidget* window, QWidget* above);
+
+    // "Записано: FILE, N байт; прошивка обновлена" (or "…; прошивка не
+    // изменялась" when the image was not to be changed).
+    void showWritten(const QString& path, std::int64_t bytes, bool imageUpdated);
+    // A file made without an image to change (an export).
+    void showExported(const QString& path, std::int64_t bytes);
+    // "Не записано: REASON", the reason on one line.
+    void showRefused(const QString& reason);
+
+    static constexpr int kHeight = 18;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followAbove();
+
+    QWidget* above_;
+};
+
+} // namespace orvane
