@@ -556,7 +556,7 @@ void TSimbolEditorDlg::Button9Click()
     const auto to = static_cast<std::uint8_t>(seSimbolTo->value());
     // A long fill shows the busy cursor, and past the delay a progress dialog
     // whose "Отмена" leaves the list as it was.
-    DelayedProgress progress(this, QStringLiteral("Заполнение диапазона…"), to - from + 1, BusyDelayMs);
+    DelayedProgress progress(this, tr("Заполнение диапазона…"), to - from + 1, BusyDelayMs);
     progress.shown = ProgressShown;
     FillRange(*list_, from, to, *start, SimbolHeight, renderOptions(),
               [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });

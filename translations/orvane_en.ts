@@ -30,6 +30,10 @@
 <context>
     <name>orvane::TSimbolEditorDlg</name>
     <message>
+        <source>Заполнение диапазона…</source>
+        <translation>Filling the range…</translation>
+    </message>
+    <message>
         <source>Редактирование символов</source>
         <translation>Character editor</translation>
     </message>

@@ -62,6 +62,10 @@ TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheDesignedSizeIsTheMinimum)
 
     w->resize(443 + 100, 502 + 60);
     EXPECT_EQ(w->grid->geometry(), grid.adjusted(0, 0, 100, 60));
+    // The status line keeps to the grid's bottom edge and width, inside the window.
+    EXPECT_GT(w->statusLine->geometry().top(), w->grid->geometry().bottom());
+    EXPECT_EQ(w->statusLine->geometry().width(), w->grid->geometry().width());
+    EXPECT_LE(w->statusLine->geometry().bottom(), w->height());
     EXPECT_EQ(w->exitButton->geometry(), exit.translated(100, 60)) << "kept to the bottom right";
     EXPECT_EQ(w->writeButton->geometry(), write.translated(100, 0)) << "kept to the top right";
     EXPECT_EQ(w->imageField->geometry(), image.adjusted(0, 0, 100, 0));

@@ -778,6 +778,9 @@ TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
         const QRect read = form.readButton->geometry(), table = form.tableField->geometry();
         form.resize(555 + 80, 497 + 40);
         EXPECT_EQ(form.grid->geometry(), grid.adjusted(0, 0, 80, 40));
+        EXPECT_GT(form.statusLine->geometry().top(), form.grid->geometry().bottom());
+        EXPECT_EQ(form.statusLine->geometry().width(), form.grid->geometry().width());
+        EXPECT_LE(form.statusLine->geometry().bottom(), form.height());
         EXPECT_EQ(form.exitButton->geometry(), exit.translated(80, 0));
         EXPECT_EQ(form.readButton->geometry(), read);
         EXPECT_EQ(form.tableField->geometry(), table.adjusted(0, 0, 80, 0));
