@@ -24,7 +24,8 @@ const QColor kDarkWindow(40, 40, 44);
 
 QPalette darkPalette()
 {
-    QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p = fusion->standardPalette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(g, QPalette::Window, kDarkWindow);
         p.setColor(g, QPalette::Base, kDarkWindow.darker(120));
