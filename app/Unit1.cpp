@@ -46,6 +46,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
 {
     createControls();
     createEditingAids();
+    createBdfActions();
     createSurveyControls();
     statusLine = new StatusLine(this, grid);
     // An image file dropped on the window goes into the image field.

@@ -93,6 +93,14 @@ public:
     QLabel* sizeMeterText;                                   // Label6
     SaveFileDialog pngDialog;                                // SaveDialog2, the PNG sheet's file
 
+    // The loaded variant to and from a BDF (or PCF) font file.
+    QAction* importBdfAction; // N7, "Импорт BDF…"
+    QAction* exportBdfAction; // N8, "Экспорт BDF…"
+    SaveFileDialog bdfDialog; // SaveDialog3, the exported font's file
+    // The font file to import; an open-file dialog unless a test puts
+    // something else here. Empty: cancelled.
+    std::function<QString()> chooseBdfToImport;
+
     // The map of the image and its diff against another file.
     QPushButton* surveyButton; // Button7, "Карта прошивки", with its menu of the two below
     QAction* mapAction;        // N5, "Карта прошивки"
@@ -134,6 +142,10 @@ public slots:
     void Button5Click(); // undo
     void Button6Click(); // redo
     void N4Click();      // export as a PNG sheet
+    void N7Click();      // import a BDF file
+    void N8Click();      // export as a BDF file
+    void importBdfFile(const QString& path);
+    void exportBdfFile(const QString& path);
     void UpdateSizeMeter();
     void UpdateHistoryControls();
     // The image map and diff.
@@ -152,6 +164,9 @@ protected:
 
 private:
     QString imageForThisRun_, imageFromSettings_; // see setImageForThisRun
+    // The font and variant the list was read from, named in an exported file.
+    QString loadedFontName_;
+    int loadedVariant_ = 0;
     void createControls();
     void createImageControls();
     void createFontControls();
@@ -161,6 +176,7 @@ private:
     void setTabOrders();
     void connectHandlers();
     void createEditingAids();
+    void createBdfActions();
     void createSurveyControls();
     void createRecentImages();
     void fillRecentImagesMenu();

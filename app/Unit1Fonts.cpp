@@ -97,6 +97,8 @@ void TOrvaneFontEditorMain::Button1Click()
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;
+        loadedFontName_ = fontList->itemText(i);
+        loadedVariant_ = n;
     } else if (read.status == VariantRead::Status::Unreadable) {
         characters->close();
     }

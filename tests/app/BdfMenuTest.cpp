@@ -1,0 +1,193 @@
+#include "app/Unit1.h"
+#include "base/EditHistory.h"
+#include "fonts/FontImageBuilder.h"
+#include "fonts/StoredPicture.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+constexpr std::uint32_t kDirectory = 0x100;
+// Font 0 "Prop": proportional, height 8, widths 3 4 2 5. Font 1 "Fixed":
+// width 5, height 8, codes 0-3. Every glyph byte differs, so that a picture
+// that moved or changed shows.
+constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
+const std::vector<TableSpec> kPropRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
+constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
+
+QByteArray fixtureImage()
+{
+    FontImageBuilder img(0x600, '\0');
+    img.emptyDirectory(kDirectory);
+    img.slot(kDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
+    img.slot(kDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});
+    QByteArray prop, fixed;
+    for (int i = 0; i < 22; ++i)
+        prop.append(static_cast<char>(0x11 * (i % 15) + 0x0F));
+    for (int i = 0; i < 20; ++i)
+        fixed.append(static_cast<char>(0x37 * (i + 1)));
+    img.header(kPropHeader, {0, 8, 3, kPropTable, kPropBlock}).table(kPropTable, kPropRecords);
+    img.put(kPropBlock, prop);
+    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, fixed);
+    return img.bytes();
+}
+
+// A font with raw phone codes (no charset): one glyph for code 2, 5 wide and
+// `height` rows of full ink, its top `height - 8` rows above an 8-row cell.
+QByteArray rawFont(int height)
+{
+    QByteArray t = "STARTFONT 2.1\nFONT -Test-Raw\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 " + QByteArray::number(height) +
+                   " 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT " + QByteArray::number(height) +
+                   "\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR two\nENCODING 2\nSWIDTH 625 0\n"
+                   "DWIDTH 5 0\nBBX 5 " +
+                   QByteArray::number(height) + " 0 0\nBITMAP\n";
+    for (int i = 0; i < height; ++i)
+        t += "F8\n";
+    return t + "ENDCHAR\nENDFONT\n";
+}
+
+class BdfMenu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
+        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        window->imageField->setFileName(image);
+        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
+    }
+    void TearDown() override { window.reset(); }
+    void read(int font)
+    {
+        window->Button3Click();
+        ASSERT_EQ(window->fontList->count(), 2);
+        window->fontList->setCurrentIndex(font);
+        window->ComboBox1Change();
+        window->Button1Click();
+        ASSERT_EQ(window->characters->recordCount(), 4);
+        boxes.clear();
+    }
+    void import(const QString& path)
+    {
+        window->chooseBdfToImport = [path] { return path; };
+        window->N7Click();
+    }
+    // What a row shows: its picture, width and presence.
+    struct Look {
+        QImage picture;
+        int width, present;
+        bool operator==(const Look&) const = default;
+    };
+    std::vector<Look> looks() const
+    {
+        std::vector<Look> out;
+        for (int i = 0; i < window->characters->recordCount(); ++i) {
+            const CharRecord& r = window->characters->at(i);
+            out.push_back(
+                {window->characters->picture(i).convertToFormat(QImage::Format_RGB32), r.CharWidth, r.CharPresent});
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString image;
+    ScriptedMessages boxes;
+    std::unique_ptr<TOrvaneFontEditorMain> window;
+};
+
+TEST_F(BdfMenu, ExportThenImportGivesTheListBack)
+{
+    for (int font : {0, 1}) {
+        SCOPED_TRACE(font);
+        read(font);
+        const std::vector<Look> before = looks();
+        const QString path = dir.filePath(QStringLiteral("v%1.bdf").arg(font));
+        window->bdfDialog.choose = [path] { return path; };
+        window->N8Click();
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(boxes.shown().empty());
+
+        // Another picture (and width) for code 2 first, which the export's glyph puts back.
+        import(writeFile(dir, "two.bdf", rawFont(8)));
+        ASSERT_FALSE(before == looks());
+        boxes.clear();
+        import(path);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Сообщение"));
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Импортировано глифов: 4.")))
+            << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(before == looks());
+
+        // A second export refuses the existing name and leaves the file as it was.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        f.close();
+        boxes.clear();
+        window->exportBdfFile(path);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), written);
+    }
+}
+
+TEST_F(BdfMenu, AnImportIsUndoneInOneStep)
+{
+    read(1);
+    const std::vector<Look> before = looks();
+    const std::size_t steps = window->history->undoCount();
+    const QString path = writeFile(dir, "two.bdf", rawFont(8));
+    import(path);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Импортировано глифов: 1."));
+    const std::vector<Look> after = looks();
+    EXPECT_FALSE(before[2] == after[2]);
+    QImage full(5, 8, QImage::Format_RGB32);
+    full.fill(kInk);
+    EXPECT_EQ(after[2].picture, full);
+    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_EQ(window->history->undoCount(), steps + 1);
+
+    window->Button5Click();
+    EXPECT_TRUE(before == looks());
+    EXPECT_EQ(window->history->undoCount(), steps);
+}
+
+TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
+{
+    read(1);
+    const std::vector<CharRecord> rows = window->characters->records();
+    const QString path = writeFile(dir, "tall.bdf", rawFont(10));
+
+    import(path); // unanswered: No
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
+    EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("1 глифов не помещаются в клетку шрифта: будет "
+                                                                "обрезано 10 из их 50 точек")))
+        << boxes.shown()[0].text.toStdString();
+    ASSERT_EQ(window->characters->records().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(sameRecord(window->characters->records()[i], rows[i])) << i;
+    EXPECT_FALSE(window->history->canUndo());
+    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+
+    // Yes cuts the two rows above the cell and says so.
+    boxes.clear();
+    boxes.answerYes();
+    import(path);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Обрезано 10 из 50 точек у 1 глифов.")))
+        << boxes.shown()[1].text.toStdString();
+    EXPECT_TRUE(window->history->canUndo());
+}
+
+} // namespace
