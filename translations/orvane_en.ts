@@ -198,4 +198,161 @@ the place of a space.</translation>
         <translation>; “%1” is not in Windows-1251</translation>
     </message>
 </context>
+<context>
+    <name>orvane::TStringEditorForm</name>
+    <message>
+        <source>Ошибка загрузки таблицы перекодировки</source>
+        <translation>Cannot load the translation table</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Редактор строк</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Файл прошивки</source>
+        <translation>Firmware file</translation>
+    </message>
+    <message>
+        <source>Вносить изменения в файл прошивки</source>
+        <translation>Write changes to the firmware file</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin</source>
+        <translation>All files (*.*)|*.*|Firmware files (*.bin)|*.bin</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки</source>
+        <translation>Translation table</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra</source>
+        <translation>All files (*.*)|*.*|Translation tables (*.tra)|*.tra</translation>
+    </message>
+    <message>
+        <source>Адреса таблицы строк</source>
+        <translation>String table addresses</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Прочесть</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Создать SREC-файл</source>
+        <translation>Create SREC file</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>имя файла не выбрано</source>
+        <translation>no file name chosen</translation>
+    </message>
+    <message>
+        <source>Экспорт PO</source>
+        <translation>Export PO</translation>
+    </message>
+    <message>
+        <source>Импорт PO</source>
+        <translation>Import PO</translation>
+    </message>
+    <message>
+        <source>Перевод не внесён: ни одна строка не изменена.
+
+</source>
+        <translation>Translation not applied: no string was changed.
+
+</translation>
+    </message>
+    <message>
+        <source>Обмен строками с программами переводчиков (PO или CSV)</source>
+        <translation>Exchange strings with translation tools (PO or CSV)</translation>
+    </message>
+    <message>
+        <source>Экспорт PO…</source>
+        <translation>Export PO…</translation>
+    </message>
+    <message>
+        <source>Импорт PO…</source>
+        <translation>Import PO…</translation>
+    </message>
+    <message>
+        <source>Файлы PO (*.po)|*.po|Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*</source>
+        <translation>PO files (*.po)|*.po|CSV files (*.csv)|*.csv|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
+        <translation>The string list is empty: read the string table first.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не создан: %2</source>
+        <translation>File %1 not created: %2</translation>
+    </message>
+    <message>
+        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
+        <translation>The strings at %1 contain code 04, which gettext tools do not accept (this editor and orvane-tool read it). Use CSV to pass them to other tools.</translation>
+    </message>
+    <message>
+        <source>Файлы PO и CSV (*.po *.csv);;Все файлы (*)</source>
+        <translation>PO and CSV files (*.po *.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2</source>
+        <translation>File %1 not read: %2</translation>
+    </message>
+    <message>
+        <source>импорт %1</source>
+        <translation>import %1</translation>
+    </message>
+    <message>
+        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
+        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
+    </message>
+    <message>
+        <source>
+Неточных (fuzzy) переводов пропущено: %1.</source>
+        <translation>
+Fuzzy translations skipped: %1.</translation>
+    </message>
+    <message>
+        <source>
+В прошивку строки попадут кнопкой «Создать SREC-файл».</source>
+        <translation>
+The strings reach the firmware with “Create SREC file”.</translation>
+    </message>
+    <message>
+        <source>
+
+Замечания:
+</source>
+        <translation>
+
+Notes:
+</translation>
+    </message>
+    <message>
+        <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Закрыть редактор строк?</source>
+        <translation>Changed strings are not written (“Create SREC file”) and will be lost. Close the string editor?</translation>
+    </message>
+</context>
 </TS>
