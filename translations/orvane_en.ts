@@ -355,4 +355,231 @@ Notes:
         <translation>Changed strings are not written (“Create SREC file”) and will be lost. Close the string editor?</translation>
     </message>
 </context>
+<context>
+    <name>orvane::TOrvaneFontEditorMain</name>
+    <message>
+        <source>Редактор шрифтов и текста для SGH-S100, S300, V200</source>
+        <translation>Font and text editor for SGH-S100, S300, V200</translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой:</source>
+        <translation>Firmware file:</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin</source>
+        <translation>All files (*.*)|*.*|Firmware files (*.bin)|*.bin</translation>
+    </message>
+    <message>
+        <source>Список шрифтов</source>
+        <translation>Fonts</translation>
+    </message>
+    <message>
+        <source>Смещение блока шрифтов</source>
+        <translation>Font block offset</translation>
+    </message>
+    <message>
+        <source>Доступные варианты</source>
+        <translation>Available variants</translation>
+    </message>
+    <message>
+        <source>Прочесть</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Прочесть шрифты</source>
+        <translation>Read fonts</translation>
+    </message>
+    <message>
+        <source>Вносить изменения в файл прошивки</source>
+        <translation>Write changes to the firmware file</translation>
+    </message>
+    <message>
+        <source>Создать SREC-файл</source>
+        <translation>Create SREC file</translation>
+    </message>
+    <message>
+        <source>Редактор строк</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Удалить символ</source>
+        <translation>Delete character</translation>
+    </message>
+    <message>
+        <source>Эта операция, скорее всего, завершит работу программы. Продолжить?</source>
+        <translation>This will most likely end the program. Continue?</translation>
+    </message>
+    <message>
+        <source>Точно?</source>
+        <translation>Sure?</translation>
+    </message>
+    <message>
+        <source>А если еще раз подумать?</source>
+        <translation>How about thinking it over once more?</translation>
+    </message>
+    <message>
+        <source>Ну все-же? А то мало-ли что...</source>
+        <translation>Really? You never know...</translation>
+    </message>
+    <message>
+        <source>Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?</source>
+        <translation>Look, I won't beg you. Last time I ask: shall we go on?</translation>
+    </message>
+    <message>
+        <source>Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать</source>
+        <translation>Well, look at this stubborn one. Maybe I don't want to do it myself</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Аааа, ламер за компьютером, спасайся кто может</source>
+        <translation>Aaah, a lamer at the keyboard, run for your lives</translation>
+    </message>
+    <message>
+        <source>Ну и пожалуйста, я в следующий раз сама не запущусь</source>
+        <translation>Fine then, next time I won't start at all</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Недавние</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки, прочитанные или записанные последними</source>
+        <translation>Firmware files read or written last</translation>
+    </message>
+    <message>
+        <source>Карта прошивки</source>
+        <translation>Firmware map</translation>
+    </message>
+    <message>
+        <source>Сравнить с…</source>
+        <translation>Compare with…</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки %1: %2</source>
+        <translation>Cannot open the firmware file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
+        <translation>Firmware files (*.bin);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Не удалось сравнить прошивки: %1</source>
+        <translation>Cannot compare the firmware files: %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Экспорт в PNG…</source>
+        <translation>Export to PNG…</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png</source>
+        <translation>All files (*.*)|*.*|PNG images (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Шрифт постоянной ширины: его размер не меняется</source>
+        <translation>Fixed-width font: its size does not change</translation>
+    </message>
+    <message>
+        <source>Вариант шрифта не прочитан</source>
+        <translation>No font variant read</translation>
+    </message>
+    <message>
+        <source>нужно %1
+есть %2 байт
+%3</source>
+        <translation>needs %1
+has %2 bytes
+%3</translation>
+    </message>
+    <message>
+        <source>не запишется</source>
+        <translation>won’t be written</translation>
+    </message>
+    <message>
+        <source>свободно %1</source>
+        <translation>%1 free</translation>
+    </message>
+    <message>
+        <source>лишних %1</source>
+        <translation>%1 over</translation>
+    </message>
+    <message>
+        <source>Блок шрифта длиннее 65535 байт: шрифт не запишется</source>
+        <translation>The font block is longer than 65535 bytes: the font will not be written</translation>
+    </message>
+    <message>
+        <source>Шрифт помещается в прошивку</source>
+        <translation>The font fits in the firmware</translation>
+    </message>
+    <message>
+        <source>Шрифт не поместится в прошивку: удалите из шрифта неиспользуемые символы</source>
+        <translation>The font does not fit in the firmware: delete unused characters from it</translation>
+    </message>
+    <message>
+        <source>не удалось составить картинку шрифта</source>
+        <translation>could not draw the font picture</translation>
+    </message>
+    <message>
+        <source>Не удалось составить картинку шрифта. Файл не создан.</source>
+        <translation>Could not draw the font picture. No file was created.</translation>
+    </message>
+    <message>
+        <source>Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)</source>
+        <translation>Picture zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus)</translation>
+    </message>
+    <message>
+        <source>Крупнее</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Мельче</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>имя файла не выбрано</source>
+        <translation>no file name chosen</translation>
+    </message>
+    <message>
+        <source>Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
+        <translation>This sets the character width to 1, which makes the whole font smaller. Continue?</translation>
+    </message>
+    <message>
+        <source>Ладно, уломал. Поехали...</source>
+        <translation>All right, you win. Here goes...</translation>
+    </message>
+    <message>
+        <source>Операция вызвала системный сбой. Пожалуйста, перезапустите Windows</source>
+        <translation>The operation caused a system failure. Please restart Windows</translation>
+    </message>
+    <message>
+        <source>Гы... Шутка. Не парься, все OK</source>
+        <translation>Heh... Just kidding. Relax, it's all OK</translation>
+    </message>
+    <message>
+        <source>Шутка</source>
+        <translation>Joke</translation>
+    </message>
+</context>
 </TS>

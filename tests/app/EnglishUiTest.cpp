@@ -1,4 +1,5 @@
 #include "app/OrvaneApplication.h"
+#include "app/Unit1.h"
 #include "fonts/CharacterList.h"
 #include "glyph_editor/SimbolEditor.h"
 #include "string_editor/StringEditor.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -27,12 +29,22 @@ using namespace orvane;
 namespace {
 
 // The windows whose every text goes through tr().
-const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp",    "glyph_editor/SimbolEditor.cpp",
-                                          "glyph_editor/PixelZoomView.cpp",    "string_editor/StringItemEditor.cpp",
-                                          "string_editor/StringEditor.cpp",    "string_editor/StringEditorTransfer.cpp",
-                                          "string_editor/UnwrittenStrings.cpp"};
+const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp",
+                                          "glyph_editor/SimbolEditor.cpp",
+                                          "glyph_editor/PixelZoomView.cpp",
+                                          "string_editor/StringItemEditor.cpp",
+                                          "string_editor/StringEditor.cpp",
+                                          "string_editor/StringEditorTransfer.cpp",
+                                          "string_editor/UnwrittenStrings.cpp",
+                                          "app/Unit1.cpp",
+                                          "app/Unit1Recent.cpp",
+                                          "app/Unit1Survey.cpp",
+                                          "app/Unit1Tools.cpp",
+                                          "app/Unit1Window.cpp",
+                                          "app/Unit1Writer.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
-const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp"};
+const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
+                                            "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
 
 // The text of adjacent C++ string literals as the compiler joins them.
 QString joinedLiterals(const QString& literals)
@@ -109,10 +121,10 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     ASSERT_GT(messages, 0);
 
-    // tr() of one literal or of several adjacent ones, or translate() of them
-    // in a named context (free functions).
+    // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
+    // translate() of them in a named context (free functions).
     const QRegularExpression trCall(
-        QStringLiteral(R"re(\b(?:tr|translate)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+        QStringLiteral(R"re(\b(?:tr|translate|QT_TR_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
     for (const char* name : kTranslatedSources)
         sources.emplace_back(name, true);
@@ -230,6 +242,18 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The string list is empty: read the string table first."));
         EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Export PO"));
         form.hide();
+    }
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        TOrvaneFontEditorMain w(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Font and text editor for SGH-S100, S300, V200"));
+        EXPECT_EQ(w.readFontsButton->text(), QStringLiteral("Read fonts"));
+        EXPECT_EQ(w.cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
+        EXPECT_EQ(w.undoButton->text(), QStringLiteral("Undo"));
+        expectNothingClipped(&w);
+        w.hide();
     }
     QCoreApplication::removeTranslator(&english);
 }
