@@ -17,7 +17,6 @@ namespace orvane {
 
 namespace {
 
-const QString kWindowCaption = QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200");
 constexpr int kDefaultFontTableOffset = 0x3CB5AC;
 
 QFont windowFont()
@@ -53,7 +52,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     acceptFileDrops(
         this, [](const QString& path) { return QFileInfo(path).isFile(); },
         [this](const QString& path) { imageField->takeFile(path); });
-    setWindowTitle(kWindowCaption);
+    setWindowTitle(tr("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();
@@ -91,26 +90,26 @@ void TOrvaneFontEditorMain::createControls()
 // The image file field.
 void TOrvaneFontEditorMain::createImageControls()
 {
-    imageLabel = new QLabel(QStringLiteral("Файл с прошивкой:"), this);
+    imageLabel = new QLabel(tr("Файл с прошивкой:"), this);
     place(imageLabel, "Label4", 16, 4, 100, 13);
 
     imageField = new FilenameEdit(this);
     place(imageField, "FilenameEdit1", 8, 19, 425, 21);
-    imageField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
 }
 
 // The font list, the offset, the variants and the two read buttons.
 void TOrvaneFontEditorMain::createFontControls()
 {
-    fontListLabel = new QLabel(QStringLiteral("Список шрифтов"), this);
+    fontListLabel = new QLabel(tr("Список шрифтов"), this);
     place(fontListLabel, "Label1", 16, 48, 85, 13);
 
     fontList = new QComboBox(this);
     place(fontList, "ComboBox1", 8, 64, 297, 21);
     fontList->setEnabled(false);
 
-    offsetLabel = new QLabel(QStringLiteral("Смещение блока шрифтов"), this);
+    offsetLabel = new QLabel(tr("Смещение блока шрифтов"), this);
     offsetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     offsetLabel->setWordWrap(true);
     place(offsetLabel, "Label3", 312, 64, 121, 30);
@@ -120,21 +119,21 @@ void TOrvaneFontEditorMain::createFontControls()
     seFontTableOffset->setAlignment(Qt::AlignCenter);
     seFontTableOffset->setValue(kDefaultFontTableOffset);
 
-    variantListLabel = new QLabel(QStringLiteral("Доступные варианты"), this);
+    variantListLabel = new QLabel(tr("Доступные варианты"), this);
     // Moved 8 pixels left so that the wider text ends before the variant list.
     place(variantListLabel, "Label2", 8, 104, 109, 13);
 
     variantList = new QComboBox(this);
     place(variantList, "cbFontVariants", 136, 98, 65, 21);
 
-    readVariantButton = new QPushButton(QStringLiteral("Прочесть"), this);
+    readVariantButton = new QPushButton(tr("Прочесть"), this);
     place(readVariantButton, "Button1", 208, 94, 89, 25);
     readVariantButton->setEnabled(false);
 
-    readFontsButton = new QPushButton(QStringLiteral("Прочесть шрифты"), this);
+    readFontsButton = new QPushButton(tr("Прочесть шрифты"), this);
     place(readFontsButton, "Button3", 320, 120, 113, 25);
 
-    cbUpdateFirmwareFile = new QCheckBox(QStringLiteral("Вносить изменения в файл прошивки"), this);
+    cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
     cbUpdateFirmwareFile->setChecked(true);
 }
@@ -159,14 +158,14 @@ void TOrvaneFontEditorMain::createCommandButtons()
 {
     writeButton = new SpeedButton(this);
     place(writeButton, "Button2", 328, 176, 105, 65);
-    writeButton->setCaption(QStringLiteral("Создать SREC-файл"));
+    writeButton->setCaption(tr("Создать SREC-файл"));
     writeButton->setEnabled(false);
 
     stringEditorButton = new SpeedButton(this);
     place(stringEditorButton, "RxSpeedButton1", 328, 248, 105, 33);
-    stringEditorButton->setCaption(QStringLiteral("Редактор строк"));
+    stringEditorButton->setCaption(tr("Редактор строк"));
 
-    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    exitButton = new QPushButton(tr("Выход"), this);
     place(exitButton, "Button4", 328, 472, 105, 25);
 }
 
@@ -175,7 +174,7 @@ void TOrvaneFontEditorMain::createGridMenu()
 {
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    removeCharacterAction = gridMenu->addAction(QStringLiteral("Удалить символ"));
+    removeCharacterAction = gridMenu->addAction(tr("Удалить символ"));
     removeCharacterAction->setObjectName(QStringLiteral("N1"));
 
     sRecordDialog.defaultExt = QStringLiteral("s3");
@@ -291,23 +290,20 @@ bool TOrvaneFontEditorMain::FormCloseQuery()
 {
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return false;
-    static const char16_t* const questions[] = {
-        u"Эта операция, скорее всего, завершит работу программы. Продолжить?",
-        u"Точно?",
-        u"А если еще раз подумать?",
-        u"Ну все-же? А то мало-ли что...",
-        u"Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?",
+    static const char* const questions[] = {
+        QT_TR_NOOP("Эта операция, скорее всего, завершит работу программы. Продолжить?"),
+        QT_TR_NOOP("Точно?"),
+        QT_TR_NOOP("А если еще раз подумать?"),
+        QT_TR_NOOP("Ну все-же? А то мало-ли что..."),
+        QT_TR_NOOP("Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?"),
     };
-    for (const char16_t* q : questions)
-        if (!askQuestion(this, QString::fromUtf16(q)))
+    for (const char* q : questions)
+        if (!askQuestion(this, tr(q)))
             return false;
-    showNotice(this,
-               QStringLiteral("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
-               QStringLiteral("Сообщение"), MsgIcon::Information);
-    showNotice(this, QStringLiteral("Аааа, ламер за компьютером, спасайся кто может"), QStringLiteral("Сообщение"),
-               MsgIcon::Information);
-    showNotice(this, QStringLiteral("Ну и пожалуйста, я в следующий раз сама не запущусь"), QStringLiteral("Ошибка"),
-               MsgIcon::Error);
+    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
+               tr("Сообщение"), MsgIcon::Information);
+    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), tr("Сообщение"), MsgIcon::Information);
+    showNotice(this, tr("Ну и пожалуйста, я в следующий раз сама не запущусь"), tr("Ошибка"), MsgIcon::Error);
     return true;
 }
 

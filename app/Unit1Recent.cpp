@@ -9,8 +9,8 @@ void TOrvaneFontEditorMain::createRecentImages()
     recentImagesButton = new QToolButton(this);
     recentImagesButton->setObjectName(QStringLiteral("RecentImagesButton"));
     recentImagesButton->setGeometry(333, 1, 100, 17);
-    recentImagesButton->setText(QStringLiteral("Недавние"));
-    recentImagesButton->setToolTip(QStringLiteral("Файлы прошивки, прочитанные или записанные последними"));
+    recentImagesButton->setText(tr("Недавние"));
+    recentImagesButton->setToolTip(tr("Файлы прошивки, прочитанные или записанные последними"));
     recentImagesButton->setPopupMode(QToolButton::InstantPopup);
     recentImagesButton->setAutoRaise(true);
     recentImagesButton->setFocusPolicy(Qt::NoFocus);

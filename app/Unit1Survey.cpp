@@ -44,13 +44,13 @@ std::optional<TranslationTable> surveyTable(const QString& path)
 void TOrvaneFontEditorMain::createSurveyControls()
 {
     // Between the size meter (ends at 430) and "Выход" (472).
-    surveyButton = new QPushButton(QStringLiteral("Карта прошивки"), this);
+    surveyButton = new QPushButton(tr("Карта прошивки"), this);
     surveyButton->setObjectName(QStringLiteral("Button7"));
     surveyButton->setGeometry(328, 438, 105, 25);
     auto* menu = new QMenu(surveyButton);
-    mapAction = menu->addAction(QStringLiteral("Карта прошивки"));
+    mapAction = menu->addAction(tr("Карта прошивки"));
     mapAction->setObjectName(QStringLiteral("N5"));
-    compareAction = menu->addAction(QStringLiteral("Сравнить с…"));
+    compareAction = menu->addAction(tr("Сравнить с…"));
     compareAction->setObjectName(QStringLiteral("N6"));
     surveyButton->setMenu(menu);
     // The menu's arrow would take the room the caption needs.
@@ -66,8 +66,8 @@ void TOrvaneFontEditorMain::N5Click()
     std::optional<ImageMap> map =
         buildImageMap(imageField->fileName(), surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
     if (!map) {
-        showNotice(this, QStringLiteral("Не удалось открыть файл прошивки %1: %2").arg(imageField->fileName(), error),
-                   QStringLiteral("Ошибка"), MsgIcon::Error);
+        showNotice(this, tr("Не удалось открыть файл прошивки %1: %2").arg(imageField->fileName(), error), tr("Ошибка"),
+                   MsgIcon::Error);
         return;
     }
     auto* form = new TSurveyForm(std::move(*map), this);
@@ -95,8 +95,8 @@ void TOrvaneFontEditorMain::SurveyVariantChosen(int font, int variant)
 
 void TOrvaneFontEditorMain::N6Click()
 {
-    const QString other = QFileDialog::getOpenFileName(this, QStringLiteral("Сравнить с…"), imageField->fileName(),
-                                                       QStringLiteral("Файлы прошивки (*.bin);;Все файлы (*)"));
+    const QString other = QFileDialog::getOpenFileName(this, tr("Сравнить с…"), imageField->fileName(),
+                                                       tr("Файлы прошивки (*.bin);;Все файлы (*)"));
     if (!other.isEmpty())
         ShowImageDiff(other);
 }
@@ -108,8 +108,7 @@ void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
     const std::optional<ImageDiff> diff = diffImages(
         imageField->fileName(), otherPath, surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
     if (!diff) {
-        showNotice(this, QStringLiteral("Не удалось сравнить прошивки: %1").arg(error), QStringLiteral("Ошибка"),
-                   MsgIcon::Error);
+        showNotice(this, tr("Не удалось сравнить прошивки: %1").arg(error), tr("Ошибка"), MsgIcon::Error);
         return;
     }
     auto* dialog = new TSurveyDiffDialog(imageDiffText(*diff), this);

@@ -15,8 +15,6 @@ namespace orvane {
 
 namespace {
 
-const QString kUndo = QStringLiteral("Отменить");
-const QString kRedo = QStringLiteral("Повторить");
 // Meter colours: the window's text colour while the font fits, red when it does not.
 const QString kOverStyle = QStringLiteral("color: #C00000;");
 
@@ -41,11 +39,11 @@ void TOrvaneFontEditorMain::createEditingAids()
 // "Выход" (472): the two history buttons, then the meter.
 void TOrvaneFontEditorMain::createHistoryButtons()
 {
-    undoButton = new QPushButton(kUndo, this);
+    undoButton = new QPushButton(tr("Отменить"), this);
     undoButton->setObjectName(QStringLiteral("Button5"));
     undoButton->setGeometry(328, 292, 105, 25);
     undoButton->setFocusPolicy(Qt::NoFocus);
-    redoButton = new QPushButton(kRedo, this);
+    redoButton = new QPushButton(tr("Повторить"), this);
     redoButton->setObjectName(QStringLiteral("Button6"));
     redoButton->setGeometry(328, 320, 105, 25);
     redoButton->setFocusPolicy(Qt::NoFocus);
@@ -58,7 +56,7 @@ void TOrvaneFontEditorMain::createSizeMeter()
     sizeMeter->setObjectName(QStringLiteral("Panel1"));
     sizeMeter->setGeometry(328, 356, 105, 74);
     sizeMeter->setFrameShape(QFrame::StyledPanel);
-    sizeMeterTitle = new QLabel(QStringLiteral("Размер шрифта"), sizeMeter);
+    sizeMeterTitle = new QLabel(tr("Размер шрифта"), sizeMeter);
     sizeMeterTitle->setObjectName(QStringLiteral("Label5"));
     sizeMeterTitle->setGeometry(4, 3, 97, 14);
     sizeMeterTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -73,17 +71,17 @@ void TOrvaneFontEditorMain::createSizeMeter()
 // same actions stand in the grid's pop-up menu, with the PNG export.
 void TOrvaneFontEditorMain::createHistoryActions()
 {
-    undoAction = new QAction(kUndo, this);
+    undoAction = new QAction(tr("Отменить"), this);
     undoAction->setObjectName(QStringLiteral("N2"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     undoAction->setShortcutContext(Qt::WindowShortcut);
-    redoAction = new QAction(kRedo, this);
+    redoAction = new QAction(tr("Повторить"), this);
     redoAction->setObjectName(QStringLiteral("N3"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redoAction->setShortcutContext(Qt::WindowShortcut);
     addAction(undoAction);
     addAction(redoAction);
-    exportPngAction = new QAction(QStringLiteral("Экспорт в PNG…"), this);
+    exportPngAction = new QAction(tr("Экспорт в PNG…"), this);
     exportPngAction->setObjectName(QStringLiteral("N4"));
     gridMenu->addSeparator();
     gridMenu->addAction(undoAction);
@@ -92,7 +90,7 @@ void TOrvaneFontEditorMain::createHistoryActions()
     gridMenu->addAction(exportPngAction);
 
     pngDialog.defaultExt = QStringLiteral("png");
-    pngDialog.filter = QStringLiteral("Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png");
+    pngDialog.filter = tr("Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png");
     pngDialog.filterIndex = 2;
 }
 
@@ -121,8 +119,8 @@ void TOrvaneFontEditorMain::UpdateHistoryControls()
     redoButton->setEnabled(redo);
     undoAction->setEnabled(undo);
     redoAction->setEnabled(redo);
-    const QString undoText = withLabel(kUndo, history->undoLabel());
-    const QString redoText = withLabel(kRedo, history->redoLabel());
+    const QString undoText = withLabel(tr("Отменить"), history->undoLabel());
+    const QString redoText = withLabel(tr("Повторить"), history->redoLabel());
     undoAction->setText(undoText);
     redoAction->setText(redoText);
     undoButton->setToolTip(undoText + QStringLiteral(" (Ctrl+Z)"));
@@ -158,8 +156,8 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
         sizeMeterText->setText(QStringLiteral("—"));
         sizeMeterText->setStyleSheet(QString());
         sizeMeterText->setToolTip(size.kind == FontSize::Kind::Fixed
-                                      ? QStringLiteral("Шрифт постоянной ширины: его размер не меняется")
-                                      : QStringLiteral("Вариант шрифта не прочитан"));
+                                      ? tr("Шрифт постоянной ширины: его размер не меняется")
+                                      : tr("Вариант шрифта не прочитан"));
         return;
     }
     const std::int64_t rest = size.available - size.total;
@@ -167,21 +165,21 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
     // than it was read, or whose block size wrapped when read.
     const bool keptChanged =
         size.fits() && (size.blockWrapped() || size.available > fontSession.LoadedFontEntry.DataSize());
-    sizeMeterText->setText(QStringLiteral("нужно %1\nесть %2 байт\n%3")
+    sizeMeterText->setText(tr("нужно %1\nесть %2 байт\n%3")
                                .arg(size.total)
                                .arg(size.available)
-                               .arg(keptChanged ? QStringLiteral("не запишется")
-                                    : rest >= 0 ? QStringLiteral("свободно %1").arg(rest)
-                                                : QStringLiteral("лишних %1").arg(-rest)));
+                               .arg(keptChanged ? tr("не запишется")
+                                    : rest >= 0 ? tr("свободно %1").arg(rest)
+                                                : tr("лишних %1").arg(-rest)));
     sizeMeterText->setStyleSheet(size.fits() && !keptChanged ? QString() : kOverStyle);
     if (!size.keptNote().isEmpty())
         sizeMeterText->setToolTip(size.keptNote());
     else if (keptChanged)
-        sizeMeterText->setToolTip(QStringLiteral("Блок шрифта длиннее 65535 байт: шрифт не запишется"));
+        sizeMeterText->setToolTip(tr("Блок шрифта длиннее 65535 байт: шрифт не запишется"));
     else
-        sizeMeterText->setToolTip(size.fits() ? QStringLiteral("Шрифт помещается в прошивку")
-                                              : QStringLiteral("Шрифт не поместится в прошивку: удалите из шрифта "
-                                                               "неиспользуемые символы"));
+        sizeMeterText->setToolTip(size.fits() ? tr("Шрифт помещается в прошивку")
+                                              : tr("Шрифт не поместится в прошивку: удалите из шрифта "
+                                                   "неиспользуемые символы"));
 }
 
 void TOrvaneFontEditorMain::N4Click()
@@ -200,9 +198,8 @@ void TOrvaneFontEditorMain::N4Click()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (sheet.isNull() || !sheet.save(&buffer, "PNG")) {
-        statusLine->showRefused(QStringLiteral("не удалось составить картинку шрифта"));
-        showNotice(this, QStringLiteral("Не удалось составить картинку шрифта. Файл не создан."),
-                   QStringLiteral("Ошибка"), MsgIcon::Error);
+        statusLine->showRefused(tr("не удалось составить картинку шрифта"));
+        showNotice(this, tr("Не удалось составить картинку шрифта. Файл не создан."), tr("Ошибка"), MsgIcon::Error);
         return;
     }
     // Created new, as every file the editor writes: an existing file is never replaced.

@@ -70,13 +70,13 @@ void TOrvaneFontEditorMain::createZoomControls()
     seGlyphZoom->setObjectName(QStringLiteral("seGlyphZoom"));
     seGlyphZoom->setRange(PictureDelegate::kMinZoom, PictureDelegate::kMaxZoom);
     seGlyphZoom->setSuffix(QStringLiteral("×"));
-    seGlyphZoom->setToolTip(QStringLiteral("Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)"));
+    seGlyphZoom->setToolTip(tr("Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)"));
     seGlyphZoom->setAlignment(Qt::AlignRight);
     seGlyphZoom->setGeometry(263, 134, 50, 21);
 
-    zoomInAction = new QAction(QStringLiteral("Крупнее"), this);
+    zoomInAction = new QAction(tr("Крупнее"), this);
     zoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOutAction = new QAction(QStringLiteral("Мельче"), this);
+    zoomOutAction = new QAction(tr("Мельче"), this);
     zoomOutAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     for (QAction* a : {zoomInAction, zoomOutAction}) {
         a->setShortcutContext(Qt::WindowShortcut);

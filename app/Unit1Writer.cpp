@@ -8,14 +8,14 @@
 #include "widgets/MessageService.h"
 #include "widgets/StatusLine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace orvane {
 
 namespace {
 
-const QString kErrorCaption = QStringLiteral("Ошибка");
-const QString kNoNameChosen = QStringLiteral("имя файла не выбрано");
+QString errorCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Ошибка"); }
 
 } // namespace
 
@@ -50,13 +50,13 @@ void TOrvaneFontEditorMain::Button2Click()
         if (layout.status == FontLayoutStatus::TooLarge)
             showErrorText(this, layout.russianMessage());
         else
-            showNotice(this, layout.russianMessage(), kErrorCaption, MsgIcon::Error);
+            showNotice(this, layout.russianMessage(), errorCaption(), MsgIcon::Error);
         return;
     }
 
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {
-        statusLine->showRefused(kNoNameChosen);
+        statusLine->showRefused(tr("имя файла не выбрано"));
         return;
     }
 
@@ -87,23 +87,22 @@ void TOrvaneFontEditorMain::PopupMenu1Popup()
 
 void TOrvaneFontEditorMain::N1Click()
 {
-    static const char16_t* const questions[] = {
-        u"Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?",
-        u"Точно?",
-        u"А если еще раз подумать?",
-        u"Ну все-же? А то мало-ли что...",
-        u"Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?",
+    static const char* const questions[] = {
+        QT_TR_NOOP("Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?"),
+        QT_TR_NOOP("Точно?"),
+        QT_TR_NOOP("А если еще раз подумать?"),
+        QT_TR_NOOP("Ну все-же? А то мало-ли что..."),
+        QT_TR_NOOP("Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?"),
     };
-    for (const char16_t* q : questions)
-        if (!askQuestion(this, QString::fromUtf16(q)))
+    for (const char* q : questions)
+        if (!askQuestion(this, tr(q)))
             return;
 
-    const QString message = QStringLiteral("Сообщение");
-    showNotice(this,
-               QStringLiteral("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
-               message, MsgIcon::Information);
-    showNotice(this, QStringLiteral("Аааа, ламер за компьютером, спасайся кто может"), message, MsgIcon::Information);
-    showNotice(this, QStringLiteral("Ладно, уломал. Поехали..."), kErrorCaption, MsgIcon::Error);
+    const QString message = tr("Сообщение");
+    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"), message,
+               MsgIcon::Information);
+    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), message, MsgIcon::Information);
+    showNotice(this, tr("Ладно, уломал. Поехали..."), errorCaption(), MsgIcon::Error);
 
     try {
         characters->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
@@ -112,9 +111,9 @@ void TOrvaneFontEditorMain::N1Click()
         return;
     }
 
-    showNotice(this, QStringLiteral("Операция вызвала системный сбой. Пожалуйста, перезапустите Windows"),
-               kErrorCaption, MsgIcon::Error);
-    showNotice(this, QStringLiteral("Гы... Шутка. Не парься, все OK"), QStringLiteral("Шутка"), MsgIcon::None);
+    showNotice(this, tr("Операция вызвала системный сбой. Пожалуйста, перезапустите Windows"), errorCaption(),
+               MsgIcon::Error);
+    showNotice(this, tr("Гы... Шутка. Не парься, все OK"), tr("Шутка"), MsgIcon::None);
 }
 
 } // namespace orvane

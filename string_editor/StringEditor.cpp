@@ -27,8 +27,6 @@ namespace {
 constexpr int kDefaultStart = 0x227670;
 constexpr int kDefaultEnd = 0x229A30;
 
-const QString kTableLoadError = QStringLiteral("Ошибка загрузки таблицы перекодировки");
-
 QFont windowFont()
 {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -44,7 +42,9 @@ void place(QWidget* w, const char* name, int left, int top, int width, int heigh
 
 void showTableLoadError(QWidget* parent)
 {
-    showNotice(parent, kTableLoadError, QStringLiteral("Ошибка"), MsgIcon::Error);
+    showNotice(parent,
+               QCoreApplication::translate("orvane::TStringEditorForm", "Ошибка загрузки таблицы перекодировки"),
+               QCoreApplication::translate("orvane::TStringEditorForm", "Ошибка"), MsgIcon::Error);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ TStringEditorForm::TStringEditorForm(QWidget* owner, StringEditorSettings* setti
 {
     createControls();
 
-    setWindowTitle(QStringLiteral("Редактор строк"));
+    setWindowTitle(tr("Редактор строк"));
     if (session.LoadedTranslationTable.load(settings_->TranslationTablePath) != kTableLoaded)
         showTableLoadError(owner ? owner : this);
     imageField->setFileName(settings_->StringImagePath);
@@ -128,25 +128,25 @@ void TStringEditorForm::createControls()
 // The image and the translation table.
 void TStringEditorForm::createFileFields()
 {
-    imageLabel = new QLabel(QStringLiteral("Файл прошивки"), this);
+    imageLabel = new QLabel(tr("Файл прошивки"), this);
     place(imageLabel, "Label3", 8, 8, 120, 13);
 
-    cbUpdateFirmwareFile = new QCheckBox(QStringLiteral("Вносить изменения в файл прошивки"), this);
+    cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
     place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 283, 4, 264, 17);
     cbUpdateFirmwareFile->setLayoutDirection(Qt::RightToLeft); // the text on the left of the box
     cbUpdateFirmwareFile->setChecked(true);
 
     imageField = new FilenameEdit(this);
     place(imageField, "FilenameEdit1", 8, 24, 539, 21);
-    imageField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
+    imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
 
-    tableLabel = new QLabel(QStringLiteral("Таблица перекодировки"), this);
+    tableLabel = new QLabel(tr("Таблица перекодировки"), this);
     place(tableLabel, "Label6", 8, 56, 150, 13);
 
     tableField = new FilenameEdit(this);
     place(tableField, "FilenameEdit2", 160, 52, 387, 21);
-    tableField->setFilter(QStringLiteral("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
+    tableField->setFilter(tr("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
     tableField->setFilterIndex(2);
     tableField->setMustExist(true);
     tableField->afterDialog = [this](QString& name, bool& accept) { FilenameEdit2AfterDialog(name, accept); };
@@ -155,10 +155,10 @@ void TStringEditorForm::createFileFields()
 // Where the string table starts and ends.
 void TStringEditorForm::createAddressBox()
 {
-    addressBox = new QGroupBox(QStringLiteral("Адреса таблицы строк"), this);
+    addressBox = new QGroupBox(tr("Адреса таблицы строк"), this);
     place(addressBox, "GroupBox1", 8, 80, 233, 81);
 
-    startLabel = new QLabel(QStringLiteral("Начало"), addressBox);
+    startLabel = new QLabel(tr("Начало"), addressBox);
     place(startLabel, "Label1", 12, 26, 48, 13);
     seStringOffset = new HexSpinBox(addressBox);
     place(seStringOffset, "seStringOffset", 64, 22, 137, 21);
@@ -167,7 +167,7 @@ void TStringEditorForm::createAddressBox()
     startUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
     place(startUnitLabel, "Label4", 206, 26, 12, 13);
 
-    endLabel = new QLabel(QStringLiteral("Конец"), addressBox);
+    endLabel = new QLabel(tr("Конец"), addressBox);
     place(endLabel, "Label2", 12, 54, 48, 13);
     seEndAddress = new HexSpinBox(addressBox);
     place(seEndAddress, "seEndAddress", 64, 50, 137, 21);
@@ -185,15 +185,15 @@ void TStringEditorForm::createAddressBox()
 // "Прочесть", "Создать SREC-файл" and "Выход".
 void TStringEditorForm::createCommandButtons()
 {
-    readButton = new QPushButton(QStringLiteral("Прочесть"), this);
+    readButton = new QPushButton(tr("Прочесть"), this);
     place(readButton, "Button1", 256, 88, 121, 25);
 
     writeButton = new SpeedButton(this);
     place(writeButton, "RxSpeedButton1", 256, 120, 121, 41);
-    writeButton->setCaption(QStringLiteral("Создать SREC-файл"));
+    writeButton->setCaption(tr("Создать SREC-файл"));
     writeButton->setEnabled(false);
 
-    exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    exitButton = new QPushButton(tr("Выход"), this);
     place(exitButton, "Button2", 456, 136, 91, 25);
     exitButton->setAutoDefault(false);
 }
@@ -203,17 +203,17 @@ void TStringEditorForm::createHistoryControls()
 {
     strings->setObjectName(QStringLiteral("dxMemData1"));
 
-    undoButton = new QPushButton(QStringLiteral("Отменить"), this);
+    undoButton = new QPushButton(tr("Отменить"), this);
     place(undoButton, "Button3", 456, 80, 91, 25);
-    redoButton = new QPushButton(QStringLiteral("Повторить"), this);
+    redoButton = new QPushButton(tr("Повторить"), this);
     place(redoButton, "Button4", 456, 108, 91, 25);
     for (QPushButton* b : {undoButton, redoButton}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    undoAction = new QAction(QStringLiteral("Отменить"), this);
+    undoAction = new QAction(tr("Отменить"), this);
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redoAction = new QAction(QStringLiteral("Повторить"), this);
+    redoAction = new QAction(tr("Повторить"), this);
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {undoAction, redoAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -332,7 +332,7 @@ void TStringEditorForm::Button2Click()
     // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {
-        statusLine->showRefused(QStringLiteral("имя файла не выбрано"));
+        statusLine->showRefused(tr("имя файла не выбрано"));
         return;
     }
 
@@ -409,8 +409,8 @@ void TStringEditorForm::UpdateHistoryControls()
     redoButton->setEnabled(history->canRedo());
     undoAction->setEnabled(history->canUndo());
     redoAction->setEnabled(history->canRedo());
-    undoButton->setToolTip(withLabel(QStringLiteral("Отменить"), history->undoLabel()) + QStringLiteral(" (Ctrl+Z)"));
-    redoButton->setToolTip(withLabel(QStringLiteral("Повторить"), history->redoLabel()) +
+    undoButton->setToolTip(withLabel(tr("Отменить"), history->undoLabel()) + QStringLiteral(" (Ctrl+Z)"));
+    redoButton->setToolTip(withLabel(tr("Повторить"), history->redoLabel()) +
                            QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 

@@ -9,6 +9,7 @@
 #include "interchange/StringsTransfer.h"
 #include "widgets/MessageService.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -17,8 +18,10 @@ namespace orvane {
 
 namespace {
 
-const QString kExportCaption = QStringLiteral("Экспорт PO");
-const QString kImportCaption = QStringLiteral("Импорт PO");
+QString exportCaption() { return QCoreApplication::translate("orvane::TStringEditorForm", "Экспорт PO"); }
+
+QString importCaption() { return QCoreApplication::translate("orvane::TStringEditorForm", "Импорт PO"); }
+
 // A translation file larger than this is not one of a string table.
 constexpr std::int64_t kTranslationFileLimit = 64 * 1024 * 1024;
 
@@ -44,7 +47,9 @@ transfer::TableArea areaOf(const std::vector<StringSlot>& tableSlots, std::int32
 
 QString refusalText(const transfer::Refusal& refusal)
 {
-    QString text = QStringLiteral("Перевод не внесён: ни одна строка не изменена.\n\n") + refusal.text;
+    QString text =
+        QCoreApplication::translate("orvane::TStringEditorForm", "Перевод не внесён: ни одна строка не изменена.\n\n") +
+        refusal.text;
     for (const QString& line : refusal.lines)
         text += QLatin1Char('\n') + line;
     return text;
@@ -59,19 +64,19 @@ void TStringEditorForm::createTransferControls()
     transferButton->setObjectName(QStringLiteral("PoCsvButton"));
     transferButton->setGeometry(385, 88, 63, 25);
     transferButton->setText(QStringLiteral("PO/CSV"));
-    transferButton->setToolTip(QStringLiteral("Обмен строками с программами переводчиков (PO или CSV)"));
+    transferButton->setToolTip(tr("Обмен строками с программами переводчиков (PO или CSV)"));
     transferButton->setPopupMode(QToolButton::InstantPopup);
     transferButton->setFocusPolicy(Qt::NoFocus);
     auto* menu = new QMenu(transferButton);
     menu->setObjectName(QStringLiteral("PoCsvMenu"));
-    exportPoAction = menu->addAction(QStringLiteral("Экспорт PO…"));
+    exportPoAction = menu->addAction(tr("Экспорт PO…"));
     exportPoAction->setObjectName(QStringLiteral("ExportPoAction"));
-    importPoAction = menu->addAction(QStringLiteral("Импорт PO…"));
+    importPoAction = menu->addAction(tr("Импорт PO…"));
     importPoAction->setObjectName(QStringLiteral("ImportPoAction"));
     transferButton->setMenu(menu);
 
     exportDialog.defaultExt = QStringLiteral("po");
-    exportDialog.filter = QStringLiteral("Файлы PO (*.po)|*.po|Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*");
+    exportDialog.filter = tr("Файлы PO (*.po)|*.po|Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*");
     exportDialog.filterIndex = 1;
 
     connect(exportPoAction, &QAction::triggered, this, &TStringEditorForm::ExportPoClick);
@@ -81,8 +86,7 @@ void TStringEditorForm::createTransferControls()
 void TStringEditorForm::ExportPoClick()
 {
     if (strings->isEmpty()) {
-        showNotice(this, QStringLiteral("Список строк пуст: сначала прочтите таблицу строк."), kExportCaption,
-                   MsgIcon::Warning);
+        showNotice(this, tr("Список строк пуст: сначала прочтите таблицу строк."), exportCaption(), MsgIcon::Warning);
         return;
     }
     const QString path = exportDialog.execute(this);
@@ -95,56 +99,55 @@ void TStringEditorForm::ExportPoClick()
                                                               QStringLiteral("ru"), QStringLiteral("orvane"));
     const CreateOutcome created = createNewFileWith(path, file.content);
     if (created.result != CreateResult::Written) {
-        showNotice(this, QStringLiteral("Файл %1 не создан: %2").arg(path, created.error.russian(path)), kExportCaption,
+        showNotice(this, tr("Файл %1 не создан: %2").arg(path, created.error.russian(path)), exportCaption(),
                    MsgIcon::Error);
         return;
     }
     if (!file.separatorAt.isEmpty())
         showNotice(this,
-                   QStringLiteral("Строки по адресам %1 содержат код 04, который программы gettext не "
-                                  "принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их "
-                                  "для других программ.")
+                   tr("Строки по адресам %1 содержат код 04, который программы gettext не "
+                      "принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их "
+                      "для других программ.")
                        .arg(file.separatorAt.join(QStringLiteral(", "))),
-                   kExportCaption, MsgIcon::Warning);
+                   exportCaption(), MsgIcon::Warning);
 }
 
 void TStringEditorForm::ImportPoClick()
 {
     if (strings->isEmpty()) {
-        showNotice(this, QStringLiteral("Список строк пуст: сначала прочтите таблицу строк."), kImportCaption,
-                   MsgIcon::Warning);
+        showNotice(this, tr("Список строк пуст: сначала прочтите таблицу строк."), importCaption(), MsgIcon::Warning);
         return;
     }
     const QString path = chooseImportFile ? chooseImportFile()
-                                          : QFileDialog::getOpenFileName(this, kImportCaption, QString(),
-                                                                         QStringLiteral("Файлы PO и CSV (*.po *.csv);;"
-                                                                                        "Все файлы (*)"));
+                                          : QFileDialog::getOpenFileName(this, importCaption(), QString(),
+                                                                         tr("Файлы PO и CSV (*.po *.csv);;"
+                                                                            "Все файлы (*)"));
     if (path.isEmpty())
         return;
     const WholeFile input = readRegularFile(path, kTranslationFileLimit);
     if (!input.ok) {
-        showNotice(this, QStringLiteral("Файл %1 не прочитан: %2").arg(path, input.error.russian(path)), kImportCaption,
+        showNotice(this, tr("Файл %1 не прочитан: %2").arg(path, input.error.russian(path)), importCaption(),
                    MsgIcon::Error);
         return;
     }
     const transfer::TranslationsRead read =
         transfer::readTranslations(input.bytes, path, transfer::formatByExtension(path));
     if (read.refusal.refused()) {
-        showNotice(this, refusalText(read.refusal), kImportCaption, MsgIcon::Error);
+        showNotice(this, refusalText(read.refusal), importCaption(), MsgIcon::Error);
         return;
     }
     const std::vector<StringSlot> rows = slotsOf(*strings);
     const transfer::TranslationsApplied applied = transfer::applyTranslations(
         rows, read.translations, session.LoadedTranslationTable, path, areaOf(rows, session.StringTableOffset));
     if (applied.refusal.refused()) {
-        showNotice(this, refusalText(applied.refusal), kImportCaption, MsgIcon::Error);
+        showNotice(this, refusalText(applied.refusal), importCaption(), MsgIcon::Error);
         return;
     }
 
     // Every changed row of the file is one step: one undo takes the file back.
     int changed = 0;
     {
-        const EditHistory::Step step(*strings, QStringLiteral("импорт %1").arg(QFileInfo(path).fileName()));
+        const EditHistory::Step step(*strings, tr("импорт %1").arg(QFileInfo(path).fileName()));
         for (const std::size_t index : applied.translated) {
             const QByteArray& bytes = applied.rows[index].Text;
             if (strings->at(static_cast<int>(index)).DATA1Bytes == bytes)
@@ -158,17 +161,17 @@ void TStringEditorForm::ImportPoClick()
         }
     }
 
-    QString report = QStringLiteral("Переведено строк: %1 из %2, изменено в списке: %3.")
+    QString report = tr("Переведено строк: %1 из %2, изменено в списке: %3.")
                          .arg(applied.translated.size())
                          .arg(rows.size())
                          .arg(changed);
     if (read.fuzzySkipped > 0)
-        report += QStringLiteral("\nНеточных (fuzzy) переводов пропущено: %1.").arg(read.fuzzySkipped);
+        report += tr("\nНеточных (fuzzy) переводов пропущено: %1.").arg(read.fuzzySkipped);
     if (changed > 0)
-        report += QStringLiteral("\nВ прошивку строки попадут кнопкой «Создать SREC-файл».");
+        report += tr("\nВ прошивку строки попадут кнопкой «Создать SREC-файл».");
     if (!applied.notes.isEmpty())
-        report += QStringLiteral("\n\nЗамечания:\n") + applied.notes.join(QLatin1Char('\n'));
-    showNotice(this, report, kImportCaption, applied.notes.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
+        report += tr("\n\nЗамечания:\n") + applied.notes.join(QLatin1Char('\n'));
+    showNotice(this, report, importCaption(), applied.notes.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace orvane

@@ -2,11 +2,17 @@
 
 #include "widgets/MessageService.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 bool mayDropUnwrittenStrings(QWidget* parent, const StringList& list)
 {
-    return !list.hasUnwrittenEdits() || askQuestion(parent, kDropUnwrittenQuestion);
+    return !list.hasUnwrittenEdits() ||
+           askQuestion(parent,
+                       QCoreApplication::translate("orvane::TStringEditorForm",
+                                                   "Изменённые строки не записаны («Создать SREC-файл») и будут "
+                                                   "потеряны. Закрыть редактор строк?"));
 }
 
 } // namespace orvane

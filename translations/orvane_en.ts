@@ -198,4 +198,388 @@ the place of a space.</translation>
         <translation>; “%1” is not in Windows-1251</translation>
     </message>
 </context>
+<context>
+    <name>orvane::TStringEditorForm</name>
+    <message>
+        <source>Ошибка загрузки таблицы перекодировки</source>
+        <translation>Cannot load the translation table</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Редактор строк</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Файл прошивки</source>
+        <translation>Firmware file</translation>
+    </message>
+    <message>
+        <source>Вносить изменения в файл прошивки</source>
+        <translation>Write changes to the firmware file</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin</source>
+        <translation>All files (*.*)|*.*|Firmware files (*.bin)|*.bin</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки</source>
+        <translation>Translation table</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra</source>
+        <translation>All files (*.*)|*.*|Translation tables (*.tra)|*.tra</translation>
+    </message>
+    <message>
+        <source>Адреса таблицы строк</source>
+        <translation>String table addresses</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Прочесть</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Создать SREC-файл</source>
+        <translation>Create SREC file</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>имя файла не выбрано</source>
+        <translation>no file name chosen</translation>
+    </message>
+    <message>
+        <source>Экспорт PO</source>
+        <translation>Export PO</translation>
+    </message>
+    <message>
+        <source>Импорт PO</source>
+        <translation>Import PO</translation>
+    </message>
+    <message>
+        <source>Перевод не внесён: ни одна строка не изменена.
+
+</source>
+        <translation>Translation not applied: no string was changed.
+
+</translation>
+    </message>
+    <message>
+        <source>Обмен строками с программами переводчиков (PO или CSV)</source>
+        <translation>Exchange strings with translation tools (PO or CSV)</translation>
+    </message>
+    <message>
+        <source>Экспорт PO…</source>
+        <translation>Export PO…</translation>
+    </message>
+    <message>
+        <source>Импорт PO…</source>
+        <translation>Import PO…</translation>
+    </message>
+    <message>
+        <source>Файлы PO (*.po)|*.po|Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*</source>
+        <translation>PO files (*.po)|*.po|CSV files (*.csv)|*.csv|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
+        <translation>The string list is empty: read the string table first.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не создан: %2</source>
+        <translation>File %1 not created: %2</translation>
+    </message>
+    <message>
+        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
+        <translation>The strings at %1 contain code 04, which gettext tools do not accept (this editor and orvane-tool read it). Use CSV to pass them to other tools.</translation>
+    </message>
+    <message>
+        <source>Файлы PO и CSV (*.po *.csv);;Все файлы (*)</source>
+        <translation>PO and CSV files (*.po *.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2</source>
+        <translation>File %1 not read: %2</translation>
+    </message>
+    <message>
+        <source>импорт %1</source>
+        <translation>import %1</translation>
+    </message>
+    <message>
+        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
+        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
+    </message>
+    <message>
+        <source>
+Неточных (fuzzy) переводов пропущено: %1.</source>
+        <translation>
+Fuzzy translations skipped: %1.</translation>
+    </message>
+    <message>
+        <source>
+В прошивку строки попадут кнопкой «Создать SREC-файл».</source>
+        <translation>
+The strings reach the firmware with “Create SREC file”.</translation>
+    </message>
+    <message>
+        <source>
+
+Замечания:
+</source>
+        <translation>
+
+Notes:
+</translation>
+    </message>
+    <message>
+        <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Закрыть редактор строк?</source>
+        <translation>Changed strings are not written (“Create SREC file”) and will be lost. Close the string editor?</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::TOrvaneFontEditorMain</name>
+    <message>
+        <source>Редактор шрифтов и текста для SGH-S100, S300, V200</source>
+        <translation>Font and text editor for SGH-S100, S300, V200</translation>
+    </message>
+    <message>
+        <source>Файл с прошивкой:</source>
+        <translation>Firmware file:</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin</source>
+        <translation>All files (*.*)|*.*|Firmware files (*.bin)|*.bin</translation>
+    </message>
+    <message>
+        <source>Список шрифтов</source>
+        <translation>Fonts</translation>
+    </message>
+    <message>
+        <source>Смещение блока шрифтов</source>
+        <translation>Font block offset</translation>
+    </message>
+    <message>
+        <source>Доступные варианты</source>
+        <translation>Available variants</translation>
+    </message>
+    <message>
+        <source>Прочесть</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Прочесть шрифты</source>
+        <translation>Read fonts</translation>
+    </message>
+    <message>
+        <source>Вносить изменения в файл прошивки</source>
+        <translation>Write changes to the firmware file</translation>
+    </message>
+    <message>
+        <source>Создать SREC-файл</source>
+        <translation>Create SREC file</translation>
+    </message>
+    <message>
+        <source>Редактор строк</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Удалить символ</source>
+        <translation>Delete character</translation>
+    </message>
+    <message>
+        <source>Эта операция, скорее всего, завершит работу программы. Продолжить?</source>
+        <translation>This will most likely end the program. Continue?</translation>
+    </message>
+    <message>
+        <source>Точно?</source>
+        <translation>Sure?</translation>
+    </message>
+    <message>
+        <source>А если еще раз подумать?</source>
+        <translation>How about thinking it over once more?</translation>
+    </message>
+    <message>
+        <source>Ну все-же? А то мало-ли что...</source>
+        <translation>Really? You never know...</translation>
+    </message>
+    <message>
+        <source>Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?</source>
+        <translation>Look, I won't beg you. Last time I ask: shall we go on?</translation>
+    </message>
+    <message>
+        <source>Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать</source>
+        <translation>Well, look at this stubborn one. Maybe I don't want to do it myself</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Аааа, ламер за компьютером, спасайся кто может</source>
+        <translation>Aaah, a lamer at the keyboard, run for your lives</translation>
+    </message>
+    <message>
+        <source>Ну и пожалуйста, я в следующий раз сама не запущусь</source>
+        <translation>Fine then, next time I won't start at all</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Недавние</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки, прочитанные или записанные последними</source>
+        <translation>Firmware files read or written last</translation>
+    </message>
+    <message>
+        <source>Карта прошивки</source>
+        <translation>Firmware map</translation>
+    </message>
+    <message>
+        <source>Сравнить с…</source>
+        <translation>Compare with…</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки %1: %2</source>
+        <translation>Cannot open the firmware file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
+        <translation>Firmware files (*.bin);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Не удалось сравнить прошивки: %1</source>
+        <translation>Cannot compare the firmware files: %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Экспорт в PNG…</source>
+        <translation>Export to PNG…</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png</source>
+        <translation>All files (*.*)|*.*|PNG images (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Шрифт постоянной ширины: его размер не меняется</source>
+        <translation>Fixed-width font: its size does not change</translation>
+    </message>
+    <message>
+        <source>Вариант шрифта не прочитан</source>
+        <translation>No font variant read</translation>
+    </message>
+    <message>
+        <source>нужно %1
+есть %2 байт
+%3</source>
+        <translation>needs %1
+has %2 bytes
+%3</translation>
+    </message>
+    <message>
+        <source>не запишется</source>
+        <translation>won’t be written</translation>
+    </message>
+    <message>
+        <source>свободно %1</source>
+        <translation>%1 free</translation>
+    </message>
+    <message>
+        <source>лишних %1</source>
+        <translation>%1 over</translation>
+    </message>
+    <message>
+        <source>Блок шрифта длиннее 65535 байт: шрифт не запишется</source>
+        <translation>The font block is longer than 65535 bytes: the font will not be written</translation>
+    </message>
+    <message>
+        <source>Шрифт помещается в прошивку</source>
+        <translation>The font fits in the firmware</translation>
+    </message>
+    <message>
+        <source>Шрифт не поместится в прошивку: удалите из шрифта неиспользуемые символы</source>
+        <translation>The font does not fit in the firmware: delete unused characters from it</translation>
+    </message>
+    <message>
+        <source>не удалось составить картинку шрифта</source>
+        <translation>could not draw the font picture</translation>
+    </message>
+    <message>
+        <source>Не удалось составить картинку шрифта. Файл не создан.</source>
+        <translation>Could not draw the font picture. No file was created.</translation>
+    </message>
+    <message>
+        <source>Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)</source>
+        <translation>Picture zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus)</translation>
+    </message>
+    <message>
+        <source>Крупнее</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Мельче</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>имя файла не выбрано</source>
+        <translation>no file name chosen</translation>
+    </message>
+    <message>
+        <source>Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
+        <translation>This sets the character width to 1, which makes the whole font smaller. Continue?</translation>
+    </message>
+    <message>
+        <source>Ладно, уломал. Поехали...</source>
+        <translation>All right, you win. Here goes...</translation>
+    </message>
+    <message>
+        <source>Операция вызвала системный сбой. Пожалуйста, перезапустите Windows</source>
+        <translation>The operation caused a system failure. Please restart Windows</translation>
+    </message>
+    <message>
+        <source>Гы... Шутка. Не парься, все OK</source>
+        <translation>Heh... Just kidding. Relax, it's all OK</translation>
+    </message>
+    <message>
+        <source>Шутка</source>
+        <translation>Joke</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,8 @@
 #include "app/OrvaneApplication.h"
+#include "app/Unit1.h"
 #include "fonts/CharacterList.h"
 #include "glyph_editor/SimbolEditor.h"
+#include "string_editor/StringEditor.h"
 #include "string_editor/StringItemEditor.h"
 #include "survey_window/SurveyWindow.h"
 
@@ -9,21 +11,40 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include "support/ScriptedMessages.h"
+
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace orvane;
 
 namespace {
 
 // The windows whose every text goes through tr().
-const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp", "glyph_editor/SimbolEditor.cpp",
-                                          "glyph_editor/PixelZoomView.cpp", "string_editor/StringItemEditor.cpp"};
+const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp",
+                                          "glyph_editor/SimbolEditor.cpp",
+                                          "glyph_editor/PixelZoomView.cpp",
+                                          "string_editor/StringItemEditor.cpp",
+                                          "string_editor/StringEditor.cpp",
+                                          "string_editor/StringEditorTransfer.cpp",
+                                          "string_editor/UnwrittenStrings.cpp",
+                                          "app/Unit1.cpp",
+                                          "app/Unit1Recent.cpp",
+                                          "app/Unit1Survey.cpp",
+                                          "app/Unit1Tools.cpp",
+                                          "app/Unit1Window.cpp",
+                                          "app/Unit1Writer.cpp"};
+// Files of those windows with no text of their own: they stay free of Russian.
+const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
+                                            "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
 
 // The text of adjacent C++ string literals as the compiler joins them.
 QString joinedLiterals(const QString& literals)
@@ -100,9 +121,16 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     ASSERT_GT(messages, 0);
 
-    // tr() of one literal or of several adjacent ones.
-    const QRegularExpression trCall(QStringLiteral(R"re(\btr\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
-    for (const char* name : kTranslatedSources) {
+    // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
+    // translate() of them in a named context (free functions).
+    const QRegularExpression trCall(
+        QStringLiteral(R"re(\b(?:tr|translate|QT_TR_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+    std::vector<std::pair<const char*, bool>> sources;
+    for (const char* name : kTranslatedSources)
+        sources.emplace_back(name, true);
+    for (const char* name : kSourcesWithoutTexts)
+        sources.emplace_back(name, false);
+    for (const auto& [name, hasTexts] : sources) {
         QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString code = QString::fromUtf8(file.readAll());
@@ -111,7 +139,9 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
             const QString text = joinedLiterals(it.next().captured(1));
             EXPECT_TRUE(translations.count(text)) << name << ": " << text.toStdString();
         }
-        EXPECT_GT(found, 0) << name;
+        if (hasTexts) {
+            EXPECT_GT(found, 0) << name;
+        }
         // No Russian text is left outside tr() in a translated window.
         QString untranslated = code;
         untranslated.replace(trCall, QStringLiteral("tr()"));
@@ -189,6 +219,41 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
                   QStringLiteral("No font loaded: read a font variant in the main window"));
         expectNothingClipped(&dialog);
         dialog.hide();
+    }
+    {
+        // No translation table yet: the window says so on opening.
+        test::ScriptedMessages boxes;
+        StringEditorSettings settings;
+        TStringEditorForm form(nullptr, &settings);
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Cannot load the translation table"));
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("String editor"));
+        EXPECT_EQ(form.readButton->text(), QStringLiteral("Read"));
+        EXPECT_EQ(form.writeButton->text(), QStringLiteral("Create SREC file"));
+        EXPECT_EQ(form.cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
+        EXPECT_EQ(form.addressBox->title(), QStringLiteral("String table addresses"));
+        EXPECT_EQ(form.exportPoAction->text(), QStringLiteral("Export PO…"));
+        expectNothingClipped(&form);
+        // An empty list refuses the export in English.
+        form.exportPoAction->trigger();
+        ASSERT_EQ(boxes.shown().size(), 2U);
+        EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The string list is empty: read the string table first."));
+        EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Export PO"));
+        form.hide();
+    }
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        TOrvaneFontEditorMain w(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Font and text editor for SGH-S100, S300, V200"));
+        EXPECT_EQ(w.readFontsButton->text(), QStringLiteral("Read fonts"));
+        EXPECT_EQ(w.cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
+        EXPECT_EQ(w.undoButton->text(), QStringLiteral("Undo"));
+        expectNothingClipped(&w);
+        w.hide();
     }
     QCoreApplication::removeTranslator(&english);
 }
