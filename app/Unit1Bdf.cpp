@@ -14,6 +14,7 @@
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -23,7 +24,7 @@ namespace orvane {
 
 namespace {
 
-const QString kError = QStringLiteral("Ошибка");
+QString errorCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Ошибка"); }
 
 bool variantLoaded(const CharacterList& list) { return list.isOpen() && list.recordCount() > 0; }
 
@@ -41,20 +42,20 @@ QString firstLines(const QStringList& lines)
 
 void TOrvaneFontEditorMain::createBdfActions()
 {
-    importBdfAction = new QAction(QStringLiteral("Импорт BDF…"), this);
+    importBdfAction = new QAction(tr("Импорт BDF…"), this);
     importBdfAction->setObjectName(QStringLiteral("N7"));
-    exportBdfAction = new QAction(QStringLiteral("Экспорт BDF…"), this);
+    exportBdfAction = new QAction(tr("Экспорт BDF…"), this);
     exportBdfAction->setObjectName(QStringLiteral("N8"));
     gridMenu->addAction(importBdfAction);
     gridMenu->addAction(exportBdfAction);
 
     bdfDialog.defaultExt = QStringLiteral("bdf");
-    bdfDialog.filter = QStringLiteral("Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf");
+    bdfDialog.filter = tr("Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf");
     bdfDialog.filterIndex = 2;
     chooseBdfToImport = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Импорт BDF"), QString(),
-                                            QStringLiteral("Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;"
-                                                           "Все файлы (*)"));
+        return QFileDialog::getOpenFileName(this, tr("Импорт BDF"), QString(),
+                                            tr("Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;"
+                                               "Все файлы (*)"));
     };
 
     connect(importBdfAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N7Click);
@@ -90,7 +91,7 @@ void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
         return;
     const GlyphTableHeader& header = fontSession.LoadedHeader;
     if (header.Height() == 0) {
-        showNotice(this, QStringLiteral("У варианта шрифта высота 0: экспортировать нечего. Файл не создан."), kError,
+        showNotice(this, tr("У варианта шрифта высота 0: экспортировать нечего. Файл не создан."), errorCaption(),
                    MsgIcon::Error);
         return;
     }
@@ -105,7 +106,7 @@ void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
                                         QFileInfo(fontSession.LoadedImage.path()).fileName(), header, rows);
     tool::encodeForExport(font, tool::BdfCodes::Unicode, TranslationTable());
     if (font.glyphs.empty()) {
-        showNotice(this, QStringLiteral("В варианте шрифта нет символов ненулевой ширины. Файл не создан."), kError,
+        showNotice(this, tr("В варианте шрифта нет символов ненулевой ширины. Файл не создан."), errorCaption(),
                    MsgIcon::Error);
         return;
     }
@@ -126,8 +127,8 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
         return;
     const GlyphTableHeader& header = fontSession.LoadedHeader;
     if (header.Height() == 0 || (header.isFixed() && header.Width() == 0)) {
-        showNotice(this, QStringLiteral("В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено."),
-                   kError, MsgIcon::Error);
+        showNotice(this, tr("В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено."),
+                   errorCaption(), MsgIcon::Error);
         return;
     }
     const WholeFile file = readRegularFile(path, bdf::kMaxFontFileBytes);
@@ -137,18 +138,17 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
     }
     bdf::ReadResult parsed = bdf::readFontFile(file.bytes);
     if (!parsed.ok) {
-        const QString where =
-            parsed.errorLine > 0 ? QStringLiteral("%1, строка %2").arg(path).arg(parsed.errorLine) : path;
-        showNotice(this, QStringLiteral("Файл %1 не прочитан: %2. Ничего не изменено.").arg(where, parsed.error),
-                   kError, MsgIcon::Error);
+        const QString where = parsed.errorLine > 0 ? tr("%1, строка %2").arg(path).arg(parsed.errorLine) : path;
+        showNotice(this, tr("Файл %1 не прочитан: %2. Ничего не изменено.").arg(where, parsed.error), errorCaption(),
+                   MsgIcon::Error);
         return;
     }
 
     const tool::DecodedCodes decoded = tool::decodeForImport(parsed.font, tool::BdfCodes::Auto, TranslationTable());
     tool::GlyphFit fit = tool::fitGlyphs(parsed.font, header, 0, false);
     if (fit.glyphs > 0) {
-        if (!askQuestion(this, QStringLiteral("%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 "
-                                              "точек. Обрезать их?")
+        if (!askQuestion(this, tr("%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 "
+                                  "точек. Обрезать их?")
                                    .arg(fit.glyphs)
                                    .arg(fit.pixelsLost)
                                    .arg(fit.pixelsOf)))
@@ -160,17 +160,17 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
     const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, header, rows);
     if (!imported.problems.isEmpty()) {
         showNotice(this,
-                   QStringLiteral("%1 глифов нельзя поместить в шрифт. Ничего не изменено.\n%2")
+                   tr("%1 глифов нельзя поместить в шрифт. Ничего не изменено.\n%2")
                        .arg(imported.problems.size())
                        .arg(firstLines(imported.problems)),
-                   kError, MsgIcon::Error);
+                   errorCaption(), MsgIcon::Error);
         return;
     }
 
     // Every changed row is posted within one step, so one undo takes the whole
     // import back.
     try {
-        const EditHistory::Step step(*characters, QStringLiteral("импорт BDF %1").arg(QFileInfo(path).fileName()));
+        const EditHistory::Step step(*characters, tr("импорт BDF %1").arg(QFileInfo(path).fileName()));
         const std::vector<CharRecord>& before = characters->records();
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))
@@ -184,23 +184,20 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
         return;
     }
 
-    QString report = QStringLiteral("Импортировано глифов: %1.").arg(imported.replaced);
+    QString report = tr("Импортировано глифов: %1.").arg(imported.replaced);
     if (decoded.noPhoneCode)
-        report += QStringLiteral("\nПропущено без кода телефона: %1 (%2%3).")
+        report += tr("\nПропущено без кода телефона: %1 (%2%3).")
                       .arg(decoded.noPhoneCode)
                       .arg(decoded.firstLost.join(QStringLiteral(", ")),
                            decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", …") : QString());
     if (imported.outsideCodes || imported.unencoded)
-        report += QStringLiteral("\nПропущено с кодами вне 0–%1: %2, без кода: %3.")
+        report += tr("\nПропущено с кодами вне 0–%1: %2, без кода: %3.")
                       .arg(header.LastCode())
                       .arg(imported.outsideCodes)
                       .arg(imported.unencoded);
     if (fit.glyphs)
-        report += QStringLiteral("\nОбрезано %1 из %2 точек у %3 глифов.")
-                      .arg(fit.pixelsLost)
-                      .arg(fit.pixelsOf)
-                      .arg(fit.glyphs);
-    showNotice(this, report, QStringLiteral("Сообщение"), MsgIcon::Information);
+        report += tr("\nОбрезано %1 из %2 точек у %3 глифов.").arg(fit.pixelsLost).arg(fit.pixelsOf).arg(fit.glyphs);
+    showNotice(this, report, tr("Сообщение"), MsgIcon::Information);
 }
 
 } // namespace orvane

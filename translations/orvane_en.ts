@@ -581,5 +581,81 @@ has %2 bytes
         <source>Шутка</source>
         <translation>Joke</translation>
     </message>
+    <message>
+        <source>Импорт BDF…</source>
+        <translation>Import BDF…</translation>
+    </message>
+    <message>
+        <source>Экспорт BDF…</source>
+        <translation>Export BDF…</translation>
+    </message>
+    <message>
+        <source>Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf</source>
+        <translation>All files (*.*)|*.*|BDF fonts (*.bdf)|*.bdf</translation>
+    </message>
+    <message>
+        <source>Импорт BDF</source>
+        <translation>Import BDF</translation>
+    </message>
+    <message>
+        <source>Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;Все файлы (*)</source>
+        <translation>BDF and PCF fonts (*.bdf *.pcf *.bdf.gz *.pcf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>У варианта шрифта высота 0: экспортировать нечего. Файл не создан.</source>
+        <translation>The font variant is 0 pixels high: there is nothing to export. No file was created.</translation>
+    </message>
+    <message>
+        <source>В варианте шрифта нет символов ненулевой ширины. Файл не создан.</source>
+        <translation>The font variant has no characters wider than 0. No file was created.</translation>
+    </message>
+    <message>
+        <source>В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено.</source>
+        <translation>The cell of the font variant has no room for any glyph. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1, строка %2</source>
+        <translation>%1, line %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2. Ничего не изменено.</source>
+        <translation>File %1 was not read: %2. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 точек. Обрезать их?</source>
+        <translation>%1 glyphs do not fit the font's cell: %2 of their %3 pixels would be cut. Cut them?</translation>
+    </message>
+    <message>
+        <source>%1 глифов нельзя поместить в шрифт. Ничего не изменено.
+%2</source>
+        <translation>%1 glyphs cannot be placed in the font. Nothing was changed.
+%2</translation>
+    </message>
+    <message>
+        <source>импорт BDF %1</source>
+        <translation>BDF import %1</translation>
+    </message>
+    <message>
+        <source>Импортировано глифов: %1.</source>
+        <translation>Glyphs imported: %1.</translation>
+    </message>
+    <message>
+        <source>
+Пропущено без кода телефона: %1 (%2%3).</source>
+        <translation>
+Left out, no phone code: %1 (%2%3).</translation>
+    </message>
+    <message>
+        <source>
+Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
+        <translation>
+Left out, codes outside 0–%1: %2, with no code: %3.</translation>
+    </message>
+    <message>
+        <source>
+Обрезано %1 из %2 точек у %3 глифов.</source>
+        <translation>
+Cut %1 of %2 pixels of %3 glyphs.</translation>
+    </message>
 </context>
 </TS>
