@@ -380,7 +380,9 @@ std::optional<QString> decode(const QByteArray& charset, const QByteArray& bytes
 {
     QStringDecoder d(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
     QString s = d.decode(bytes);
-    if (d.hasError())
+    // Some decoders (UTF-32 among them) pass a unit that is half of a
+    // surrogate pair: such text cannot be written again, so it is no text.
+    if (d.hasError() || !s.isValidUtf16())
         return std::nullopt;
     return s;
 }

@@ -124,6 +124,21 @@ TEST(PoFile, ReadsWhatGettextToolsWrite)
     EXPECT_FALSE(r.entries[1].context.has_value());
 }
 
+// A fuzz finding: a UTF-32 header made a string decode to half a surrogate
+// pair, which read as text but could not be written again as it was read.
+TEST(PoFile, TextThatDecodesToHalfASurrogatePairIsRefused)
+{
+    const QByteArray input =
+        QByteArray::fromBase64("bXNnaWQgIiIKbXNnc3RyICIiCiJDOnAgdGV4dC9wbGFpbjsgY2hhcnNldD11dGYzMlxuIgoKIy5nY3R4dCAiMHg"
+                               "yMjc2NzAiCm1zZ2lkICJBQiIK"
+                               "bXNnc3RyICLQkNCRIgojIgojLiBtYSBtYXggsyBieXRlcwptc2djdHh0ICIweDIyNzY3MCIKbXNnaWQgIkFCIgp"
+                               "tc2dzdHIgItCQ0JEiCiMiCiMu"
+                               "IG1hZXQ9VVRGLTgKIyIKIy4gbWFldD1VVEYtOFxuIgoKIy5zXG4iCgojLnN0ciAieCIK");
+    const po::ReadResult r = po::read(input);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QLatin1String("utf32"))) << r.error.toStdString();
+}
+
 TEST(PoFile, MalformedFilesNameTheLine)
 {
     struct Case {
