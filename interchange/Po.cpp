@@ -1,5 +1,7 @@
 #include "interchange/Po.h"
 
+#include "base/HexDigit.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -20,17 +22,6 @@ struct RawEntry {
 };
 
 int octal(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
-
-int hex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Parses `"..."` at the start of `s` (after leading spaces); the rest of the
 // line must be blank. Returns the unescaped bytes, or an error text.
@@ -76,8 +67,8 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
         case '?': out += '?'; break;
         case 'x': {
             int v = 0, n = 0;
-            while (i < s.size() && hex(s[i]) >= 0 && n < 2) {
-                v = v * 16 + hex(s[i++]);
+            while (i < s.size() && hexDigitValue(s[i]) >= 0 && n < 2) {
+                v = v * 16 + hexDigitValue(s[i++]);
                 ++n;
             }
             if (n == 0) {

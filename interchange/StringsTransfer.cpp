@@ -1,6 +1,7 @@
 #include "interchange/StringsTransfer.h"
 
 #include "base/CodePage.h"
+#include "base/NumberText.h"
 #include "interchange/Csv.h"
 #include "interchange/Po.h"
 
@@ -12,38 +13,6 @@
 namespace orvane::transfer {
 
 namespace {
-
-// Decimal or 0x-hex, no sign, no spaces, at most `max`.
-std::optional<std::uint64_t> offsetNumber(const QString& text, std::uint64_t max)
-{
-    int base = 10;
-    qsizetype at = 0;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') &&
-        (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
-        base = 16;
-        at = 2;
-    }
-    if (at >= text.size())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        if (static_cast<std::uint64_t>(digit) > max ||
-            value > (max - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
 
 // The offset an entry names: its msgctxt, or else its one "#:" reference
 // (translate-toolkit's csv2po keeps only the reference for a unique text).
@@ -248,7 +217,7 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
     std::map<std::size_t, int> translatedOnLine;
     for (const Translation& t : translations) {
         const QString where = QStringLiteral("%1:%2").arg(path).arg(t.line);
-        const auto offset = offsetNumber(t.offsetText, INT32_MAX);
+        const auto offset = parseNumber(t.offsetText, INT32_MAX);
         if (!offset) {
             problems.append(t.offsetText.isEmpty()
                                 ? QStringLiteral("%1: the entry names no offset (msgctxt or #: reference)").arg(where)

@@ -2,37 +2,6 @@
 
 namespace orvane::cli {
 
-std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max)
-{
-    int base = 10;
-    qsizetype at = 0;
-    if (text.size() > 2 && text[0] == QLatin1Char('0') &&
-        (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
-        base = 16;
-        at = 2;
-    }
-    if (at >= text.size())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        if (static_cast<std::uint64_t>(digit) > max ||
-            value > (max - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base))
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
-
 QString ParsedArgs::value(const QString& name, const QString& fallback) const
 {
     const auto it = values.find(name);

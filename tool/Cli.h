@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/NumberText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +41,7 @@ public:
 
 // Decimal or 0x-hex, no sign, no spaces; nothing when the text is not such a
 // number or exceeds `max`.
-std::optional<std::uint64_t> parseNumber(const QString& text, std::uint64_t max = UINT64_MAX);
+using orvane::parseNumber;
 
 struct OptionSpec {
     QString name;    // long name without the dashes: "offset"
