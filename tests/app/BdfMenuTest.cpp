@@ -1,3 +1,4 @@
+#include "app/TwoFontWindow.h"
 #include "app/Unit1.h"
 #include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
@@ -15,7 +16,7 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr std::uint32_t kDirectory = 0x100;
+constexpr std::uint32_t kDirectory = kTwoFontDirectory;
 // Font 0 "Prop": proportional, height 8, widths 3 4 2 5. Font 1 "Fixed":
 // width 5, height 8, codes 0-3. Every glyph byte differs, so that a picture
 // that moved or changed shows.
@@ -54,27 +55,9 @@ QByteArray rawFont(int height)
     return t + "ENDCHAR\nENDFONT\n";
 }
 
-class BdfMenu : public ::testing::Test {
+class BdfMenu : public TwoFontWindow {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
-    }
-    void TearDown() override { window.reset(); }
-    void read(int font)
-    {
-        window->Button3Click();
-        ASSERT_EQ(window->fontList->count(), 2);
-        window->fontList->setCurrentIndex(font);
-        window->ComboBox1Change();
-        window->Button1Click();
-        ASSERT_EQ(window->characters->recordCount(), 4);
-        boxes.clear();
-    }
+    QByteArray imageBytes() const override { return fixtureImage(); }
     void import(const QString& path)
     {
         window->chooseBdfToImport = [path] { return path; };
@@ -96,11 +79,6 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir dir;
-    QString image;
-    ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
 };
 
 TEST_F(BdfMenu, ExportThenImportGivesTheListBack)

@@ -1,3 +1,4 @@
+#include "app/TwoFontWindow.h"
 #include "app/Unit1.h"
 #include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
@@ -22,7 +23,7 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr std::uint32_t kDirectory = 0x100;
+constexpr std::uint32_t kDirectory = kTwoFontDirectory;
 // Font 0 "Prop": proportional, height 8, widths 3 4 2 5 laid from 8 without
 // gaps, the last code kept: T = 14, A = 22.
 constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
@@ -50,34 +51,11 @@ QImage widePicture(int width)
     return p;
 }
 
-class EditingAidsWindow : public ::testing::Test {
+class EditingAidsWindow : public TwoFontWindow {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        image = writeFile(dir, "S10XEVL1.BIN", fixtureImage());
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
-    }
-    void TearDown() override { window.reset(); }
-    void read(int font)
-    {
-        window->Button3Click();
-        ASSERT_EQ(window->fontList->count(), 2);
-        window->fontList->setCurrentIndex(font);
-        window->ComboBox1Change();
-        window->Button1Click();
-        ASSERT_EQ(window->characters->recordCount(), 4);
-        boxes.clear();
-    }
+    QByteArray imageBytes() const override { return fixtureImage(); }
     int width(int row) const { return window->characters->at(row).CharWidth; }
     bool meterRed() const { return window->sizeMeterText->styleSheet().contains(QStringLiteral("C00000")); }
-
-    QTemporaryDir dir;
-    QString image;
-    ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
 };
 
 TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFlag)
