@@ -1,12 +1,11 @@
 // Exporting a proportional variant of 65,536 codes with 3,500 present glyphs of
-// 16 pixels as BDF, as `orvane-tool export-font` does: the variant read into
-// the list, its rows made BDF glyphs and the file's text written. With
+// 16 pixels as BDF, as `orvane-tool export-font` does: the variant's rows
+// read, made BDF glyphs and the file's text written. With
 // ORVANE_BENCH_IMAGE set, the image is also left at that path, for running the
 // tool itself beside FontForge on the same glyphs (README).
 #include "bench/BenchSupport.h"
-#include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
-#include "fonts/GlyphTableReader.h"
+#include "fonts/VariantReading.h"
 #include "image/FirmwareImage.h"
 #include "interchange/Bdf.h"
 #include "interchange/FontGlyphs.h"
@@ -61,21 +60,29 @@ bench::ImageFile& fixture()
     return f;
 }
 
+VariantRead readFixture()
+{
+    FirmwareImage file(fixture().path);
+    const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
+    const FontEntry entry = FontEntry::fromBytes(bytesOf(file.read(kDirectoryAt, FontEntry::kSize).bytes));
+    return readVariantWithHeader(file, entry, kHeaderAt, header, RowsWanted::Drawn);
+}
+
+bdf::Font fixtureBdf(const VariantRead& read)
+{
+    return tool::variantToBdf(QStringLiteral("Bench16"), 0, QStringLiteral("image.bin"), read.header, read.rows);
+}
+
+// The whole of the tool's work, from the image file to the BDF text.
 void BM_ExportFont3500x16(benchmark::State& state)
 {
     std::size_t bdfBytes = 0;
     int glyphs = 0;
     for (auto _ : state) {
-        FirmwareImage file(fixture().path);
-        const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
-        FontEntry entry = FontEntry::fromBytes(bytesOf(file.read(kDirectoryAt, FontEntry::kSize).bytes));
-        CharacterList list;
-        FontEntry loadedEntry;
-        GlyphTableHeader loadedHeader;
-        if (ReadProportionalGlyphs(entry, header, file, list, loadedEntry, loadedHeader) != 0)
+        const VariantRead read = readFixture();
+        if (!read.filled())
             state.SkipWithError("read failed");
-        const bdf::Font font =
-            tool::variantToBdf(QStringLiteral("Bench16"), 0, QStringLiteral("image.bin"), header, list.records());
+        const bdf::Font font = fixtureBdf(read);
         const QByteArray text = bdf::write(font);
         bdfBytes = static_cast<std::size_t>(text.size());
         glyphs = static_cast<int>(font.glyphs.size());
@@ -85,6 +92,30 @@ void BM_ExportFont3500x16(benchmark::State& state)
     state.counters["bdf_KB"] = static_cast<double>(bdfBytes) / 1024.0;
 }
 BENCHMARK(BM_ExportFont3500x16)->Unit(benchmark::kMillisecond);
+
+// Its three steps apart: the rows read, the rows made glyphs, the glyphs written.
+void BM_ExportStepRead(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readFixture().rows.data());
+}
+BENCHMARK(BM_ExportStepRead)->Unit(benchmark::kMillisecond);
+
+void BM_ExportStepGlyphs(benchmark::State& state)
+{
+    const VariantRead read = readFixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixtureBdf(read).glyphs.data());
+}
+BENCHMARK(BM_ExportStepGlyphs)->Unit(benchmark::kMillisecond);
+
+void BM_ExportStepText(benchmark::State& state)
+{
+    const bdf::Font font = fixtureBdf(readFixture());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bdf::write(font).data());
+}
+BENCHMARK(BM_ExportStepText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

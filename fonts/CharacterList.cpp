@@ -4,14 +4,21 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
+#include <algorithm>
+
 namespace orvane {
 
-QString codeText(std::int32_t code)
+CodeText::CodeText(const char16_t* text, int size)
+{
+    size_ = static_cast<std::uint8_t>(std::clamp(size, 0, kMaxSize));
+    std::copy(text, text + size_, chars_.begin());
+}
+
+CodeText codeText(std::int32_t code)
 {
     const auto low = static_cast<std::uint8_t>(code & 0xFF);
     if (low == 0)
-        return QString(); // the NUL ends the text at once
-    // Built by hand: the reader makes one for every code of a variant.
+        return {}; // the NUL ends the text at once
     char16_t text[16];
     int n = 0;
     text[n++] = desktopCharOf(low).unicode();
@@ -25,7 +32,7 @@ QString codeText(std::int32_t code)
     for (int d = digits - 1; d >= 0; --d)
         text[n++] = u"0123456789ABCDEF"[(value >> (4 * d)) & 0xF];
     text[n++] = u')';
-    return QString(reinterpret_cast<const QChar*>(text), std::min(n, 10));
+    return CodeText(text, n);
 }
 
 bool sameRecord(const CharRecord& a, const CharRecord& b)
@@ -117,7 +124,7 @@ QVariant CharacterList::data(const QModelIndex& idx, int role) const
         switch (idx.column()) {
         case ColIndex: return r.Index;
         case ColOffset: return r.Offset;
-        case ColCharCode: return r.CharCode;
+        case ColCharCode: return r.CharCode.toString();
         case ColCharWidth: return r.CharWidth;
         case ColCharHeight: return r.CharHeight;
         default: return {};

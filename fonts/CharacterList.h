@@ -6,11 +6,35 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 namespace orvane {
+
+// A row's code text, at most 10 characters, held in the row itself: a read
+// makes one for each of up to 65,536 codes, and a QString each would cost an
+// allocation per row.
+class CodeText {
+public:
+    static constexpr int kMaxSize = 10;
+
+    CodeText() = default;
+    // The first kMaxSize characters of `size` at `text`.
+    CodeText(const char16_t* text, int size);
+
+    QString toString() const { return QString(reinterpret_cast<const QChar*>(chars_.data()), size_); }
+    int size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+
+    bool operator==(const CodeText&) const = default;
+    friend bool operator==(const CodeText& a, const QString& b) { return a.toString() == b; }
+
+private:
+    std::array<char16_t, kMaxSize> chars_{}; // unused places stay 0, so == compares the text
+    std::uint8_t size_ = 0;
+};
 
 // One row of the character list: one character code of the loaded variant.
 //
@@ -23,7 +47,7 @@ struct CharRecord {
     std::int32_t Index = 0;  // the character code
     std::int32_t Offset = 0; // glyph offset in the block, as read
     QByteArray Data;         // a picture put into the row, in Windows bitmap file form; empty for a glyph as read
-    QString CharCode;        // "%c (0x%.2X)" code text
+    CodeText CharCode;       // "%c (0x%.2X)" code text
     std::int32_t CharWidth = 0;
     std::int32_t CharHeight = 0;
     std::int32_t CharPresent = 0;
@@ -50,7 +74,7 @@ inline bool hasOwnPicture(const CharRecord& row) { return !row.Data.isEmpty() ||
 // "%c (0x%.2X)" of a code: the character of its low 8 bits in Windows-1251, then
 // the code in hex; kept up to the first NUL and at most 10 characters, so code 0
 // gives an empty text.
-QString codeText(std::int32_t code);
+CodeText codeText(std::int32_t code);
 
 // Raised by operations that need an open list (or a current row) when it has none.
 class DatasetError : public std::runtime_error {

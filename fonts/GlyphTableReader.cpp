@@ -50,11 +50,15 @@ template <typename Sink> void fixedRows(const GlyphTableHeader& header, Bytes bl
     }
 }
 
-template <typename Sink> void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, Sink&& sink)
+template <typename Sink>
+void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, Sink&& sink,
+                      RowsWanted wanted = RowsWanted::Every)
 {
     const int h = header.Height();
     for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
         const CharTableEntry e = recordAt(table, c);
+        if (wanted == RowsWanted::Drawn && (e.Present == 0 || e.Width == 0))
+            continue;
         CharRecord r;
         r.Index = static_cast<std::int32_t>(c);
         r.Fixed = false;
@@ -104,19 +108,24 @@ std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int he
     return static_cast<std::uint16_t>((largest + GlyphBytes(width, height)) & 0xFFFFu);
 }
 
-std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block)
+std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block, RowsWanted wanted)
 {
     std::vector<CharRecord> rows;
+    if (wanted == RowsWanted::Drawn && header.Width() == 0)
+        return rows;
     rows.reserve(header.CharCount());
     fixedRows(header, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); });
     return rows;
 }
 
-std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block)
+std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block,
+                                              RowsWanted wanted)
 {
     std::vector<CharRecord> rows;
-    rows.reserve(header.CharCount());
-    proportionalRows(header, charTable, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); });
+    if (wanted == RowsWanted::Every)
+        rows.reserve(header.CharCount());
+    proportionalRows(
+        header, charTable, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); }, wanted);
     return rows;
 }
 

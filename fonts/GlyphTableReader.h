@@ -31,10 +31,17 @@ Bytes GlyphSlice(Bytes block, std::size_t offset, int w, int h);
 // lacks read as zero.
 std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int height);
 
+// Which rows a read makes: one for every code, as the character list holds
+// them, or only those of present characters of non-zero width, the ones an
+// export writes (a variant of 65,536 codes may have a few hundred).
+enum class RowsWanted { Every, Drawn };
+
 // Rows of a fixed-width variant: code c at c * GlyphBytes(W, H) of the block.
-std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block);
+std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block,
+                                       RowsWanted wanted = RowsWanted::Every);
 // Rows of a proportional variant from its character table and block.
-std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block);
+std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block,
+                                              RowsWanted wanted = RowsWanted::Every);
 
 enum ReadResult : std::int32_t { ReadFilled = 0, ReadNotOpen = 1, ReadUnreadable = 2 };
 

@@ -31,7 +31,7 @@ VariantRead readVariant(FirmwareImage& image, const FontEntry& entry, int varian
 }
 
 VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, std::uint32_t headerOffset,
-                                  const GlyphTableHeader& header)
+                                  const GlyphTableHeader& header, RowsWanted wanted)
 {
     VariantRead r;
     r.headerOffset = headerOffset;
@@ -52,7 +52,7 @@ VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, 
         const QByteArray block = read(h.BitmapOffset(), entry.DataSize());
         if (readFailed)
             return r;
-        r.rows = FixedGlyphRows(h, bytesOf(block));
+        r.rows = FixedGlyphRows(h, bytesOf(block), wanted);
     } else {
         if (entry.Mark1() == 0 || h.BitmapOffset() == 0 || h.CharTableOffset() == 0) {
             r.status = VariantRead::Status::Unreadable;
@@ -66,7 +66,7 @@ VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, 
         const QByteArray block = read(h.BitmapOffset(), r.entry.DataSize());
         if (readFailed)
             return r;
-        r.rows = ProportionalGlyphRows(h, bytesOf(table), bytesOf(block));
+        r.rows = ProportionalGlyphRows(h, bytesOf(table), bytesOf(block), wanted);
     }
     r.status = VariantRead::Status::Filled;
     return r;

@@ -39,9 +39,10 @@ VariantRead readVariant(FirmwareImage& image, const FontSession& session, int fo
 // The same for a directory entry given by itself.
 VariantRead readVariant(FirmwareImage& image, const FontEntry& entry, int variant);
 // The same with the variant's header already read from `headerOffset` (and
-// perhaps bounded by the caller before its glyphs are read).
+// perhaps bounded by the caller before its glyphs are read), making the rows
+// `wanted`.
 VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, std::uint32_t headerOffset,
-                                  const GlyphTableHeader& header);
+                                  const GlyphTableHeader& header, RowsWanted wanted = RowsWanted::Every);
 
 // Empties `list` and appends `rows` with the display detached, as a read
 // fills it: the grid is refreshed once.

@@ -5,6 +5,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
 
 namespace orvane::bdf {
 
@@ -418,61 +421,135 @@ ReadResult read(QByteArrayView text)
     return result;
 }
 
+namespace {
+
+// The file's text, built in place: a font of thousands of glyphs is written
+// without a temporary per field, into one buffer that is its result.
+class TextOut {
+public:
+    explicit TextOut(std::size_t expected) : text_(static_cast<qsizetype>(expected), Qt::Uninitialized) {}
+
+    TextOut& operator<<(const char* s) { return append(s, std::strlen(s)); }
+    TextOut& operator<<(const QByteArray& s) { return append(s.constData(), static_cast<std::size_t>(s.size())); }
+    TextOut& operator<<(char c) { return append(&c, 1); }
+    TextOut& number(std::int64_t value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return append(digits, static_cast<std::size_t>(end - digits));
+    }
+    // `count` bytes as upper-case hex digits.
+    TextOut& hex(const std::uint8_t* bytes, std::size_t count)
+    {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        char* out = room(2 * count);
+        for (std::size_t i = 0; i < count; ++i) {
+            *out++ = kDigits[bytes[i] >> 4];
+            *out++ = kDigits[bytes[i] & 15];
+        }
+        return *this;
+    }
+
+    QByteArray take()
+    {
+        text_.truncate(static_cast<qsizetype>(used_));
+        return std::move(text_);
+    }
+
+private:
+    TextOut& append(const char* s, std::size_t n)
+    {
+        std::memcpy(room(n), s, n);
+        return *this;
+    }
+    // The next `n` bytes of the text, to be written.
+    char* room(std::size_t n)
+    {
+        if (used_ + n > static_cast<std::size_t>(text_.size()))
+            text_.resize(static_cast<qsizetype>(std::max(2 * used_, used_ + n)));
+        char* at = text_.data() + used_;
+        used_ += n;
+        return at;
+    }
+
+    QByteArray text_;
+    std::size_t used_ = 0;
+};
+
+std::size_t expectedSize(const Font& font)
+{
+    std::size_t size = 1024;
+    for (const Glyph& g : font.glyphs)
+        size += 128 + static_cast<std::size_t>(g.name.size()) + g.bits.size() * 2 + static_cast<std::size_t>(g.height);
+    return size;
+}
+
+void writeGlyph(TextOut& out, const Font& font, const Glyph& g)
+{
+    const int advance = g.dwidth.value_or(g.width);
+    // SWIDTH is the advance in thousandths of the point size:
+    // pixels * 1000 * 72 / (point size * resolution).
+    const std::int64_t denominator = static_cast<std::int64_t>(font.pointSize) * font.xResolution;
+    const std::int64_t swidth =
+        denominator > 0 ? (static_cast<std::int64_t>(advance) * 72000 + denominator / 2) / denominator : 0;
+    out << "STARTCHAR " << g.name << '\n';
+    out << "ENCODING ";
+    out.number(g.encoding);
+    if (g.encoding < 0 && g.alternate >= 0) {
+        out << ' ';
+        out.number(g.alternate);
+    }
+    out << '\n' << "SWIDTH ";
+    out.number(swidth) << " 0\nDWIDTH ";
+    out.number(advance) << " 0\nBBX ";
+    out.number(g.width) << ' ';
+    out.number(g.height) << ' ';
+    out.number(g.xOffset) << ' ';
+    out.number(g.yOffset) << "\nBITMAP\n";
+    const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
+    for (int row = 0; row < g.height; ++row)
+        out.hex(g.bits.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes) << '\n';
+    out << "ENDCHAR\n";
+}
+
+} // namespace
+
 QByteArray write(const Font& font)
 {
-    QByteArray out;
-    out.reserve(64 + static_cast<qsizetype>(font.glyphs.size()) * 96);
-    out += "STARTFONT 2.1\n";
+    TextOut out(expectedSize(font));
+    out << "STARTFONT 2.1\n";
     for (const QByteArray& c : font.comments)
-        out += "COMMENT " + c + '\n';
-    out += "FONT " + font.name + '\n';
-    out += "SIZE " + QByteArray::number(font.pointSize) + ' ' + QByteArray::number(font.xResolution) + ' ' +
-           QByteArray::number(font.yResolution) + '\n';
-    out += "FONTBOUNDINGBOX " + QByteArray::number(font.boundingWidth.value_or(0)) + ' ' +
-           QByteArray::number(font.boundingHeight.value_or(0)) + ' ' +
-           QByteArray::number(font.boundingXOffset.value_or(0)) + ' ' +
-           QByteArray::number(font.boundingYOffset.value_or(0)) + '\n';
+        out << "COMMENT " << c << '\n';
+    out << "FONT " << font.name << '\n';
+    out << "SIZE ";
+    out.number(font.pointSize) << ' ';
+    out.number(font.xResolution) << ' ';
+    out.number(font.yResolution) << '\n';
+    out << "FONTBOUNDINGBOX ";
+    out.number(font.boundingWidth.value_or(0)) << ' ';
+    out.number(font.boundingHeight.value_or(0)) << ' ';
+    out.number(font.boundingXOffset.value_or(0)) << ' ';
+    out.number(font.boundingYOffset.value_or(0)) << '\n';
     const int propertyCount = static_cast<int>(font.properties.size()) + (font.ascent ? 1 : 0) + (font.descent ? 1 : 0);
-    out += "STARTPROPERTIES " + QByteArray::number(propertyCount) + '\n';
-    if (font.ascent)
-        out += "FONT_ASCENT " + QByteArray::number(*font.ascent) + '\n';
-    if (font.descent)
-        out += "FONT_DESCENT " + QByteArray::number(*font.descent) + '\n';
-    for (const auto& [key, value] : font.properties)
-        out += key + ' ' + value + '\n';
-    out += "ENDPROPERTIES\n";
-    out += "CHARS " + QByteArray::number(static_cast<qsizetype>(font.glyphs.size())) + '\n';
-    static const char hex[] = "0123456789ABCDEF";
-    for (const Glyph& g : font.glyphs) {
-        const int advance = g.dwidth.value_or(g.width);
-        // SWIDTH is the advance in thousandths of the point size:
-        // pixels * 1000 * 72 / (point size * resolution).
-        const std::int64_t denominator = static_cast<std::int64_t>(font.pointSize) * font.xResolution;
-        const std::int64_t swidth =
-            denominator > 0 ? (static_cast<std::int64_t>(advance) * 72000 + denominator / 2) / denominator : 0;
-        out += "STARTCHAR " + g.name + '\n';
-        out += "ENCODING " + QByteArray::number(g.encoding);
-        if (g.encoding < 0 && g.alternate >= 0)
-            out += ' ' + QByteArray::number(g.alternate);
-        out += '\n';
-        out += "SWIDTH " + QByteArray::number(swidth) + " 0\n";
-        out += "DWIDTH " + QByteArray::number(advance) + " 0\n";
-        out += "BBX " + QByteArray::number(g.width) + ' ' + QByteArray::number(g.height) + ' ' +
-               QByteArray::number(g.xOffset) + ' ' + QByteArray::number(g.yOffset) + '\n';
-        out += "BITMAP\n";
-        const int rowBytes = g.rowBytes();
-        for (int row = 0; row < g.height; ++row) {
-            for (int b = 0; b < rowBytes; ++b) {
-                const std::uint8_t v = g.bits[static_cast<std::size_t>(row * rowBytes + b)];
-                out += hex[v >> 4];
-                out += hex[v & 15];
-            }
-            out += '\n';
-        }
-        out += "ENDCHAR\n";
+    out << "STARTPROPERTIES ";
+    out.number(propertyCount) << '\n';
+    if (font.ascent) {
+        out << "FONT_ASCENT ";
+        out.number(*font.ascent) << '\n';
     }
-    out += "ENDFONT\n";
-    return out;
+    if (font.descent) {
+        out << "FONT_DESCENT ";
+        out.number(*font.descent) << '\n';
+    }
+    for (const auto& [key, value] : font.properties)
+        out << key << ' ' << value << '\n';
+    out << "ENDPROPERTIES\n";
+    out << "CHARS ";
+    out.number(static_cast<std::int64_t>(font.glyphs.size())) << '\n';
+    for (const Glyph& g : font.glyphs)
+        writeGlyph(out, font, g);
+    out << "ENDFONT\n";
+    return out.take();
 }
 
 } // namespace orvane::bdf

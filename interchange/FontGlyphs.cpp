@@ -29,15 +29,32 @@ void copyPackedRows(const CharRecord& r, int height, bdf::Glyph& g)
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.Glyph.constData());
     const auto have = static_cast<std::size_t>(r.Glyph.size());
     const int cols = std::min(r.CharWidth, r.GlyphWidth);
+    const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
     for (int y = 0; y < height; ++y) {
         const std::size_t band = static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(r.GlyphWidth);
-        const auto bit = static_cast<std::uint8_t>(1u << (y % 8));
-        for (int x = 0; x < cols; ++x) {
-            const std::size_t at = band + static_cast<std::size_t>(x);
-            if (at < have && (bytes[at] & bit))
-                g.setPixel(x, y);
+        const int shift = y % 8;
+        std::uint8_t* row = g.bits.data() + static_cast<std::size_t>(y) * rowBytes;
+        const int inBand = static_cast<int>(std::min<std::size_t>(cols, band < have ? have - band : 0));
+        // Without a branch per pixel: glyph pixels are as good as random.
+        for (int x = 0; x < inBand; ++x) {
+            const auto ink = static_cast<std::uint8_t>((bytes[band + static_cast<std::size_t>(x)] >> shift) & 1u);
+            row[x / 8] |= static_cast<std::uint8_t>(ink << (7 - x % 8));
         }
     }
+}
+
+// "code0041": the glyph's name, its code in at least four upper-case hex digits.
+QByteArray glyphName(std::int32_t code)
+{
+    char name[16] = "code";
+    int n = 4;
+    const auto value = static_cast<std::uint32_t>(code);
+    int digits = 4;
+    while (digits < 8 && (value >> (4 * digits)) != 0)
+        ++digits;
+    for (int d = digits - 1; d >= 0; --d)
+        name[n++] = "0123456789ABCDEF"[(value >> (4 * d)) & 0xF];
+    return QByteArray(name, n);
 }
 
 } // namespace
@@ -46,14 +63,15 @@ bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imag
                        const std::vector<CharRecord>& rows)
 {
     const int height = header.Height();
+    const auto exported = [](const CharRecord& r) { return r.CharPresent != 0 && r.CharWidth > 0; };
     bdf::Font font;
     int maxWidth = 0;
     std::int64_t widthSum = 0;
     for (const CharRecord& r : rows) {
-        if (r.CharPresent == 0 || r.CharWidth <= 0)
+        if (!exported(r))
             continue;
         bdf::Glyph g;
-        g.name = QByteArray("code") + QByteArray::number(r.Index, 16).toUpper().rightJustified(4, '0');
+        g.name = glyphName(r.Index);
         g.encoding = r.Index;
         g.dwidth = r.CharWidth;
         g.resize(r.CharWidth, height);

@@ -188,7 +188,7 @@ std::uint64_t glyphBytesToRead(FirmwareImage& file, const GlyphTableHeader& head
     return total;
 }
 
-LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = nullptr)
+LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* leftOutsideBlock = nullptr)
 {
     const QString image = args.positional.at(0);
     const std::uint32_t offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
@@ -226,7 +226,7 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, int* leftOutsideBlock = n
                           .arg(header.CharCount())
                           .arg(bytes)
                           .arg(kMaxGlyphBytes));
-    VariantRead read = readVariantWithHeader(file, entry, headerOffset, header);
+    VariantRead read = readVariantWithHeader(file, entry, headerOffset, header, wanted);
     if (read.status == VariantRead::Status::NotOpen)
         throw Refusal(imageFailure(file, file.open()));
     if (!read.filled()) {
@@ -435,7 +435,8 @@ Command exportFontCommand()
         const BdfCodes codes = fontCodes(args, BdfCodes::Unicode, false);
         const TranslationTable table = fontTable(args);
         int outsideUnread = 0;
-        LoadedVariant v = loadVariant(args, &outsideUnread);
+        // Only the rows it writes: the characters present with a width.
+        LoadedVariant v = loadVariant(args, RowsWanted::Drawn, &outsideUnread);
         if (v.header.Height() == 0)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
         if (const int outside = outsideUnread + dropRowsOutsideBlock(v.rows, v.entry.DataSize()))
@@ -518,7 +519,7 @@ Command importFontCommand()
             throw Refusal(parsed.errorLine > 0
                               ? QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error)
                               : QStringLiteral("%1: %2").arg(bdfPath, parsed.error));
-        LoadedVariant v = loadVariant(args);
+        LoadedVariant v = loadVariant(args, RowsWanted::Every);
         if (v.header.Height() == 0)
             throw Refusal(QStringLiteral("%1 has height 0: no glyph can be placed in it").arg(v.where));
         if (v.header.isFixed() && v.header.Width() == 0)

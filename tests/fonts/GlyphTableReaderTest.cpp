@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -66,7 +69,7 @@ TEST_F(ReaderTest, Fixed8x16With256CodesLaysGlyphsInCodeOrder)
     const CharRecord& a = list.at(0x41);
     EXPECT_EQ(a.Index, 0x41);
     EXPECT_EQ(a.Offset, 1040);
-    EXPECT_EQ(a.CharCode, QStringLiteral("A (0x41)"));
+    EXPECT_EQ(a.CharCode.toString(), QStringLiteral("A (0x41)"));
     EXPECT_EQ(a.CharWidth, 8);
     EXPECT_EQ(a.CharHeight, 16);
     EXPECT_EQ(a.CharPresent, 1);
@@ -138,6 +141,41 @@ TEST_F(ReaderTest, ProportionalKeepsPresentFlagsAndStoresTheComputedSize)
     EXPECT_TRUE(pictureOf(list.at(2)).isNull()); // width 0: no picture, no bytes
     EXPECT_TRUE(list.at(2).Glyph.isEmpty());
     expectPicture(list.at(3), block.mid(20, 14), 7, 16);
+}
+
+// An export reads only the rows it writes, each as the full read makes it.
+TEST(GlyphRows, DrawnRowsAreThePresentRowsOfNonZeroWidthOfTheFullRead)
+{
+    // Codes 0..5: present 5 wide, absent 5 wide, present 0 wide, present 7
+    // wide, absent 0 wide, present 1 wide.
+    const std::vector<TableSpec> table{{1, 5, 0}, {0, 5, 10}, {1, 0, 10}, {1, 7, 20}, {0, 0, 34}, {1, 1, 34}};
+    const QByteArray tableData = tableBytes(table);
+    const QByteArray block = patternGlyph(0, 36);
+    const auto drawnOf = [](const std::vector<CharRecord>& rows) {
+        std::vector<CharRecord> drawn;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(drawn),
+                     [](const CharRecord& r) { return r.CharPresent != 0 && r.CharWidth > 0; });
+        return drawn;
+    };
+    const auto expectSame = [](const std::vector<CharRecord>& got, const std::vector<CharRecord>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(sameRecord(got[i], want[i])) << "row " << i;
+    };
+
+    const GlyphTableHeader proportional = headerOf({0, 16, 5, 0x80, 0x100});
+    const auto every = ProportionalGlyphRows(proportional, bytesOf(tableData), bytesOf(block));
+    const auto drawn = ProportionalGlyphRows(proportional, bytesOf(tableData), bytesOf(block), RowsWanted::Drawn);
+    ASSERT_EQ(every.size(), 6U);
+    expectSame(drawn, drawnOf(every));
+    ASSERT_EQ(drawn.size(), 3U);
+    EXPECT_EQ(drawn[1].Index, 3);
+
+    for (const std::uint8_t width : {std::uint8_t{0}, std::uint8_t{3}}) {
+        const GlyphTableHeader fixed = headerOf({width, 16, 5, 0, 0x100});
+        const auto all = FixedGlyphRows(fixed, bytesOf(block));
+        expectSame(FixedGlyphRows(fixed, bytesOf(block), RowsWanted::Drawn), drawnOf(all));
+    }
 }
 
 TEST_F(ReaderTest, ResultsForUnopenedFilesAndUnreadableVariants)
