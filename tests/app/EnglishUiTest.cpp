@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -74,6 +75,27 @@ QString joinedLiterals(const QString& literals)
         }
     }
     return text;
+}
+
+// The (context, source text) pairs of a Linguist file.
+std::set<std::pair<QString, QString>> linguistTexts(const QString& path)
+{
+    std::set<std::pair<QString, QString>> texts;
+    QFile ts(path);
+    if (!ts.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader xml(&ts);
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            texts.emplace(context, xml.readElementText());
+    }
+    return texts;
 }
 
 // Every label and button of a shown window is as wide and as high as its text needs.
@@ -186,6 +208,38 @@ private:
     QTranslator translator_;
     bool installed_ = false;
 };
+
+// Qt's own extractor finds in the translated files exactly the texts of the
+// Linguist file, each in the context the file gives it: a text filed under
+// another class, or a wrong context string of translate(), stays Russian.
+TEST(EnglishUi, LupdateFindsEveryTextInTheContextOfTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString found = dir.filePath(QStringLiteral("found.ts"));
+    QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                     QStringLiteral("-I"), QStringLiteral(ORVANE_SOURCE_DIR)};
+    for (const char* name : kTranslatedSources)
+        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name);
+    args << QStringLiteral("-ts") << found;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
+    ASSERT_TRUE(lupdate.waitForFinished(60000));
+    const QByteArray warnings = lupdate.readAllStandardError();
+    ASSERT_EQ(lupdate.exitCode(), 0) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+
+    const auto extracted = linguistTexts(found);
+    const auto kept = linguistTexts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_FALSE(extracted.empty());
+    for (const auto& [context, text] : extracted) {
+        EXPECT_TRUE(kept.count({context, text})) << context.toStdString() << ": " << text.toStdString();
+    }
+    for (const auto& [context, text] : kept) {
+        EXPECT_TRUE(extracted.count({context, text}))
+            << "not in the code: " << context.toStdString() << ": " << text.toStdString();
+    }
+}
 
 // What the shared controls and the format code hand to the windows speaks
 // English too: the status line, message boxes and their buttons, the
