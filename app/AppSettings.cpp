@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -71,7 +72,8 @@ QString unwrittenKeysMessage(const std::vector<UnwrittenKey>& keys)
     QStringList lines;
     for (const UnwrittenKey& k : keys)
         lines << QStringLiteral("%1: %2").arg(k.key, k.reason);
-    return QStringLiteral("Не записано в файл настроек (остальные значения записаны):\n") +
+    return QCoreApplication::translate("orvane::AppSettings",
+                                       "Не записано в файл настроек (остальные значения записаны):\n") +
            lines.join(QLatin1Char('\n'));
 }
 

@@ -15,7 +15,7 @@ bool OrvaneApplication::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         showException(e);
     } catch (...) {
-        showException(QStringLiteral("Неизвестная ошибка"));
+        showException(QCoreApplication::translate("orvane::OrvaneApplication", "Неизвестная ошибка"));
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 #include "base/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,7 +36,9 @@ QByteArray encode(const QString& text)
     const EncodeResult r = textToDesktop(text);
     if (!r.ok)
         throw std::runtime_error(
-            QStringLiteral("Символ «%1» нельзя записать в файл настроек: его нет в кодовой странице Windows-1251")
+            QCoreApplication::translate(
+                "orvane::ProfileIni",
+                "Символ «%1» нельзя записать в файл настроек: его нет в кодовой странице Windows-1251")
                 .arg(r.badChar)
                 .toStdString());
     return r.bytes;
@@ -102,7 +105,7 @@ ProfileIni ProfileIni::load(const QString& path)
     // on; a settings file is small, and one above 1 MiB is no settings file.
     const WholeFile file = readRegularFile(path, kLargestSettingsFile);
     if (!file.ok)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.error.russian(path)).toStdString());
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.error.uiMessage(path)).toStdString());
     return fromBytes(file.bytes);
 }
 

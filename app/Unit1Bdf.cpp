@@ -133,7 +133,7 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
     }
     const WholeFile file = readRegularFile(path, bdf::kMaxFontFileBytes);
     if (!file.ok) {
-        showErrorText(this, file.error.russian(path));
+        showErrorText(this, file.error.uiMessage(path));
         return;
     }
     bdf::ReadResult parsed = bdf::readFontFile(file.bytes);

@@ -82,7 +82,7 @@ void TOrvaneFontEditorMain::Button1Click()
     image = FirmwareImage(imageField->fileName());
     const ImageStatus opened = image.open();
     if (!opened.ok()) {
-        showErrorText(this, opened.file.russian(image.path()));
+        showErrorText(this, opened.file.uiMessage(image.path()));
         return;
     }
 

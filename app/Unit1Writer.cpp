@@ -44,13 +44,13 @@ void TOrvaneFontEditorMain::Button2Click()
 
     const FontLayout layout = layoutFont(entry, header, characters->records());
     if (!layout.ok()) {
-        statusLine->showRefused(layout.russianMessage());
+        statusLine->showRefused(layout.uiMessage());
         // The size message has always come in a box without caption; the other
         // refusals are our own and say "Ошибка".
         if (layout.status == FontLayoutStatus::TooLarge)
-            showErrorText(this, layout.russianMessage());
+            showErrorText(this, layout.uiMessage());
         else
-            showNotice(this, layout.russianMessage(), errorCaption(), MsgIcon::Error);
+            showNotice(this, layout.uiMessage(), errorCaption(), MsgIcon::Error);
         return;
     }
 
@@ -73,7 +73,7 @@ void TOrvaneFontEditorMain::Button2Click()
     if (outcome.ok())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
     else
-        statusLine->showRefused(outcome.russianMessage());
+        statusLine->showRefused(outcome.uiMessage());
     if (showFlashOutcome(this, outcome)) {
         fontSession.UnsavedChanges = false;
         rememberImage(image.path());

@@ -72,7 +72,8 @@ int main(int argc, char* argv[])
         }
 
         if (!orvane::desktopCodePageAvailable())
-            orvane::showException(QStringLiteral(
+            orvane::showException(QCoreApplication::translate(
+                "orvane::OrvaneApplication",
                 "В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно"));
         orvane::TOrvaneFontEditorMain window;
         if (!args.isEmpty())

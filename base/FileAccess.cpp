@@ -1,5 +1,6 @@
 #include "base/FileAccess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -70,10 +71,12 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
-QString FileError::russian(const QString& path) const
+QString FileError::uiMessage(const QString& path) const
 {
     if (notRegular)
-        return QStringLiteral("«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.").arg(path);
+        return QCoreApplication::translate("orvane::FileError",
+                                           "«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.")
+            .arg(path);
     return text;
 }
 

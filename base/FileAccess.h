@@ -21,8 +21,9 @@ struct FileError {
     bool notRegular = false;
 
     // The system's text alone (as the windows show it, in a box with no
-    // caption), or our own words for a name that is not a regular file.
-    QString russian(const QString& path) const;
+    // caption), or our own words for a name that is not a regular file:
+    // uiMessage in the windows' language, english in the tool's.
+    QString uiMessage(const QString& path) const;
     QString english(const QString& path) const;
 };
 

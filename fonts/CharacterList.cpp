@@ -58,15 +58,18 @@ CharacterList::CharacterList(QObject* parent) : RowTableModel<CharRecord>(Column
 void CharacterList::requireOpen() const
 {
     if (!isOpen())
-        throw DatasetError("Набор данных символов закрыт: сначала прочтите вариант шрифта");
+        throw DatasetError(tr("Набор данных символов закрыт: сначала прочтите вариант шрифта").toStdString());
 }
 
-void CharacterList::noCurrentRow() const { throw DatasetError("В списке символов нет текущей строки"); }
+void CharacterList::noCurrentRow() const
+{
+    throw DatasetError(tr("В списке символов нет текущей строки").toStdString());
+}
 
 QString CharacterList::editLabel(const CharRecord& row) const
 {
-    return QStringLiteral("изменение символа 0x") +
-           QString::number(static_cast<std::uint32_t>(row.Index), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return tr("изменение символа 0x%1")
+        .arg(QString::number(static_cast<std::uint32_t>(row.Index), 16).toUpper().rightJustified(2, QLatin1Char('0')));
 }
 
 void CharacterList::close()
@@ -144,11 +147,11 @@ QVariant CharacterList::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case ColIndex: return QStringLiteral("Символ");
-        case ColData: return QStringLiteral("Картинка");
-        case ColCharCode: return QStringLiteral("Код");
-        case ColCharWidth: return QStringLiteral("Ширина");
-        case ColCharHeight: return QStringLiteral("Высота");
+        case ColIndex: return tr("Символ");
+        case ColData: return tr("Картинка");
+        case ColCharCode: return tr("Код");
+        case ColCharWidth: return tr("Ширина");
+        case ColCharHeight: return tr("Высота");
         default: return {};
         }
     }

@@ -3,6 +3,7 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -278,7 +279,7 @@ QString FontSize::keptNote() const
 {
     if (kind != Kind::Proportional || !hasKept || blockWrapped() || bands == 0 || keptWidth == keptWidthAllowed())
         return QString();
-    return QStringLiteral("символ %1: ширина %2, можно не больше %3")
+    return QCoreApplication::translate("orvane::FontSize", "символ %1: ширина %2, можно не больше %3")
         .arg(hexCode(keptIndex))
         .arg(keptWidth)
         .arg(keptWidthAllowed());
@@ -295,53 +296,69 @@ std::vector<Patch> FontLayout::patches() const
     return list;
 }
 
-QString FontLayout::russianMessage() const
+QString FontLayout::uiMessage() const
 {
     switch (status) {
     case FontLayoutStatus::Ok: return QString();
-    case FontLayoutStatus::NoVariant: return QStringLiteral("Вариант шрифта не прочитан");
+    case FontLayoutStatus::NoVariant:
+        return QCoreApplication::translate("orvane::FontLayout", "Вариант шрифта не прочитан");
     case FontLayoutStatus::TooLarge:
-        return QStringLiteral("Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые "
-                              "символы")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые "
+                   "символы")
             .arg(total)
             .arg(available);
     case FontLayoutStatus::KeptWidthChanged:
-        return QStringLiteral("Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, "
-                              "можно не больше %4. Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, "
+                   "можно не больше %4. Ничего не записано.")
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(keptWidth)
             .arg(value);
     case FontLayoutStatus::BlockSizeWrapped:
-        return QStringLiteral("Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока "
-                              "при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока "
+                   "при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.")
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(dataSize);
     case FontLayoutStatus::CodeOutsideTable:
-        return QStringLiteral("Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.")
+        return QCoreApplication::translate("orvane::FontLayout",
+                                           "Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.")
             .arg(hexCode(code))
             .arg(charCount - 1);
     case FontLayoutStatus::WidthOutOfRange:
-        return QStringLiteral("Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). "
-                              "Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). "
+                   "Ничего не записано.")
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::OffsetTooLarge:
-        return QStringLiteral("Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). "
-                              "Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). "
+                   "Ничего не записано.")
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::GlyphOutsideBlock:
-        return QStringLiteral("Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). "
-                              "Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). "
+                   "Ничего не записано.")
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)
             .arg(dataSize);
     case FontLayoutStatus::GlyphOverlapsKept:
-        return QStringLiteral("Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, "
-                              "%6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FontLayout",
+                   "Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, "
+                   "%6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.")
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)

@@ -66,7 +66,8 @@ struct FontLayout {
     std::vector<std::pair<std::int32_t, std::int32_t>> widest;
 
     bool ok() const { return status == FontLayoutStatus::Ok; }
-    QString russianMessage() const;
+    // In the windows' language (Russian unless English texts are installed).
+    QString uiMessage() const;
     QString englishMessage() const;
     // The blocks to write, in the order they go into the image and the S-record
     // file: the character table (proportional only), then the glyph block.

@@ -2,6 +2,8 @@
 
 #include "base/EditHistory.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 namespace {
@@ -22,7 +24,8 @@ RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint
     const int currentBefore = list.currentRow();
     {
         const EditHistory::Step step(list,
-                                     QStringLiteral("заполнение диапазона 0x%1–0x%2").arg(hex(fromCode), hex(toCode)));
+                                     QCoreApplication::translate("orvane::FillRange", "заполнение диапазона 0x%1–0x%2")
+                                         .arg(hex(fromCode), hex(toCode)));
         result = fillCodes(list, fromCode, toCode, startSimbol, simbolHeight, options, progress);
     }
     if (result.cancelled && ownStep && result.stored > 0) {

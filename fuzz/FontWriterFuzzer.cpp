@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FontLayout layout = layoutFont(entry, header, rows);
     if (!layout.ok()) {
         FUZZ_CHECK(layout.patches().empty());
-        FUZZ_CHECK(!layout.russianMessage().isEmpty());
+        FUZZ_CHECK(!layout.uiMessage().isEmpty());
         return 0;
     }
     FUZZ_CHECK(entry.Mark1() != 0 && header.BitmapOffset() != 0);

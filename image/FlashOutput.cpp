@@ -2,6 +2,7 @@
 
 #include "srec/SRecordWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace orvane {
@@ -36,40 +37,53 @@ bool FlashOutcome::isSystemText() const
     return result == FlashResult::ImageOpenFailed || result == FlashResult::SRecordCreateFailed;
 }
 
-QString FlashOutcome::russianMessage() const
+QString FlashOutcome::uiMessage() const
 {
     switch (result) {
     case FlashResult::Ok: return QString();
     case FlashResult::ImageOpenFailed:
-        return imageNotRegular ? FileError{0, QString(), true}.russian(imagePath) : systemText;
+        return imageNotRegular ? FileError{0, QString(), true}.uiMessage(imagePath) : systemText;
     case FlashResult::SRecordCreateFailed: return systemText;
     case FlashResult::ImageNotAsRead:
-        return QStringLiteral("Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FlashOutcome",
+                   "Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.")
             .arg(imagePath);
     case FlashResult::ImageBusy:
-        return QStringLiteral("Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не "
-                              "записано.")
+        return QCoreApplication::translate(
+                   "orvane::FlashOutcome",
+                   "Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не "
+                   "записано.")
             .arg(imagePath);
     case FlashResult::ImagePastEnd:
-        return QStringLiteral("Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). "
-                              "Ничего не записано.")
+        return QCoreApplication::translate(
+                   "orvane::FlashOutcome",
+                   "Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). "
+                   "Ничего не записано.")
             .arg(hex(patchOffset))
             .arg(patchLength)
             .arg(imagePath)
             .arg(imageSize);
     case FlashResult::SRecordWriteFailed:
-        return QStringLiteral("Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не "
-                              "изменен.")
+        return QCoreApplication::translate(
+                   "orvane::FlashOutcome",
+                   "Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не "
+                   "изменен.")
             .arg(sRecordPath, systemText);
     case FlashResult::ImageWriteFailed:
-        return QStringLiteral("Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 "
-                              "Файл «%6» удален.")
+        return QCoreApplication::translate(
+                   "orvane::FlashOutcome",
+                   "Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 "
+                   "Файл «%6» удален.")
             .arg(hex(patchOffset))
             .arg(patchLength)
             .arg(imagePath, systemText,
-                 imageRestored ? QStringLiteral("Прежнее содержимое файла прошивки восстановлено.")
-                               : QStringLiteral("Восстановить прежнее содержимое не удалось: файл прошивки может "
-                                                "быть изменен частично, проверьте его перед прошивкой."),
+                 imageRestored
+                     ? QCoreApplication::translate("orvane::FlashOutcome",
+                                                   "Прежнее содержимое файла прошивки восстановлено.")
+                     : QCoreApplication::translate("orvane::FlashOutcome",
+                                                   "Восстановить прежнее содержимое не удалось: файл прошивки может "
+                                                   "быть изменен частично, проверьте его перед прошивкой."),
                  sRecordPath);
     }
     return QString();

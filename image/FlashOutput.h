@@ -45,7 +45,8 @@ struct FlashOutcome {
     // Whether the message is the system's text alone, which the windows show in
     // an error box without a caption (opening or creating a file failed).
     bool isSystemText() const;
-    QString russianMessage() const;
+    // In the windows' language (Russian unless English texts are installed).
+    QString uiMessage() const;
     QString englishMessage() const;
 };
 

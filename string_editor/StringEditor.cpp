@@ -349,7 +349,7 @@ void TStringEditorForm::Button2Click()
     if (out.ok())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
     else
-        statusLine->showRefused(out.russianMessage());
+        statusLine->showRefused(out.uiMessage());
     if (showFlashOutcome(this, out))
         session.strings.markWritten();
 }

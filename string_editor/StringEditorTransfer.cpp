@@ -99,7 +99,7 @@ void TStringEditorForm::ExportPoClick()
                                                               QStringLiteral("ru"), QStringLiteral("orvane"));
     const CreateOutcome created = createNewFileWith(path, file.content);
     if (created.result != CreateResult::Written) {
-        showNotice(this, tr("Файл %1 не создан: %2").arg(path, created.error.russian(path)), exportCaption(),
+        showNotice(this, tr("Файл %1 не создан: %2").arg(path, created.error.uiMessage(path)), exportCaption(),
                    MsgIcon::Error);
         return;
     }
@@ -126,7 +126,7 @@ void TStringEditorForm::ImportPoClick()
         return;
     const WholeFile input = readRegularFile(path, kTranslationFileLimit);
     if (!input.ok) {
-        showNotice(this, tr("Файл %1 не прочитан: %2").arg(path, input.error.russian(path)), importCaption(),
+        showNotice(this, tr("Файл %1 не прочитан: %2").arg(path, input.error.uiMessage(path)), importCaption(),
                    MsgIcon::Error);
         return;
     }

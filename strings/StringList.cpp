@@ -22,9 +22,9 @@ void StringList::clear()
         emit currentRowChanged(currentRow());
 }
 
-void StringList::noCurrentRow() const { throw StringListError("В списке строк нет текущей строки"); }
+void StringList::noCurrentRow() const { throw StringListError(tr("В списке строк нет текущей строки").toStdString()); }
 
-QString StringList::editLabel(const StringRecord& row) const { return QStringLiteral("строка %1").arg(row.RecId); }
+QString StringList::editLabel(const StringRecord& row) const { return tr("строка %1").arg(row.RecId); }
 
 QVariant StringList::data(const QModelIndex& index, int role) const
 {
@@ -55,11 +55,11 @@ QVariant StringList::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case ColRecId: return QStringLiteral("Поз");
-        case ColOffset: return QStringLiteral("Смещение");
-        case ColLen: return QStringLiteral("Длина");
+        case ColRecId: return tr("Поз");
+        case ColOffset: return tr("Смещение");
+        case ColLen: return tr("Длина");
         case ColDATA: return QString();
-        case ColDATA1: return QStringLiteral("Строка");
+        case ColDATA1: return tr("Строка");
         default: return {};
         }
     }

@@ -658,4 +658,262 @@ Left out, codes outside 0–%1: %2, with no code: %3.</translation>
 Cut %1 of %2 pixels of %3 glyphs.</translation>
     </message>
 </context>
+<context>
+    <name>orvane::StatusLine</name>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>Записано: %1, %2; %3</source>
+        <translation>Written: %1, %2; %3</translation>
+    </message>
+    <message>
+        <source>прошивка обновлена</source>
+        <translation>firmware updated</translation>
+    </message>
+    <message>
+        <source>прошивка не изменялась</source>
+        <translation>firmware left as it was</translation>
+    </message>
+    <message>
+        <source>Записано: %1, %2</source>
+        <translation>Written: %1, %2</translation>
+    </message>
+    <message>
+        <source>Не записано: </source>
+        <translation>Not written: </translation>
+    </message>
+</context>
+<context>
+    <name>orvane::DelayedProgress</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FilenameEdit</name>
+    <message>
+        <source>Выбрать файл</source>
+        <translation>Choose file</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FlashOutcomeBox</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::MessageService</name>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Вопрос</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>Вы не сохранили внесенные изменения. Все равно продолжить?</source>
+        <translation>You have not saved your changes. Continue anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::NewFileDialog</name>
+    <message>
+        <source>Файл «%1» уже существует. Файл создаётся только новым: выберите другое имя.</source>
+        <translation>The file “%1” already exists. Only a new file is created: choose another name.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::AppSettings</name>
+    <message>
+        <source>Не записано в файл настроек (остальные значения записаны):
+</source>
+        <translation>Not written to the settings file (the other values were written):
+</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ProfileIni</name>
+    <message>
+        <source>Символ «%1» нельзя записать в файл настроек: его нет в кодовой странице Windows-1251</source>
+        <translation>Character “%1” cannot be written into the settings file: Windows-1251 has no such character</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::OrvaneApplication</name>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно</source>
+        <translation>This Qt build has no Windows-1251 code page: Russian text will be shown wrongly</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FileError</name>
+    <message>
+        <source>«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.</source>
+        <translation>“%1” is not a regular file (a pipe, device or socket): it cannot be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FlashOutcome</name>
+    <message>
+        <source>Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.</source>
+        <translation>The firmware file “%1” has changed since it was read: read it again. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не записано.</source>
+        <translation>Another program is writing the firmware file “%1” now: try again later. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). Ничего не записано.</source>
+        <translation>The block at offset %1 (%2 bytes) reaches past the end of the firmware file “%3” (%4 bytes). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не изменен.</source>
+        <translation>Could not write the file “%1”: %2. The partly written file was removed, the firmware file is unchanged.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 Файл «%6» удален.</source>
+        <translation>Could not write the block at offset %1 (%2 bytes) into the firmware file “%3”: %4. %5 The file “%6” was removed.</translation>
+    </message>
+    <message>
+        <source>Прежнее содержимое файла прошивки восстановлено.</source>
+        <translation>The old contents of the firmware file were restored.</translation>
+    </message>
+    <message>
+        <source>Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой.</source>
+        <translation>Could not restore the old contents: the firmware file may be partly changed, check it before flashing.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FontSize</name>
+    <message>
+        <source>символ %1: ширина %2, можно не больше %3</source>
+        <translation>character %1: width %2, at most %3 allowed</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FontLayout</name>
+    <message>
+        <source>Вариант шрифта не прочитан</source>
+        <translation>No font variant read</translation>
+    </message>
+    <message>
+        <source>Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые символы</source>
+        <translation>The font's current size (%1) must be smaller (%2). Delete unused characters from the font</translation>
+    </message>
+    <message>
+        <source>Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, можно не больше %4. Ничего не записано.</source>
+        <translation>The character with code %1, the last in the font block (offset %2), has become wider: width %3, at most %4 allowed. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.</source>
+        <translation>The font block is longer than 65535 bytes (the character with code %1 starts at offset %2, but the block's size read as %3 bytes): such a font cannot be written. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.</source>
+        <translation>The character with code %1 is not in the font (codes 0 to %2). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). Ничего не записано.</source>
+        <translation>The width of the character with code %1 (%2) does not fit the character table (255 at most). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). Ничего не записано.</source>
+        <translation>The offset of the character with code %1 (%2) does not fit the character table (65535 at most). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). Ничего не записано.</source>
+        <translation>The character with code %1 (offset %2, %3 bytes) reaches past the end of the font block (%4 bytes). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.</source>
+        <translation>The character with code %1 (offset %2, %3 bytes) would lie on the character with code %4 (offset %5, %6 bytes). Delete unused characters from the font. Nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::CharacterList</name>
+    <message>
+        <source>Набор данных символов закрыт: сначала прочтите вариант шрифта</source>
+        <translation>The character data set is closed: read a font variant first</translation>
+    </message>
+    <message>
+        <source>В списке символов нет текущей строки</source>
+        <translation>The character list has no current row</translation>
+    </message>
+    <message>
+        <source>изменение символа 0x%1</source>
+        <translation>change to character 0x%1</translation>
+    </message>
+    <message>
+        <source>Символ</source>
+        <translation>Char</translation>
+    </message>
+    <message>
+        <source>Картинка</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Код</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Ширина</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Высота</source>
+        <translation>Height</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FillRange</name>
+    <message>
+        <source>заполнение диапазона 0x%1–0x%2</source>
+        <translation>fill of the range 0x%1–0x%2</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::StringList</name>
+    <message>
+        <source>В списке строк нет текущей строки</source>
+        <translation>The string list has no current row</translation>
+    </message>
+    <message>
+        <source>строка %1</source>
+        <translation>string %1</translation>
+    </message>
+    <message>
+        <source>Поз</source>
+        <translation>Pos</translation>
+    </message>
+    <message>
+        <source>Смещение</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Длина</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>String</translation>
+    </message>
+</context>
 </TS>

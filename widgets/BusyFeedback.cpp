@@ -22,7 +22,8 @@ bool DelayedProgress::advance(int done)
     if (!dialog_) {
         if (since_.elapsed() < delayMs_)
             return true;
-        dialog_ = std::make_unique<QProgressDialog>(label_, QStringLiteral("Отмена"), 0, total_, parent_);
+        dialog_ = std::make_unique<QProgressDialog>(
+            label_, QCoreApplication::translate("orvane::DelayedProgress", "Отмена"), 0, total_, parent_);
         dialog_->setObjectName(QStringLiteral("ProgressDialog"));
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setMinimumDuration(0);

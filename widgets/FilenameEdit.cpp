@@ -30,7 +30,7 @@ FilenameEdit::FilenameEdit(QWidget* parent) : QWidget(parent)
     button_->setText(QStringLiteral("…"));
     button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     button_->setFocusPolicy(Qt::NoFocus);
-    button_->setToolTip(QStringLiteral("Выбрать файл"));
+    button_->setToolTip(tr("Выбрать файл"));
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);

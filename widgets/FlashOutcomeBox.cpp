@@ -2,6 +2,8 @@
 
 #include "widgets/MessageService.h"
 
+#include <QCoreApplication>
+
 namespace orvane {
 
 bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome)
@@ -9,9 +11,10 @@ bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome)
     if (outcome.ok())
         return true;
     if (outcome.isSystemText())
-        showErrorText(parent, outcome.russianMessage());
+        showErrorText(parent, outcome.uiMessage());
     else
-        showNotice(parent, outcome.russianMessage(), QStringLiteral("Ошибка"), MsgIcon::Error);
+        showNotice(parent, outcome.uiMessage(), QCoreApplication::translate("orvane::FlashOutcomeBox", "Ошибка"),
+                   MsgIcon::Error);
     return false;
 }
 

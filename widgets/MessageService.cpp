@@ -24,8 +24,9 @@ public:
         case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
         }
         if (buttons == MsgButtons::YesNo) {
-            QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-            box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+            QPushButton* yes =
+                box.addButton(QCoreApplication::translate("orvane::MessageService", "Да"), QMessageBox::YesRole);
+            box.addButton(QCoreApplication::translate("orvane::MessageService", "Нет"), QMessageBox::NoRole);
             box.setDefaultButton(yes);
             box.exec();
             return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
@@ -52,13 +53,15 @@ void setMessageService(MessageService* service) { installed = service; }
 
 bool askQuestion(QWidget* parent, const QString& text)
 {
-    return messages().show(parent, text, QStringLiteral("Вопрос"), MsgIcon::Question, MsgButtons::YesNo) ==
-           MsgAnswer::Yes;
+    return messages().show(parent, text, QCoreApplication::translate("orvane::MessageService", "Вопрос"),
+                           MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 bool askUnsavedQuestion(QWidget* parent)
 {
-    return askQuestion(parent, QStringLiteral("Вы не сохранили внесенные изменения. Все равно продолжить?"));
+    return askQuestion(parent,
+                       QCoreApplication::translate("orvane::MessageService",
+                                                   "Вы не сохранили внесенные изменения. Все равно продолжить?"));
 }
 
 void showNotice(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon)

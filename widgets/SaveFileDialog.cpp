@@ -40,9 +40,9 @@ void NewFileDialog::accept()
     // A folder is the dialog's own business (it opens it); only a taken file name is refused.
     if (!path.isEmpty() && QFileInfo::exists(path) && !QFileInfo(path).isDir()) {
         showNotice(this,
-                   QStringLiteral("Файл «%1» уже существует. Файл создаётся только новым: выберите другое имя.")
+                   tr("Файл «%1» уже существует. Файл создаётся только новым: выберите другое имя.")
                        .arg(QDir::toNativeSeparators(path)),
-                   QStringLiteral("Ошибка"), MsgIcon::Warning);
+                   tr("Ошибка"), MsgIcon::Warning);
         return;
     }
     QFileDialog::accept();

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kGap = 2;
 
-QString sizeText(std::int64_t bytes) { return QStringLiteral("%1 байт").arg(bytes); }
+QString sizeText(std::int64_t bytes) { return StatusLine::tr("%1 байт").arg(bytes); }
 
 } // namespace
 
@@ -45,21 +45,21 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 
 void StatusLine::showWritten(const QString& path, std::int64_t bytes, bool imageUpdated)
 {
-    setText(QStringLiteral("Записано: %1, %2; %3")
+    setText(tr("Записано: %1, %2; %3")
                 .arg(QFileInfo(path).fileName(), sizeText(bytes),
-                     imageUpdated ? QStringLiteral("прошивка обновлена") : QStringLiteral("прошивка не изменялась")));
+                     imageUpdated ? tr("прошивка обновлена") : tr("прошивка не изменялась")));
     setToolTip(QDir::toNativeSeparators(path));
 }
 
 void StatusLine::showExported(const QString& path, std::int64_t bytes)
 {
-    setText(QStringLiteral("Записано: %1, %2").arg(QFileInfo(path).fileName(), sizeText(bytes)));
+    setText(tr("Записано: %1, %2").arg(QFileInfo(path).fileName(), sizeText(bytes)));
     setToolTip(QDir::toNativeSeparators(path));
 }
 
 void StatusLine::showRefused(const QString& reason)
 {
-    setText(QStringLiteral("Не записано: ") + reason.simplified());
+    setText(tr("Не записано: ") + reason.simplified());
     setToolTip(reason);
 }
 

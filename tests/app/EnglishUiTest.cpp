@@ -1,17 +1,30 @@
 #include "app/OrvaneApplication.h"
 #include "app/Unit1.h"
+#include "base/EditHistory.h"
 #include "fonts/CharacterList.h"
+#include "fonts/FontWriter.h"
 #include "glyph_editor/SimbolEditor.h"
+#include "image/FlashOutput.h"
 #include "string_editor/StringEditor.h"
 #include "string_editor/StringItemEditor.h"
+#include "strings/StringList.h"
 #include "survey_window/SurveyWindow.h"
+#include "widgets/BusyFeedback.h"
+#include "widgets/FilenameEdit.h"
+#include "widgets/FlashOutcomeBox.h"
+#include "widgets/MessageService.h"
+#include "widgets/StatusLine.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -28,21 +41,19 @@ using namespace orvane;
 
 namespace {
 
-// The windows whose every text goes through tr().
-const char* const kTranslatedSources[] = {"survey_window/SurveyWindow.cpp",
-                                          "glyph_editor/SimbolEditor.cpp",
-                                          "glyph_editor/PixelZoomView.cpp",
-                                          "string_editor/StringItemEditor.cpp",
-                                          "string_editor/StringEditor.cpp",
-                                          "string_editor/StringEditorTransfer.cpp",
-                                          "string_editor/UnwrittenStrings.cpp",
-                                          "app/Unit1.cpp",
-                                          "app/Unit1Bdf.cpp",
-                                          "app/Unit1Recent.cpp",
-                                          "app/Unit1Survey.cpp",
-                                          "app/Unit1Tools.cpp",
-                                          "app/Unit1Window.cpp",
-                                          "app/Unit1Writer.cpp"};
+// The files whose every text goes through tr() or translate().
+const char* const kTranslatedSources[] = {
+    "survey_window/SurveyWindow.cpp", "glyph_editor/SimbolEditor.cpp", "glyph_editor/PixelZoomView.cpp",
+    "string_editor/StringItemEditor.cpp", "string_editor/StringEditor.cpp", "string_editor/StringEditorTransfer.cpp",
+    "string_editor/UnwrittenStrings.cpp", "app/Unit1.cpp", "app/Unit1Bdf.cpp", "app/Unit1Recent.cpp",
+    "app/Unit1Survey.cpp", "app/Unit1Tools.cpp", "app/Unit1Window.cpp", "app/Unit1Writer.cpp",
+    // Shared controls and the application's own texts.
+    "widgets/StatusLine.cpp", "widgets/BusyFeedback.cpp", "widgets/FilenameEdit.cpp", "widgets/FlashOutcomeBox.cpp",
+    "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
+    "app/OrvaneApplication.cpp", "app/main.cpp",
+    // Format code whose messages, headers and step names the windows show.
+    "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
+    "fonts/RangeFill.cpp", "strings/StringList.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -64,6 +75,27 @@ QString joinedLiterals(const QString& literals)
         }
     }
     return text;
+}
+
+// The (context, source text) pairs of a Linguist file.
+std::set<std::pair<QString, QString>> linguistTexts(const QString& path)
+{
+    std::set<std::pair<QString, QString>> texts;
+    QFile ts(path);
+    if (!ts.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader xml(&ts);
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            texts.emplace(context, xml.readElementText());
+    }
+    return texts;
 }
 
 // Every label and button of a shown window is as wide and as high as its text needs.
@@ -151,6 +183,173 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
             if (line.contains(russian) && !line.trimmed().startsWith(QLatin1String("//"))) {
                 ADD_FAILURE() << name << ": " << line.toStdString();
             }
+        }
+    }
+}
+
+// The English texts from the build, installed for one scope: a failed
+// assertion cannot leave the later tests of this program in English.
+class EnglishTexts {
+public:
+    EnglishTexts()
+    {
+        installed_ = translator_.load(QStringLiteral("orvane_en"),
+                                      QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")) &&
+                     QCoreApplication::installTranslator(&translator_);
+    }
+    ~EnglishTexts()
+    {
+        if (installed_)
+            QCoreApplication::removeTranslator(&translator_);
+    }
+    bool installed() const { return installed_; }
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
+// Qt's own extractor finds in the translated files exactly the texts of the
+// Linguist file, each in the context the file gives it: a text filed under
+// another class, or a wrong context string of translate(), stays Russian.
+TEST(EnglishUi, LupdateFindsEveryTextInTheContextOfTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString found = dir.filePath(QStringLiteral("found.ts"));
+    QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                     QStringLiteral("-I"), QStringLiteral(ORVANE_SOURCE_DIR)};
+    for (const char* name : kTranslatedSources)
+        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name);
+    args << QStringLiteral("-ts") << found;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
+    ASSERT_TRUE(lupdate.waitForFinished(60000));
+    const QByteArray warnings = lupdate.readAllStandardError();
+    ASSERT_EQ(lupdate.exitCode(), 0) << warnings.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+
+    const auto extracted = linguistTexts(found);
+    const auto kept = linguistTexts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_FALSE(extracted.empty());
+    for (const auto& [context, text] : extracted) {
+        EXPECT_TRUE(kept.count({context, text})) << context.toStdString() << ": " << text.toStdString();
+    }
+    for (const auto& [context, text] : kept) {
+        EXPECT_TRUE(extracted.count({context, text}))
+            << "not in the code: " << context.toStdString() << ": " << text.toStdString();
+    }
+}
+
+// What the shared controls and the format code hand to the windows speaks
+// English too: the status line, message boxes and their buttons, the
+// refusals of a write, the list headers and the names of undo steps.
+TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
+{
+    EnglishTexts english;
+    ASSERT_TRUE(english.installed());
+
+    {
+        QWidget window;
+        window.resize(600, 300);
+        auto* grid = new QWidget(&window);
+        grid->setGeometry(0, 0, 600, 300);
+        auto* line = new StatusLine(&window, grid);
+        line->showWritten(QStringLiteral("/tmp/out/font.srec"), 1234, true);
+        EXPECT_EQ(line->text(), QStringLiteral("Written: font.srec, 1234 bytes; firmware updated"));
+        line->showWritten(QStringLiteral("/tmp/out/font.srec"), 1234, false);
+        EXPECT_EQ(line->text(), QStringLiteral("Written: font.srec, 1234 bytes; firmware left as it was"));
+        line->showExported(QStringLiteral("/tmp/out/strings.po"), 7);
+        EXPECT_EQ(line->text(), QStringLiteral("Written: strings.po, 7 bytes"));
+        FontLayout layout;
+        layout.status = FontLayoutStatus::TooLarge;
+        layout.total = 19;
+        layout.available = 18;
+        line->showRefused(layout.uiMessage());
+        EXPECT_EQ(line->text(), QStringLiteral("Not written: The font's current size (19) must be smaller (18). Delete "
+                                               "unused characters from the font"));
+    }
+    {
+        test::ScriptedMessages boxes;
+        FlashOutcome outcome;
+        outcome.result = FlashResult::ImageNotAsRead;
+        outcome.imagePath = QStringLiteral("S100.bin");
+        EXPECT_FALSE(showFlashOutcome(nullptr, outcome));
+        EXPECT_FALSE(askUnsavedQuestion(nullptr));
+        ASSERT_EQ(boxes.shown().size(), 2U);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The firmware file “S100.bin” has changed since it was read: "
+                                                        "read it again. Nothing was written."));
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
+        EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("You have not saved your changes. Continue anyway?"));
+        EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Question"));
+    }
+    {
+        // Qt's own box, with the buttons the program gives it.
+        QString caption;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            caption = box->windowTitle();
+            QAbstractButton* no = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                buttons << b->text();
+                if (box->buttonRole(b) == QMessageBox::NoRole)
+                    no = b;
+            }
+            ASSERT_NE(no, nullptr);
+            no->click();
+        });
+        EXPECT_FALSE(askQuestion(nullptr, QStringLiteral("Go on?")));
+        EXPECT_EQ(caption, QStringLiteral("Question"));
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
+    }
+    {
+        DelayedProgress progress(nullptr, QStringLiteral("Filling"), 10, 0);
+        QString cancel;
+        progress.shown = [&](QProgressDialog& dialog) {
+            const auto* button = dialog.findChild<QPushButton*>();
+            ASSERT_NE(button, nullptr);
+            cancel = button->text();
+        };
+        progress.advance(1);
+        EXPECT_EQ(cancel, QStringLiteral("Cancel"));
+        FilenameEdit edit;
+        EXPECT_EQ(edit.button()->toolTip(), QStringLiteral("Choose file"));
+    }
+    {
+        CharacterList characters;
+        const std::pair<int, const char*> charColumns[] = {{CharacterList::ColIndex, "Char"},
+                                                           {CharacterList::ColData, "Picture"},
+                                                           {CharacterList::ColCharCode, "Code"},
+                                                           {CharacterList::ColCharWidth, "Width"},
+                                                           {CharacterList::ColCharHeight, "Height"}};
+        for (const auto& [column, header] : charColumns)
+            EXPECT_EQ(characters.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                      QString::fromLatin1(header));
+        StringList strings;
+        const std::pair<int, const char*> stringColumns[] = {{StringList::ColRecId, "Pos"},
+                                                             {StringList::ColOffset, "Offset"},
+                                                             {StringList::ColLen, "Length"},
+                                                             {StringList::ColDATA1, "String"}};
+        for (const auto& [column, header] : stringColumns)
+            EXPECT_EQ(strings.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                      QString::fromLatin1(header));
+
+        // An edit's step is named in English, and so is a refusal of the list.
+        CharRecord row;
+        row.Index = 0x41;
+        row.CharWidth = 3;
+        characters.appendAndPost(row);
+        auto* history = new EditHistory(&characters, 10);
+        characters.editAndPost([](CharRecord& r) { r.CharWidth = 4; });
+        EXPECT_EQ(history->undoLabel(), QStringLiteral("change to character 0x41"));
+        try {
+            strings.current();
+            ADD_FAILURE() << "an empty list has a current row";
+        } catch (const StringListError& e) {
+            EXPECT_STREQ(e.what(), "The string list has no current row");
         }
     }
 }

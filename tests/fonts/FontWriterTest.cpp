@@ -158,7 +158,7 @@ TEST(FontWriter, TotalOneAboveAvailableIsRefusedWithBothNumbers)
     const FontLayout layout = layoutFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}),
                                          proportionalRows(8, table, QByteArray(kEqualSize, '\x55')));
     EXPECT_EQ(layout.status, FontLayoutStatus::TooLarge);
-    EXPECT_EQ(layout.russianMessage(),
+    EXPECT_EQ(layout.uiMessage(),
               QStringLiteral("Текущий размер шрифта (19) должен быть меньше (18). Удалите из шрифта неиспользуемые "
                              "символы"));
     EXPECT_EQ(layout.englishMessage(), QStringLiteral("the font takes 19 bytes, 1 more than the 18 available (widest "
@@ -288,7 +288,7 @@ TEST_P(FontWriterRefusals, NameTheCharacterAndTheNumbers)
     EXPECT_EQ(layout.code, c.code);
     EXPECT_TRUE(layout.patches().empty());
     EXPECT_TRUE(layout.block.isEmpty());
-    const QString text = layout.russianMessage();
+    const QString text = layout.uiMessage();
     for (const QString& m : c.mentions)
         EXPECT_TRUE(text.contains(m)) << text.toStdString() << " lacks " << m.toStdString();
     EXPECT_FALSE(layout.englishMessage().isEmpty());

@@ -49,7 +49,8 @@ TEST(FirmwareImage, OnlyRegularFilesOpen)
         EXPECT_EQ(opened.error, ImageError::OpenFailed) << c.what;
         EXPECT_EQ(opened.file.errnum, c.errnum) << c.what;
         EXPECT_EQ(opened.file.notRegular, c.errnum == 0) << c.what;
-        EXPECT_TRUE(opened.file.russian(c.path).contains(c.errnum == 0 ? c.path : systemErrorText(c.errnum))) << c.what;
+        EXPECT_TRUE(opened.file.uiMessage(c.path).contains(c.errnum == 0 ? c.path : systemErrorText(c.errnum)))
+            << c.what;
         EXPECT_EQ(image.read(0, 4).status.error, ImageError::OpenFailed) << c.what;
         EXPECT_EQ(image.writePatches({{0, "x"}}).error, ImageError::OpenFailed) << c.what;
 

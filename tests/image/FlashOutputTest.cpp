@@ -65,7 +65,7 @@ TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
     const QByteArray content = buildSRecordFile({{4, "TABL"}, {32, "GLYPHS"}});
     const FlashOutcome out = writeFlashOutput(true, f.file, patches, f.srec);
     ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
-    EXPECT_TRUE(out.russianMessage().isEmpty());
+    EXPECT_TRUE(out.uiMessage().isEmpty());
 
     QByteArray expected = image64();
     expected.replace(4, 4, "TABL");
@@ -120,7 +120,7 @@ TEST_P(FlashRefusals, LeaveBothFilesAsTheyWere)
         writeFlashOutput(true, f.file, {{0, "ok"}, {c.patchOffset, QByteArray(c.patchLength, 'Z')}}, f.srec);
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(out.isSystemText(), c.systemText);
-    EXPECT_FALSE(out.russianMessage().isEmpty());
+    EXPECT_FALSE(out.uiMessage().isEmpty());
     EXPECT_FALSE(out.englishMessage().isEmpty());
     EXPECT_EQ(readFile(f.image), imageBefore);
     EXPECT_EQ(QFile::exists(f.image), !c.imageMissing);
@@ -155,7 +155,7 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
     writeFile(f.dir, QStringLiteral("out.s3"), "old");
     const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
     EXPECT_EQ(out.errnum, EEXIST);
-    EXPECT_EQ(out.russianMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(out.uiMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
     EXPECT_TRUE(out.englishMessage().contains(f.srec));
 }
 
@@ -164,7 +164,7 @@ TEST(FlashOutput, PastEndMessageNamesOffsetLengthAndSize)
     Files f;
     const FlashOutcome out = writeFlashOutput(true, f.file, {{0x3C, QByteArray(5, 'x')}}, f.srec);
     ASSERT_EQ(out.result, FlashResult::ImagePastEnd);
-    const QString text = out.russianMessage();
+    const QString text = out.uiMessage();
     EXPECT_TRUE(text.contains(QStringLiteral("0x3C"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("5 байт"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("64 байт"))) << text.toStdString();
@@ -187,7 +187,7 @@ TEST(FlashOutput, FullDiskLeavesNoSRecordFileAndTheImageUnchanged)
     const FlashOutcome out = writeFlashOutput(true, f.file, {{0, block}}, srec);
     EXPECT_EQ(out.result, FlashResult::SRecordWriteFailed);
     EXPECT_EQ(out.errnum, ENOSPC);
-    EXPECT_TRUE(out.russianMessage().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_TRUE(out.uiMessage().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     EXPECT_FALSE(QFile::exists(srec));
     EXPECT_EQ(readFile(f.image), before);
 }
@@ -214,7 +214,7 @@ TEST(FlashOutput, FailedImageWriteRemovesTheSRecordFile)
     EXPECT_EQ(after.mid(0x80000, 4096), QByteArray(4096, '\0'));
     // Nothing had reached the image, so the message may say it is as it was.
     EXPECT_TRUE(out.imageRestored);
-    EXPECT_TRUE(out.russianMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
+    EXPECT_TRUE(out.uiMessage().contains(QStringLiteral("Прежнее содержимое файла прошивки восстановлено")));
 }
 
 // Replacing an existing S-record file: the new one takes its place only once
@@ -281,8 +281,8 @@ TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
             ::close(holder);
         EXPECT_EQ(out.result, c.result) << c.what;
         EXPECT_FALSE(out.isSystemText()) << c.what;
-        EXPECT_TRUE(out.russianMessage().contains(QString::fromUtf16(c.russian))) << c.what;
-        EXPECT_TRUE(out.russianMessage().contains(f.image)) << c.what;
+        EXPECT_TRUE(out.uiMessage().contains(QString::fromUtf16(c.russian))) << c.what;
+        EXPECT_TRUE(out.uiMessage().contains(f.image)) << c.what;
         EXPECT_TRUE(out.englishMessage().contains(QLatin1String(c.english))) << c.what;
         EXPECT_TRUE(out.englishMessage().contains(f.image)) << c.what;
         EXPECT_FALSE(QFile::exists(f.srec)) << c.what;
