@@ -1,6 +1,7 @@
 // Reading the font directory and a font variant into the character list.
 #include "app/Unit1.h"
 #include "fonts/FontDirectory.h"
+#include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
 #include "widgets/MessageService.h"
 

@@ -4,6 +4,7 @@
 #include "fonts/CharacterList.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
+#include "fonts/ListReading.h"
 #include "fonts/StoredPicture.h"
 
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 #include "fonts/FontWriter.h"
 
-#include "fonts/GlyphPacking.h"
-#include "fonts/StoredPicture.h"
+#include "fonts/GlyphBands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace orvane {
 
@@ -29,17 +29,26 @@ FontLayout refuse(FontLayout layout, FontLayoutStatus status, std::int32_t code)
 
 bool skipped(const CharRecord& row) { return row.CharPresent == 0 || row.CharWidth == 0; }
 
-// A row holding its glyph as read is packed from those bytes; only a row with a
-// picture of its own needs the picture.
-void packRow(const CharRecord& row, int w, MutableBytes block, std::size_t o, int paddedHeight)
+Bytes bytesOfArray(const QByteArray& a)
 {
-    if (hasOwnPicture(row)) {
-        PackGlyph(pictureFromStored(row.Data), w, block, o, paddedHeight);
+    return Bytes(reinterpret_cast<const std::uint8_t*>(a.constData()), static_cast<std::size_t>(a.size()));
+}
+
+// A row holding its glyph as read is packed from those bytes; only a row with a
+// picture of its own needs the picture, packed no larger than it is written.
+void packRow(const CharRecord& row, int w, MutableBytes block, std::size_t o, int paddedHeight,
+             OwnPictureGlyph pictures)
+{
+    if (!hasOwnPicture(row)) {
+        RepackGlyph(bytesOfArray(row.Glyph), row.GlyphWidth, row.CharHeight, w, block, o, paddedHeight);
         return;
     }
-    RepackGlyph(
-        Bytes(reinterpret_cast<const std::uint8_t*>(row.Glyph.constData()), static_cast<std::size_t>(row.Glyph.size())),
-        row.GlyphWidth, row.CharHeight, w, block, o, paddedHeight);
+    if (row.Data.isEmpty())
+        return; // neither picture nor bytes: background
+    if (!pictures)
+        throw std::logic_error("font rows with pictures of their own, and nothing to decode them");
+    const PackedPicture picture = pictures(row.Data, w, (paddedHeight + 7) / 8 * 8);
+    RepackGlyph(bytesOfArray(picture.bytes), picture.width, picture.height, w, block, o, paddedHeight);
 }
 
 // The rows that take most room in T, widest first, lowest code first among equals.
@@ -95,7 +104,8 @@ bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader
 // Glyph c of a fixed-width variant is read at c x GlyphBytes(W, H), so each
 // glyph goes to its own code's place; a skipped row leaves its place blank
 // instead of moving every later glyph down by one.
-FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                    OwnPictureGlyph pictures)
 {
     const MutableBytes block = writable(out.block);
     const int w = header.Width();
@@ -110,7 +120,7 @@ FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::v
             out.glyphLength = size;
             return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
         }
-        packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight);
+        packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
         ++out.glyphsWritten;
     }
     return out;
@@ -186,7 +196,7 @@ FontLayoutStatus placeProblem(const FontLayout& out, std::int64_t o, std::int64_
 
 // The kept character stays where it was read; every other glyph is laid from
 // block offset 8 in list order, with a fresh character table.
-FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows)
+FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, OwnPictureGlyph pictures)
 {
     const MutableBytes block = writable(out.block);
     out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
@@ -213,7 +223,7 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows)
         }
         CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
             table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
-        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight);
+        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
         ++out.glyphsWritten;
         // The write position moves past the kept glyph's size as well, although
         // that glyph went to its own place.
@@ -224,7 +234,8 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows)
 
 } // namespace
 
-FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                      OwnPictureGlyph pictures)
 {
     FontLayout out;
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0) {
@@ -234,10 +245,10 @@ FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, co
     if (!startLayout(out, entry, header, rows))
         return out;
     if (out.fixed)
-        return layFixed(std::move(out), header, rows);
+        return layFixed(std::move(out), header, rows, pictures);
     if (!proportionalFits(out, entry, header, rows))
         return out;
-    return layProportional(std::move(out), rows);
+    return layProportional(std::move(out), rows, pictures);
 }
 
 FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)

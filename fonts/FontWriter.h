@@ -1,8 +1,9 @@
 #pragma once
 
 #include "base/FileAccess.h"
-#include "fonts/CharacterList.h"
+#include "fonts/CharRecord.h"
 #include "fonts/FontRecords.h"
+#include "fonts/StoredPicture.h"
 
 #include <QByteArray>
 #include <QString>
@@ -74,7 +75,16 @@ struct FontLayout {
     std::vector<Patch> patches() const;
 };
 
-FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
+// `pictures` packs the rows that hold a picture of their own; without it a
+// row with a picture throws std::logic_error (the tool's rows never hold one).
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                      OwnPictureGlyph pictures);
+// The same with the pictures decoded by Qt Gui, as the windows hold them.
+inline FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header,
+                             const std::vector<CharRecord>& rows)
+{
+    return layoutFont(entry, header, rows, ownPictureGlyph);
+}
 
 // The size check's numbers alone, without packing anything: what layoutFont
 // compares before it lays out a proportional variant. Cheap enough to run on

@@ -1,23 +1,15 @@
 #pragma once
 
 #include "base/ByteOrder.h"
+#include "fonts/GlyphBands.h"
 
 #include <QImage>
 
 #include <cstddef>
 
-// The firmware's glyph packing: a glyph w pixels wide and h high is stored in
-// bands of eight rows from the top, one byte per column within a band, the least
-// significant bit being the band's top row; a set bit is ink.
-//
-//   byte (b * w + x), bit i  <->  pixel (x, 8 * b + i)
-//
-// When h is not a multiple of 8 the last band carries padding rows below the
-// picture; the reader ignores them and the packer leaves them 0.
+// Glyph pictures and the firmware's packing (fonts/GlyphBands.h): unpacking a
+// glyph into a picture and packing a picture's ink.
 namespace orvane {
-
-// w * ceil(h / 8); 0 when either side is 0 or negative.
-std::size_t GlyphBytes(int w, int h);
 
 // The picture of one glyph, w x h, every pixel kInk or kBackground (Format_RGB32).
 // Only the bytes `bytes` holds are read: a glyph that is cut short (it lies partly
@@ -32,12 +24,5 @@ QImage UnpackGlyph(Bytes bytes, int w, int h);
 // are not written (callers check o + GlyphBytes(w, paddedHeight) <= block.size()
 // themselves; this is the last guard).
 void PackGlyph(const QImage& picture, int w, MutableBytes block, std::size_t o, int paddedHeight);
-
-// PackGlyph(UnpackGlyph(glyph, glyphWidth, glyphHeight), w, block, o,
-// paddedHeight) without the picture between them: the glyph's bands copied
-// column by column, cut to w columns (or left short of them), with the bits of
-// rows from glyphHeight down cleared.
-void RepackGlyph(Bytes glyph, int glyphWidth, int glyphHeight, int w, MutableBytes block, std::size_t o,
-                 int paddedHeight);
 
 } // namespace orvane

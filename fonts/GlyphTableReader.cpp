@@ -73,23 +73,6 @@ void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, 
     }
 }
 
-// Close and reopen (so the list is empty), then append every row with the
-// display detached: the grid is refreshed once, at the end.
-template <typename Fill> void refill(CharacterList& list, std::uint32_t count, Fill&& fill)
-{
-    list.close();
-    list.open();
-    list.reserve(count);
-    list.disableControls();
-    try {
-        fill([&list](CharRecord&& r) { list.appendAndPost(std::move(r)); });
-    } catch (...) {
-        list.enableControls();
-        throw;
-    }
-    list.enableControls();
-}
-
 } // namespace
 
 std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int height)
@@ -127,49 +110,6 @@ std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, By
     proportionalRows(
         header, charTable, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); }, wanted);
     return rows;
-}
-
-std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
-                             CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader)
-{
-    if (!file.open().ok())
-        return ReadNotOpen;
-    if (entry.DataSize() == 0 || entry.Mark1() == 0 || header.BitmapOffset() == 0) {
-        list.close();
-        return ReadUnreadable;
-    }
-    const ImageBytes block = file.read(header.BitmapOffset(), entry.DataSize());
-    if (!block.status.ok())
-        return ReadNotOpen;
-    refill(list, header.CharCount(), [&](auto&& sink) { fixedRows(header, bytesOf(block.bytes), sink); });
-    loadedEntry = entry;
-    loadedHeader = header;
-    return ReadFilled;
-}
-
-std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
-                                    CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader)
-{
-    if (!file.open().ok())
-        return ReadNotOpen;
-    if (entry.Mark1() == 0 || header.BitmapOffset() == 0 || header.CharTableOffset() == 0) {
-        list.close();
-        return ReadUnreadable;
-    }
-    const std::uint32_t count = header.CharCount();
-    const ImageBytes table = file.read(header.CharTableOffset(), std::uint64_t{count} * CharTableEntry::kSize);
-    if (!table.status.ok())
-        return ReadNotOpen;
-    const std::uint16_t blockSize = ProportionalBlockSize(bytesOf(table.bytes), count, header.Height());
-    const ImageBytes block = file.read(header.BitmapOffset(), blockSize);
-    if (!block.status.ok())
-        return ReadNotOpen;
-    entry.setDataSize(blockSize);
-    refill(list, count,
-           [&](auto&& sink) { proportionalRows(header, bytesOf(table.bytes), bytesOf(block.bytes), sink); });
-    loadedEntry = entry;
-    loadedHeader = header;
-    return ReadFilled;
 }
 
 } // namespace orvane

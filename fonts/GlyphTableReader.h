@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ByteOrder.h"
-#include "fonts/CharacterList.h"
+#include "fonts/CharRecord.h"
 #include "fonts/FontRecords.h"
 #include "image/FirmwareImage.h"
 
@@ -42,18 +42,5 @@ std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes blo
 // Rows of a proportional variant from its character table and block.
 std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block,
                                               RowsWanted wanted = RowsWanted::Every);
-
-enum ReadResult : std::int32_t { ReadFilled = 0, ReadNotOpen = 1, ReadUnreadable = 2 };
-
-// Fill `list` with the variant. 0: filled, and entry/header copied into
-// loadedEntry/loadedHeader; 1: the file cannot be opened or read (or is no
-// longer the file first opened), nothing done; 2: the variant cannot
-// be read (Mark1 0, BitmapOffset 0, fixed DataSize 0, proportional table offset
-// 0), the list closed and so emptied. The proportional reader stores the computed
-// block size into `entry` before reading the block.
-std::int32_t ReadFixedGlyphs(const FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
-                             CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
-std::int32_t ReadProportionalGlyphs(FontEntry& entry, const GlyphTableHeader& header, FirmwareImage& file,
-                                    CharacterList& list, FontEntry& loadedEntry, GlyphTableHeader& loadedHeader);
 
 } // namespace orvane

@@ -1,7 +1,9 @@
 #include "fonts/StoredPicture.h"
 
 #include "base/ByteOrder.h"
+#include "fonts/GlyphPacking.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvane {
@@ -212,6 +214,22 @@ QImage pictureFromStored(const QByteArray& stored)
     if (img.isNull())
         return img;
     return img.convertToFormat(QImage::Format_RGB32);
+}
+
+PackedPicture ownPictureGlyph(const QByteArray& stored, int width, int height)
+{
+    const QImage picture = pictureFromStored(stored);
+    PackedPicture packed;
+    packed.width = std::min(width, picture.width());
+    packed.height = std::min(height, picture.height());
+    if (picture.isNull() || packed.width <= 0 || packed.height <= 0)
+        return {};
+    packed.bytes = QByteArray(static_cast<qsizetype>(GlyphBytes(packed.width, packed.height)), '\0');
+    PackGlyph(picture, packed.width,
+              MutableBytes(reinterpret_cast<std::uint8_t*>(packed.bytes.data()),
+                           static_cast<std::size_t>(packed.bytes.size())),
+              0, packed.height);
+    return packed;
 }
 
 } // namespace orvane

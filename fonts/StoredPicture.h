@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ByteOrder.h"
+#include "fonts/CharRecord.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,6 +21,10 @@ QImage pictureFromStored(const QByteArray& stored);
 // a QImage first: the same bytes as pictureToStored(UnpackGlyph(bytes, w, h)).
 // Bytes `bytes` lacks read as background.
 QByteArray packedGlyphToStored(Bytes bytes, int w, int h);
+
+// The picture `stored` packed at most `width` x `height` (the OwnPictureGlyph
+// of the windows); nothing for a picture that does not decode.
+PackedPicture ownPictureGlyph(const QByteArray& stored, int width, int height);
 
 // Whether a pixel is ink when a font is packed: exactly black, nothing else.
 inline bool isInk(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0; }

@@ -2,17 +2,6 @@
 
 namespace orvane {
 
-VariantRead readVariant(FirmwareImage& image, const FontSession& session, int font, int variant)
-{
-    const FontEntry* entry = session.font(font);
-    if (!entry) {
-        VariantRead r;
-        r.status = VariantRead::Status::NoFont;
-        return r;
-    }
-    return readVariant(image, *entry, variant);
-}
-
 VariantRead readVariant(FirmwareImage& image, const FontEntry& entry, int variant)
 {
     VariantRead r;
@@ -70,21 +59,6 @@ VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, 
     }
     r.status = VariantRead::Status::Filled;
     return r;
-}
-
-void loadRows(CharacterList& list, std::vector<CharRecord> rows)
-{
-    list.close();
-    list.open();
-    list.disableControls();
-    try {
-        for (CharRecord& row : rows)
-            list.appendAndPost(std::move(row));
-    } catch (...) {
-        list.enableControls();
-        throw;
-    }
-    list.enableControls();
 }
 
 } // namespace orvane

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "fonts/CharacterList.h"
+#include "fonts/CharRecord.h"
 #include "fonts/FontRecords.h"
-#include "fonts/FontSession.h"
 #include "fonts/GlyphTableReader.h"
 #include "image/FirmwareImage.h"
 
@@ -10,8 +9,8 @@
 #include <vector>
 
 // Reading one variant of a font: the one place that tells a fixed-width
-// variant from a proportional one. The window and the tool both read through
-// here; neither the session nor the image is changed.
+// variant from a proportional one. The window (through fonts/ListReading.h)
+// and the tool both read through here; the image is not changed.
 namespace orvane {
 
 struct VariantRead {
@@ -34,18 +33,12 @@ struct VariantRead {
     bool filled() const { return status == Status::Filled; }
 };
 
-// Variant `variant` of the font at directory position `font` of `session`.
-VariantRead readVariant(FirmwareImage& image, const FontSession& session, int font, int variant);
-// The same for a directory entry given by itself.
+// Variant `variant` of the font of directory entry `entry`.
 VariantRead readVariant(FirmwareImage& image, const FontEntry& entry, int variant);
 // The same with the variant's header already read from `headerOffset` (and
 // perhaps bounded by the caller before its glyphs are read), making the rows
 // `wanted`.
 VariantRead readVariantWithHeader(FirmwareImage& image, const FontEntry& entry, std::uint32_t headerOffset,
                                   const GlyphTableHeader& header, RowsWanted wanted = RowsWanted::Every);
-
-// Empties `list` and appends `rows` with the display detached, as a read
-// fills it: the grid is refreshed once.
-void loadRows(CharacterList& list, std::vector<CharRecord> rows);
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include "fonts/FontDirectory.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
+#include "fonts/ListReading.h"
 #include "fonts/StoredPicture.h"
 #include "fuzz/FuzzSupport.h"
 

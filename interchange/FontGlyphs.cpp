@@ -1,11 +1,10 @@
 #include "interchange/FontGlyphs.h"
 
-#include "fonts/GlyphPacking.h"
-#include "fonts/StoredPicture.h"
+#include "fonts/GlyphBands.h"
 
-#include <QImage>
-
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace orvane::tool {
 
@@ -24,14 +23,17 @@ QByteArray xlfdField(const QString& name)
 
 // The glyph's column bands straight into the BDF rows, as far as the glyph and
 // the BDF cell both reach.
-void copyPackedRows(const CharRecord& r, int height, bdf::Glyph& g)
+// Packed glyph bands, `glyphWidth` columns wide, straight into the BDF rows,
+// as far as the glyph (`cols` x `rows`) and the BDF cell both reach.
+void copyPackedRows(const QByteArray& glyph, int glyphWidth, int cols, int rows, bdf::Glyph& g)
 {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(r.Glyph.constData());
-    const auto have = static_cast<std::size_t>(r.Glyph.size());
-    const int cols = std::min(r.CharWidth, r.GlyphWidth);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(glyph.constData());
+    const auto have = static_cast<std::size_t>(glyph.size());
+    cols = std::min(cols, g.width);
+    rows = std::min(rows, g.height);
     const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
-    for (int y = 0; y < height; ++y) {
-        const std::size_t band = static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(r.GlyphWidth);
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t band = static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(glyphWidth);
         const int shift = y % 8;
         std::uint8_t* row = g.bits.data() + static_cast<std::size_t>(y) * rowBytes;
         const int inBand = static_cast<int>(std::min<std::size_t>(cols, band < have ? have - band : 0));
@@ -60,7 +62,7 @@ QByteArray glyphName(std::int32_t code)
 } // namespace
 
 bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imageName, const GlyphTableHeader& header,
-                       const std::vector<CharRecord>& rows)
+                       const std::vector<CharRecord>& rows, OwnPictureGlyph pictures)
 {
     const int height = header.Height();
     const auto exported = [](const CharRecord& r) { return r.CharPresent != 0 && r.CharWidth > 0; };
@@ -75,14 +77,13 @@ bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imag
         g.encoding = r.Index;
         g.dwidth = r.CharWidth;
         g.resize(r.CharWidth, height);
-        if (hasOwnPicture(r)) {
-            const QImage picture = pictureFromStored(r.Data);
-            for (int y = 0; y < height && y < picture.height(); ++y)
-                for (int x = 0; x < r.CharWidth && x < picture.width(); ++x)
-                    if (isInk(picture.pixel(x, y)))
-                        g.setPixel(x, y);
-        } else {
-            copyPackedRows(r, std::min(height, r.CharHeight), g);
+        if (!hasOwnPicture(r)) {
+            copyPackedRows(r.Glyph, r.GlyphWidth, std::min(r.CharWidth, r.GlyphWidth), r.CharHeight, g);
+        } else if (!r.Data.isEmpty()) {
+            if (!pictures)
+                throw std::logic_error("font rows with pictures of their own, and nothing to decode them");
+            const PackedPicture picture = pictures(r.Data, r.CharWidth, height);
+            copyPackedRows(picture.bytes, picture.width, picture.width, picture.height, g);
         }
         maxWidth = std::max(maxWidth, r.CharWidth);
         widthSum += r.CharWidth;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "fonts/CharacterList.h"
+#include "fonts/CharRecord.h"
 #include "fonts/FontRecords.h"
+#include "fonts/StoredPicture.h"
 #include "interchange/Bdf.h"
 
 #include <QString>
@@ -16,8 +17,10 @@ namespace orvane::tool {
 
 // One glyph per present row of non-zero width, BBX width x height at 0 0,
 // FONT_ASCENT the height, FONT_DESCENT 0. `imageName` goes into a comment.
+// `pictures` unpacks the rows that hold a picture of their own (nothing: such
+// a row throws std::logic_error; the tool's rows never hold one).
 bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imageName, const GlyphTableHeader& header,
-                       const std::vector<CharRecord>& rows);
+                       const std::vector<CharRecord>& rows, OwnPictureGlyph pictures = ownPictureGlyph);
 
 struct GlyphImport {
     int replaced = 0;

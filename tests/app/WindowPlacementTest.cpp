@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 #include "app/Unit1.h"
 #include "app/WindowSettings.h"
+#include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"

@@ -1,5 +1,6 @@
 #include "fonts/FontWriter.h"
 
+#include "fonts/CharacterList.h"
 #include "fonts/FontRecordFixtures.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"

@@ -1,5 +1,6 @@
 #include "fonts/GlyphTableReader.h"
 #include "fonts/GlyphPacking.h"
+#include "fonts/ListReading.h"
 #include "fonts/StoredPicture.h"
 
 #include "fonts/FontImageBuilder.h"

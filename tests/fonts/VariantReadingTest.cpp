@@ -1,4 +1,5 @@
 #include "fonts/VariantReading.h"
+#include "fonts/ListReading.h"
 
 #include "fonts/FontImageBuilder.h"
 #include "support/TempDir.h"

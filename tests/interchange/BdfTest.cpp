@@ -2,6 +2,7 @@
 #include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
 
+#include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
