@@ -1,11 +1,10 @@
 #include "base/FileAccess.h"
-#include "fonts/CharacterList.h"
+#include "fonts/CharRecord.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontRecords.h"
 #include "fonts/FontWriter.h"
-#include "fonts/GlyphPacking.h"
+#include "fonts/GlyphBands.h"
 #include "fonts/GlyphTableReader.h"
-#include "fonts/StoredPicture.h"
 #include "fonts/VariantReading.h"
 #include "image/FlashOutput.h"
 #include "interchange/Bdf.h"
@@ -141,6 +140,10 @@ ChosenFont chooseFont(const std::vector<FoundFont>& fonts, const QString& arg, c
 }
 
 // One variant read into the character list, as "Прочесть" reads it.
+// Rows read from an image, and changed here only through packed bytes, hold no
+// picture of their own: no picture decoder (and so no Qt Gui) is needed.
+constexpr OwnPictureGlyph kNoPictures = nullptr;
+
 struct LoadedVariant {
     QString where; // "font "X" variant N of IMAGE", for messages
     ChosenFont chosen;
@@ -445,8 +448,8 @@ Command exportFontCommand()
                          .arg(outside)
                          .arg(v.where)
                          .arg(v.entry.DataSize()));
-        bdf::Font font =
-            variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(), v.header, v.rows);
+        bdf::Font font = variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(),
+                                      v.header, v.rows, kNoPictures);
         encodeForExport(font, codes, table);
         if (font.glyphs.empty())
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
@@ -552,7 +555,7 @@ Command importFontCommand()
         for (CharRecord& r : v.rows)
             if (std::find(removed.begin(), removed.end(), r.Index) != removed.end())
                 r.CharWidth = 1; // as "Удалить символ" does
-        const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
+        const FontLayout layout = layoutFont(v.entry, v.header, v.rows, kNoPictures);
         if (!layout.ok())
             throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
         const bool updateImage = !args.has(QStringLiteral("no-image"));

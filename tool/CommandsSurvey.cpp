@@ -13,33 +13,9 @@
 
 namespace orvane::tool {
 
-using cli::OptionSpec;
 using cli::Refusal;
 
 namespace {
-
-const OptionSpec kSurveyOffset{QStringLiteral("offset"),
-                               {},
-                               true,
-                               QStringLiteral("N"),
-                               QStringLiteral("offset of the font directory (default 0x3CB5AC)")};
-const OptionSpec kSurveyStart{QStringLiteral("start"),
-                              {},
-                              true,
-                              QStringLiteral("N"),
-                              QStringLiteral("start offset of the string table (default 0x227670)")};
-const OptionSpec kSurveyEnd{QStringLiteral("end"),
-                            {},
-                            true,
-                            QStringLiteral("N"),
-                            QStringLiteral("end offset of the string table (default 0x229A30)")};
-const OptionSpec kSurveyTable{QStringLiteral("table"),
-                              {},
-                              true,
-                              QStringLiteral("T.tra"),
-                              QStringLiteral("translation table for the strings' text (default "
-                                             "./RussianUPLowerS100.tra when it exists)")};
-const OptionSpec kSurveyJson{QStringLiteral("json"), {}, false, {}, QStringLiteral("print one JSON object")};
 
 // The table the strings are shown through: the one named, which must load, or
 // the default when it is there; none leaves the phone's bytes as they are.
@@ -117,23 +93,7 @@ int runDiff(const cli::ParsedArgs& args)
 Command mapCommand()
 {
     Command c;
-    c.spec.name = QStringLiteral("map");
-    c.spec.synopsis = QStringLiteral("IMAGE [-o map.png] [--json] [--offset N] [--start N --end N] [--table T]");
-    c.spec.summary = QStringLiteral("show where the fonts and strings of an image lie and how full they are");
-    c.spec.description =
-        QStringLiteral("Lists the font directory, every variant of every font (header, character table and glyph\n"
-                       "block with offset and length, height, codes, bytes used against the block; for a\n"
-                       "proportional variant T against A as the size meter has them) and the string area (slots,\n"
-                       "text bytes against slot lengths, the longest strings), and flags ranges that overlap or\n"
-                       "run past the end of the image. -o writes the map as a PNG picture.");
-    c.spec.options = {{QStringLiteral("output"), QLatin1Char('o'), true, QStringLiteral("map.png"),
-                       QStringLiteral("write the picture of the map (a new file)")},
-                      kSurveyJson,
-                      kSurveyOffset,
-                      kSurveyStart,
-                      kSurveyEnd,
-                      kSurveyTable};
-    c.spec.minPositional = c.spec.maxPositional = 1;
+    c.spec = mapSpec();
     c.needsGui = true;
     c.run = [](const cli::ParsedArgs& args) {
         const std::optional<TranslationTable> table = surveyTable(args);
@@ -156,27 +116,7 @@ Command mapCommand()
 Command diffCommand()
 {
     Command c;
-    c.spec.name = QStringLiteral("diff");
-    c.spec.synopsis =
-        QStringLiteral("A.bin B.bin [--json] [--png DIR] [--offset N] [--table T.tra] [--start N --end N]");
-    c.spec.summary = QStringLiteral("what changed between two images: glyphs, strings, other bytes");
-    c.spec.description =
-        QStringLiteral("For every variant both images have, the codes whose glyph, width or presence changed;\n"
-                       "fonts and variants only in one; the string slots whose bytes changed, old and new text;\n"
-                       "every other changed byte range (changes closer than 16 bytes merged), counted. --png DIR\n"
-                       "writes a sheet of each changed variant's glyphs, old beside new.\n"
-                       "Exit status: 0 identical, 1 different, 2 trouble.");
-    c.spec.options = {kSurveyJson,
-                      {QStringLiteral("png"),
-                       {},
-                       true,
-                       QStringLiteral("DIR"),
-                       QStringLiteral("write a PNG sheet of the changed glyphs per changed variant")},
-                      kSurveyOffset,
-                      kSurveyTable,
-                      kSurveyStart,
-                      kSurveyEnd};
-    c.spec.minPositional = c.spec.maxPositional = 2;
+    c.spec = diffSpec();
     c.needsGui = true;
     // As diff and cmp: trouble is 2, which leaves 1 for "they differ".
     c.runStatus = [](const cli::ParsedArgs& args) {

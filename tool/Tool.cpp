@@ -5,19 +5,15 @@
 
 namespace orvane::tool {
 
-const std::vector<Command>& allCommands()
+std::vector<Command> coreCommands()
 {
-    static const std::vector<Command> commands = {
-        fontsCommand(),         exportFontCommand(), importFontCommand(), exportStringsCommand(),
-        importStringsCommand(), srecCommand(),       verifyCommand(),     exportTableCommand(),
-        sampleCommand(),        mapCommand(),        diffCommand(),
-    };
-    return commands;
+    return {fontsCommand(),         exportFontCommand(), importFontCommand(), exportStringsCommand(),
+            importStringsCommand(), srecCommand(),       verifyCommand(),     exportTableCommand()};
 }
 
-const Command* findCommand(const QString& name)
+const Command* findCommand(const std::vector<Command>& commands, const QString& name)
 {
-    for (const Command& c : allCommands())
+    for (const Command& c : commands)
         if (c.spec.name == name)
             return &c;
     return nullptr;
@@ -25,14 +21,14 @@ const Command* findCommand(const QString& name)
 
 namespace {
 
-QString toolUsage()
+QString toolUsage(const std::vector<Command>& commands)
 {
     QString text = QStringLiteral("usage: orvane-tool COMMAND [ARGUMENTS] [OPTIONS]\n"
                                   "       orvane-tool COMMAND --help\n"
                                   "       orvane-tool --version\n\n"
                                   "The font and string work of the Orvane editor from the command line.\n\n"
                                   "commands:\n");
-    for (const Command& c : allCommands())
+    for (const Command& c : commands)
         text += QStringLiteral("  ") + c.spec.name.leftJustified(16) + c.spec.summary + QLatin1Char('\n');
     text += QStringLiteral("\nExit status: 0 done, 1 refused or failed (nothing written), 2 bad usage.\n");
     return text;
@@ -42,10 +38,10 @@ QString toolUsage()
 
 namespace {
 
-int runCommand(const QStringList& args)
+int runCommand(const std::vector<Command>& commands, const QStringList& args)
 {
     if (args.isEmpty()) {
-        printErr(QStringLiteral("orvane-tool: no command given\n") + toolUsage());
+        printErr(QStringLiteral("orvane-tool: no command given\n") + toolUsage(commands));
         return cli::kExitUsage;
     }
     const QString& name = args.first();
@@ -55,17 +51,17 @@ int runCommand(const QStringList& args)
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         if (args.size() > 1) {
-            if (const Command* c = findCommand(args.at(1))) {
+            if (const Command* c = findCommand(commands, args.at(1))) {
                 printOut(cli::helpText(c->spec));
                 return cli::kExitOk;
             }
         }
-        printOut(toolUsage());
+        printOut(toolUsage(commands));
         return cli::kExitOk;
     }
-    const Command* command = findCommand(name);
+    const Command* command = findCommand(commands, name);
     if (!command) {
-        printErr(QStringLiteral("orvane-tool: unknown command '%1'\n").arg(escapedText(name)) + toolUsage());
+        printErr(QStringLiteral("orvane-tool: unknown command '%1'\n").arg(escapedText(name)) + toolUsage(commands));
         return cli::kExitUsage;
     }
     try {
@@ -98,9 +94,9 @@ int runCommand(const QStringList& args)
 
 } // namespace
 
-int runTool(const QStringList& args)
+int runTool(const std::vector<Command>& commands, const QStringList& args)
 {
-    const int status = runCommand(args);
+    const int status = runCommand(commands, args);
     if (status != cli::kExitOk)
         return status;
     // A result that did not reach standard output is a failure too.

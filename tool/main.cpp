@@ -1,10 +1,24 @@
+// Two programs are built from this file. orvane-tool runs the commands that
+// need Qt Core alone, so that they start without loading Qt Gui and all it
+// pulls in; `sample`, `map` and `diff` draw text or pictures, and for them it
+// starts orvane-tool-pictures in its place (ORVANE_TOOL_PICTURES), which has
+// every command.
+#include "base/FileAccess.h"
 #include "tool/Commands.h"
+#include "tool/Output.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
+#endif
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +32,39 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
     if (qtHandler)
         qtHandler(type, context, message);
 }
+
+#ifndef ORVANE_TOOL_PICTURES
+// orvane-tool-pictures where it is installed beside this program, or in the
+// same folder (the build tree). Found from this program's own place only.
+QString picturesProgram()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& candidate :
+         {dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR), dir + QStringLiteral("/orvane-tool-pictures")}) {
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    }
+    return dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR);
+}
+
+// A command of orvane-tool-pictures: its arguments are checked here, then the
+// whole command line goes to that program, whose exit status becomes ours.
+orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int trouble)
+{
+    orvane::tool::Command c;
+    c.spec = std::move(spec);
+    c.runStatus = [argv, trouble](const orvane::cli::ParsedArgs&) {
+        const QString program = picturesProgram();
+        const QByteArray path = QFile::encodeName(program);
+        std::fflush(stdout);
+        ::execv(path.constData(), argv);
+        orvane::tool::printErr(
+            QStringLiteral("orvane-tool: cannot start %1: %2\n").arg(program, orvane::systemErrorText(errno)));
+        return trouble;
+    };
+    return c;
+}
+#endif
 
 } // namespace
 
@@ -33,8 +80,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
 
-    // Only the sample draws text; it never shows a window, so the offscreen
-    // platform serves wherever no other one was asked for.
+#ifdef ORVANE_TOOL_PICTURES
+    // Drawing never shows a window, so the offscreen platform serves wherever
+    // no other one was asked for.
     const orvane::tool::Command* command = args.isEmpty() ? nullptr : orvane::tool::findCommand(args.first());
     std::unique_ptr<QCoreApplication> app;
     if (command && command->needsGui) {
@@ -45,4 +93,13 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     return orvane::tool::runTool(args);
+#else
+    QCoreApplication app(argc, argv);
+    std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
+    commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused));
+    commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused));
+    // diff's trouble is 2: 1 says the images differ.
+    commands.push_back(handedOver(orvane::tool::diffSpec(), argv, orvane::cli::kExitUsage));
+    return orvane::tool::runTool(commands, args);
+#endif
 }

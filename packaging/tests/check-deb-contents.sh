@@ -2,7 +2,8 @@
 # Unpacks the .deb into a scratch root: it holds the editor, its menu entry,
 # metainfo, icons, manual pages, completion, copyright and changelog under /usr and nothing of the build (tests, benchmarks,
 # helpers); the installed programs find every library in the system's folders
-# (no run path); the installed orvane-tool answers --help when the build has it.
+# (no run path); the installed orvane-tool answers --help when the build has it
+# and hands `sample` over to orvane-tool-pictures in libexec.
 # Usage: check-deb-contents.sh <dir with the .deb> <scratch root> <application id> <expect orvane-tool 0|1>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -34,10 +35,10 @@ dpkg-deb -c "$deb" | awk '{ print $2, $6 }' | while read -r owner path; do
         *) fail "the package installs $path outside /usr" ;;
     esac
 done
-programs=$(ls "$root/usr/bin")
+programs="$(ls "$root/usr/bin") ../libexec/orvane/orvane-tool-pictures"
 for p in $programs; do
     case "$p" in
-        orvane | orvane-tool) ;;
+        orvane | orvane-tool | ../libexec/orvane/orvane-tool-pictures) ;;
         *) fail "the package installs an unexpected program /usr/bin/$p" ;;
     esac
     if readelf -d "$root/usr/bin/$p" | grep -E 'R(UN)?PATH'; then
@@ -51,6 +52,10 @@ if [ "$expect_tool" = 1 ]; then
     [ -x "$root/usr/bin/orvane-tool" ] || fail "the package has no /usr/bin/orvane-tool"
     help=$("$root/usr/bin/orvane-tool" --help 2>&1) || fail "orvane-tool --help failed: $help"
     [ -n "$help" ] || fail "orvane-tool --help printed nothing"
+    # The commands that draw run in the program in libexec, found from the
+    # installed orvane-tool's own place.
+    out=$("$root/usr/bin/orvane-tool" sample "$root/sample" 2>&1) || fail "orvane-tool sample failed: $out"
+    [ -f "$root/sample/S10XEVL1.BIN" ] || fail "orvane-tool sample wrote no image"
 else
     [ ! -e "$root/usr/bin/orvane-tool" ] || fail "orvane-tool is packaged but the build has no such target"
 fi

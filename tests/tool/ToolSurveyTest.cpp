@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +38,34 @@ struct ToolSurvey : ::testing::Test {
         return writeFile(dir, QStringLiteral("changed.bin"), bytes);
     }
 };
+
+// orvane-tool starts without Qt Gui; the commands that draw run in
+// orvane-tool-pictures, found beside it, and without that program they say so.
+TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
+{
+    const QString readelf = peer(QStringLiteral("readelf"));
+    ASSERT_FALSE(readelf.isEmpty());
+    const auto needed = [&](const QString& program) {
+        const ProcessResult r = runProgram(readelf, {QStringLiteral("-d"), program});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.out;
+    };
+    EXPECT_FALSE(needed(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool")).contains("libQt6Gui"));
+    EXPECT_TRUE(needed(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool-pictures")).contains("libQt6Gui"));
+
+    const ProcessResult drawn = runTool({QStringLiteral("map"), image, QStringLiteral("-o"), dir.filePath("m.png")});
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err.toStdString();
+    EXPECT_FALSE(QImage(dir.filePath("m.png")).isNull());
+
+    const QString alone = dir.filePath(QStringLiteral("orvane-tool"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), alone));
+    const ProcessResult lost = runProgram(alone, {QStringLiteral("map"), image});
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_TRUE(lost.err.contains("cannot start")) << lost.err.toStdString();
+    EXPECT_EQ(runProgram(alone, {QStringLiteral("diff"), image, image}).exitCode, 2); // trouble, not "identical"
+    // What needs no drawing still runs there.
+    EXPECT_EQ(runProgram(alone, {QStringLiteral("fonts"), image}).exitCode, 0);
+}
 
 TEST_F(ToolSurvey, DiffExitsLikeCmp)
 {
