@@ -6,6 +6,7 @@
 #include "widgets/FileDrop.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,24 +20,16 @@ namespace {
 
 constexpr int kDefaultFontTableOffset = 0x3CB5AC;
 
-QFont windowFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    return f;
-}
-
 // Labels and check boxes size themselves to their text, as the designer's
 // auto-sized labels did: the Linux fonts are wider than the Windows ones the
 // pixel sizes were made for.
-void place(QWidget* w, const char* name, int left, int top, int width, int height)
+void placeFitted(QWidget* w, const char* name, int left, int top, int width, int height)
 {
-    w->setObjectName(QString::fromLatin1(name));
     const bool autoSize =
         (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
     if (autoSize)
         width = std::max(width, w->sizeHint().width());
-    w->setGeometry(left, top, width, height);
+    place(w, name, left, top, width, height);
 }
 
 } // namespace
@@ -71,7 +64,7 @@ TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
 void TOrvaneFontEditorMain::createControls()
 {
     setObjectName(QStringLiteral("OrvaneFontEditorMain"));
-    setFont(windowFont());
+    setFont(designerFont());
     resize(443, 502);
     move(265, 105);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -91,10 +84,10 @@ void TOrvaneFontEditorMain::createControls()
 void TOrvaneFontEditorMain::createImageControls()
 {
     imageLabel = new QLabel(tr("Файл с прошивкой:"), this);
-    place(imageLabel, "Label4", 16, 4, 100, 13);
+    placeFitted(imageLabel, "Label4", 16, 4, 100, 13);
 
     imageField = new FilenameEdit(this);
-    place(imageField, "FilenameEdit1", 8, 19, 425, 21);
+    placeFitted(imageField, "FilenameEdit1", 8, 19, 425, 21);
     imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
 }
@@ -103,38 +96,38 @@ void TOrvaneFontEditorMain::createImageControls()
 void TOrvaneFontEditorMain::createFontControls()
 {
     fontListLabel = new QLabel(tr("Список шрифтов"), this);
-    place(fontListLabel, "Label1", 16, 48, 85, 13);
+    placeFitted(fontListLabel, "Label1", 16, 48, 85, 13);
 
     fontList = new QComboBox(this);
-    place(fontList, "ComboBox1", 8, 64, 297, 21);
+    placeFitted(fontList, "ComboBox1", 8, 64, 297, 21);
     fontList->setEnabled(false);
 
     offsetLabel = new QLabel(tr("Смещение блока шрифтов"), this);
     offsetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     offsetLabel->setWordWrap(true);
-    place(offsetLabel, "Label3", 312, 64, 121, 30);
+    placeFitted(offsetLabel, "Label3", 312, 64, 121, 30);
 
     seFontTableOffset = new HexSpinBox(this);
-    place(seFontTableOffset, "seFontTableOffset", 328, 96, 97, 21);
+    placeFitted(seFontTableOffset, "seFontTableOffset", 328, 96, 97, 21);
     seFontTableOffset->setAlignment(Qt::AlignCenter);
     seFontTableOffset->setValue(kDefaultFontTableOffset);
 
     variantListLabel = new QLabel(tr("Доступные варианты"), this);
     // Moved 8 pixels left so that the wider text ends before the variant list.
-    place(variantListLabel, "Label2", 8, 104, 109, 13);
+    placeFitted(variantListLabel, "Label2", 8, 104, 109, 13);
 
     variantList = new QComboBox(this);
-    place(variantList, "cbFontVariants", 136, 98, 65, 21);
+    placeFitted(variantList, "cbFontVariants", 136, 98, 65, 21);
 
     readVariantButton = new QPushButton(tr("Прочесть"), this);
-    place(readVariantButton, "Button1", 208, 94, 89, 25);
+    placeFitted(readVariantButton, "Button1", 208, 94, 89, 25);
     readVariantButton->setEnabled(false);
 
     readFontsButton = new QPushButton(tr("Прочесть шрифты"), this);
-    place(readFontsButton, "Button3", 320, 120, 113, 25);
+    placeFitted(readFontsButton, "Button3", 320, 120, 113, 25);
 
     cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
-    place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
+    placeFitted(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
     cbUpdateFirmwareFile->setChecked(true);
 }
 
@@ -144,7 +137,7 @@ void TOrvaneFontEditorMain::createGrid()
     characters->setObjectName(QStringLiteral("dxMemData1"));
 
     grid = new QTableView(this);
-    place(grid, "DBGridPro1", 8, 160, 305, 337);
+    placeFitted(grid, "DBGridPro1", 8, 160, 305, 337);
     grid->setModel(characters);
     applyGridLook(grid, 2);
     grid->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(grid));
@@ -157,16 +150,16 @@ void TOrvaneFontEditorMain::createGrid()
 void TOrvaneFontEditorMain::createCommandButtons()
 {
     writeButton = new SpeedButton(this);
-    place(writeButton, "Button2", 328, 176, 105, 65);
+    placeFitted(writeButton, "Button2", 328, 176, 105, 65);
     writeButton->setCaption(tr("Создать SREC-файл"));
     writeButton->setEnabled(false);
 
     stringEditorButton = new SpeedButton(this);
-    place(stringEditorButton, "RxSpeedButton1", 328, 248, 105, 33);
+    placeFitted(stringEditorButton, "RxSpeedButton1", 328, 248, 105, 33);
     stringEditorButton->setCaption(tr("Редактор строк"));
 
     exitButton = new QPushButton(tr("Выход"), this);
-    place(exitButton, "Button4", 328, 472, 105, 25);
+    placeFitted(exitButton, "Button4", 328, 472, 105, 25);
 }
 
 // The grid's pop-up menu and the S-record file dialog.
@@ -290,20 +283,29 @@ bool TOrvaneFontEditorMain::FormCloseQuery()
 {
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return false;
-    static const char* const questions[] = {
-        QT_TR_NOOP("Эта операция, скорее всего, завершит работу программы. Продолжить?"),
+    if (!askInsistently(tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
+        return false;
+    showNotice(this, tr("Ну и пожалуйста, я в следующий раз сама не запущусь"), tr("Ошибка"), MsgIcon::Error);
+    return true;
+}
+
+bool TOrvaneFontEditorMain::askInsistently(const QString& question)
+{
+    static const char* const again[] = {
         QT_TR_NOOP("Точно?"),
         QT_TR_NOOP("А если еще раз подумать?"),
         QT_TR_NOOP("Ну все-же? А то мало-ли что..."),
         QT_TR_NOOP("Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?"),
     };
-    for (const char* q : questions)
+    if (!askQuestion(this, question))
+        return false;
+    for (const char* q : again)
         if (!askQuestion(this, tr(q)))
             return false;
-    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"),
-               tr("Сообщение"), MsgIcon::Information);
-    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), tr("Сообщение"), MsgIcon::Information);
-    showNotice(this, tr("Ну и пожалуйста, я в следующий раз сама не запущусь"), tr("Ошибка"), MsgIcon::Error);
+    const QString caption = tr("Сообщение");
+    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"), caption,
+               MsgIcon::Information);
+    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), caption, MsgIcon::Information);
     return true;
 }
 

@@ -136,6 +136,9 @@ public slots:
     // Closing.
     void Button4Click();
     bool FormCloseQuery();
+    // Asks `question`, then four times again whether the user is sure, and
+    // when every answer was yes says twice what it thinks of that.
+    bool askInsistently(const QString& question);
     void FormClose();
     void dxMemData1AfterPost();
     // Editing aids.

@@ -87,21 +87,9 @@ void TOrvaneFontEditorMain::PopupMenu1Popup()
 
 void TOrvaneFontEditorMain::N1Click()
 {
-    static const char* const questions[] = {
-        QT_TR_NOOP("Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?"),
-        QT_TR_NOOP("Точно?"),
-        QT_TR_NOOP("А если еще раз подумать?"),
-        QT_TR_NOOP("Ну все-же? А то мало-ли что..."),
-        QT_TR_NOOP("Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?"),
-    };
-    for (const char* q : questions)
-        if (!askQuestion(this, tr(q)))
-            return;
-
-    const QString message = tr("Сообщение");
-    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"), message,
-               MsgIcon::Information);
-    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), message, MsgIcon::Information);
+    if (!askInsistently(
+            tr("Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?")))
+        return;
     showNotice(this, tr("Ладно, уломал. Поехали..."), errorCaption(), MsgIcon::Error);
 
     try {

@@ -75,16 +75,11 @@ struct FontLayout {
     std::vector<Patch> patches() const;
 };
 
-// `pictures` packs the rows that hold a picture of their own; without it a
-// row with a picture throws std::logic_error (the tool's rows never hold one).
+// `pictures` packs the rows that hold a picture of their own (the windows'
+// rows, through Qt Gui); without it a row with a picture throws
+// std::logic_error (the tool's rows never hold one).
 FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                      OwnPictureGlyph pictures);
-// The same with the pictures decoded by Qt Gui, as the windows hold them.
-inline FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header,
-                             const std::vector<CharRecord>& rows)
-{
-    return layoutFont(entry, header, rows, ownPictureGlyph);
-}
+                      OwnPictureGlyph pictures = ownPictureGlyph);
 
 // The size check's numbers alone, without packing anything: what layoutFont
 // compares before it lays out a proportional variant. Cheap enough to run on

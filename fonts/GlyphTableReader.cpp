@@ -1,7 +1,8 @@
 #include "fonts/GlyphTableReader.h"
 
-#include "fonts/GlyphPacking.h"
-#include "fonts/StoredPicture.h"
+#include "fonts/GlyphBands.h"
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -29,50 +30,6 @@ CharTableEntry recordAt(Bytes table, std::uint32_t c)
     return CharTableEntry::fromBytes(table, at);
 }
 
-template <typename Sink> void fixedRows(const GlyphTableHeader& header, Bytes block, Sink&& sink)
-{
-    const int w = header.Width();
-    const int h = header.Height();
-    const std::size_t s = GlyphBytes(w, h);
-    for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
-        CharRecord r;
-        r.Index = static_cast<std::int32_t>(c);
-        r.Fixed = true;
-        r.CharPresent = 1;
-        r.CharWidth = w;
-        r.CharHeight = h;
-        r.CharCode = codeText(r.Index);
-        const std::size_t o = static_cast<std::size_t>(c) * s; // at most 65535 * 8160: fits
-        r.Offset = static_cast<std::int32_t>(o);
-        r.Glyph = glyphBytes(GlyphSlice(block, o, w, h));
-        r.GlyphWidth = w;
-        sink(std::move(r));
-    }
-}
-
-template <typename Sink>
-void proportionalRows(const GlyphTableHeader& header, Bytes table, Bytes block, Sink&& sink,
-                      RowsWanted wanted = RowsWanted::Every)
-{
-    const int h = header.Height();
-    for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
-        const CharTableEntry e = recordAt(table, c);
-        if (wanted == RowsWanted::Drawn && (e.Present == 0 || e.Width == 0))
-            continue;
-        CharRecord r;
-        r.Index = static_cast<std::int32_t>(c);
-        r.Fixed = false;
-        r.CharPresent = e.Present;
-        r.CharWidth = e.Width;
-        r.CharHeight = h;
-        r.CharCode = codeText(r.Index);
-        r.Offset = e.Offset;
-        r.Glyph = glyphBytes(GlyphSlice(block, e.Offset, e.Width, h));
-        r.GlyphWidth = e.Width;
-        sink(std::move(r));
-    }
-}
-
 } // namespace
 
 std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int height)
@@ -93,22 +50,51 @@ std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int he
 
 std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block, RowsWanted wanted)
 {
+    const int w = header.Width();
+    const int h = header.Height();
     std::vector<CharRecord> rows;
-    if (wanted == RowsWanted::Drawn && header.Width() == 0)
+    if (wanted == RowsWanted::Drawn && w == 0)
         return rows;
     rows.reserve(header.CharCount());
-    fixedRows(header, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); });
+    const std::size_t s = GlyphBytes(w, h);
+    for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
+        CharRecord& r = rows.emplace_back();
+        r.Index = static_cast<std::int32_t>(c);
+        r.Fixed = true;
+        r.CharPresent = 1;
+        r.CharWidth = w;
+        r.CharHeight = h;
+        r.CharCode = codeText(r.Index);
+        const std::size_t o = static_cast<std::size_t>(c) * s; // at most 65535 * 8160: fits
+        r.Offset = static_cast<std::int32_t>(o);
+        r.Glyph = glyphBytes(GlyphSlice(block, o, w, h));
+        r.GlyphWidth = w;
+    }
     return rows;
 }
 
 std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, Bytes charTable, Bytes block,
                                               RowsWanted wanted)
 {
+    const int h = header.Height();
     std::vector<CharRecord> rows;
     if (wanted == RowsWanted::Every)
         rows.reserve(header.CharCount());
-    proportionalRows(
-        header, charTable, block, [&rows](CharRecord&& r) { rows.push_back(std::move(r)); }, wanted);
+    for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
+        const CharTableEntry e = recordAt(charTable, c);
+        if (wanted == RowsWanted::Drawn && (e.Present == 0 || e.Width == 0))
+            continue;
+        CharRecord& r = rows.emplace_back();
+        r.Index = static_cast<std::int32_t>(c);
+        r.Fixed = false;
+        r.CharPresent = e.Present;
+        r.CharWidth = e.Width;
+        r.CharHeight = h;
+        r.CharCode = codeText(r.Index);
+        r.Offset = e.Offset;
+        r.Glyph = glyphBytes(GlyphSlice(block, e.Offset, e.Width, h));
+        r.GlyphWidth = e.Width;
+    }
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/FileDrop.h"
 #include "widgets/MessageService.h"
 #include "widgets/SvgIcon.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFileDialog>
 #include <QFontDialog>
@@ -68,19 +69,6 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* picture,
     return b;
 }
 
-QFont dialogFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    return f;
-}
-
-void place(QWidget* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
 {
     auto* l = new QLabel(text, parent);
@@ -141,7 +129,7 @@ TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolE
     // The render font normally comes from the font editor window; settings
     // made without one draw in the dialog's own font.
     if (!settings_.RenderFont)
-        settings_.RenderFont = dialogFont();
+        settings_.RenderFont = designerFont();
     createControls();
     SimbolWidth = 0;
     Loading = false;
@@ -159,7 +147,7 @@ TSimbolEditorDlg::~TSimbolEditorDlg() = default;
 void TSimbolEditorDlg::createControls()
 {
     setObjectName(QStringLiteral("SimbolEditorDlg"));
-    setFont(dialogFont());
+    setFont(designerFont());
     setFixedSize(274, 270);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -13,6 +13,7 @@
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 #include "widgets/StatusLine.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,19 +27,6 @@ namespace {
 
 constexpr int kDefaultStart = 0x227670;
 constexpr int kDefaultEnd = 0x229A30;
-
-QFont windowFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    return f;
-}
-
-void place(QWidget* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-}
 
 void showTableLoadError(QWidget* parent)
 {
@@ -101,7 +89,7 @@ TStringEditorForm::~TStringEditorForm() = default;
 void TStringEditorForm::createControls()
 {
     setObjectName(QStringLiteral("StringEditorForm"));
-    setFont(windowFont());
+    setFont(designerFont());
     resize(555, 497);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

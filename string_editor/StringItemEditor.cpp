@@ -7,6 +7,7 @@
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
 #include "widgets/SvgIcon.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -124,11 +125,6 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-
-    auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(left, top, width, height);
-    };
 
     textBox = new LimitedTextEdit(this);
     place(textBox, "RichEdit1", 8, 8, 266, 36);

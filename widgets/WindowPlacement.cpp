@@ -1,11 +1,25 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace orvane {
+
+QFont designerFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    return f;
+}
+
+void place(QWidget* w, const char* name, int left, int top, int width, int height)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(left, top, width, height);
+}
 
 AnchoredWindow::AnchoredWindow(QWidget* window) : QObject(window), window_(window), designed_(window->size())
 {

@@ -8,9 +8,15 @@
 #include <optional>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace orvane {
+
+// The font the windows' pixel places were designed for: MS Sans Serif, 11 px.
+QFont designerFont();
+// Gives a control its designer's name as objectName and its designed place.
+void place(QWidget* w, const char* name, int left, int top, int width, int height);
 
 // The edges of its window a control keeps its distance to when the window is
 // resized. A control held by both left and right (or top and bottom) stretches.

@@ -16,29 +16,16 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr std::uint32_t kDirectory = kTwoFontDirectory;
-// Font 0 "Prop": proportional, height 8, widths 3 4 2 5. Font 1 "Fixed":
-// width 5, height 8, codes 0-3. Every glyph byte differs, so that a picture
-// that moved or changed shows.
-constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
-const std::vector<TableSpec> kPropRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
-constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
-
+// The two fonts with every glyph byte different, so that a picture that moved
+// or changed shows.
 QByteArray fixtureImage()
 {
-    FontImageBuilder img(0x600, '\0');
-    img.emptyDirectory(kDirectory);
-    img.slot(kDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
-    img.slot(kDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});
     QByteArray prop, fixed;
     for (int i = 0; i < 22; ++i)
         prop.append(static_cast<char>(0x11 * (i % 15) + 0x0F));
     for (int i = 0; i < 20; ++i)
         fixed.append(static_cast<char>(0x37 * (i + 1)));
-    img.header(kPropHeader, {0, 8, 3, kPropTable, kPropBlock}).table(kPropTable, kPropRecords);
-    img.put(kPropBlock, prop);
-    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, fixed);
-    return img.bytes();
+    return twoFontImage(prop, fixed);
 }
 
 // A font with raw phone codes (no charset): one glyph for code 2, 5 wide and

@@ -23,25 +23,7 @@ using namespace orvane::test;
 
 namespace {
 
-constexpr std::uint32_t kDirectory = kTwoFontDirectory;
-// Font 0 "Prop": proportional, height 8, widths 3 4 2 5 laid from 8 without
-// gaps, the last code kept: T = 14, A = 22.
-constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
-const std::vector<TableSpec> kPropRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
-// Font 1 "Fixed": width 5, height 8, codes 0-3.
-constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
-
-QByteArray fixtureImage()
-{
-    FontImageBuilder img(0x600, '\0');
-    img.emptyDirectory(kDirectory);
-    img.slot(kDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
-    img.slot(kDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});
-    img.header(kPropHeader, {0, 8, 3, kPropTable, kPropBlock}).table(kPropTable, kPropRecords);
-    img.put(kPropBlock, QByteArray(22, '\x5A'));
-    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, QByteArray(20, '\x3C'));
-    return img.bytes();
-}
+QByteArray fixtureImage() { return twoFontImage(QByteArray(22, '\x5A'), QByteArray(20, '\x3C')); }
 
 QImage widePicture(int width)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Unit1.h"
+#include "fonts/FontImageBuilder.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace orvane::test {
 
@@ -17,6 +19,25 @@ namespace orvane::test {
 // fonts of four codes each, "Prop" (proportional) and "Fixed"; each test file
 // makes the image its cases need.
 inline constexpr std::uint32_t kTwoFontDirectory = 0x100;
+
+// That image, with the glyph bytes given. Font 0 "Prop": proportional, height
+// 8, widths 3 4 2 5 laid from 8 without gaps, the last code kept (T = 14,
+// A = 22; its block takes 22 bytes). Font 1 "Fixed": width 5, height 8, codes
+// 0-3 (20 bytes).
+inline QByteArray twoFontImage(const QByteArray& propGlyphs, const QByteArray& fixedGlyphs)
+{
+    constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
+    constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
+    const std::vector<TableSpec> propRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
+    FontImageBuilder img(0x600, '\0');
+    img.emptyDirectory(kTwoFontDirectory);
+    img.slot(kTwoFontDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
+    img.slot(kTwoFontDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});
+    img.header(kPropHeader, {0, 8, 3, kPropTable, kPropBlock}).table(kPropTable, propRecords);
+    img.put(kPropBlock, propGlyphs);
+    img.header(kFixedHeader, {5, 8, 3, 0, kFixedBlock}).put(kFixedBlock, fixedGlyphs);
+    return img.bytes();
+}
 
 class TwoFontWindow : public ::testing::Test {
 protected:
