@@ -12,11 +12,12 @@ set(levels
     "image"
     "fonts,strings"
     "interchange,sample,survey"
+    "operations"
     "widgets"
     "glyph_editor,string_editor,survey_window"
     "app,tool")
 # Below this level format code may use Qt Core and Gui only.
-set(first_widget_level 5)
+set(first_widget_level 6)
 
 set(n 0)
 foreach(group IN LISTS levels)
