@@ -194,6 +194,8 @@ private:
     void connectGridKeys();
     void fitRowsToZoom();
     WindowSettingsValues windowSettings() const;
+    // A write refused before anything was written, in its box and the status line.
+    void showWriteRefusal(const QString& text, bool tooLarge);
 };
 
 } // namespace orvane

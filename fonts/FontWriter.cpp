@@ -83,7 +83,7 @@ MutableBytes writable(QByteArray& a)
 // The numbers of the variant as read, every row's code checked against it,
 // and the block made blank. False (and `out` refused) when a code is outside.
 bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader& header,
-                 const std::vector<CharRecord>& rows)
+                 const std::vector<CharRecord>& rows, bool pack)
 {
     out.fixed = header.isFixed();
     out.charCount = static_cast<std::int32_t>(header.CharCount());
@@ -97,7 +97,8 @@ bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader
             return false;
         }
     }
-    out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
+    if (pack)
+        out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
     return true;
 }
 
@@ -105,7 +106,7 @@ bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader
 // glyph goes to its own code's place; a skipped row leaves its place blank
 // instead of moving every later glyph down by one.
 FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                    OwnPictureGlyph pictures)
+                    OwnPictureGlyph pictures, bool pack)
 {
     const MutableBytes block = writable(out.block);
     const int w = header.Width();
@@ -120,7 +121,8 @@ FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::v
             out.glyphLength = size;
             return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
         }
-        packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        if (pack)
+            packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
         ++out.glyphsWritten;
     }
     return out;
@@ -196,10 +198,11 @@ FontLayoutStatus placeProblem(const FontLayout& out, std::int64_t o, std::int64_
 
 // The kept character stays where it was read; every other glyph is laid from
 // block offset 8 in list order, with a fresh character table.
-FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, OwnPictureGlyph pictures)
+FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, OwnPictureGlyph pictures, bool pack)
 {
     const MutableBytes block = writable(out.block);
-    out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
+    if (pack)
+        out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
     const MutableBytes table = writable(out.charTable);
     const std::int64_t bands = out.paddedHeight / 8;
     std::int64_t p = 8;
@@ -221,9 +224,11 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, 
             if (problem != FontLayoutStatus::Ok)
                 return refuse(out, problem, row.Index);
         }
-        CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
-            table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
-        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        if (pack) {
+            CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
+                table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
+            packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        }
         ++out.glyphsWritten;
         // The write position moves past the kept glyph's size as well, although
         // that glyph went to its own place.
@@ -232,23 +237,38 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, 
     return out;
 }
 
-} // namespace
-
-FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                      OwnPictureGlyph pictures)
+// One walk for the write and for its check, so that the check's verdict is
+// the write's by construction: `pack` only decides whether bytes are made.
+FontLayout layOut(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                  OwnPictureGlyph pictures, bool pack)
 {
     FontLayout out;
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0) {
         out.status = FontLayoutStatus::NoVariant;
         return out;
     }
-    if (!startLayout(out, entry, header, rows))
+    if (!startLayout(out, entry, header, rows, pack))
         return out;
     if (out.fixed)
-        return layFixed(std::move(out), header, rows, pictures);
+        return layFixed(std::move(out), header, rows, pictures, pack);
     if (!proportionalFits(out, entry, header, rows))
         return out;
-    return layProportional(std::move(out), rows, pictures);
+    return layProportional(std::move(out), rows, pictures, pack);
+}
+
+} // namespace
+
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                      OwnPictureGlyph pictures)
+{
+    FontLayout out = layOut(entry, header, rows, pictures, true);
+    out.packed = out.ok();
+    return out;
+}
+
+FontLayout checkFontLayout(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+{
+    return layOut(entry, header, rows, nullptr, false);
 }
 
 FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
@@ -299,7 +319,7 @@ QString FontSize::keptNote() const
 std::vector<Patch> FontLayout::patches() const
 {
     std::vector<Patch> list;
-    if (!ok())
+    if (!ok() || !packed)
         return list;
     if (!fixed)
         list.push_back({charTableOffset, charTable});

@@ -52,6 +52,7 @@ struct FontLayout {
     std::int32_t keptOffset = 0;
     std::int32_t keptWidth = 0;
     std::int32_t glyphsWritten = 0;
+    bool packed = false; // the bytes below were made (layoutFont), not only checked
 
     std::uint32_t charTableOffset = 0;
     std::uint32_t bitmapOffset = 0;
@@ -80,6 +81,10 @@ struct FontLayout {
 // std::logic_error (the tool's rows never hold one).
 FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
                       OwnPictureGlyph pictures = ownPictureGlyph);
+// The same walk with nothing packed: the status and numbers layoutFont would
+// reach for these rows, with no character table and no block (patches() is
+// empty). Pictures are never looked at, so it is cheap enough for every post.
+FontLayout checkFontLayout(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
 
 // The size check's numbers alone, without packing anything: what layoutFont
 // compares before it lays out a proportional variant. Cheap enough to run on

@@ -2,16 +2,16 @@
 #include "fonts/CharRecord.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontRecords.h"
-#include "fonts/FontWriter.h"
 #include "fonts/GlyphBands.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/VariantReading.h"
-#include "image/FlashOutput.h"
 #include "interchange/Bdf.h"
 #include "interchange/FontEncoding.h"
 #include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
 #include "interchange/GlyphFit.h"
+#include "operations/ReadVariant.h"
+#include "operations/WriteFont.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
@@ -46,34 +46,12 @@ QString imageFailure(const FirmwareImage& file, const ImageStatus& status)
              status.file.text);
 }
 
-FirmwareImage openImage(const QString& path)
-{
-    FirmwareImage file(path);
-    const ImageStatus opened = file.open();
-    if (!opened.ok())
-        throw Refusal(imageFailure(file, opened));
-    return file;
-}
-
 QByteArray readImage(FirmwareImage& file, std::uint64_t offset, std::uint64_t size)
 {
     ImageBytes read = file.read(offset, size);
     if (!read.status.ok())
         throw Refusal(imageFailure(file, read.status));
     return std::move(read.bytes);
-}
-
-std::vector<FoundFont> readDirectory(FirmwareImage& file, std::uint32_t offset)
-{
-    if (static_cast<std::uint64_t>(offset) >= static_cast<std::uint64_t>(file.size()))
-        throw Refusal(QStringLiteral("image %1 is %2 bytes long: no font directory at %3")
-                          .arg(file.path())
-                          .arg(file.size())
-                          .arg(hex(offset)));
-    DirectoryRead read = ReadFontDirectory(file, offset);
-    if (!read.status.ok())
-        throw Refusal(imageFailure(file, read.status));
-    return std::move(read.fonts);
 }
 
 struct VariantInfo {
@@ -154,43 +132,11 @@ struct LoadedVariant {
     FirmwareImage image; // what was read, for the write to check
 };
 
-// A fixed-width variant read only up to the last glyph that starts inside its
-// block: the glyphs after it hold no byte of the block. How many are left out
-// goes to `leftOut`.
-GlyphTableHeader headerInsideBlock(const GlyphTableHeader& header, const FontEntry& entry, int& leftOut)
-{
-    leftOut = 0;
-    const std::uint64_t size = GlyphBytes(header.Width(), header.Height());
-    if (!header.isFixed() || size == 0 || entry.DataSize() == 0)
-        return header;
-    const std::uint64_t lastInside = (entry.DataSize() - 1) / size;
-    if (lastInside >= header.LastCode())
-        return header;
-    leftOut = static_cast<int>(header.LastCode() - lastInside);
-    GlyphTableHeader h = header;
-    h.raw[8] = static_cast<std::uint8_t>(lastInside);
-    h.raw[9] = static_cast<std::uint8_t>(lastInside >> 8);
-    return h;
-}
-
-// More glyph bytes than any variant can hold: its block is at most 65535
-// bytes, and 256 codes of the widest and tallest cells take 2 MiB.
-constexpr std::uint64_t kMaxGlyphBytes = 4 * 1024 * 1024;
-
-// The bytes of every glyph the reader would unpack, from the header and, for a
-// proportional variant, its character table: what bounds the work of a read.
-std::uint64_t glyphBytesToRead(FirmwareImage& file, const GlyphTableHeader& header)
-{
-    if (header.isFixed())
-        return std::uint64_t{header.CharCount()} * GlyphBytes(header.Width(), header.Height());
-    const QByteArray table =
-        readImage(file, header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
-    std::uint64_t total = 0;
-    for (qsizetype at = 0; at + 1 < table.size(); at += CharTableEntry::kSize)
-        total += GlyphBytes(static_cast<std::uint8_t>(table[at + 1]), header.Height());
-    return total;
-}
-
+// The variant the arguments name (IMAGE FONT VARIANT, --offset), read as
+// "Прочесть" reads it; a refusal becomes the tool's, and the read's notes go
+// to stderr. With `leftOutsideBlock`, a fixed-width variant is read only up to
+// the last glyph that starts inside its block, and how many are left out goes
+// there.
 LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* leftOutsideBlock = nullptr)
 {
     const QString image = args.positional.at(0);
@@ -199,58 +145,44 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* l
     if (!variantNumber)
         throw cli::UsageError(
             QStringLiteral("VARIANT must be a variant number from 0 to 4, not '%1'").arg(args.positional.at(2)));
+    const ops::FontDirectoryOutcome directory = ops::readFontDirectory(image, offset);
+    if (directory.refused())
+        throw Refusal(directory.message.text(), directory.details);
     LoadedVariant v;
-    v.image = openImage(image);
-    FirmwareImage& file = v.image;
-    const auto fonts = readDirectory(file, offset);
-    v.chosen = chooseFont(fonts, args.positional.at(1), image);
+    v.chosen = chooseFont(directory.fonts, args.positional.at(1), image);
     v.number = static_cast<int>(*variantNumber);
-    v.where = QStringLiteral("font \"%1\" variant %2 of %3").arg(v.chosen.font.name).arg(v.number).arg(image);
-    const FontEntry& entry = v.chosen.font.entry;
-    const std::uint32_t headerOffset =
-        v.number < FontEntry::kVariantCount ? entry.VariantOffset(v.number) : std::uint32_t{0};
-    if (headerOffset == 0) {
-        QStringList numbers;
-        for (int n : VariantNumbers(entry))
-            numbers.append(QString::number(n));
-        throw Refusal(QStringLiteral("font \"%1\" of %2 has no variant %3 (its variants: %4)")
-                          .arg(v.chosen.font.name, image)
-                          .arg(v.number)
-                          .arg(numbers.isEmpty() ? QStringLiteral("none") : numbers.join(QStringLiteral(", "))));
-    }
-    GlyphTableHeader header =
-        GlyphTableHeader::fromBytes(bytesOf(readImage(file, headerOffset, GlyphTableHeader::kSize)));
+
+    ops::ReadVariantRequest request;
+    request.imagePath = image;
+    request.entry = v.chosen.font.entry;
+    request.fontName = v.chosen.font.name;
+    request.variant = v.number;
+    request.rows = wanted;
+    request.onlyGlyphsInsideBlock = leftOutsideBlock != nullptr;
+    ops::VariantReadOutcome read = ops::readVariant(request);
+    if (read.refused())
+        throw Refusal(read.message.text(), read.details);
+    for (const Message& note : read.notes)
+        printErr(QStringLiteral("orvane-tool: note: %1\n").arg(note.text()));
     if (leftOutsideBlock)
-        header = headerInsideBlock(header, entry, *leftOutsideBlock);
-    if (const std::uint64_t bytes = glyphBytesToRead(file, header); bytes > kMaxGlyphBytes)
-        throw Refusal(QStringLiteral("%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, "
-                                     "although a glyph block holds at most 65535 bytes; not read")
-                          .arg(v.where)
-                          .arg(header.CharCount())
-                          .arg(bytes)
-                          .arg(kMaxGlyphBytes));
-    VariantRead read = readVariantWithHeader(file, entry, headerOffset, header, wanted);
-    if (read.status == VariantRead::Status::NotOpen)
-        throw Refusal(imageFailure(file, file.open()));
-    if (!read.filled()) {
-        QString why = QStringLiteral("its header at %1 is not a readable variant").arg(hex(headerOffset));
-        if (entry.Mark1() == 0)
-            why = QStringLiteral("the font's Mark1 is 0");
-        else if (header.BitmapOffset() == 0)
-            why = QStringLiteral("the bitmap offset in its header at %1 is 0").arg(hex(headerOffset));
-        else if (header.isFixed() && entry.DataSize() == 0)
-            why = QStringLiteral("the font's DataSize is 0");
-        throw Refusal(QStringLiteral("%1 cannot be read: %2").arg(v.where, why));
-    }
+        *leftOutsideBlock = read.leftOutsideBlock;
+    v.where = read.where.text();
     v.entry = read.entry;
     v.header = read.header;
-    if (static_cast<std::uint64_t>(v.header.BitmapOffset()) + v.entry.DataSize() >
-        static_cast<std::uint64_t>(file.size()))
-        printErr(QStringLiteral("orvane-tool: note: the glyph block of %1 reaches past the end of the image; "
-                                "the missing bytes read as zero\n")
-                     .arg(v.where));
     v.rows = std::move(read.rows);
+    v.image = std::move(read.image);
     return v;
+}
+
+// How a refused write is told, as the tool has always told it.
+QString writeRefusal(const QString& where, const ops::FontWriteOutcome& written)
+{
+    switch (written.refusal) {
+    case ops::FontWriteRefusal::Layout:
+        return QStringLiteral("%1: %2; nothing was written").arg(where, written.layout.englishMessage());
+    case ops::FontWriteRefusal::Delivery: return written.flash.englishMessage();
+    default: return QStringLiteral("%1: %2").arg(where, written.message.text());
+    }
 }
 
 // Options of export-font and import-font about the codes of the BDF file.
@@ -346,8 +278,11 @@ Command fontsCommand()
     c.run = [](const cli::ParsedArgs& args) {
         const QString image = args.positional.at(0);
         const auto offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
-        FirmwareImage file = openImage(image);
-        const auto fonts = readDirectory(file, offset);
+        ops::FontDirectoryOutcome directory = ops::readFontDirectory(image, offset);
+        if (directory.refused())
+            throw Refusal(directory.message.text(), directory.details);
+        FirmwareImage& file = directory.image;
+        const std::vector<FoundFont>& fonts = directory.fonts;
         const bool json = args.has(QStringLiteral("json"));
         QString out;
         if (json)
@@ -555,14 +490,14 @@ Command importFontCommand()
         for (CharRecord& r : v.rows)
             if (std::find(removed.begin(), removed.end(), r.Index) != removed.end())
                 r.CharWidth = 1; // as "Удалить символ" does
-        const FontLayout layout = layoutFont(v.entry, v.header, v.rows, kNoPictures);
-        if (!layout.ok())
-            throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome =
-            writeFlashOutput(updateImage, v.image, layout.patches(), srecPath, args.has(QStringLiteral("force")));
-        if (!outcome.ok())
-            throw Refusal(outcome.englishMessage());
+        ops::DeliveryRequest delivery;
+        delivery.sRecordPath = srecPath;
+        delivery.updateImage = updateImage;
+        delivery.replaceSRecord = args.has(QStringLiteral("force"));
+        const ops::FontWriteOutcome written = ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures);
+        if (written.refused())
+            throw Refusal(writeRefusal(v.where, written));
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
                               .arg(imported.replaced)
                               .arg(bdfPath, codesNote(decoded, codes), v.where);

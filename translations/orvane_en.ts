@@ -916,4 +916,86 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
         <translation>String</translation>
     </message>
 </context>
+<context>
+    <name>orvane::ops::ReadVariant</name>
+    <message>
+        <source>Прошивка %1 изменилась во время чтения: прочтите ее снова</source>
+        <translation>the image %1 changed while it was read: read it again</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть прошивку: %1 не обычный файл (канал, устройство или сокет)</source>
+        <translation>cannot open image %1 is not a regular file (a FIFO, device or socket)</translation>
+    </message>
+    <message>
+        <source>Не удалось прочесть прошивку %1: %2</source>
+        <translation>cannot read image %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть прошивку %1: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+    <message>
+        <source>Mark1 шрифта равен 0</source>
+        <translation>the font&apos;s Mark1 is 0</translation>
+    </message>
+    <message>
+        <source>смещение картинок в его заголовке по адресу %1 равно 0</source>
+        <translation>the bitmap offset in its header at %1 is 0</translation>
+    </message>
+    <message>
+        <source>DataSize шрифта равен 0</source>
+        <translation>the font&apos;s DataSize is 0</translation>
+    </message>
+    <message>
+        <source>его заголовок по адресу %1 не описывает вариант, который можно прочесть</source>
+        <translation>its header at %1 is not a readable variant</translation>
+    </message>
+    <message>
+        <source>Прошивка %1 длиной %2 байт: по адресу %3 каталога шрифтов нет</source>
+        <translation>image %1 is %2 bytes long: no font directory at %3</translation>
+    </message>
+    <message>
+        <source>В прошивке %1 %2 шрифтов: шрифта %3 нет</source>
+        <translation>image %1 has %2 fonts: no font %3</translation>
+    </message>
+    <message>
+        <source>шрифт «%1», вариант %2, прошивка %3</source>
+        <translation>font &quot;%1&quot; variant %2 of %3</translation>
+    </message>
+    <message>
+        <source>У шрифта «%1» прошивки %2 нет варианта %3 (его варианты: %4)</source>
+        <translation>font &quot;%1&quot; of %2 has no variant %3 (its variants: %4)</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1: по заголовку у его %2 символов %3 байт картинок, больше %4, хотя блок шрифта вмещает не больше 65535 байт; не прочитано</source>
+        <translation>%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, although a glyph block holds at most 65535 bytes; not read</translation>
+    </message>
+    <message>
+        <source>%1 прочесть нельзя: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Блок картинок (%1) выходит за конец прошивки; недостающие байты прочитаны как нули</source>
+        <translation>the glyph block of %1 reaches past the end of the image; the missing bytes read as zero</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteFont</name>
+    <message>
+        <source>Вариант шрифта не прочитан</source>
+        <translation>no font variant has been read</translation>
+    </message>
+    <message>
+        <source>Ширина символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
+        <translation>the variant has width 0: no glyph can be placed in it; nothing was written</translation>
+    </message>
+    <message>
+        <source>Высота символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
+        <translation>the variant has height 0: no glyph can be placed in it; nothing was written</translation>
+    </message>
+</context>
 </TS>

@@ -18,4 +18,9 @@ bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome)
     return false;
 }
 
+bool showFlashOutcome(QWidget* parent, const ops::DeliveryOutcome& outcome)
+{
+    return showFlashOutcome(parent, outcome.flash);
+}
+
 } // namespace orvane
