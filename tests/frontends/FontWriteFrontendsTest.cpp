@@ -79,7 +79,7 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
     int n = 0;
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const WriteFontSpec& spec = writeFonts()[static_cast<std::size_t>(c.font)];
+        const WriteFontLayout& fixtureFont = writeFonts()[static_cast<std::size_t>(c.font)];
         WriteResult window, tool;
         {
             const QString image = writeFile(dir, QStringLiteral("w%1.bin").arg(n), fixture);
@@ -104,8 +104,8 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
             const QString srec = dir.filePath(QStringLiteral("t%1.s3").arg(n));
             if (c.sRecordExists)
                 writeFile(dir, QStringLiteral("t%1.s3").arg(n), "old");
-            const QString bdf =
-                writeFile(dir, QStringLiteral("t%1.bdf").arg(n), blankGlyphBdf(spec.importCode, spec.importWidth));
+            const QString bdf = writeFile(dir, QStringLiteral("t%1.bdf").arg(n),
+                                          blankGlyphBdf(fixtureFont.importCode, fixtureFont.importWidth));
             QStringList args{QStringLiteral("import-font"),
                              image,
                              QString::number(c.font),

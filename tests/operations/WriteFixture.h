@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kWriteDirectory = 0x100;
 
 enum WriteFont { kFits, kLarge, kOverlap, kFixed, kZero, kFlat };
 
-struct WriteFontSpec {
+struct WriteFontLayout {
     const char* name;
     std::uint32_t header;
     HeaderSpec head;
@@ -46,9 +46,9 @@ inline std::vector<TableSpec> overlapTable()
     return t;
 }
 
-inline const std::vector<WriteFontSpec>& writeFonts()
+inline const std::vector<WriteFontLayout>& writeFonts()
 {
-    static const std::vector<WriteFontSpec> fonts{
+    static const std::vector<WriteFontLayout> fonts{
         {"Fits", 0x600, {0, 8, 3, 0x700, 0x800}, {{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}}, 0, 0, 3},
         {"Large", 0x620, {0, 8, 3, 0x740, 0x880}, {{0, 9, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}}, 0, 1, 3},
         {"Overlap", 0x640, {0, 8, 0xFF, 0x900, 0xD00}, overlapTable(), 0, 0xFE, 9},
@@ -66,7 +66,7 @@ inline QByteArray writeFixtureImage()
     img.emptyDirectory(kWriteDirectory);
     const auto& fonts = writeFonts();
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-        const WriteFontSpec& f = fonts[i];
+        const WriteFontLayout& f = fonts[i];
         img.slot(kWriteDirectory, static_cast<int>(i), SlotSpec{f.name, 1, 1, f.dataSize, {f.header, 0, 0, 0, 0}});
         img.header(f.header, f.head);
         QByteArray block(f.head.charTableOffset ? 0x40 : f.dataSize, '\0');
