@@ -158,7 +158,7 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
     // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
-    // functions, the messages of the user actions).
+    // functions, and the messages of the format code).
     const QRegularExpression trCall(QStringLiteral(
         R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
