@@ -106,6 +106,15 @@ TEST_F(ReadVariantOperation, UnreadableVariantsAndBlocksPastTheEndAreSaid)
     EXPECT_TRUE(c.blockPastEnd);
     ASSERT_EQ(c.notes.size(), 1u);
     EXPECT_TRUE(c.notes[0].text().contains(QStringLiteral("выходит за конец прошивки")));
+
+    // A header whose glyphs would take more than any block holds is not read at all.
+    QByteArray huge = writeFixtureImage();
+    huge.replace(0x660, 20, headerBytes({255, 255, 0xFFFF, 0, 0xE00}));
+    r.imagePath = writeFile(dir, QStringLiteral("h.bin"), huge);
+    const VariantReadOutcome h = readVariant(r);
+    EXPECT_EQ(h.problem, VariantReadProblem::TooManyGlyphs);
+    EXPECT_TRUE(h.rows.empty());
+    EXPECT_TRUE(h.message.text().contains(QStringLiteral("534773760"))) << h.message.text().toStdString();
 }
 
 TEST_F(ReadVariantOperation, AnExportReadsAFixedVariantOnlyUpToItsBlocksEnd)
