@@ -150,6 +150,11 @@ void TOrvaneFontEditorMain::Button6Click()
 // SREC-файл" would write it, and turns red when it would not.
 void TOrvaneFontEditorMain::UpdateSizeMeter()
 {
+    // While rows are appended or changed with the display stopped (a read, a
+    // fill) the meter waits for the refresh at its end: asking the writer on
+    // every one of 65,536 appended rows would cost seconds.
+    if (characters->displayStopped())
+        return;
     const bool rows = characters->isOpen() && characters->recordCount() > 0;
     const ops::FontWriteCheck check =
         rows ? ops::checkFontWrite(fontSession.LoadedFontEntry, fontSession.LoadedHeader, characters->records())
