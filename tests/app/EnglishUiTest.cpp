@@ -158,7 +158,8 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_GT(messages, 0);
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
-    // translate() of them in a named context (free functions).
+    // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
+    // functions, the actions' messages).
     const QRegularExpression trCall(QStringLiteral(
         R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
