@@ -1,60 +1,47 @@
-#include "base/CodePage.h"
-#include "base/FileAccess.h"
-#include "image/FlashOutput.h"
-#include "interchange/StringsTransfer.h"
-#include "interchange/TableFile.h"
-#include "srec/SRecordWriter.h"
-#include "strings/StringTable.h"
-#include "strings/TranslationTable.h"
+#include "operations/ExportTranslations.h"
+#include "operations/ImportTranslations.h"
+#include "operations/ReadStrings.h"
+#include "operations/WriteStrings.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
-
-#include <QFileInfo>
 
 namespace orvane::tool {
 
 using cli::OptionSpec;
 using cli::Refusal;
 
+// The words below are the English of the operations' messages, kept here
+// until the tool prints those messages through its translation.
 namespace {
 
 TranslationTable loadTable(const QString& path)
 {
-    TranslationTable table;
-    const std::int32_t result = table.load(path);
-    if (result == kTableLoaded) {
-        // Code 00 ends a string: an entry that makes a 00 of another code, or
-        // another code of a 00, moves where the strings it touches end.
-        QStringList zeroEntries;
-        const auto& entries = table.entries();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TranslationEntry& e = entries[i];
-            if ((e.Direction & (kBothWays | kDesktopToPhoneOnly | kPhoneToDesktopOnly)) == 0 ||
-                (e.PhoneCode != 0 && e.DesktopCode != 0) || e.PhoneCode == e.DesktopCode)
-                continue;
-            zeroEntries.append(QStringLiteral("entry %1 (phone %2, desktop %3)")
-                                   .arg(i + 1)
-                                   .arg(hexByte(e.PhoneCode), hexByte(e.DesktopCode)));
-        }
-        if (!zeroEntries.isEmpty())
-            printNote(QStringLiteral("translation table %1: %2 map a code to or from 00, the end of a string, so "
-                                     "the strings they touch end elsewhere")
-                          .arg(path, zeroEntries.join(QStringLiteral(", "))));
-        return table;
-    }
-    if (result == kTableCannotOpen) {
-        // Opened once more only to say why it failed.
-        const WholeFile probe = readRegularFile(path, 0);
-        const QString why = probe.error.notRegular       ? QStringLiteral("not a regular file")
-                            : probe.error.text.isEmpty() ? QStringLiteral("cannot be opened")
-                                                         : probe.error.text;
-        throw Refusal(QStringLiteral("cannot open translation table %1: %2").arg(path, why));
-    }
-    if (result == kTableNoMemory)
+    ops::TableLoadOutcome loaded = ops::loadTranslationTable(path);
+    switch (loaded.failure) {
+    case ops::TableLoadFailure::None: break;
+    case ops::TableLoadFailure::CannotOpen:
+        throw Refusal(QStringLiteral("cannot open translation table %1: %2")
+                          .arg(path, loaded.notRegular      ? QStringLiteral("not a regular file")
+                                     : loaded.why.isEmpty() ? QStringLiteral("cannot be opened")
+                                                            : loaded.why));
+    case ops::TableLoadFailure::NoMemory:
         throw Refusal(QStringLiteral("translation table %1: not enough memory for its entries").arg(path));
-    throw Refusal(QStringLiteral("%1 is not a translation table: it must begin with \"TMBK\" and a 12-byte header "
-                                 "and hold as many entries as its count says")
-                      .arg(path));
+    case ops::TableLoadFailure::NotATable:
+        throw Refusal(QStringLiteral("%1 is not a translation table: it must begin with \"TMBK\" and a 12-byte "
+                                     "header and hold as many entries as its count says")
+                          .arg(path));
+    }
+    // Code 00 ends a string: an entry that makes a 00 of another code, or
+    // another code of a 00, moves where the strings it touches end.
+    QStringList zeroEntries;
+    for (const ops::ZeroCodeEntry& e : loaded.zeroEntries)
+        zeroEntries.append(
+            QStringLiteral("entry %1 (phone %2, desktop %3)").arg(e.number).arg(hexByte(e.phone), hexByte(e.desktop)));
+    if (!zeroEntries.isEmpty())
+        printNote(QStringLiteral("translation table %1: %2 map a code to or from 00, the end of a string, so "
+                                 "the strings they touch end elsewhere")
+                      .arg(path, zeroEntries.join(QStringLiteral(", "))));
+    return std::move(loaded.table);
 }
 
 struct TableArea {
@@ -74,33 +61,45 @@ TableArea areaOf(const cli::ParsedArgs& args)
     return a;
 }
 
-std::vector<StringSlot> scanImage(FirmwareImage& image, const TableArea& area, const TranslationTable& table)
+// The string table of `image` into the session, as the string editor's
+// "Прочесть" reads it, through the table given by --table.
+void readTable(StringSession& session, const cli::ParsedArgs& args, const QString& image)
 {
-    const StringAreaRead read = ReadStringArea(image, area.start, area.end);
-    if (!read.status.ok()) {
-        const QString why = read.status.file.notRegular ? QStringLiteral("not a regular file") : read.status.file.text;
-        throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image.path(), why));
-    }
-    if (read.bytes.isEmpty())
+    const TableArea area = areaOf(args);
+    session.LoadedTranslationTable = loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+    // A fresh session holds no edits, so nothing is asked.
+    ops::FixedAnswers nobody(false);
+    const ops::ReadStringsOutcome read = ops::readStrings(session, {image, area.start, area.end}, nobody);
+    if (read.refused())
         throw Refusal(
-            QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image.path(), hex(area.start)));
-    return ScanStringTable(Bytes(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
-                                 static_cast<std::size_t>(read.bytes.size())),
-                           static_cast<std::int32_t>(area.start), table);
+            QStringLiteral("cannot open image %1: %2")
+                .arg(image, read.imageError.notRegular ? QStringLiteral("not a regular file") : read.imageError.text));
+    if (read.bytesRead == 0)
+        throw Refusal(
+            QStringLiteral("image %1 holds no bytes at the string table offset %2").arg(image, hex(area.start)));
 }
 
-using transfer::Format;
-
-Format formatOf(const cli::ParsedArgs& args, const QString& path)
+ops::TranslationFormat formatOf(const cli::ParsedArgs& args)
 {
     const QString given = args.value(QStringLiteral("format"));
     if (given == QLatin1String("po"))
-        return Format::Po;
+        return ops::TranslationFormat::Po;
     if (given == QLatin1String("csv"))
-        return Format::Csv;
+        return ops::TranslationFormat::Csv;
     if (!given.isEmpty())
         throw cli::UsageError(QStringLiteral("--format must be po or csv, not '%1'").arg(given));
-    return transfer::formatByExtension(path);
+    return ops::TranslationFormat::ByExtension;
+}
+
+// An export's file: made by the operation, or printed here for "-".
+void deliverExport(const ops::ExportOutcome& out, const QString& path, bool replace)
+{
+    if (path == QLatin1String("-")) {
+        writeNewFile(path, out.content);
+        return;
+    }
+    if (!out.done())
+        refuseUnlessCreated(path, out.created, replace);
 }
 
 const OptionSpec kTableOption{QStringLiteral("table"),
@@ -159,21 +158,22 @@ Command exportStringsCommand()
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o OUT is required"));
         const QString out = args.value(QStringLiteral("output"));
-        const Format format = formatOf(args, out);
-        const TableArea area = areaOf(args);
-        const TranslationTable table =
-            loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
-        FirmwareImage file(image);
-        const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
+        const bool force = args.has(QStringLiteral("force"));
+        ops::ExportTranslationsRequest request;
+        request.format = formatOf(args);
+        StringSession session;
+        readTable(session, args, image);
 
-        const transfer::ExportFile exported = transfer::exportStrings(
-            tableSlots, format, {area.start, area.end}, QFileInfo(image).fileName(),
-            args.value(QStringLiteral("language"), QStringLiteral("ru")), QStringLiteral("orvane-tool"));
+        request.path = out == QLatin1String("-") ? QString() : out;
+        request.language = args.value(QStringLiteral("language"), QStringLiteral("ru"));
+        request.generator = QStringLiteral("orvane-tool");
+        request.replace = force;
+        const ops::ExportTranslationsOutcome exported = ops::exportTranslations(session, request);
         if (!exported.separatorAt.isEmpty())
             printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
                                     "refuse (this tool reads them back); --format csv carries them for other tools\n")
                          .arg(exported.separatorAt.join(QStringLiteral(", "))));
-        writeNewFile(out, exported.content, args.has(QStringLiteral("force")));
+        deliverExport(exported, out, force);
     };
     return c;
 }
@@ -212,40 +212,43 @@ Command importStringsCommand()
         if (!args.has(QStringLiteral("srec")))
             throw cli::UsageError(QStringLiteral("--srec OUT.s3 is required"));
         const QString srecPath = args.value(QStringLiteral("srec"));
-        const Format format = formatOf(args, in);
-        const TableArea area = areaOf(args);
-        const TranslationTable table =
-            loadTable(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
-        const transfer::TranslationsRead read =
-            transfer::readTranslations(readInputFile(in, QStringLiteral("file")), in, format);
-        if (read.refusal.refused())
-            throw Refusal(read.refusal.text, read.refusal.lines);
-        const std::vector<transfer::Translation>& translations = read.translations;
-        const int fuzzySkipped = read.fuzzySkipped;
-        FirmwareImage file(image);
-        const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
+        ops::ImportTranslationsRequest request;
+        request.path = in;
+        request.format = formatOf(args);
+        areaOf(args); // bad offsets are bad usage, found before any file is read
+        if (in == QLatin1String("-"))
+            request.content = readInputFile(in, QStringLiteral("file"));
+        StringSession session;
+        readTable(session, args, image);
 
-        const transfer::TranslationsApplied applied =
-            transfer::applyTranslations(tableSlots, translations, table, in, {area.start, area.end});
-        if (applied.refusal.refused())
-            throw Refusal(applied.refusal.text, applied.refusal.lines);
-        for (const QString& note : applied.notes)
-            printNote(note);
-        const std::vector<StringSlotText>& rows = applied.rows;
-        const QByteArray block = BuildStringBlock(rows, table);
-        const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome = writeFlashOutput(updateImage, file, {Patch{area.start, block}}, srecPath,
-                                                      args.has(QStringLiteral("force")));
-        if (!outcome.ok())
-            throw Refusal(outcome.englishMessage());
+        const ops::ImportTranslationsOutcome imported = ops::importTranslations(session, request);
+        if (imported.fileUnread)
+            throw Refusal(imported.fileError.notRegular
+                              ? QStringLiteral("cannot open file %1").arg(imported.fileError.english(in))
+                              : QStringLiteral("cannot open file %1: %2").arg(in, imported.fileError.text));
+        if (!imported.done())
+            throw Refusal(imported.reason, imported.details);
+        for (const Message& note : imported.notes)
+            printNote(note.text());
+
+        ops::WriteStringsRequest write;
+        write.imagePath = image;
+        write.delivery.sRecordPath = srecPath;
+        write.delivery.updateImage = !args.has(QStringLiteral("no-image"));
+        write.delivery.replaceSRecord = args.has(QStringLiteral("force"));
+        const ops::WriteStringsOutcome written = ops::writeStrings(session, write);
+        if (!written.done())
+            throw Refusal(written.flash.englishMessage());
+        const int fuzzy = imported.fuzzySkipped;
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
-                     .arg(translations.size())
-                     .arg(tableSlots.size())
-                     .arg(block.size())
-                     .arg(hex(area.start), srecPath, updateImage ? QStringLiteral(" and ") + image : QString(),
-                          fuzzySkipped == 0   ? QString()
-                          : fuzzySkipped == 1 ? QStringLiteral(" (1 fuzzy entry skipped)")
-                                              : QStringLiteral(" (%1 fuzzy entries skipped)").arg(fuzzySkipped)));
+                     .arg(imported.translated)
+                     .arg(imported.rows)
+                     .arg(written.blockBytes)
+                     .arg(hex(written.offset), srecPath,
+                          written.imageUpdated ? QStringLiteral(" and ") + image : QString(),
+                          fuzzy == 0   ? QString()
+                          : fuzzy == 1 ? QStringLiteral(" (1 fuzzy entry skipped)")
+                                       : QStringLiteral(" (%1 fuzzy entries skipped)").arg(fuzzy)));
     };
     return c;
 }
@@ -269,11 +272,10 @@ Command exportTableCommand()
     c.run = [](const cli::ParsedArgs& args) {
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o T.tbl is required"));
+        const QString out = args.value(QStringLiteral("output"));
+        const bool force = args.has(QStringLiteral("force"));
         const TranslationTable table = loadTable(args.positional.at(0));
-        std::array<std::uint8_t, 256> desktop{};
-        for (int code = 0; code < 256; ++code)
-            desktop[static_cast<std::size_t>(code)] = table.phoneToDesktop(static_cast<std::uint8_t>(code));
-        writeNewFile(args.value(QStringLiteral("output")), tableFileText(desktop), args.has(QStringLiteral("force")));
+        deliverExport(ops::exportTableFile(table, out == QLatin1String("-") ? QString() : out, force), out, force);
     };
     return c;
 }

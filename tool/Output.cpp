@@ -1,7 +1,7 @@
 #include "tool/Output.h"
 
 #include "base/FileAccess.h"
-#include "interchange/StringsTransfer.h"
+#include "operations/TranslationFiles.h"
 #include "tool/Cli.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ void printNote(const QString& text)
     printErr(QStringLiteral("orvane-tool: note: ") + escapedText(text) + QLatin1Char('\n'));
 }
 
-QString escapedText(const QString& text) { return transfer::escapedText(text); }
+QString escapedText(const QString& text) { return ops::escapedText(text); }
 
 Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
 
@@ -166,7 +166,11 @@ void writeNewFile(const QString& path, const QByteArray& content, bool replace)
         out.commit();
         return;
     }
-    const CreateOutcome outcome = replace ? replaceFileWith(path, content) : createNewFileWith(path, content);
+    refuseUnlessCreated(path, replace ? replaceFileWith(path, content) : createNewFileWith(path, content), replace);
+}
+
+void refuseUnlessCreated(const QString& path, const CreateOutcome& outcome, bool replace)
+{
     if (outcome.result == CreateResult::CreateFailed)
         throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.text));
     if (outcome.result == CreateResult::WriteFailed)

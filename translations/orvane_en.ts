@@ -277,14 +277,6 @@ the place of a space.</translation>
         <translation>Import PO</translation>
     </message>
     <message>
-        <source>Перевод не внесён: ни одна строка не изменена.
-
-</source>
-        <translation>Translation not applied: no string was changed.
-
-</translation>
-    </message>
-    <message>
         <source>Обмен строками с программами переводчиков (PO или CSV)</source>
         <translation>Exchange strings with translation tools (PO or CSV)</translation>
     </message>
@@ -301,38 +293,8 @@ the place of a space.</translation>
         <translation>PO files (*.po)|*.po|CSV files (*.csv)|*.csv|All files (*.*)|*.*</translation>
     </message>
     <message>
-        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
-        <translation>The string list is empty: read the string table first.</translation>
-    </message>
-    <message>
-        <source>Файл %1 не создан: %2</source>
-        <translation>File %1 not created: %2</translation>
-    </message>
-    <message>
-        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
-        <translation>The strings at %1 contain code 04, which gettext tools do not accept (this editor and orvane-tool read it). Use CSV to pass them to other tools.</translation>
-    </message>
-    <message>
         <source>Файлы PO и CSV (*.po *.csv);;Все файлы (*)</source>
         <translation>PO and CSV files (*.po *.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Файл %1 не прочитан: %2</source>
-        <translation>File %1 not read: %2</translation>
-    </message>
-    <message>
-        <source>импорт %1</source>
-        <translation>import %1</translation>
-    </message>
-    <message>
-        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
-        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
-    </message>
-    <message>
-        <source>
-Неточных (fuzzy) переводов пропущено: %1.</source>
-        <translation>
-Fuzzy translations skipped: %1.</translation>
     </message>
     <message>
         <source>
@@ -914,6 +876,128 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <message>
         <source>Строка</source>
         <translation>String</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ReadStrings</name>
+    <message>
+        <source>Таблица перекодировки %1 загружена: записей %2</source>
+        <translation>translation table %1 loaded: %2 entries</translation>
+    </message>
+    <message>
+        <source>запись %1 (телефон %2, компьютер %3)</source>
+        <translation>entry %1 (phone %2, desktop %3)</translation>
+    </message>
+    <message>
+        <source>таблица перекодировки %1: %2 переводят код в 00 или из 00, конца строки, и затронутые ими строки кончаются в другом месте</source>
+        <translation>translation table %1: %2 map a code to or from 00, the end of a string, so the strings they touch end elsewhere</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>не открывается</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1 не открыта: %2</source>
+        <translation>cannot open translation table %1: %2</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1: нет памяти для её записей</source>
+        <translation>translation table %1: not enough memory for its entries</translation>
+    </message>
+    <message>
+        <source>%1 не таблица перекодировки: она должна начинаться с «TMBK» и 12-байтового заголовка и содержать столько записей, сколько говорит их число</source>
+        <translation>%1 is not a translation table: it must begin with &quot;TMBK&quot; and a 12-byte header and hold as many entries as its count says</translation>
+    </message>
+    <message>
+        <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Прочесть таблицу строк заново?</source>
+        <translation>Changed strings are not written (“Create SREC file”) and will be lost. Read the string table again?</translation>
+    </message>
+    <message>
+        <source>Таблица строк не прочитана: изменённые строки оставлены</source>
+        <translation>string table not read: the changed strings are kept</translation>
+    </message>
+    <message>
+        <source>Файл прошивки %1 не открыт: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл прошивки %1 не содержит байтов по адресу таблицы строк %2</source>
+        <translation>image %1 holds no bytes at the string table offset %2</translation>
+    </message>
+    <message>
+        <source>Прочитано строк: %1 (%2 байт с адреса %3)</source>
+        <translation>%1 strings read (%2 bytes from %3)</translation>
+    </message>
+    <message>
+        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
+        <translation>The string list is empty: read the string table first.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteStrings</name>
+    <message>
+        <source>%1 байт по адресу %2 записано в %3 и %4</source>
+        <translation>%1 bytes at %2 written to %3 and %4</translation>
+    </message>
+    <message>
+        <source>%1 байт по адресу %2 записано в %3</source>
+        <translation>%1 bytes at %2 written to %3</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ImportTranslations</name>
+    <message>
+        <source>Перевод не внесён: ни одна строка не изменена.
+
+%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2</source>
+        <translation>cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>импорт %1</source>
+        <translation>import %1</translation>
+    </message>
+    <message>
+        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
+        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
+    </message>
+    <message>
+        <source>Неточных (fuzzy) переводов пропущено: %1.</source>
+        <translation>Fuzzy translations skipped: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ExportTranslations</name>
+    <message>
+        <source>Файл %1 не создан: %2</source>
+        <translation>cannot create %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 не записан: %2 (прежний файл не изменён)</source>
+        <translation>cannot write %1: %2 (the old file is unchanged)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не записан: %2 (файл удалён)</source>
+        <translation>cannot write %1: %2 (the file was removed)</translation>
+    </message>
+    <message>
+        <source>Строк выгружено: %1</source>
+        <translation>%1 strings written</translation>
+    </message>
+    <message>
+        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
+        <translation>the strings at %1 hold the code 04, which gettext's tools refuse (this tool reads them back); --format csv carries them for other tools</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки записана для шестнадцатеричного редактора</source>
+        <translation>translation table written for a hex editor</translation>
     </message>
 </context>
 <context>

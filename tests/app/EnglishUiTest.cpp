@@ -54,8 +54,9 @@ const char* const kTranslatedSources[] = {
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
     "fonts/RangeFill.cpp", "strings/StringList.cpp",
-    // The user actions' own messages.
-    "operations/ReadVariant.cpp", "operations/WriteFont.cpp"};
+    // The actions' messages, which the windows show and the tool prints.
+    "operations/ReadStrings.cpp", "operations/WriteStrings.cpp", "operations/ImportTranslations.cpp",
+    "operations/ExportTranslations.cpp", "operations/ReadVariant.cpp", "operations/WriteFont.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -158,7 +159,7 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
     // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
-    // functions, and the messages of the format code).
+    // functions, the actions' messages).
     const QRegularExpression trCall(QStringLiteral(
         R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
