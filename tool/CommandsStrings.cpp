@@ -237,7 +237,7 @@ Command importStringsCommand()
         const FlashOutcome outcome = writeFlashOutput(updateImage, file, {Patch{area.start, block}}, srecPath,
                                                       args.has(QStringLiteral("force")));
         if (!outcome.ok())
-            throw Refusal(outcome.englishMessage());
+            throw Refusal(outcome.message().text());
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
                      .arg(translations.size())
                      .arg(tableSlots.size())

@@ -767,38 +767,46 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FileError</name>
     <message>
         <source>«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.</source>
-        <translation>“%1” is not a regular file (a pipe, device or socket): it cannot be opened.</translation>
+        <translation>%1 is not a regular file (a FIFO, device or socket)</translation>
+    </message>
+    <message>
+        <source>«%1» не обычный файл: заменить его нельзя.</source>
+        <translation>%1 is not a regular file</translation>
     </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
     <message>
+        <source>Не удалось открыть файл прошивки «%1»: %2</source>
+        <translation>cannot open the image %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл «%1»: %2</source>
+        <translation>cannot create %1: %2</translation>
+    </message>
+    <message>
         <source>Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.</source>
-        <translation>The firmware file “%1” has changed since it was read: read it again. Nothing was written.</translation>
+        <translation>the image %1 changed since it was read: read it again; nothing written</translation>
     </message>
     <message>
         <source>Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не записано.</source>
-        <translation>Another program is writing the firmware file “%1” now: try again later. Nothing was written.</translation>
+        <translation>the image %1 is being written by another program: try again later; nothing written</translation>
     </message>
     <message>
         <source>Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). Ничего не записано.</source>
-        <translation>The block at offset %1 (%2 bytes) reaches past the end of the firmware file “%3” (%4 bytes). Nothing was written.</translation>
+        <translation>the block at %1 (%2 bytes) reaches past the end of the image %3 (%4 bytes); nothing written</translation>
     </message>
     <message>
         <source>Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не изменен.</source>
-        <translation>Could not write the file “%1”: %2. The partly written file was removed, the firmware file is unchanged.</translation>
+        <translation>cannot write %1: %2; the partial file was removed, the image is unchanged</translation>
     </message>
     <message>
-        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 Файл «%6» удален.</source>
-        <translation>Could not write the block at offset %1 (%2 bytes) into the firmware file “%3”: %4. %5 The file “%6” was removed.</translation>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Прежнее содержимое файла прошивки восстановлено. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the image's old bytes were put back; %5 removed</translation>
     </message>
     <message>
-        <source>Прежнее содержимое файла прошивки восстановлено.</source>
-        <translation>The old contents of the firmware file were restored.</translation>
-    </message>
-    <message>
-        <source>Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой.</source>
-        <translation>Could not restore the old contents: the firmware file may be partly changed, check it before flashing.</translation>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the old bytes could NOT be put back: the image may be partly changed, check it before flashing; %5 removed</translation>
     </message>
 </context>
 <context>
@@ -812,39 +820,43 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FontLayout</name>
     <message>
         <source>Вариант шрифта не прочитан</source>
-        <translation>No font variant read</translation>
+        <translation>no font variant has been read</translation>
     </message>
     <message>
         <source>Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые символы</source>
         <translation>The font's current size (%1) must be smaller (%2). Delete unused characters from the font</translation>
     </message>
     <message>
+        <source>самые широкие символы: %1</source>
+        <translation>widest characters: %1</translation>
+    </message>
+    <message>
         <source>Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, можно не больше %4. Ничего не записано.</source>
-        <translation>The character with code %1, the last in the font block (offset %2), has become wider: width %3, at most %4 allowed. Nothing was written.</translation>
+        <translation>character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at most %4; nothing was written</translation>
     </message>
     <message>
         <source>Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.</source>
-        <translation>The font block is longer than 65535 bytes (the character with code %1 starts at offset %2, but the block's size read as %3 bytes): such a font cannot be written. Nothing was written.</translation>
+        <translation>the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size read wrapped to %3): it cannot be written; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.</source>
-        <translation>The character with code %1 is not in the font (codes 0 to %2). Nothing was written.</translation>
+        <translation>character %1 is not a code of the font (0 to %2); nothing was written</translation>
     </message>
     <message>
         <source>Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). Ничего не записано.</source>
-        <translation>The width of the character with code %1 (%2) does not fit the character table (255 at most). Nothing was written.</translation>
+        <translation>the width of character %1 (%2) does not fit the character table (at most 255); nothing was written</translation>
     </message>
     <message>
         <source>Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). Ничего не записано.</source>
-        <translation>The offset of the character with code %1 (%2) does not fit the character table (65535 at most). Nothing was written.</translation>
+        <translation>the offset of character %1 (%2) does not fit the character table (at most 65535); nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) reaches past the end of the font block (%4 bytes). Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) reaches past the end of the %4-byte glyph block; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) would lie on the character with code %4 (offset %5, %6 bytes). Delete unused characters from the font. Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) would lie on character %4 (offset %5, %6 bytes): remove unused characters; nothing was written</translation>
     </message>
 </context>
 <context>

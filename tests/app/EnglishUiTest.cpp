@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <map>
@@ -155,9 +156,10 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_GT(messages, 0);
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
-    // translate() of them in a named context (free functions).
-    const QRegularExpression trCall(
-        QStringLiteral(R"re(\b(?:tr|translate|QT_TR_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+    // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
+    // functions, and the messages of the format code).
+    const QRegularExpression trCall(QStringLiteral(
+        R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
     for (const char* name : kTranslatedSources)
         sources.emplace_back(name, true);
@@ -187,27 +189,7 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     }
 }
 
-// The English texts from the build, installed for one scope: a failed
-// assertion cannot leave the later tests of this program in English.
-class EnglishTexts {
-public:
-    EnglishTexts()
-    {
-        installed_ = translator_.load(QStringLiteral("orvane_en"),
-                                      QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")) &&
-                     QCoreApplication::installTranslator(&translator_);
-    }
-    ~EnglishTexts()
-    {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
-    }
-    bool installed() const { return installed_; }
-
-private:
-    QTranslator translator_;
-    bool installed_ = false;
-};
+using test::EnglishTexts;
 
 // Qt's own extractor finds in the translated files exactly the texts of the
 // Linguist file, each in the context the file gives it: a text filed under
@@ -277,8 +259,8 @@ TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
         EXPECT_FALSE(showFlashOutcome(nullptr, outcome));
         EXPECT_FALSE(askUnsavedQuestion(nullptr));
         ASSERT_EQ(boxes.shown().size(), 2U);
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The firmware file “S100.bin” has changed since it was read: "
-                                                        "read it again. Nothing was written."));
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("the image S100.bin changed since it was read: read it again; nothing written"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("You have not saved your changes. Continue anyway?"));
         EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Question"));
