@@ -54,7 +54,10 @@ const char* const kTranslatedSources[] = {
     "app/OrvaneApplication.cpp", "app/main.cpp",
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
-    "fonts/RangeFill.cpp", "strings/StringList.cpp"};
+    "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    // Files read and written for other programs: their refusals.
+    "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
+    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
