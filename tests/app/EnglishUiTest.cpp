@@ -194,6 +194,39 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
 
 using test::EnglishTexts;
 
+// A message's arguments go into its English as into its Russian: every
+// translation names exactly the arguments its source names.
+TEST(EnglishUi, EveryTranslationKeepsTheArgumentsOfItsSource)
+{
+    QFile ts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    const QRegularExpression marker(QStringLiteral("%\\d+"));
+    const auto markersOf = [&](const QString& text) {
+        std::set<QString> found;
+        for (auto it = marker.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    QString source;
+    int compared = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString translation = xml.readElementText();
+            EXPECT_EQ(markersOf(translation), markersOf(source))
+                << source.toStdString() << " / " << translation.toStdString();
+            ++compared;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(compared, 0);
+}
+
 // Qt's own extractor finds in the translated files exactly the texts of the
 // Linguist file, each in the context the file gives it: a text filed under
 // another class, or a wrong context string of translate(), stays Russian.
