@@ -91,6 +91,23 @@ TEST(ProfileIni, AFileAboveOneMebibyteIsRefused)
     }
 }
 
+// Saving reports by its result: the path and why, or nothing when written.
+TEST(ProfileIni, SaveSaysWhyItCouldNotWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProfileIni ini;
+    ini.writeInteger("init", "GapTop", 4);
+    const QString written = dir.filePath(QStringLiteral("orvane.ini"));
+    EXPECT_TRUE(ini.save(written).isEmpty());
+    EXPECT_EQ(ProfileIni::load(written).profile.readInteger("init", "GapTop", 0), 4);
+
+    const QString nowhere = dir.filePath(QStringLiteral("missing/orvane.ini"));
+    const Message refused = ini.save(nowhere);
+    EXPECT_TRUE(refused.text().startsWith(nowhere + QStringLiteral(": "))) << refused.text().toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
 TEST(AppSettings, WindowsPathsUseTheLocalSeparator)
 {
     EXPECT_EQ(pathFromSettings(".\\S10XEVL1.BIN"), QStringLiteral("./S10XEVL1.BIN"));
