@@ -40,7 +40,7 @@ QString imageFailure(const FirmwareImage& file, const ImageStatus& status)
     if (status.error == ImageError::Changed)
         return QStringLiteral("the image %1 changed while it was read: read it again").arg(file.path());
     if (status.file.notRegular)
-        return QStringLiteral("cannot open image %1").arg(status.file.english(file.path()));
+        return QStringLiteral("cannot open image %1").arg(status.file.message(file.path()).text());
     return QStringLiteral("cannot %1 image %2: %3")
         .arg(status.error == ImageError::ReadFailed ? QStringLiteral("read") : QStringLiteral("open"), file.path(),
              status.file.text);
@@ -557,12 +557,12 @@ Command importFontCommand()
                 r.CharWidth = 1; // as "Удалить символ" does
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows, kNoPictures);
         if (!layout.ok())
-            throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
+            throw Refusal(QStringLiteral("%1: %2").arg(v.where, layout.message().text()), layout.details());
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         const FlashOutcome outcome =
             writeFlashOutput(updateImage, v.image, layout.patches(), srecPath, args.has(QStringLiteral("force")));
         if (!outcome.ok())
-            throw Refusal(outcome.englishMessage());
+            throw Refusal(outcome.message().text());
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
                               .arg(imported.replaced)
                               .arg(bdfPath, codesNote(decoded, codes), v.where);
