@@ -70,10 +70,11 @@ void TOrvaneFontEditorMain::Button2Click()
                                                      outcome.layout.status == FontLayoutStatus::TooLarge);
         return;
     }
+    // The status line says what the box says.
     if (outcome.done())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), outcome.imageUpdated);
     else
-        statusLine->showRefused(outcome.message.text());
+        statusLine->showRefused(outcome.flash.uiMessage());
     if (showFlashOutcome(this, outcome)) {
         fontSession.UnsavedChanges = false;
         rememberImage(image.path());

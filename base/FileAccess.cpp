@@ -71,20 +71,18 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
-QString FileError::uiMessage(const QString& path) const
+Message FileError::message(const QString& path) const
 {
     if (notRegular)
-        return QCoreApplication::translate("orvane::FileError",
-                                           "«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.")
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError",
+                                         "«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя."))
             .arg(path);
-    return text;
-}
-
-QString FileError::english(const QString& path) const
-{
-    if (notRegular)
-        return QStringLiteral("%1 is not a regular file (a FIFO, device or socket)").arg(path);
-    return text;
+    if (notReplaceable)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "«%1» не обычный файл: заменить его нельзя."))
+            .arg(path);
+    return Message::plain(text);
 }
 
 int openRegularFile(const QString& path, int flags, FileError& error)
@@ -210,7 +208,7 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
     if (existed) {
         if (!S_ISREG(old.st_mode)) {
             out.result = CreateResult::CreateFailed;
-            out.error = FileError{0, QStringLiteral("%1 is not a regular file").arg(path)};
+            out.error.notReplaceable = true;
             return out;
         }
         mode = old.st_mode & 07777;

@@ -327,69 +327,71 @@ std::vector<Patch> FontLayout::patches() const
     return list;
 }
 
-QString FontLayout::uiMessage() const
+namespace {
+
+Message layoutMessage(const char* source) { return Message("orvane::FontLayout", source); }
+
+} // namespace
+
+Message FontLayout::message() const
 {
     switch (status) {
-    case FontLayoutStatus::Ok: return QString();
+    case FontLayoutStatus::Ok: return Message();
     case FontLayoutStatus::NoVariant:
-        return QCoreApplication::translate("orvane::FontLayout", "Вариант шрифта не прочитан");
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout", "Вариант шрифта не прочитан"));
     case FontLayoutStatus::TooLarge:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые "
-                   "символы")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из "
+                                               "шрифта неиспользуемые символы"))
             .arg(total)
             .arg(available);
     case FontLayoutStatus::KeptWidthChanged:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, "
-                   "можно не больше %4. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1, последний в блоке шрифта (смещение %2), стал "
+                                               "шире: ширина %3, можно не больше %4. Ничего не записано."))
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(keptWidth)
             .arg(value);
     case FontLayoutStatus::BlockSizeWrapped:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока "
-                   "при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения "
+                                               "%2, а размер блока при чтении дал %3 байт): такой шрифт записать "
+                                               "нельзя. Ничего не записано."))
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(dataSize);
     case FontLayoutStatus::CodeOutsideTable:
-        return QCoreApplication::translate("orvane::FontLayout",
-                                           "Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не "
+                                               "записано."))
             .arg(hexCode(code))
             .arg(charCount - 1);
     case FontLayoutStatus::WidthOutOfRange:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не "
+                                               "больше 255). Ничего не записано."))
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::OffsetTooLarge:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не "
+                                               "больше 65535). Ничего не записано."))
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::GlyphOutsideBlock:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока "
+                                               "шрифта (%4 байт). Ничего не записано."))
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)
             .arg(dataSize);
     case FontLayoutStatus::GlyphOverlapsKept:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, "
-                   "%6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 "
+                                               "(смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. "
+                                               "Ничего не записано."))
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)
@@ -397,59 +399,16 @@ QString FontLayout::uiMessage() const
             .arg(keptOffset)
             .arg(available - keptOffset);
     }
-    return QString();
+    return Message();
 }
 
-QString FontLayout::englishMessage() const
+QStringList FontLayout::details() const
 {
-    switch (status) {
-    case FontLayoutStatus::Ok: return QString();
-    case FontLayoutStatus::NoVariant: return QStringLiteral("no font variant has been read");
-    case FontLayoutStatus::TooLarge:
-        return QStringLiteral("the font takes %1 bytes, %2 more than the %3 available (widest characters: %4); "
-                              "remove unused characters")
-            .arg(total)
-            .arg(total - available)
-            .arg(available)
-            .arg(widestList(widest));
-    case FontLayoutStatus::KeptWidthChanged:
-        return QStringLiteral("character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at "
-                              "most %4")
-            .arg(hexCode(code))
-            .arg(keptOffset)
-            .arg(keptWidth)
-            .arg(value);
-    case FontLayoutStatus::BlockSizeWrapped:
-        return QStringLiteral("the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size "
-                              "read wrapped to %3): it cannot be written")
-            .arg(hexCode(code))
-            .arg(keptOffset)
-            .arg(dataSize);
-    case FontLayoutStatus::CodeOutsideTable:
-        return QStringLiteral("character %1 is not a code of the font (0 to %2)").arg(hexCode(code)).arg(charCount - 1);
-    case FontLayoutStatus::WidthOutOfRange:
-        return QStringLiteral("the width of character %1 (%2) does not fit the character table (at most 255)")
-            .arg(hexCode(code))
-            .arg(value);
-    case FontLayoutStatus::OffsetTooLarge:
-        return QStringLiteral("the offset of character %1 (%2) does not fit the character table (at most 65535)")
-            .arg(hexCode(code))
-            .arg(value);
-    case FontLayoutStatus::GlyphOutsideBlock:
-        return QStringLiteral("character %1 (offset %2, %3 bytes) reaches past the end of the %4-byte glyph block")
-            .arg(hexCode(code))
-            .arg(glyphOffset)
-            .arg(glyphLength)
-            .arg(dataSize);
-    case FontLayoutStatus::GlyphOverlapsKept:
-        return QStringLiteral("character %1 (offset %2, %3 bytes) would lie on character %4 (offset %5)")
-            .arg(hexCode(code))
-            .arg(glyphOffset)
-            .arg(glyphLength)
-            .arg(hexCode(keptIndex))
-            .arg(keptOffset);
-    }
-    return QString();
+    if (status != FontLayoutStatus::TooLarge || widest.empty())
+        return {};
+    return {layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout", "самые широкие символы: %1"))
+                .arg(widestList(widest))
+                .text()};
 }
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <utility>
@@ -68,9 +69,12 @@ struct FontLayout {
     std::vector<std::pair<std::int32_t, std::int32_t>> widest;
 
     bool ok() const { return status == FontLayoutStatus::Ok; }
-    // In the windows' language (Russian unless English texts are installed).
-    QString uiMessage() const;
-    QString englishMessage() const;
+    // Why the font cannot be written; empty when it can.
+    Message message() const;
+    QString uiMessage() const { return message().text(); }
+    // The lines that may follow the message where there is room for them (the
+    // tool's): for TooLarge the widest characters. In the UI's language.
+    QStringList details() const;
     // The blocks to write, in the order they go into the image and the S-record
     // file: the character table (proportional only), then the glyph block.
     std::vector<Patch> patches() const;

@@ -2,6 +2,7 @@
 
 #include "base/HexDigit.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -31,14 +32,14 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
     if (i >= s.size() || s[i] != '"') {
-        error = QStringLiteral("a quoted string expected");
+        error = QCoreApplication::translate("orvane::po", "ожидается строка в кавычках");
         return std::nullopt;
     }
     ++i;
     QByteArray out;
     while (true) {
         if (i >= s.size()) {
-            error = QStringLiteral("the string has no closing quote");
+            error = QCoreApplication::translate("orvane::po", "у строки нет закрывающей кавычки");
             return std::nullopt;
         }
         const char c = s[i++];
@@ -49,7 +50,7 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
             continue;
         }
         if (i >= s.size()) {
-            error = QStringLiteral("a backslash at the end of the line");
+            error = QCoreApplication::translate("orvane::po", "обратная косая черта в конце строки");
             return std::nullopt;
         }
         const char e = s[i++];
@@ -72,7 +73,7 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
                 ++n;
             }
             if (n == 0) {
-                error = QStringLiteral("\\x without hexadecimal digits");
+                error = QCoreApplication::translate("orvane::po", "\\x без шестнадцатеричных цифр");
                 return std::nullopt;
             }
             out += static_cast<char>(v);
@@ -88,14 +89,15 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
                 out += static_cast<char>(v & 0xFF);
                 break;
             }
-            error = QStringLiteral("unknown escape '\\%1'").arg(QChar(e));
+            error =
+                QCoreApplication::translate("orvane::po", "неизвестная escape-последовательность '\\%1'").arg(QChar(e));
             return std::nullopt;
         }
     }
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r'))
         ++i;
     if (i < s.size()) {
-        error = QStringLiteral("text after the closing quote");
+        error = QCoreApplication::translate("orvane::po", "текст после закрывающей кавычки");
         return std::nullopt;
     }
     return out;
@@ -271,7 +273,8 @@ std::optional<ParseError> Parser::onComment(QByteArrayView trimmed)
 std::optional<ParseError> Parser::onContinuation(QByteArrayView trimmed)
 {
     if (!last_)
-        return at(number_, QStringLiteral("a string that continues no keyword"));
+        return at(number_,
+                  QCoreApplication::translate("orvane::po", "строка, которая не продолжает ни одно ключевое слово"));
     QString error;
     const auto s = parseQuoted(trimmed, error);
     if (!s)
@@ -308,12 +311,12 @@ std::optional<ParseError> Parser::onKeyword(QByteArrayView trimmed)
     } else if (trimmed.startsWith("msgstr[")) {
         const qsizetype close = trimmed.indexOf(']');
         if (close < 0)
-            return at(number_, QStringLiteral("msgstr[ without ]"));
+            return at(number_, QCoreApplication::translate("orvane::po", "msgstr[ без ]"));
         keyword = trimmed.first(close + 1);
         // The first form stands for the entry; the others are read and dropped.
         target = trimmed.sliced(7, close - 7) == "0" ? &current_.translation : &discard_;
     } else {
-        return at(number_, QStringLiteral("unknown keyword '%1'")
+        return at(number_, QCoreApplication::translate("orvane::po", "неизвестное ключевое слово '%1'")
                                .arg(QString::fromUtf8(trimmed.first(qMin<qsizetype>(trimmed.size(), 20)))));
     }
     if (!current_.any())
@@ -325,9 +328,9 @@ std::optional<ParseError> Parser::onKeyword(QByteArrayView trimmed)
     if (!s)
         return at(number_, QStringLiteral("%1: %2").arg(QString::fromLatin1(keyword), error));
     if (target == &current_.translation && current_.translation && !current_.plural)
-        return at(number_, QStringLiteral("a second msgstr in one entry"));
+        return at(number_, QCoreApplication::translate("orvane::po", "второй msgstr в одной записи"));
     if (target == &current_.translation && !current_.id)
-        return at(number_, QStringLiteral("msgstr before msgid"));
+        return at(number_, QCoreApplication::translate("orvane::po", "msgstr перед msgid"));
     if (target == &current_.translation || keyword.startsWith("msgstr"))
         translationSeen_ = true;
     *target = *s;
@@ -339,8 +342,8 @@ std::optional<ParseError> Parser::finishEntry()
 {
     if (current_.any()) {
         if (!current_.id || !current_.translation)
-            return at(entryLine_,
-                      current_.id ? QStringLiteral("entry without msgstr") : QStringLiteral("entry without msgid"));
+            return at(entryLine_, current_.id ? QCoreApplication::translate("orvane::po", "запись без msgstr")
+                                              : QCoreApplication::translate("orvane::po", "запись без msgid"));
         raw_.push_back(std::move(current_));
     }
     current_ = RawEntry{};
@@ -421,13 +424,16 @@ ReadResult read(QByteArrayView text)
     const QByteArray charset = charsetOf(raw);
     if (!QStringDecoder(charset.constData()).isValid())
         return failed(
-            1, QStringLiteral("the header names charset '%1', which cannot be read").arg(QString::fromLatin1(charset)));
+            1, QCoreApplication::translate("orvane::po", "заголовок называет кодировку '%1', которую нельзя прочесть")
+                   .arg(QString::fromLatin1(charset)));
 
     ReadResult result;
     for (const RawEntry& e : raw) {
         std::optional<Entry> out = decodeEntry(charset, e);
         if (!out)
-            return failed(e.line, QStringLiteral("the entry is not valid %1").arg(QString::fromLatin1(charset)));
+            return failed(e.line,
+                          QCoreApplication::translate("orvane::po", "запись не является корректным текстом в %1")
+                              .arg(QString::fromLatin1(charset)));
         if (!out->context && out->id.isEmpty()) {
             result.header = out->translation;
             continue;

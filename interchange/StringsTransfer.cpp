@@ -6,6 +6,7 @@
 #include "interchange/Po.h"
 
 #include <QChar>
+#include <QCoreApplication>
 
 #include <map>
 #include <optional>
@@ -140,10 +141,12 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         }
         for (const po::Entry& e : r.entries) {
             if (e.plural) {
-                out.refusal.text = QStringLiteral("%1:%2: a plural entry (msgid_plural); the phone's strings have "
-                                                  "no plural forms; nothing was written")
-                                       .arg(path)
-                                       .arg(e.line);
+                out.refusal.text =
+                    QCoreApplication::translate("orvane::transfer",
+                                                "%1:%2: запись с формами множественного числа (msgid_plural); у строк "
+                                                "телефона таких форм нет; ничего не записано")
+                        .arg(path)
+                        .arg(e.line);
                 out.translations.clear();
                 return out;
             }
@@ -166,11 +169,12 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
     for (qsizetype i = 0; headerOk && i < header.size(); ++i)
         headerOk = r.records[0].fields[i].trimmed().compare(header[i], Qt::CaseInsensitive) == 0;
     if (!headerOk) {
-        out.refusal.text = QStringLiteral("%1:%2: the first row must be the header \"%3\" (fields separated by ',' "
-                                          "or ';'), as export-strings writes it")
-                               .arg(path)
-                               .arg(r.records.empty() ? 1 : r.records[0].line)
-                               .arg(header.join(QLatin1Char(',')));
+        out.refusal.text =
+            QCoreApplication::translate("orvane::transfer", "%1:%2: первая строка должна быть заголовком \"%3\" (поля "
+                                                            "разделены ',' или ';'), как его пишет export-strings")
+                .arg(path)
+                .arg(r.records.empty() ? 1 : r.records[0].line)
+                .arg(header.join(QLatin1Char(',')));
         return out;
     }
     QStringList problems;
@@ -179,7 +183,7 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         if (rec.fields.size() == 1 && rec.fields[0].isEmpty())
             continue; // a blank line
         if (rec.fields.size() != header.size()) {
-            problems.append(QStringLiteral("%1:%2: %3 fields, the header has %4")
+            problems.append(QCoreApplication::translate("orvane::transfer", "%1:%2: полей %3, а в заголовке %4")
                                 .arg(path)
                                 .arg(rec.line)
                                 .arg(rec.fields.size())
@@ -191,7 +195,8 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         out.translations.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3]});
     }
     if (!problems.isEmpty()) {
-        out.refusal.text = QStringLiteral("%1: %2 rows do not have the header's fields; nothing was written")
+        out.refusal.text = QCoreApplication::translate("orvane::transfer",
+                                                       "%1: у %2 строк не те поля, что в заголовке; ничего не записано")
                                .arg(path)
                                .arg(problems.size());
         out.refusal.lines = problems;
@@ -220,35 +225,41 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
         const auto offset = parseNumber(t.offsetText, INT32_MAX);
         if (!offset) {
             problems.append(t.offsetText.isEmpty()
-                                ? QStringLiteral("%1: the entry names no offset (msgctxt or #: reference)").arg(where)
-                                : QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
+                                ? QCoreApplication::translate("orvane::transfer",
+                                                              "%1: запись не называет смещения (msgctxt или ссылка #:)")
+                                      .arg(where)
+                                : QCoreApplication::translate("orvane::transfer", "%1: '%2' — не смещение")
+                                      .arg(where, t.offsetText));
             continue;
         }
         const auto hit = slotAt.find(static_cast<std::int64_t>(*offset));
         if (hit == slotAt.end()) {
-            problems.append(QStringLiteral("%1: %2 is not the offset of a string of the table %3-%4")
+            problems.append(QCoreApplication::translate("orvane::transfer", "%1: %2 — не смещение строки таблицы %3-%4")
                                 .arg(where, hexText(*offset), hexText(area.start), hexText(area.end)));
             continue;
         }
         const std::size_t index = hit->second;
         const StringSlot& slot = tableSlots[index];
         if (const auto earlier = translatedOnLine.find(index); earlier != translatedOnLine.end()) {
-            problems.append(QStringLiteral("%1: %2 is translated a second time (first on line %3)")
-                                .arg(where, hexText(*offset))
-                                .arg(earlier->second));
+            problems.append(
+                QCoreApplication::translate("orvane::transfer", "%1: %2 переведена второй раз (впервые в строке %3)")
+                    .arg(where, hexText(*offset))
+                    .arg(earlier->second));
             continue;
         }
         translatedOnLine[index] = t.line;
         const QString current = desktopToText(slot.Text);
         if (current != t.source) {
-            problems.append(QStringLiteral("%1: the string at %2 is now %3, not %4")
-                                .arg(where, hexText(*offset), shown(current), shown(t.source)));
+            problems.append(
+                QCoreApplication::translate("orvane::transfer", "%1: строка по смещению %2 теперь %3, а не %4")
+                    .arg(where, hexText(*offset), shown(current), shown(t.source)));
             continue;
         }
         const EncodeResult encoded = textToDesktop(t.text);
         if (!encoded.ok) {
-            problems.append(QStringLiteral("%1: %2: character %3 has no Windows-1251 code")
-                                .arg(where, hexText(*offset), charName(encoded.badChar)));
+            problems.append(
+                QCoreApplication::translate("orvane::transfer", "%1: %2: у символа %3 нет кода в Windows-1251")
+                    .arg(where, hexText(*offset), charName(encoded.badChar)));
             continue;
         }
         // The string writer writes whatever phone code the table gives; only
@@ -266,30 +277,36 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
             }
             const std::uint8_t back = table.phoneToDesktop(phone);
             if (back != desktop)
-                readsBack.append(QStringLiteral("%1: %2: character %3 is written as phone code %4, which reads "
-                                                "back as %5")
-                                     .arg(where, hexText(*offset), charName(t.text.at(i)), hexByteText(phone),
-                                          charName(desktopCharOf(back))));
+                readsBack.append(
+                    QCoreApplication::translate(
+                        "orvane::transfer",
+                        "%1: %2: символ %3 записывается кодом телефона %4, который читается обратно как %5")
+                        .arg(where, hexText(*offset), charName(t.text.at(i)), hexByteText(phone),
+                             charName(desktopCharOf(back))));
         }
         out.notes.append(readsBack);
         if (!cutBy.isEmpty()) {
-            problems.append(QStringLiteral("%1: %2: character %3 is written as phone code 00 through the "
-                                           "translation table, which would end the string there")
+            problems.append(QCoreApplication::translate("orvane::transfer",
+                                                        "%1: %2: символ %3 через таблицу перекодировки записывается "
+                                                        "кодом телефона 00, на котором строка оборвалась бы")
                                 .arg(where, hexText(*offset), cutBy));
             continue;
         }
         if (encoded.bytes.size() > slot.Len - 1) {
-            problems.append(QStringLiteral("%1: %2: the translation takes %3 bytes, the slot holds at most %4")
-                                .arg(where, hexText(*offset))
-                                .arg(encoded.bytes.size())
-                                .arg(slot.Len - 1));
+            problems.append(
+                QCoreApplication::translate("orvane::transfer",
+                                            "%1: %2: перевод занимает %3 байт, а в строке помещается не больше %4")
+                    .arg(where, hexText(*offset))
+                    .arg(encoded.bytes.size())
+                    .arg(slot.Len - 1));
             continue;
         }
         out.rows[index].Text = encoded.bytes;
         out.translated.push_back(index);
     }
     if (!problems.isEmpty()) {
-        out.refusal.text = QStringLiteral("%1: %2 of %3 translations cannot be written; nothing was written")
+        out.refusal.text = QCoreApplication::translate("orvane::transfer",
+                                                       "%1: %2 из %3 переводов записать нельзя; ничего не записано")
                                .arg(path)
                                .arg(problems.size())
                                .arg(translations.size());

@@ -14,7 +14,8 @@
 // Strings sent out for translation and translations taken back, shared by the
 // tool and the string editor: PO or CSV files of the tableSlots of a string table,
 // and the checks a translation passes before it may replace a slot's text.
-// The words of every refusal and note are English, as the tool prints them.
+// The words of every refusal and note are in the UI's language when they are
+// made: Russian in the windows, English in the tool.
 namespace orvane::transfer {
 
 enum class Format { Po, Csv };

@@ -36,7 +36,7 @@ Message messageOf(FontWriteRefusal refusal, const FontLayout& layout)
         return text(QT_TRANSLATE_NOOP("orvane::ops::WriteFont",
                                       "Высота символов этого варианта шрифта равна 0: в нем "
                                       "нет места ни для одного символа. Ничего не записано."));
-    case FontWriteRefusal::Layout: return Message::plain(layout.uiMessage());
+    case FontWriteRefusal::Layout: return layout.message();
     }
     return {};
 }

@@ -313,8 +313,8 @@ void TStringEditorForm::Button2Click()
     }();
     if (out.done())
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), out.imageUpdated);
-    else
-        statusLine->showRefused(out.message.text());
+    else // the status line says what the box says
+        statusLine->showRefused(out.flash.ok() ? out.message.text() : out.flash.uiMessage());
     showFlashOutcome(this, out.flash);
 }
 

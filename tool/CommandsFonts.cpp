@@ -40,7 +40,7 @@ QString imageFailure(const FirmwareImage& file, const ImageStatus& status)
     if (status.error == ImageError::Changed)
         return QStringLiteral("the image %1 changed while it was read: read it again").arg(file.path());
     if (status.file.notRegular)
-        return QStringLiteral("cannot open image %1").arg(status.file.english(file.path()));
+        return QStringLiteral("cannot open image %1").arg(status.file.message(file.path()).text());
     return QStringLiteral("cannot %1 image %2: %3")
         .arg(status.error == ImageError::ReadFailed ? QStringLiteral("read") : QStringLiteral("open"), file.path(),
              status.file.text);
@@ -174,15 +174,13 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* l
     return v;
 }
 
-// How a refused write is told, as the tool has always told it.
-QString writeRefusal(const QString& where, const ops::FontWriteOutcome& written)
+// A refused write with the variant it is about: the message, and for a font
+// too large the widest characters after it.
+cli::Refusal writeRefusal(const QString& where, const ops::FontWriteOutcome& written)
 {
-    switch (written.refusal) {
-    case ops::FontWriteRefusal::Layout:
-        return QStringLiteral("%1: %2; nothing was written").arg(where, written.layout.englishMessage());
-    case ops::FontWriteRefusal::Delivery: return written.flash.englishMessage();
-    default: return QStringLiteral("%1: %2").arg(where, written.message.text());
-    }
+    if (written.refusal == ops::FontWriteRefusal::Delivery)
+        return Refusal(written.message.text());
+    return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.layout.details());
 }
 
 // Options of export-font and import-font about the codes of the BDF file.
@@ -497,7 +495,7 @@ Command importFontCommand()
         delivery.replaceSRecord = args.has(QStringLiteral("force"));
         const ops::FontWriteOutcome written = ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures);
         if (written.refused())
-            throw Refusal(writeRefusal(v.where, written));
+            throw writeRefusal(v.where, written);
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
                               .arg(imported.replaced)
                               .arg(bdfPath, codesNote(decoded, codes), v.where);

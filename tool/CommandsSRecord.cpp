@@ -52,7 +52,7 @@ Command srecCommand()
         FirmwareImage image(in);
         const ImageStatus opened = image.open();
         if (!opened.ok())
-            throw Refusal(opened.file.notRegular ? opened.file.english(in)
+            throw Refusal(opened.file.notRegular ? opened.file.message(in).text()
                                                  : QStringLiteral("cannot open %1: %2").arg(in, opened.file.text));
         const auto fileBytes = static_cast<std::uint64_t>(image.size());
         if (offset > fileBytes)
@@ -142,7 +142,7 @@ Command verifyCommand()
         FileError error;
         const int imageFd = openRegularFile(imagePath, O_RDONLY, error);
         if (imageFd < 0)
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.english(imagePath)));
+            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.message(imagePath).text()));
         const std::unique_ptr<int, void (*)(int*)> closer(new int(imageFd), [](int* fd) {
             ::close(*fd);
             delete fd;

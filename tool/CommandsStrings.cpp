@@ -224,7 +224,7 @@ Command importStringsCommand()
         const ops::ImportTranslationsOutcome imported = ops::importTranslations(session, request);
         if (imported.fileUnread)
             throw Refusal(imported.fileError.notRegular
-                              ? QStringLiteral("cannot open file %1").arg(imported.fileError.english(in))
+                              ? QStringLiteral("cannot open file %1").arg(imported.fileError.message(in).text())
                               : QStringLiteral("cannot open file %1: %2").arg(in, imported.fileError.text));
         if (!imported.done())
             throw Refusal(imported.reason, imported.details);
@@ -238,7 +238,7 @@ Command importStringsCommand()
         write.delivery.replaceSRecord = args.has(QStringLiteral("force"));
         const ops::WriteStringsOutcome written = ops::writeStrings(session, write);
         if (!written.done())
-            throw Refusal(written.flash.englishMessage());
+            throw Refusal(written.flash.message().text());
         const int fuzzy = imported.fuzzySkipped;
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
                      .arg(imported.translated)

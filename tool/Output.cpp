@@ -172,7 +172,7 @@ void writeNewFile(const QString& path, const QByteArray& content, bool replace)
 void refuseUnlessCreated(const QString& path, const CreateOutcome& outcome, bool replace)
 {
     if (outcome.result == CreateResult::CreateFailed)
-        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.text));
+        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.message(path).text()));
     if (outcome.result == CreateResult::WriteFailed)
         throw cli::Refusal(QStringLiteral("cannot write %1: %2%3")
                                .arg(path, outcome.error.text,
@@ -186,7 +186,7 @@ QByteArray readWholeFile(const QString& path, const QString& role)
     WholeFile read = readRegularFile(path, std::numeric_limits<qsizetype>::max());
     if (!read.ok)
         throw cli::Refusal(read.error.notRegular
-                               ? QStringLiteral("cannot open %1 %2").arg(role, read.error.english(path))
+                               ? QStringLiteral("cannot open %1 %2").arg(role, read.error.message(path).text())
                                : QStringLiteral("cannot open %1 %2: %3").arg(role, path, read.error.text));
     return std::move(read.bytes);
 }

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTranslator>
 #ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
 #endif
@@ -67,21 +66,6 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
 }
 #endif
 
-// The messages the tool shares with the windows are kept in Russian and
-// printed in their English translation, the windows' own .qm beside the
-// program's share folder (the build tree's or the installed one).
-void installEnglishTexts(QTranslator& translator)
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& up :
-         {QStringLiteral("/../share/orvane/translations"), QStringLiteral("/../../share/orvane/translations")}) {
-        if (translator.load(QStringLiteral("orvane_en"), dir + up)) {
-            QCoreApplication::installTranslator(&translator);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,13 +92,9 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QTranslator english;
-    installEnglishTexts(english);
     return orvane::tool::runTool(args);
 #else
     QCoreApplication app(argc, argv);
-    QTranslator english;
-    installEnglishTexts(english);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
     commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused));
     commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused));

@@ -122,8 +122,8 @@
         <translation>The picture cannot be higher than the font</translation>
     </message>
     <message>
-        <source>Не удалось загрузить картинку из файла &quot;%1&quot;: файл не читается или не является картинкой BMP или PNG</source>
-        <translation>Could not load a picture from &quot;%1&quot;: the file cannot be read or is not a BMP or PNG picture</translation>
+        <source>Не удалось загрузить картинку из файла "%1": файл не читается или не является картинкой BMP или PNG</source>
+        <translation>Could not load a picture from "%1": the file cannot be read or is not a BMP or PNG picture</translation>
     </message>
     <message>
         <source>Ошибка</source>
@@ -729,38 +729,46 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FileError</name>
     <message>
         <source>«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.</source>
-        <translation>“%1” is not a regular file (a pipe, device or socket): it cannot be opened.</translation>
+        <translation>%1 is not a regular file (a FIFO, device or socket)</translation>
+    </message>
+    <message>
+        <source>«%1» не обычный файл: заменить его нельзя.</source>
+        <translation>%1 is not a regular file</translation>
     </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
     <message>
         <source>Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.</source>
-        <translation>The firmware file “%1” has changed since it was read: read it again. Nothing was written.</translation>
+        <translation>the image %1 changed since it was read: read it again; nothing written</translation>
     </message>
     <message>
         <source>Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не записано.</source>
-        <translation>Another program is writing the firmware file “%1” now: try again later. Nothing was written.</translation>
+        <translation>the image %1 is being written by another program: try again later; nothing written</translation>
     </message>
     <message>
         <source>Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). Ничего не записано.</source>
-        <translation>The block at offset %1 (%2 bytes) reaches past the end of the firmware file “%3” (%4 bytes). Nothing was written.</translation>
+        <translation>the block at %1 (%2 bytes) reaches past the end of the image %3 (%4 bytes); nothing written</translation>
     </message>
     <message>
         <source>Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не изменен.</source>
-        <translation>Could not write the file “%1”: %2. The partly written file was removed, the firmware file is unchanged.</translation>
+        <translation>cannot write %1: %2; the partial file was removed, the image is unchanged</translation>
     </message>
     <message>
-        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 Файл «%6» удален.</source>
-        <translation>Could not write the block at offset %1 (%2 bytes) into the firmware file “%3”: %4. %5 The file “%6” was removed.</translation>
+        <source>Не удалось открыть файл прошивки «%1»: %2</source>
+        <translation>cannot open the image %1: %2</translation>
     </message>
     <message>
-        <source>Прежнее содержимое файла прошивки восстановлено.</source>
-        <translation>The old contents of the firmware file were restored.</translation>
+        <source>Не удалось создать файл «%1»: %2</source>
+        <translation>cannot create %1: %2</translation>
     </message>
     <message>
-        <source>Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой.</source>
-        <translation>Could not restore the old contents: the firmware file may be partly changed, check it before flashing.</translation>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Прежнее содержимое файла прошивки восстановлено. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the image's old bytes were put back; %5 removed</translation>
+    </message>
+    <message>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the old bytes could NOT be put back: the image may be partly changed, check it before flashing; %5 removed</translation>
     </message>
 </context>
 <context>
@@ -774,7 +782,7 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FontLayout</name>
     <message>
         <source>Вариант шрифта не прочитан</source>
-        <translation>No font variant read</translation>
+        <translation>no font variant has been read</translation>
     </message>
     <message>
         <source>Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые символы</source>
@@ -782,31 +790,35 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     </message>
     <message>
         <source>Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, можно не больше %4. Ничего не записано.</source>
-        <translation>The character with code %1, the last in the font block (offset %2), has become wider: width %3, at most %4 allowed. Nothing was written.</translation>
+        <translation>character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at most %4; nothing was written</translation>
     </message>
     <message>
         <source>Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.</source>
-        <translation>The font block is longer than 65535 bytes (the character with code %1 starts at offset %2, but the block's size read as %3 bytes): such a font cannot be written. Nothing was written.</translation>
+        <translation>the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size read wrapped to %3): it cannot be written; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.</source>
-        <translation>The character with code %1 is not in the font (codes 0 to %2). Nothing was written.</translation>
+        <translation>character %1 is not a code of the font (0 to %2); nothing was written</translation>
     </message>
     <message>
         <source>Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). Ничего не записано.</source>
-        <translation>The width of the character with code %1 (%2) does not fit the character table (255 at most). Nothing was written.</translation>
+        <translation>the width of character %1 (%2) does not fit the character table (at most 255); nothing was written</translation>
     </message>
     <message>
         <source>Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). Ничего не записано.</source>
-        <translation>The offset of the character with code %1 (%2) does not fit the character table (65535 at most). Nothing was written.</translation>
+        <translation>the offset of character %1 (%2) does not fit the character table (at most 65535); nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) reaches past the end of the font block (%4 bytes). Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) reaches past the end of the %4-byte glyph block; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) would lie on the character with code %4 (offset %5, %6 bytes). Delete unused characters from the font. Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) would lie on character %4 (offset %5, %6 bytes): remove unused characters; nothing was written</translation>
+    </message>
+    <message>
+        <source>самые широкие символы: %1</source>
+        <translation>widest characters: %1</translation>
     </message>
 </context>
 <context>
@@ -910,7 +922,7 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     </message>
     <message>
         <source>%1 не таблица перекодировки: она должна начинаться с «TMBK» и 12-байтового заголовка и содержать столько записей, сколько говорит их число</source>
-        <translation>%1 is not a translation table: it must begin with &quot;TMBK&quot; and a 12-byte header and hold as many entries as its count says</translation>
+        <translation>%1 is not a translation table: it must begin with "TMBK" and a 12-byte header and hold as many entries as its count says</translation>
     </message>
     <message>
         <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Прочесть таблицу строк заново?</source>
@@ -998,6 +1010,321 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <message>
         <source>Таблица перекодировки записана для шестнадцатеричного редактора</source>
         <translation>translation table written for a hex editor</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::po</name>
+    <message>
+        <source>ожидается строка в кавычках</source>
+        <translation>a quoted string expected</translation>
+    </message>
+    <message>
+        <source>у строки нет закрывающей кавычки</source>
+        <translation>the string has no closing quote</translation>
+    </message>
+    <message>
+        <source>обратная косая черта в конце строки</source>
+        <translation>a backslash at the end of the line</translation>
+    </message>
+    <message>
+        <source>\x без шестнадцатеричных цифр</source>
+        <translation>\x without hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>неизвестная escape-последовательность '\%1'</source>
+        <translation>unknown escape '\%1'</translation>
+    </message>
+    <message>
+        <source>текст после закрывающей кавычки</source>
+        <translation>text after the closing quote</translation>
+    </message>
+    <message>
+        <source>строка, которая не продолжает ни одно ключевое слово</source>
+        <translation>a string that continues no keyword</translation>
+    </message>
+    <message>
+        <source>msgstr[ без ]</source>
+        <translation>msgstr[ without ]</translation>
+    </message>
+    <message>
+        <source>неизвестное ключевое слово '%1'</source>
+        <translation>unknown keyword '%1'</translation>
+    </message>
+    <message>
+        <source>второй msgstr в одной записи</source>
+        <translation>a second msgstr in one entry</translation>
+    </message>
+    <message>
+        <source>msgstr перед msgid</source>
+        <translation>msgstr before msgid</translation>
+    </message>
+    <message>
+        <source>запись без msgstr</source>
+        <translation>entry without msgstr</translation>
+    </message>
+    <message>
+        <source>запись без msgid</source>
+        <translation>entry without msgid</translation>
+    </message>
+    <message>
+        <source>заголовок называет кодировку '%1', которую нельзя прочесть</source>
+        <translation>the header names charset '%1', which cannot be read</translation>
+    </message>
+    <message>
+        <source>запись не является корректным текстом в %1</source>
+        <translation>the entry is not valid %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::csv</name>
+    <message>
+        <source>у поля в кавычках нет закрывающей кавычки</source>
+        <translation>a quoted field has no closing quote</translation>
+    </message>
+    <message>
+        <source>текст после закрывающей кавычки поля</source>
+        <translation>text after the closing quote of a field</translation>
+    </message>
+    <message>
+        <source>кавычка внутри поля без кавычек</source>
+        <translation>a quote inside a field that is not quoted</translation>
+    </message>
+    <message>
+        <source>возврат каретки внутри поля без кавычек</source>
+        <translation>a carriage return inside a field that is not quoted</translation>
+    </message>
+    <message>
+        <source>запись не является корректным UTF-8</source>
+        <translation>the record is not valid UTF-8</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::bdf</name>
+    <message>
+        <source>не удалось начать распаковку</source>
+        <translation>cannot start decompressing</translation>
+    </message>
+    <message>
+        <source>данные gzip повреждены (%1)</source>
+        <translation>the gzip data is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>после распаковки он больше %1 байт</source>
+        <translation>it inflates to more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>данные gzip обрываются</source>
+        <translation>the gzip data ends early</translation>
+    </message>
+    <message>
+        <source>не удалось запустить FreeType</source>
+        <translation>cannot start FreeType</translation>
+    </message>
+    <message>
+        <source>это не PCF-файл, который можно прочесть</source>
+        <translation>not a readable PCF file</translation>
+    </message>
+    <message>
+        <source>в PCF-файле нет растрового размера</source>
+        <translation>the PCF file has no bitmap size</translation>
+    </message>
+    <message>
+        <source>глиф %1 PCF-файла не читается</source>
+        <translation>glyph %1 of the PCF file cannot be read</translation>
+    </message>
+    <message>
+        <source>глиф %1 PCF-файла — не растр, который читает эта программа</source>
+        <translation>glyph %1 of the PCF file is not a bitmap this program reads</translation>
+    </message>
+    <message>
+        <source>файл, сжатый gzip: %1</source>
+        <translation>gzip-compressed file: %1</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри глифа '%1'</source>
+        <translation>file ends inside glyph '%1'</translation>
+    </message>
+    <message>
+        <source>файл кончается без ENDFONT</source>
+        <translation>file ends without ENDFONT</translation>
+    </message>
+    <message>
+        <source>это не BDF-файл: ожидается STARTFONT</source>
+        <translation>not a BDF file: STARTFONT expected</translation>
+    </message>
+    <message>
+        <source>это не BDF-файл: он пуст</source>
+        <translation>not a BDF file: it is empty</translation>
+    </message>
+    <message>
+        <source>%1: неверные числа</source>
+        <translation>%1: malformed numbers</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне диапазона (от -%3 до %3)</source>
+        <translation>%1: %2 out of range (-%3 to %3)</translation>
+    </message>
+    <message>
+        <source>ENDFONT внутри глифа '%1'</source>
+        <translation>ENDFONT inside glyph '%1'</translation>
+    </message>
+    <message>
+        <source>STARTCHAR до ENDCHAR глифа '%1'</source>
+        <translation>STARTCHAR before ENDCHAR of glyph '%1'</translation>
+    </message>
+    <message>
+        <source>ENDCHAR без STARTCHAR</source>
+        <translation>ENDCHAR without STARTCHAR</translation>
+    </message>
+    <message>
+        <source>у глифа '%1' нет BBX</source>
+        <translation>glyph '%1' has no BBX</translation>
+    </message>
+    <message>
+        <source>ENCODING вне глифа</source>
+        <translation>ENCODING outside a glyph</translation>
+    </message>
+    <message>
+        <source>ENCODING: неверные числа</source>
+        <translation>ENCODING: malformed numbers</translation>
+    </message>
+    <message>
+        <source>BBX вне глифа</source>
+        <translation>BBX outside a glyph</translation>
+    </message>
+    <message>
+        <source>размер BBX %1 x %2 вне диапазона (от 0 до %3)</source>
+        <translation>BBX size %1 x %2 out of range (0 to %3)</translation>
+    </message>
+    <message>
+        <source>BITMAP до BBX</source>
+        <translation>BITMAP before BBX</translation>
+    </message>
+    <message>
+        <source>BITMAP вне глифа</source>
+        <translation>BITMAP outside a glyph</translation>
+    </message>
+    <message>
+        <source>глиф '%1': файл кончается внутри его растра</source>
+        <translation>glyph '%1': file ends inside its bitmap</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строк растра %2, а BBX говорит %3</source>
+        <translation>glyph '%1': %2 bitmap rows, BBX says %3</translation>
+    </message>
+    <message>
+        <source>глиф '%1': в строке растра %2 шестнадцатеричных цифр, нужно %3</source>
+        <translation>glyph '%1': bitmap row of %2 hex digits, %3 needed</translation>
+    </message>
+    <message>
+        <source>глиф '%1': '%2' в строке растра — не шестнадцатеричные цифры</source>
+        <translation>glyph '%1': '%2' in a bitmap row is not hex</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строка растра длиннее ширины BBX %2</source>
+        <translation>glyph '%1': bitmap row longer than the BBX width %2</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строк растра больше высоты BBX %2</source>
+        <translation>glyph '%1': more bitmap rows than the BBX height %2</translation>
+    </message>
+    <message>
+        <source>глиф '%1': после растра ожидается ENDCHAR</source>
+        <translation>glyph '%1': ENDCHAR expected after the bitmap</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри свойств</source>
+        <translation>file ends inside the properties</translation>
+    </message>
+    <message>
+        <source>%1: неверное число</source>
+        <translation>%1: malformed number</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::BdfImport</name>
+    <message>
+        <source>в файле нет ни FONT_ASCENT, ни FONTBOUNDINGBOX, поэтому его глифы нельзя разместить в ячейке</source>
+        <translation>the file has neither FONT_ASCENT nor FONTBOUNDINGBOX, so its glyphs cannot be placed in the cell</translation>
+    </message>
+    <message>
+        <source>строка %1, глиф '%2' (ENCODING %3)</source>
+        <translation>line %1, glyph '%2' (ENCODING %3)</translation>
+    </message>
+    <message>
+        <source>%1: у этого кода уже есть глиф в строке %2</source>
+        <translation>%1: the code already has a glyph on line %2</translation>
+    </message>
+    <message>
+        <source>%1: ширина %2 не подходит символу (от 0 до 255 пикселей)</source>
+        <translation>%1: width %2 does not fit a character of 0 to 255 pixels</translation>
+    </message>
+    <message>
+        <source>строка %1, </source>
+        <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>%1глиф '%2' (код 0x%3): %4 из %5 пикселей вне ячейки %6 x %7</source>
+        <translation>%1glyph '%2' (code 0x%3): %4 of %5 pixels outside the %6 x %7 cell</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::transfer</name>
+    <message>
+        <source>%1:%2: запись с формами множественного числа (msgid_plural); у строк телефона таких форм нет; ничего не записано</source>
+        <translation>%1:%2: a plural entry (msgid_plural); the phone's strings have no plural forms; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1:%2: первая строка должна быть заголовком "%3" (поля разделены ',' или ';'), как его пишет export-strings</source>
+        <translation>%1:%2: the first row must be the header "%3" (fields separated by ',' or ';'), as export-strings writes it</translation>
+    </message>
+    <message>
+        <source>%1:%2: полей %3, а в заголовке %4</source>
+        <translation>%1:%2: %3 fields, the header has %4</translation>
+    </message>
+    <message>
+        <source>%1: у %2 строк не те поля, что в заголовке; ничего не записано</source>
+        <translation>%1: %2 rows do not have the header's fields; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: запись не называет смещения (msgctxt или ссылка #:)</source>
+        <translation>%1: the entry names no offset (msgctxt or #: reference)</translation>
+    </message>
+    <message>
+        <source>%1: '%2' — не смещение</source>
+        <translation>%1: '%2' is not an offset</translation>
+    </message>
+    <message>
+        <source>%1: %2 — не смещение строки таблицы %3-%4</source>
+        <translation>%1: %2 is not the offset of a string of the table %3-%4</translation>
+    </message>
+    <message>
+        <source>%1: %2 переведена второй раз (впервые в строке %3)</source>
+        <translation>%1: %2 is translated a second time (first on line %3)</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2 теперь %3, а не %4</source>
+        <translation>%1: the string at %2 is now %3, not %4</translation>
+    </message>
+    <message>
+        <source>%1: %2: у символа %3 нет кода в Windows-1251</source>
+        <translation>%1: %2: character %3 has no Windows-1251 code</translation>
+    </message>
+    <message>
+        <source>%1: %2: символ %3 записывается кодом телефона %4, который читается обратно как %5</source>
+        <translation>%1: %2: character %3 is written as phone code %4, which reads back as %5</translation>
+    </message>
+    <message>
+        <source>%1: %2: символ %3 через таблицу перекодировки записывается кодом телефона 00, на котором строка оборвалась бы</source>
+        <translation>%1: %2: character %3 is written as phone code 00 through the translation table, which would end the string there</translation>
+    </message>
+    <message>
+        <source>%1: %2: перевод занимает %3 байт, а в строке помещается не больше %4</source>
+        <translation>%1: %2: the translation takes %3 bytes, the slot holds at most %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3 переводов записать нельзя; ничего не записано</source>
+        <translation>%1: %2 of %3 translations cannot be written; nothing was written</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <map>
@@ -56,7 +57,12 @@ const char* const kTranslatedSources[] = {
     "fonts/RangeFill.cpp", "strings/StringList.cpp",
     // The actions' messages, which the windows show and the tool prints.
     "operations/ReadStrings.cpp", "operations/WriteStrings.cpp", "operations/ImportTranslations.cpp",
-    "operations/ExportTranslations.cpp", "operations/ReadVariant.cpp", "operations/WriteFont.cpp"};
+    "operations/ExportTranslations.cpp",
+    // Files read and written for other programs: their refusals.
+    "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
+    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp",
+    // The font actions' own messages.
+    "operations/ReadVariant.cpp", "operations/WriteFont.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -159,7 +165,7 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
     // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
-    // functions, the actions' messages).
+    // functions, and the messages of the format code).
     const QRegularExpression trCall(QStringLiteral(
         R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
@@ -191,27 +197,40 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     }
 }
 
-// The English texts from the build, installed for one scope: a failed
-// assertion cannot leave the later tests of this program in English.
-class EnglishTexts {
-public:
-    EnglishTexts()
-    {
-        installed_ = translator_.load(QStringLiteral("orvane_en"),
-                                      QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")) &&
-                     QCoreApplication::installTranslator(&translator_);
-    }
-    ~EnglishTexts()
-    {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
-    }
-    bool installed() const { return installed_; }
+using test::EnglishTexts;
 
-private:
-    QTranslator translator_;
-    bool installed_ = false;
-};
+// A message's arguments go into its English as into its Russian: every
+// translation names exactly the arguments its source names.
+TEST(EnglishUi, EveryTranslationKeepsTheArgumentsOfItsSource)
+{
+    QFile ts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    const QRegularExpression marker(QStringLiteral("%\\d+"));
+    const auto markersOf = [&](const QString& text) {
+        std::set<QString> found;
+        for (auto it = marker.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    QString source;
+    int compared = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString translation = xml.readElementText();
+            EXPECT_EQ(markersOf(translation), markersOf(source))
+                << source.toStdString() << " / " << translation.toStdString();
+            ++compared;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(compared, 0);
+}
 
 // Qt's own extractor finds in the translated files exactly the texts of the
 // Linguist file, each in the context the file gives it: a text filed under
@@ -281,8 +300,8 @@ TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
         EXPECT_FALSE(showFlashOutcome(nullptr, outcome));
         EXPECT_FALSE(askUnsavedQuestion(nullptr));
         ASSERT_EQ(boxes.shown().size(), 2U);
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The firmware file “S100.bin” has changed since it was read: "
-                                                        "read it again. Nothing was written."));
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("the image S100.bin changed since it was read: read it again; nothing written"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("You have not saved your changes. Continue anyway?"));
         EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Question"));

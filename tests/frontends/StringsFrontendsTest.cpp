@@ -5,6 +5,7 @@
 #include "base/FileAccess.h"
 #include "string_editor/StringEditor.h"
 #include "support/ByteList.h"
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -185,7 +186,12 @@ TEST_F(StringsFrontends, TheWindowAndTheToolEndAlike)
     int n = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Result window = throughWindow(c, QStringLiteral("w%1").arg(n));
+        // The window in English, so that its words can be compared with the tool's:
+        // one message, shown in the language of the UI.
+        const Result window = [&] {
+            const test::EnglishTexts english;
+            return throughWindow(c, QStringLiteral("w%1").arg(n));
+        }();
         const Result tool = throughTool(c, QStringLiteral("t%1").arg(n));
         ++n;
         EXPECT_EQ(window.done, c.refusal == nullptr) << window.said.toStdString();

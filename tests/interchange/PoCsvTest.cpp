@@ -2,6 +2,7 @@
 #include "interchange/Po.h"
 #include "interchange/TableFile.h"
 
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
 
@@ -141,6 +142,9 @@ TEST(PoFile, TextThatDecodesToHalfASurrogatePairIsRefused)
 
 TEST(PoFile, MalformedFilesNameTheLine)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray text;
         int line;
@@ -230,6 +234,9 @@ TEST(CsvFile, TheSeparatorIsTakenFromTheFirstLine)
 
 TEST(CsvFile, MalformedRecordsNameTheLine)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray text;
         int line;

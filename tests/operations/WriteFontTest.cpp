@@ -146,7 +146,7 @@ TEST_F(WriteFontOperation, ADeliveryRefusalIsTheDeliverysAndLeavesBothFiles)
     EXPECT_TRUE(written.refused());
     EXPECT_EQ(written.refusal, FontWriteRefusal::Delivery);
     EXPECT_EQ(written.flash.result, FlashResult::SRecordCreateFailed);
-    EXPECT_EQ(written.message.text(), written.flash.uiMessage());
+    EXPECT_EQ(written.message, written.flash.message());
     EXPECT_EQ(readFile(image), before);
     EXPECT_EQ(readFile(srec), QByteArray("old"));
 

@@ -205,18 +205,21 @@ TEST_F(StringTransfer, RefusedImportsChangeNothing)
         std::vector<TableEntry> table;
     };
     const Case cases[] = {
-        {"not a slot", "msgctxt \"0x41\"\nmsgid \"ello\"\nmsgstr \"x\"\n", "0x41 is not the offset of a string", {}},
-        {"source changed", "msgctxt \"0x47\"\nmsgid \"Mens\"\nmsgstr \"x\"\n", "is now \"Menu\", not \"Mens\"", {}},
+        {"not a slot", "msgctxt \"0x41\"\nmsgid \"ello\"\nmsgstr \"x\"\n", "0x41 — не смещение строки", {}},
+        {"source changed", "msgctxt \"0x47\"\nmsgid \"Mens\"\nmsgstr \"x\"\n", "теперь \"Menu\", а не \"Mens\"", {}},
         {"too long",
          "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Хорошо\"\n",
-         "takes 6 bytes, the slot holds at most 2",
+         "перевод занимает 6 байт, а в строке помещается не больше 2",
          {}},
-        {"no code", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"✓\"\n", "has no Windows-1251 code", {}},
-        {"phone code 00", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Z\"\n", "phone code 00", {{0x00, 'Z', 2}}},
-        {"plural", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgid_plural \"OKs\"\nmsgstr[0] \"x\"\n", "a plural entry", {}},
+        {"no code", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"✓\"\n", "нет кода в Windows-1251", {}},
+        {"phone code 00", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Z\"\n", "кодом телефона 00", {{0x00, 'Z', 2}}},
+        {"plural",
+         "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgid_plural \"OKs\"\nmsgstr[0] \"x\"\n",
+         "запись с формами множественного числа",
+         {}},
         {"twice",
          "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"a\"\n\nmsgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"b\"\n",
-         "translated a second time",
+         "переведена второй раз",
          {}},
     };
     for (const Case& c : cases) {
@@ -248,7 +251,8 @@ TEST_F(StringTransfer, ReadsBackAsAnotherCharacterIsANote)
     EXPECT_EQ(texts(*form), (QStringList{"Hello", "Menu", "Ж"}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("is written as phone code 90, which reads back as")))
+    EXPECT_TRUE(
+        boxes.shown()[0].text.contains(QStringLiteral("записывается кодом телефона 90, который читается обратно как")))
         << boxes.shown()[0].text.toStdString();
 }
 
