@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "operations/WriteFixture.h"
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace orvane;
@@ -21,6 +24,7 @@ struct WriteResult {
     bool done = false;
     QByteArray image;
     QByteArray sRecord; // the file's bytes, or "(none)"
+    QString said;       // the boxes' texts, or the tool's stderr
 };
 
 QByteArray fileOrNone(const QString& path) { return QFile::exists(path) ? readFile(path) : QByteArray("(none)"); }
@@ -62,6 +66,9 @@ struct WriteCase {
     bool updateImage;
     bool sRecordExists;
     bool done;
+    // What both say of a refusal, in English: "" the system's text; nothing
+    // when there is nothing to compare.
+    const char* words;
 };
 
 // "Создать SREC-файл" after "Прочесть", and `orvane-tool import-font` of a
@@ -69,11 +76,16 @@ struct WriteCase {
 TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
 {
     const WriteCase cases[] = {
-        {"Proportional", kFits, 0, true, false, true},       {"SRecordOnly", kFits, 0, false, false, true},
-        {"SRecordFileExists", kFits, 0, true, true, false},  {"TooLarge", kLarge, 0, true, false, false},
-        {"FEWouldLieOnFF", kOverlap, 0, true, false, false}, {"Fixed", kFixed, 0, true, false, true},
-        {"FixedWidthZero", kZero, 0, true, false, false},    {"HeightZero", kFlat, 0, true, false, false},
-        {"NoVariant", kFits, 1, true, false, false},
+        {"Proportional", kFits, 0, true, false, true, nullptr},
+        {"SRecordOnly", kFits, 0, false, false, true, nullptr},
+        {"SRecordFileExists", kFits, 0, true, true, false, ""},
+        {"TooLarge", kLarge, 0, true, false, false, "The font's current size (19) must be smaller (18)"},
+        {"FEWouldLieOnFF", kOverlap, 0, true, false, false,
+         "character 0xFE (offset 8, 9 bytes) would lie on character 0xFF (offset 11, 5 bytes)"},
+        {"Fixed", kFixed, 0, true, false, true, nullptr},
+        {"FixedWidthZero", kZero, 0, true, false, false, "has width 0: no glyph can be placed in it"},
+        {"HeightZero", kFlat, 0, true, false, false, "has height 0: no glyph can be placed in it"},
+        {"NoVariant", kFits, 1, true, false, false, nullptr},
     };
     const QByteArray fixture = writeFixtureImage();
     int n = 0;
@@ -86,14 +98,18 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
             const QString srec = dir.filePath(QStringLiteral("w%1.s3").arg(n));
             if (c.sRecordExists)
                 writeFile(dir, QStringLiteral("w%1.s3").arg(n), "old");
+            // The window in English, so that its words can be compared with the tool's.
+            const EnglishTexts english;
+            ASSERT_TRUE(english.installed());
             auto w = openWindow(image);
             readInWindow(*w, c.font, c.variant);
             boxes.clear();
             w->cbUpdateFirmwareFile->setChecked(c.updateImage);
             w->sRecordDialog.choose = [srec] { return srec; };
             w->Button2Click();
-            window.done = w->statusLine->text().startsWith(QStringLiteral("Записано"));
-            // A refusal the window says says itself in one box.
+            window.said = boxes.texts().join(QLatin1Char('\n'));
+            window.done = boxes.shown().empty() && QFile::exists(srec) && !c.sRecordExists;
+            // The window says a refusal in one box.
             EXPECT_EQ(boxes.shown().size(), c.done || c.variant != 0 ? 0u : 1u)
                 << boxes.texts().join('\n').toStdString();
             window.image = readFile(image);
@@ -122,6 +138,7 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
             const ProcessResult r = runTool(args);
             EXPECT_EQ(r.exitCode, c.done ? 0 : 1) << r.err.toStdString();
             tool.done = r.exitCode == 0;
+            tool.said = QString::fromUtf8(r.err);
             tool.image = readFile(image);
             tool.sRecord = fileOrNone(srec);
         }
@@ -136,6 +153,11 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
         EXPECT_EQ(window.sRecord, c.sRecordExists ? QByteArray("old") : c.done ? window.sRecord : QByteArray("(none)"));
         if (c.done) {
             EXPECT_TRUE(window.sRecord.startsWith("S0")) << window.sRecord.left(20).toStdString();
+        }
+        if (c.words) {
+            const QString words = *c.words ? QString::fromUtf8(c.words) : QString::fromLocal8Bit(std::strerror(EEXIST));
+            EXPECT_TRUE(window.said.contains(words)) << window.said.toStdString();
+            EXPECT_TRUE(tool.said.contains(words)) << tool.said.toStdString();
         }
     }
 }
