@@ -132,8 +132,10 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
     const std::vector<CharRecord> rows = window->characters->records();
     const QString path = writeFile(dir, "tall.bdf", rawFont(10));
 
-    import(path); // unanswered: No
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    import(path); // unanswered: No, which the box after it says cancelled the import
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith(QStringLiteral("Ничего не изменено.")))
+        << boxes.shown()[1].text.toStdString();
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("1 глифов не помещаются в клетку шрифта: будет "
