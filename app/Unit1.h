@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,9 @@ public slots:
     void importBdfFile(const QString& path, int shiftDown = 0);
     void exportBdfFile(const QString& path);
     void removeCharacterRange(const QString& ranges);
+    // The dialog before an import that asks how many rows the glyphs move
+    // down (0 at first); nothing when it is cancelled.
+    std::optional<int> askBdfShift();
     void UpdateSizeMeter();
     void UpdateHistoryControls();
     // The image map and diff.

@@ -82,21 +82,10 @@ void TOrvaneFontEditorMain::createBdfActions()
                                                              "Все файлы (*)"));
         if (path.isEmpty())
             return {};
-        QDialog dialog(this);
-        dialog.setWindowTitle(tr("Импорт BDF"));
-        auto* form = new QFormLayout(&dialog);
-        auto* shift = new QSpinBox(&dialog);
-        shift->setObjectName(QStringLiteral("seShiftDown"));
-        shift->setRange(-kMaxShift, kMaxShift);
-        shift->setValue(0);
-        form->addRow(tr("Сдвинуть глифы вниз на строк:"), shift);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        form->addRow(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        if (dialog.exec() != QDialog::Accepted)
+        const std::optional<int> shift = askBdfShift();
+        if (!shift)
             return {};
-        return {path, shift->value()};
+        return {path, *shift};
     };
     askCodeRange = [this] {
         bool ok = false;
@@ -142,6 +131,26 @@ void TOrvaneFontEditorMain::N9Click()
     const QString ranges = askCodeRange ? askCodeRange() : QString();
     if (!ranges.trimmed().isEmpty())
         removeCharacterRange(ranges);
+}
+
+std::optional<int> TOrvaneFontEditorMain::askBdfShift()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("BdfShiftDialog"));
+    dialog.setWindowTitle(tr("Импорт BDF"));
+    auto* form = new QFormLayout(&dialog);
+    auto* shift = new QSpinBox(&dialog);
+    shift->setObjectName(QStringLiteral("seShiftDown"));
+    shift->setRange(-kMaxShift, kMaxShift);
+    shift->setValue(0);
+    form->addRow(tr("Сдвинуть глифы вниз на строк:"), shift);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return shift->value();
 }
 
 QString TOrvaneFontEditorMain::loadedVariantName() const
