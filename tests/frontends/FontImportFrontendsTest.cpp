@@ -229,4 +229,41 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
     }
 }
 
+TEST_F(FontImportFrontends, TheWindowAndTheToolExportTheSameFile)
+{
+    struct Case {
+        const char* font;
+        int variant;
+        bool table;
+    };
+    const QString none = dir.filePath(QStringLiteral("none.tra"));
+    int n = 0;
+    for (const Case& c : {Case{"System8", 0, true}, Case{"System8", 0, false}, Case{"Menu12", 2, true}}) {
+        SCOPED_TRACE(n);
+        const QString fontName = QString::fromLatin1(c.font);
+        std::unique_ptr<TOrvaneFontEditorMain> window = windowOn(image, fontName, c.variant);
+        window->settings.TranslationTablePath = c.table ? table : none;
+        const QString fromWindow = dir.filePath(QStringLiteral("window%1.bdf").arg(n));
+        window->bdfDialog.choose = [fromWindow] { return fromWindow; };
+        boxes.clear();
+        window->N8Click();
+        EXPECT_TRUE(boxes.shown().empty());
+
+        const QString fromTool = dir.filePath(QStringLiteral("tool%1.bdf").arg(n));
+        QStringList args{QStringLiteral("export-font"), image,   fontName, QString::number(c.variant),
+                         QStringLiteral("-o"),          fromTool};
+        if (c.table)
+            args << QStringLiteral("--table") << table;
+        const ProcessResult r = runTool(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QByteArray bytes = readFile(fromTool);
+        EXPECT_EQ(readFile(fromWindow), bytes);
+        // Ж, U+0416, is the phone's 0x86 through the table, and without it the
+        // Windows-1251 code 0xC6.
+        EXPECT_TRUE(
+            bytes.contains(c.table ? "STARTCHAR code0086\nENCODING 1046\n" : "STARTCHAR code00C6\nENCODING 1046\n"));
+        ++n;
+    }
+}
+
 } // namespace
