@@ -5,7 +5,9 @@
 #include "fonts/FontImageBuilder.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -519,6 +521,69 @@ TEST(ExportFont, AnExportImportsBackOntoTheSameCodes)
         for (std::size_t i = 0; i < in.rows.size(); ++i)
             EXPECT_EQ(in.rows[i].Glyph, request.rows[i].Glyph) << i;
     }
+}
+
+// The English of the messages, from the build's Linguist file, reads as
+// orvane-tool's words for the same outcome.
+TEST(FontFileMessages, InEnglishTheyReadAsTheToolsWords)
+{
+    QTranslator english;
+    ASSERT_TRUE(
+        english.load(QStringLiteral("orvane_en"), QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+    const QString where = QStringLiteral("font \"T\" variant 0 of img.bin");
+    struct Case {
+        const char* name;
+        GlyphTableHeader header;
+        QByteArray file;
+        bool answer;
+        QString english;
+    };
+    const Case cases[] = {
+        {"height 0", fixedHeader(3, 5, 0), oneGlyph({}, 2), true,
+         where + " has height 0: no glyph can be placed in it"},
+        {"width 0", fixedHeader(3, 0, 8), oneGlyph({}, 2), true, where + " has width 0: no glyph can be placed in it"},
+        {"not cut", fixedHeader(), oneGlyph({}, 2, 5, 10, 10), false,
+         "in.bdf: 1 glyphs do not fit the cell of " + where +
+             ": 10 of their 50 pixels would be lost; nothing was written"},
+        {"not placed", proportionalHeader(), oneGlyph({}, 1, 5).replace("DWIDTH 5", "DWIDTH 300"), false,
+         "in.bdf: 1 glyphs cannot be placed in " + where + "; nothing was written"},
+        {"no line", fixedHeader(), "", false, "in.bdf: not a BDF or PCF font file"},
+        {"done", fixedHeader(), oneGlyph({}, 2), false,
+         "1 glyphs of in.bdf (phone codes (charset none)) imported into " + where},
+        {"cut", fixedHeader(), oneGlyph({}, 2, 5, 10, 10), true,
+         "1 glyphs of in.bdf (phone codes (charset none)) imported into " + where +
+             "\ncut: 10 of 50 pixels of 1 glyphs"},
+        {"no phone code", fixedHeader(0xFF), oneGlyph("ISO10646-1", 0x4E00), true,
+         "0 glyphs of in.bdf (Unicode (charset ISO10646-1)) imported into " + where +
+             "\nleft out: 1 with no phone code: U+4E00 'g'"},
+        {"outside", fixedHeader(), oneGlyph({}, 9), true,
+         "0 glyphs of in.bdf (phone codes (charset none)) imported into " + where +
+             "\nleft out: 1 with codes outside 0-3, 0 unencoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFontFileRequest request;
+        request.path = QStringLiteral("in.bdf");
+        request.bytes = c.file;
+        request.variantName = where;
+        request.header = c.header;
+        request.rows = blankRows(c.header);
+        FixedAnswers answer(c.answer);
+        const ImportFontFileOutcome out = importFontFile(request, answer);
+        if (QLatin1String(c.name) == QLatin1String("no line")) {
+            ASSERT_EQ(out.refusal, ImportRefusal::NotParsed);
+            EXPECT_EQ(out.text(), QStringLiteral("in.bdf: %1").arg(out.parseError));
+            continue;
+        }
+        EXPECT_EQ(out.text().toStdString(), c.english.toStdString());
+    }
+    CodeRanges bad = parseCodeRanges(QStringLiteral("3-1"));
+    EXPECT_EQ(bad.error.text(), QStringLiteral("codes and ranges such as 0x00-0x1F,0x98 are wanted, not '3-1'"));
+    FixedAnswers yes(true);
+    const RemoveCharactersOutcome past = removeCharacters({blankRows(fixedHeader()), {4}, 3}, yes);
+    EXPECT_EQ(past.message.text(), QStringLiteral("code 0x4 is not a code of the variant (0 to 0x3)"));
+    QCoreApplication::removeTranslator(&english);
 }
 
 } // namespace
