@@ -179,6 +179,8 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
         {"not a range", "3-1", true, {3, 4, 2, 5}, 1, "«3-1» — не код"},
         {"past the last code", "2-4", true, {3, 4, 2, 5}, 1, "Код 0x4 — не код варианта шрифта (0–0x3)"},
     };
+    // Beside the one "Удалить символ", right after it.
+    EXPECT_EQ(window->gridMenu->actions().indexOf(window->removeCharactersAction), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         read(0);
