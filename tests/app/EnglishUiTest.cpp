@@ -60,7 +60,8 @@ const char* const kTranslatedSources[] = {
     "operations/ExportTranslations.cpp",
     // Files read and written for other programs: their refusals.
     "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
-    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
+    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp",
+    "operations/ImportFontFile.cpp", "operations/ExportFont.cpp", "operations/RemoveCharacters.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
