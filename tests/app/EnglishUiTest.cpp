@@ -53,7 +53,9 @@ const char* const kTranslatedSources[] = {
     "app/OrvaneApplication.cpp", "app/main.cpp",
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
-    "fonts/RangeFill.cpp", "strings/StringList.cpp"};
+    "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    // The user actions' refusals.
+    "operations/MapImage.cpp", "operations/DiffImages.cpp"};
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -156,8 +158,8 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
     // translate() of them in a named context (free functions).
-    const QRegularExpression trCall(
-        QStringLiteral(R"re(\b(?:tr|translate|QT_TR_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+    const QRegularExpression trCall(QStringLiteral(
+        R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
     std::vector<std::pair<const char*, bool>> sources;
     for (const char* name : kTranslatedSources)
         sources.emplace_back(name, true);
