@@ -28,6 +28,24 @@
     </message>
 </context>
 <context>
+    <name>orvane::ops::MapImage</name>
+    <message>
+        <source>Не удалось загрузить таблицу перекодировки %1</source>
+        <translation>cannot load the translation table %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки %1: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::DiffImages</name>
+    <message>
+        <source>Не удалось сравнить прошивки: %1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
     <name>orvane::TSimbolEditorDlg</name>
     <message>
         <source>Заполнение диапазона…</source>
@@ -428,16 +446,8 @@ Notes:
         <translation>Compare with…</translation>
     </message>
     <message>
-        <source>Не удалось открыть файл прошивки %1: %2</source>
-        <translation>Cannot open the firmware file %1: %2</translation>
-    </message>
-    <message>
         <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
         <translation>Firmware files (*.bin);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Не удалось сравнить прошивки: %1</source>
-        <translation>Cannot compare the firmware files: %1</translation>
     </message>
     <message>
         <source>Отменить</source>
