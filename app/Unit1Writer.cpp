@@ -75,7 +75,7 @@ void TOrvaneFontEditorMain::Button2Click()
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), outcome.imageUpdated);
     else
         statusLine->showRefused(outcome.flash.uiMessage());
-    if (showFlashOutcome(this, outcome)) {
+    if (showFlashOutcome(this, outcome.flash)) {
         fontSession.UnsavedChanges = false;
         rememberImage(image.path());
     }

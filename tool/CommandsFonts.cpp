@@ -5,12 +5,12 @@
 #include "fonts/GlyphBands.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/VariantReading.h"
-#include "interchange/Bdf.h"
-#include "interchange/FontEncoding.h"
-#include "interchange/FontFile.h"
-#include "interchange/FontGlyphs.h"
-#include "interchange/GlyphFit.h"
+#include "operations/ExportFont.h"
+#include "operations/FontFileCodes.h"
+#include "operations/ImportFontFile.h"
+#include "operations/Questions.h"
 #include "operations/ReadVariant.h"
+#include "operations/RemoveCharacters.h"
 #include "operations/WriteFont.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
@@ -204,57 +204,48 @@ TranslationTable fontTable(const cli::ParsedArgs& args)
     return table;
 }
 
-BdfCodes fontCodes(const cli::ParsedArgs& args, BdfCodes fallback, bool autoAllowed)
+ops::FontFileCodes fontCodes(const cli::ParsedArgs& args, ops::FontFileCodes fallback, bool autoAllowed)
 {
     if (!args.has(QStringLiteral("encoding")))
         return fallback;
     const QString text = args.value(QStringLiteral("encoding"));
-    const auto codes = parseBdfCodes(text);
-    if (!codes || (*codes == BdfCodes::Auto && !autoAllowed))
+    const auto codes = ops::parseFontFileCodes(text);
+    if (!codes || (*codes == ops::FontFileCodes::Auto && !autoAllowed))
         throw cli::UsageError(
             QStringLiteral("--encoding must be %1, not '%2'")
                 .arg(autoAllowed ? QStringLiteral("auto, unicode or raw") : QStringLiteral("unicode or raw"), text));
     return *codes;
 }
 
-// "0x00-0x1F,0x98": the codes that --remove names, each of the variant.
-std::vector<int> removedCodes(const QString& ranges, int lastCode)
-{
-    std::vector<int> codes;
-    for (const QString& item : ranges.split(QLatin1Char(','))) {
-        const QStringList ends = item.trimmed().split(QLatin1Char('-'));
-        const auto first = ends.size() <= 2 ? cli::parseNumber(ends.first().trimmed(), 0xFFFF) : std::nullopt;
-        const auto last = ends.size() == 2 ? cli::parseNumber(ends.last().trimmed(), 0xFFFF) : first;
-        if (!first || !last || *last < *first)
-            throw cli::UsageError(
-                QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'").arg(item));
-        if (static_cast<int>(*last) > lastCode)
-            throw Refusal(QStringLiteral("--remove: code %1 is not a code of the variant (0 to %2)")
-                              .arg(hex(static_cast<std::uint32_t>(*last)))
-                              .arg(hex(static_cast<std::uint32_t>(lastCode))));
-        for (auto c = *first; c <= *last; ++c)
-            codes.push_back(static_cast<int>(c));
+// The questions of an import as the options answer them: --clip cuts, and
+// --remove is the yes to its own question.
+class OptionAnswers : public ops::Questions {
+public:
+    explicit OptionAnswers(const cli::ParsedArgs& args) : clip_(args.has(QStringLiteral("clip"))) {}
+    bool ask(ops::Question question, const ops::Message&) override
+    {
+        return question != ops::Question::ClipGlyphs || clip_;
     }
-    return codes;
+
+private:
+    bool clip_;
+};
+
+// A refused import in the tool's words: the operation's message (English
+// under the tool's translator), and for glyphs that do not fit the options
+// that would let them in.
+QString importRefusalText(const ops::ImportFontFileOutcome& out)
+{
+    if (out.refusal == ops::ImportRefusal::NotClipped)
+        return out.message.text() + QStringLiteral(" (--clip cuts them, --shift-y N moves the glyphs)");
+    return out.message.text();
 }
 
-// The glyphs of an export that lie wholly outside the variant's block hold no
-// byte of it: they are left out, so that a header with a huge last code or
-// cell does not make a huge file.
-int dropRowsOutsideBlock(std::vector<CharRecord>& rows, std::int64_t blockSize)
+QString codesNote(const ops::ImportFontFileOutcome& out, ops::FontFileCodes asked)
 {
-    const auto outside = [blockSize](const CharRecord& r) { return r.Offset >= blockSize; };
-    const auto count = std::count_if(rows.begin(), rows.end(), outside);
-    rows.erase(std::remove_if(rows.begin(), rows.end(), outside), rows.end());
-    return static_cast<int>(count);
-}
-
-QString codesNote(const DecodedCodes& decoded, BdfCodes asked)
-{
-    QString how = decoded.used == BdfCodes::Raw ? QStringLiteral("phone codes") : QStringLiteral("Unicode");
-    if (asked == BdfCodes::Auto)
-        how +=
-            QStringLiteral(" (charset %1)").arg(decoded.charset.isEmpty() ? QStringLiteral("none") : decoded.charset);
+    QString how = out.codesUsed == ops::FontFileCodes::Raw ? QStringLiteral("phone codes") : QStringLiteral("Unicode");
+    if (asked == ops::FontFileCodes::Auto)
+        how += QStringLiteral(" (charset %1)").arg(out.charset.isEmpty() ? QStringLiteral("none") : out.charset);
     return how;
 }
 
@@ -368,25 +359,37 @@ Command exportFontCommand()
     c.run = [](const cli::ParsedArgs& args) {
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o OUT.bdf is required"));
-        const BdfCodes codes = fontCodes(args, BdfCodes::Unicode, false);
+        const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Unicode, false);
         const TranslationTable table = fontTable(args);
         int outsideUnread = 0;
         // Only the rows it writes: the characters present with a width.
         LoadedVariant v = loadVariant(args, RowsWanted::Drawn, &outsideUnread);
-        if (v.header.Height() == 0)
+        ops::ExportFontRequest request;
+        request.fontName = v.chosen.font.name;
+        request.variant = v.number;
+        request.imageName = QFileInfo(args.positional.at(0)).fileName();
+        request.variantName = v.where;
+        request.header = v.header;
+        request.blockSize = v.entry.DataSize();
+        request.rows = std::move(v.rows);
+        request.leftOutUnread = outsideUnread;
+        request.table = table;
+        request.codes = codes;
+        request.pictures = kNoPictures;
+        const ops::ExportFontOutcome out = ops::exportFont(request);
+        if (out.refusal == ops::ExportRefusal::NoHeight)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
-        if (const int outside = outsideUnread + dropRowsOutsideBlock(v.rows, v.entry.DataSize()))
+        if (out.leftOutside)
             printErr(QStringLiteral("orvane-tool: note: %1 characters of %2 lie wholly outside its %3-byte glyph "
                                     "block and are left out\n")
-                         .arg(outside)
+                         .arg(out.leftOutside)
                          .arg(v.where)
                          .arg(v.entry.DataSize()));
-        bdf::Font font = variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(),
-                                      v.header, v.rows, kNoPictures);
-        encodeForExport(font, codes, table);
-        if (font.glyphs.empty())
+        if (out.refusal == ops::ExportRefusal::NoGlyphs)
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
-        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font), args.has(QStringLiteral("force")));
+        if (!out.done())
+            throw Refusal(out.message.text());
+        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -441,7 +444,7 @@ Command importFontCommand()
         const QString image = args.positional.at(0);
         const QString bdfPath = args.positional.at(3);
         const QString srecPath = args.value(QStringLiteral("srec"));
-        const BdfCodes codes = fontCodes(args, BdfCodes::Auto, true);
+        const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Auto, true);
         const TranslationTable table = fontTable(args);
         bool shiftOk = true;
         const int shiftDown =
@@ -449,45 +452,38 @@ Command importFontCommand()
         if (!shiftOk || shiftDown < -4096 || shiftDown > 4096)
             throw cli::UsageError(QStringLiteral("--shift-y takes a number of rows from -4096 to 4096, not '%1'")
                                       .arg(args.value(QStringLiteral("shift-y"))));
-        const QByteArray text = readInputFile(bdfPath, QStringLiteral("font file"));
-        bdf::ReadResult parsed = bdf::readFontFile(text);
-        if (!parsed.ok)
-            throw Refusal(parsed.errorLine > 0
-                              ? QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error)
-                              : QStringLiteral("%1: %2").arg(bdfPath, parsed.error));
+        ops::CodeRanges removed;
+        if (args.has(QStringLiteral("remove"))) {
+            removed = ops::parseCodeRanges(args.value(QStringLiteral("remove")));
+            if (!removed.ok)
+                throw cli::UsageError(QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'")
+                                          .arg(removed.error.args().value(0)));
+        }
+        ops::ImportFontFileRequest request;
+        request.path = bdfPath;
+        if (bdfPath == QLatin1String("-"))
+            request.bytes = readInputFile(bdfPath, QStringLiteral("font file"));
         LoadedVariant v = loadVariant(args, RowsWanted::Every);
-        if (v.header.Height() == 0)
-            throw Refusal(QStringLiteral("%1 has height 0: no glyph can be placed in it").arg(v.where));
-        if (v.header.isFixed() && v.header.Width() == 0)
-            throw Refusal(QStringLiteral("%1 has width 0: no glyph can be placed in it").arg(v.where));
-        const std::vector<int> removed = args.has(QStringLiteral("remove"))
-                                             ? removedCodes(args.value(QStringLiteral("remove")), v.header.LastCode())
-                                             : std::vector<int>{};
-
-        const DecodedCodes decoded = decodeForImport(parsed.font, codes, table);
-        const bool clip = args.has(QStringLiteral("clip"));
-        const GlyphFit fit = fitGlyphs(parsed.font, v.header, shiftDown, clip);
-        if (fit.glyphs > 0 && !clip)
-            throw Refusal(QStringLiteral("%1: %2 glyphs do not fit the cell of %3: %4 of their %5 pixels would be "
-                                         "lost; nothing was written (--clip cuts them, --shift-y N moves the glyphs)")
-                              .arg(bdfPath)
-                              .arg(fit.glyphs)
-                              .arg(v.where)
-                              .arg(fit.pixelsLost)
-                              .arg(fit.pixelsOf),
-                          fit.lines);
-
-        const GlyphImport imported = importBdfGlyphs(parsed.font, v.header, v.rows);
-        if (!imported.problems.isEmpty())
-            throw Refusal(QStringLiteral("%1: %2 glyphs cannot be placed in %3; nothing was written")
-                              .arg(bdfPath)
-                              .arg(imported.problems.size())
-                              .arg(v.where),
-                          imported.problems);
-
-        for (CharRecord& r : v.rows)
-            if (std::find(removed.begin(), removed.end(), r.Index) != removed.end())
-                r.CharWidth = 1; // as "Удалить символ" does
+        request.variantName = v.where;
+        request.header = v.header;
+        request.rows = std::move(v.rows);
+        request.table = table;
+        request.codes = codes;
+        request.shiftDown = shiftDown;
+        OptionAnswers answers(args);
+        ops::ImportFontFileOutcome imported = ops::importFontFile(std::move(request), answers);
+        if (!imported.done())
+            throw Refusal(importRefusalText(imported), imported.details);
+        v.rows = std::move(imported.rows);
+        if (removed.ok) {
+            ops::RemoveCharactersOutcome reduced =
+                ops::removeCharacters({std::move(v.rows), removed.codes, v.header.LastCode()}, answers);
+            if (!reduced.done())
+                throw Refusal(QStringLiteral("--remove: code %1 is not a code of the variant (0 to %2)")
+                                  .arg(hex(static_cast<std::uint32_t>(reduced.firstBadCode)))
+                                  .arg(hex(v.header.LastCode())));
+            v.rows = std::move(reduced.rows);
+        }
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         ops::DeliveryRequest delivery;
         delivery.sRecordPath = srecPath;
@@ -497,18 +493,18 @@ Command importFontCommand()
         if (written.refused())
             throw writeRefusal(v.where, written);
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
-                              .arg(imported.replaced)
-                              .arg(bdfPath, codesNote(decoded, codes), v.where);
-        if (decoded.noPhoneCode)
+                              .arg(imported.imported)
+                              .arg(bdfPath, codesNote(imported, codes), v.where);
+        if (imported.noPhoneCode)
             summary += QStringLiteral(" (left out: %1 with no phone code: %2%3)")
-                           .arg(decoded.noPhoneCode)
-                           .arg(decoded.firstLost.join(QStringLiteral(", ")),
-                                decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", ...") : QString());
-        if (fit.glyphs)
+                           .arg(imported.noPhoneCode)
+                           .arg(imported.firstLost.join(QStringLiteral(", ")),
+                                imported.noPhoneCode > imported.firstLost.size() ? QStringLiteral(", ...") : QString());
+        if (imported.cutGlyphs)
             summary += QStringLiteral(" (cut: %1 of %2 pixels of %3 glyphs)")
-                           .arg(fit.pixelsLost)
-                           .arg(fit.pixelsOf)
-                           .arg(fit.glyphs);
+                           .arg(imported.pixelsCut)
+                           .arg(imported.pixelsOf)
+                           .arg(imported.cutGlyphs);
         if (imported.outsideCodes || imported.unencoded)
             summary += QStringLiteral(" (left out: %1 with codes outside 0-%2, %3 unencoded)")
                            .arg(imported.outsideCodes)
@@ -517,7 +513,7 @@ Command importFontCommand()
         summary += QStringLiteral("; S-record file %1%2\n")
                        .arg(srecPath,
                             updateImage ? QStringLiteral(", image updated") : QStringLiteral(", image left as it was"));
-        for (const QString& line : fit.lines)
+        for (const QString& line : imported.cutLines)
             summary += QStringLiteral("  cut: %1\n").arg(line);
         printOut(summary);
     };

@@ -28,6 +28,24 @@
     </message>
 </context>
 <context>
+    <name>orvane::ops::MapImage</name>
+    <message>
+        <source>Не удалось загрузить таблицу перекодировки %1</source>
+        <translation>cannot load the translation table %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки %1: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::DiffImages</name>
+    <message>
+        <source>Не удалось сравнить прошивки: %1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
     <name>orvane::TSimbolEditorDlg</name>
     <message>
         <source>Заполнение диапазона…</source>
@@ -428,16 +446,8 @@ Notes:
         <translation>Compare with…</translation>
     </message>
     <message>
-        <source>Не удалось открыть файл прошивки %1: %2</source>
-        <translation>Cannot open the firmware file %1: %2</translation>
-    </message>
-    <message>
         <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
         <translation>Firmware files (*.bin);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Не удалось сравнить прошивки: %1</source>
-        <translation>Cannot compare the firmware files: %1</translation>
     </message>
     <message>
         <source>Отменить</source>
@@ -564,60 +574,36 @@ has %2 bytes
         <translation>BDF and PCF fonts (*.bdf *.pcf *.bdf.gz *.pcf.gz);;All files (*)</translation>
     </message>
     <message>
-        <source>У варианта шрифта высота 0: экспортировать нечего. Файл не создан.</source>
-        <translation>The font variant is 0 pixels high: there is nothing to export. No file was created.</translation>
-    </message>
-    <message>
-        <source>В варианте шрифта нет символов ненулевой ширины. Файл не создан.</source>
-        <translation>The font variant has no characters wider than 0. No file was created.</translation>
-    </message>
-    <message>
-        <source>В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено.</source>
-        <translation>The cell of the font variant has no room for any glyph. Nothing was changed.</translation>
-    </message>
-    <message>
-        <source>%1, строка %2</source>
-        <translation>%1, line %2</translation>
-    </message>
-    <message>
-        <source>Файл %1 не прочитан: %2. Ничего не изменено.</source>
-        <translation>File %1 was not read: %2. Nothing was changed.</translation>
-    </message>
-    <message>
-        <source>%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 точек. Обрезать их?</source>
-        <translation>%1 glyphs do not fit the font's cell: %2 of their %3 pixels would be cut. Cut them?</translation>
-    </message>
-    <message>
-        <source>%1 глифов нельзя поместить в шрифт. Ничего не изменено.
-%2</source>
-        <translation>%1 glyphs cannot be placed in the font. Nothing was changed.
-%2</translation>
-    </message>
-    <message>
         <source>импорт BDF %1</source>
         <translation>BDF import %1</translation>
     </message>
     <message>
-        <source>Импортировано глифов: %1.</source>
-        <translation>Glyphs imported: %1.</translation>
+        <source>Удалить символы…</source>
+        <translation>Delete characters…</translation>
     </message>
     <message>
-        <source>
-Пропущено без кода телефона: %1 (%2%3).</source>
-        <translation>
-Left out, no phone code: %1 (%2%3).</translation>
+        <source>Сдвинуть глифы вниз на строк:</source>
+        <translation>Move the glyphs down by rows:</translation>
     </message>
     <message>
-        <source>
-Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
-        <translation>
-Left out, codes outside 0–%1: %2, with no code: %3.</translation>
+        <source>Удалить символы</source>
+        <translation>Delete characters</translation>
     </message>
     <message>
-        <source>
-Обрезано %1 из %2 точек у %3 глифов.</source>
-        <translation>
-Cut %1 of %2 pixels of %3 glyphs.</translation>
+        <source>Коды и диапазоны кодов, например 0x00-0x1F,0x98:</source>
+        <translation>Codes and ranges of codes, such as 0x00-0x1F,0x98:</translation>
+    </message>
+    <message>
+        <source>шрифт «%1», вариант %2</source>
+        <translation>font "%1" variant %2</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1 не загружена: символы поставлены на их коды Windows-1251.</source>
+        <translation>The translation table %1 is not loaded: the characters stand on their Windows-1251 codes.</translation>
+    </message>
+    <message>
+        <source>удаление символов %1</source>
+        <translation>deleting characters %1</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1311,123 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <message>
         <source>%1: %2 из %3 переводов записать нельзя; ничего не записано</source>
         <translation>%1: %2 of %3 translations cannot be written; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ImportFontFile</name>
+    <message>
+        <source>коды телефона</source>
+        <translation>phone codes</translation>
+    </message>
+    <message>
+        <source>Unicode</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>коды телефона (набор %1)</source>
+        <translation>phone codes (charset %1)</translation>
+    </message>
+    <message>
+        <source>Unicode (набор %1)</source>
+        <translation>Unicode (charset %1)</translation>
+    </message>
+    <message>
+        <source>В клетке варианта шрифта нет места ни для одного глифа: его высота 0 (%1). Ничего не изменено.</source>
+        <translation>%1 has height 0: no glyph can be placed in it</translation>
+    </message>
+    <message>
+        <source>В клетке варианта шрифта нет места ни для одного глифа: его ширина 0 (%1). Ничего не изменено.</source>
+        <translation>%1 has width 0: no glyph can be placed in it</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт: %2. Ничего не изменено.</source>
+        <translation>cannot open font file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1, строка %2 не прочитан: %3. Ничего не изменено.</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2. Ничего не изменено.</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 точек. Обрезать их?</source>
+        <translation>%1 glyphs do not fit the font's cell: %2 of their %3 pixels would be cut. Cut them?</translation>
+    </message>
+    <message>
+        <source>Глифы не обрезаны: %2 из них не помещаются в клетку шрифта (%3, файл %1: терялось бы %4 из %5 точек). Ничего не изменено.</source>
+        <translation>%1: %2 glyphs do not fit the cell of %3: %4 of their %5 pixels would be lost; nothing was written</translation>
+    </message>
+    <message>
+        <source>%2 глифов нельзя поместить в шрифт (%3, файл %1). Ничего не изменено.</source>
+        <translation>%1: %2 glyphs cannot be placed in %3; nothing was written</translation>
+    </message>
+    <message>
+        <source>Импортировано глифов: %1 из %2 (%3) в %4.</source>
+        <translation>%1 glyphs of %2 (%3) imported into %4</translation>
+    </message>
+    <message>
+        <source>Пропущено без кода телефона: %1 (%2%3).</source>
+        <translation>left out: %1 with no phone code: %2%3</translation>
+    </message>
+    <message>
+        <source>Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
+        <translation>left out: %2 with codes outside 0-%1, %3 unencoded</translation>
+    </message>
+    <message>
+        <source>Обрезано %1 из %2 точек у %3 глифов.</source>
+        <translation>cut: %1 of %2 pixels of %3 glyphs</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ExportFont</name>
+    <message>
+        <source>У варианта шрифта высота 0: экспортировать нечего (%1). Файл не создан.</source>
+        <translation>%1 has height 0: there are no pixels to export</translation>
+    </message>
+    <message>
+        <source>Символов вне блока глифов варианта (%3 байт) пропущено: %1 (%2).</source>
+        <translation>%1 characters of %2 lie wholly outside its %3-byte glyph block and are left out</translation>
+    </message>
+    <message>
+        <source>В варианте шрифта нет символов ненулевой ширины (%1). Файл не создан.</source>
+        <translation>%1 has no present character of non-zero width to export</translation>
+    </message>
+    <message>
+        <source>Экспортировано глифов: %1 (%2).</source>
+        <translation>%1 glyphs of %2 exported</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::RemoveCharacters</name>
+    <message>
+        <source>«%1» — не код и не диапазон кодов: нужны такие, как 0x00-0x1F,0x98.</source>
+        <translation>codes and ranges such as 0x00-0x1F,0x98 are wanted, not '%1'</translation>
+    </message>
+    <message>
+        <source>Код %1 — не код варианта шрифта (0–%2). Ничего не изменено.</source>
+        <translation>code %1 is not a code of the variant (0 to %2)</translation>
+    </message>
+    <message>
+        <source>В варианте шрифта нет символов с этими кодами. Ничего не изменено.</source>
+        <translation>the variant has no characters with these codes; nothing was changed</translation>
+    </message>
+    <message>
+        <source>Эта операция выставит ширину %1 символов в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
+        <translation>This will set the width of %1 characters to 1, which makes the font smaller. Go on?</translation>
+    </message>
+    <message>
+        <source>Символы не удалены. Ничего не изменено.</source>
+        <translation>The characters were not deleted. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Ширина %1 символов выставлена в 1.</source>
+        <translation>%1 characters set to width 1</translation>
     </message>
 </context>
 <context>

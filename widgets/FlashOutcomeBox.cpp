@@ -18,9 +18,4 @@ bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome)
     return false;
 }
 
-bool showFlashOutcome(QWidget* parent, const ops::DeliveryOutcome& outcome)
-{
-    return showFlashOutcome(parent, outcome.flash);
-}
-
 } // namespace orvane

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "image/FlashOutput.h"
-#include "operations/Delivery.h"
 
 #include <QWidget>
 
@@ -12,7 +11,5 @@ namespace orvane {
 // without caption, as the writers have always shown it; our own refusals with
 // caption "Ошибка". Returns whether the delivery went through.
 bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome);
-// The same for a delivery made by an operation.
-bool showFlashOutcome(QWidget* parent, const ops::DeliveryOutcome& outcome);
 
 } // namespace orvane

@@ -16,6 +16,7 @@
 #include "widgets/StatusLine.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -55,14 +56,28 @@ const char* const kTranslatedSources[] = {
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
     "fonts/RangeFill.cpp", "strings/StringList.cpp",
-    // The actions' messages, which the windows show and the tool prints.
-    "operations/ReadStrings.cpp", "operations/WriteStrings.cpp", "operations/ImportTranslations.cpp",
-    "operations/ExportTranslations.cpp",
     // Files read and written for other programs: their refusals.
     "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
-    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp",
-    // The font actions' own messages.
-    "operations/ReadVariant.cpp", "operations/WriteFont.cpp"};
+    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
+
+// Every user action's file: the actions' messages are what the windows show
+// and the tool prints. Not every action has a text of its own.
+std::vector<std::string> actionSources()
+{
+    std::vector<std::string> names;
+    const QDir operations(QStringLiteral(ORVANE_SOURCE_DIR "/operations"));
+    for (const QString& file : operations.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name))
+        names.push_back("operations/" + file.toStdString());
+    return names;
+}
+
+std::vector<std::string> translatedSources()
+{
+    std::vector<std::string> names(std::begin(kTranslatedSources), std::end(kTranslatedSources));
+    for (std::string& name : actionSources())
+        names.push_back(std::move(name));
+    return names;
+}
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -168,13 +183,15 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     // functions, and the messages of the format code).
     const QRegularExpression trCall(QStringLiteral(
         R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
-    std::vector<std::pair<const char*, bool>> sources;
+    std::vector<std::pair<std::string, bool>> sources;
     for (const char* name : kTranslatedSources)
         sources.emplace_back(name, true);
+    for (const std::string& name : actionSources())
+        sources.emplace_back(name, false);
     for (const char* name : kSourcesWithoutTexts)
         sources.emplace_back(name, false);
     for (const auto& [name, hasTexts] : sources) {
-        QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name));
+        QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromStdString(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString code = QString::fromUtf8(file.readAll());
         int found = 0;
@@ -242,8 +259,8 @@ TEST(EnglishUi, LupdateFindsEveryTextInTheContextOfTheFile)
     const QString found = dir.filePath(QStringLiteral("found.ts"));
     QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                      QStringLiteral("-I"), QStringLiteral(ORVANE_SOURCE_DIR)};
-    for (const char* name : kTranslatedSources)
-        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name);
+    for (const std::string& name : translatedSources())
+        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromStdString(name);
     args << QStringLiteral("-ts") << found;
     QProcess lupdate;
     lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
