@@ -73,6 +73,12 @@ void TStringEditorForm::createTransferControls()
     exportPoAction->setObjectName(QStringLiteral("ExportPoAction"));
     importPoAction = menu->addAction(tr("Импорт PO…"));
     importPoAction->setObjectName(QStringLiteral("ImportPoAction"));
+    menu->addSeparator();
+    // The earlier form: one entry per row, bound to its offset, so it does not
+    // carry to another build; for a text translated differently in two rows.
+    offsetContextsAction = menu->addAction(tr("Экспорт PO: запись на каждое смещение (msgctxt)"));
+    offsetContextsAction->setObjectName(QStringLiteral("OffsetContextsAction"));
+    offsetContextsAction->setCheckable(true);
     transferButton->setMenu(menu);
 
     exportDialog.defaultExt = QStringLiteral("po");
@@ -94,9 +100,10 @@ void TStringEditorForm::ExportPoClick()
         return;
     const std::vector<StringSlot> rows = slotsOf(*strings);
     const transfer::Format format = transfer::formatByExtension(path);
-    const transfer::ExportFile file = transfer::exportStrings(rows, format, areaOf(rows, session.StringTableOffset),
-                                                              QFileInfo(session.LoadedImage.path()).fileName(),
-                                                              QStringLiteral("ru"), QStringLiteral("orvane"));
+    const transfer::ExportFile file = transfer::exportStrings(
+        rows, format, areaOf(rows, session.StringTableOffset), QFileInfo(session.LoadedImage.path()).fileName(),
+        QStringLiteral("ru"), QStringLiteral("orvane"),
+        offsetContextsAction->isChecked() ? transfer::PoKeys::Offsets : transfer::PoKeys::Text);
     const CreateOutcome created = createNewFileWith(path, file.content);
     if (created.result != CreateResult::Written) {
         showNotice(this, tr("Файл %1 не создан: %2").arg(path, created.error.uiMessage(path)), exportCaption(),
@@ -171,7 +178,17 @@ void TStringEditorForm::ImportPoClick()
         report += tr("\nВ прошивку строки попадут кнопкой «Создать SREC-файл».");
     if (!applied.notes.isEmpty())
         report += tr("\n\nЗамечания:\n") + applied.notes.join(QLatin1Char('\n'));
-    showNotice(this, report, importCaption(), applied.notes.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
+    if (!applied.unmatched.isEmpty())
+        report += tr("\n\nЗаписи, текста которых нет ни в одной строке:\n") + applied.unmatched.join(QLatin1Char('\n'));
+    if (!applied.changed.isEmpty())
+        report += tr("\n\nСтроки, изменившиеся в этой прошивке (оставлены как есть):\n") +
+                  applied.changed.join(QLatin1Char('\n'));
+    if (!applied.conflicting.isEmpty())
+        report += tr("\n\nСтроки, которые файл переводит по-разному (оставлены как есть):\n") +
+                  applied.conflicting.join(QLatin1Char('\n'));
+    const bool clean = applied.notes.isEmpty() && applied.unmatched.isEmpty() && applied.changed.isEmpty() &&
+                       applied.conflicting.isEmpty();
+    showNotice(this, report, importCaption(), clean ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace orvane

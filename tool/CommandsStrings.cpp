@@ -131,14 +131,19 @@ Command exportStringsCommand()
     Command c;
     c.spec.name = QStringLiteral("export-strings");
     c.spec.synopsis =
-        QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL]");
+        QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL] "
+                       "[--offset-contexts]");
     c.spec.summary = QStringLiteral("write the string table as a PO or CSV file for translation");
     c.spec.description =
         QStringLiteral("Reads the string table between --start and --end as the string editor does, through the\n"
-                       "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
-                       "and the \"#:\" reference the slot's offset, msgid the text, msgstr empty, \"#. max N\n"
-                       "bytes\" the room the slot has.\n"
-                       "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
+                       "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per distinct\n"
+                       "text, msgid the text, msgstr empty, every offset where it stands a \"#:\" reference,\n"
+                       "\"#. max N bytes\" the room of its smallest slot; slots of empty text have no entry.\n"
+                       "Keyed by the text, the file carries its translations to other builds with msgmerge.\n"
+                       "--offset-contexts writes one entry per slot with its offset as msgctxt, as earlier\n"
+                       "versions did (a text may then be translated differently in each slot).\n"
+                       "CSV (RFC 4180): offset, max bytes, text, translation, after a header row, one record\n"
+                       "per slot.\n"
                        "OUT must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
@@ -151,6 +156,11 @@ Command exportStringsCommand()
          true,
          QStringLiteral("LL"),
          QStringLiteral("the PO file's Language field (default ru)")},
+        {QStringLiteral("offset-contexts"),
+         {},
+         false,
+         {},
+         QStringLiteral("PO: one entry per slot, its offset as msgctxt (the earlier form)")},
         forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
@@ -168,7 +178,8 @@ Command exportStringsCommand()
 
         const transfer::ExportFile exported = transfer::exportStrings(
             tableSlots, format, {area.start, area.end}, QFileInfo(image).fileName(),
-            args.value(QStringLiteral("language"), QStringLiteral("ru")), QStringLiteral("orvane-tool"));
+            args.value(QStringLiteral("language"), QStringLiteral("ru")), QStringLiteral("orvane-tool"),
+            args.has(QStringLiteral("offset-contexts")) ? transfer::PoKeys::Offsets : transfer::PoKeys::Text);
         if (!exported.separatorAt.isEmpty())
             printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
                                     "refuse (this tool reads them back); --format csv carries them for other tools\n")
@@ -185,16 +196,22 @@ Command importStringsCommand()
     c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
     c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
     c.spec.description = QStringLiteral(
-        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
-        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+        "Every entry with a non-empty translation replaces the text of its slots: the slots it names\n"
+        "(msgctxt, \"#:\" references or the CSV offset) that still hold its source text, else every\n"
+        "slot of the table that holds it; an entry without msgctxt or CSV offset also goes into every\n"
+        "other slot of its text that no entry names. So a file made from another build, whose strings\n"
+        "stand elsewhere, goes where its texts are now. Entries whose text no slot holds, strings\n"
+        "changed since (where the entry's offset lies now), and texts that entries translate in\n"
+        "different ways are listed as notes and left as they are.\n"
+        "Then the whole table is written as the string editor writes it: into IMAGE (unless\n"
         "--no-image) and as the S-record file OUT.s3, which must not exist yet (--force replaces it). The import is\n"
-        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
-        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-        "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
-        "table; a character that reads back as another one is written with a note. A CSV file\n"
-        "begins with the header row export-strings writes, separated by ',' or ';'.\n"
-        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
-        "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
+        "refused as a whole, listing every offending entry, when a msgctxt or CSV offset is no\n"
+        "offset, two entries name one slot, a translation is longer than one of its slots, or a\n"
+        "character has no Windows-1251 code or becomes the phone code 00 through the table, or none\n"
+        "of the translations goes into a slot (a file imported already, or one of another table); a\n"
+        "character that reads back as another one is written with a note. A CSV file begins with\n"
+        "the header row export-strings writes, separated by ',' or ';'.\n"
+        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. IN '-' reads\n"
         "standard input (PO unless --format csv).");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
@@ -221,7 +238,7 @@ Command importStringsCommand()
         if (read.refusal.refused())
             throw Refusal(read.refusal.text, read.refusal.lines);
         const std::vector<transfer::Translation>& translations = read.translations;
-        const int fuzzySkipped = read.fuzzySkipped;
+        const qsizetype fuzzySkipped = read.fuzzySkipped;
         FirmwareImage file(image);
         const std::vector<StringSlot> tableSlots = scanImage(file, area, table);
 
@@ -229,8 +246,9 @@ Command importStringsCommand()
             transfer::applyTranslations(tableSlots, translations, table, in, {area.start, area.end});
         if (applied.refusal.refused())
             throw Refusal(applied.refusal.text, applied.refusal.lines);
-        for (const QString& note : applied.notes)
-            printNote(note);
+        for (const QStringList* lines : {&applied.notes, &applied.unmatched, &applied.changed, &applied.conflicting})
+            for (const QString& line : *lines)
+                printNote(line);
         const std::vector<StringSlotText>& rows = applied.rows;
         const QByteArray block = BuildStringBlock(rows, table);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
@@ -238,14 +256,23 @@ Command importStringsCommand()
                                                       args.has(QStringLiteral("force")));
         if (!outcome.ok())
             throw Refusal(outcome.englishMessage());
+        QStringList left;
+        const auto count = [&](qsizetype n, const char* one, const char* many) {
+            if (n > 0)
+                left.append(n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(n));
+        };
+        count(fuzzySkipped, "1 fuzzy entry skipped", "%1 fuzzy entries skipped");
+        count(applied.unmatched.size(), "1 entry for no string", "%1 entries for no string");
+        count(applied.changed.size(), "1 string changed in this build left as it is",
+              "%1 strings changed in this build left as they are");
+        count(applied.conflicting.size(), "1 string translated differently left as it is",
+              "%1 strings translated differently left as they are");
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
-                     .arg(translations.size())
+                     .arg(applied.translated.size())
                      .arg(tableSlots.size())
                      .arg(block.size())
                      .arg(hex(area.start), srecPath, updateImage ? QStringLiteral(" and ") + image : QString(),
-                          fuzzySkipped == 0   ? QString()
-                          : fuzzySkipped == 1 ? QStringLiteral(" (1 fuzzy entry skipped)")
-                                              : QStringLiteral(" (%1 fuzzy entries skipped)").arg(fuzzySkipped)));
+                          left.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(left.join(QStringLiteral(", ")))));
     };
     return c;
 }

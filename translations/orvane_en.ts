@@ -916,4 +916,41 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
         <translation>String</translation>
     </message>
 </context>
+<context>
+    <name>orvane::TStringEditorForm</name>
+    <message>
+        <source>Экспорт PO: запись на каждое смещение (msgctxt)</source>
+        <translation>Export PO: one entry per offset (msgctxt)</translation>
+    </message>
+    <message>
+        <source>
+
+Записи, текста которых нет ни в одной строке:
+</source>
+        <translation>
+
+Entries whose text no string holds:
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, изменившиеся в этой прошивке (оставлены как есть):
+</source>
+        <translation>
+
+Strings changed in this firmware (left as they are):
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, которые файл переводит по-разному (оставлены как есть):
+</source>
+        <translation>
+
+Strings the file translates in different ways (left as they are):
+</translation>
+    </message>
+</context>
 </TS>
