@@ -168,6 +168,32 @@ TEST_F(ToolStrings, TranslationsGoIntoTheirSlotsThroughTheTable)
     EXPECT_EQ(v.exitCode, 0) << v.err.toStdString();
 }
 
+// A file of the earlier form (msgctxt the offset) goes into the build it was
+// made from as before, and as the file keyed by the text does.
+TEST_F(ToolStrings, OffsetContextFilesImportAsBefore)
+{
+    const QByteArray original = readFile(image);
+    std::vector<QByteArray> results;
+    for (const QStringList& form : {QStringList{}, QStringList{QStringLiteral("--offset-contexts")}}) {
+        writeFile(dir, QStringLiteral("img.bin"), original);
+        const QString name = form.isEmpty() ? QStringLiteral("text.po") : QStringLiteral("offsets.po");
+        ASSERT_EQ(exportStrings(path(name), form).exitCode, 0);
+        QByteArray po = readFile(path(name));
+        EXPECT_EQ(po.count("msgctxt"), form.isEmpty() ? 0 : qsizetype(std::size(kSlots))) << name.toStdString();
+        po.replace("msgid \"Menu\"\nmsgstr \"\"", "msgid \"Menu\"\nmsgstr \"БА\"");
+        po.replace("msgid \"AB\"\nmsgstr \"\"", "msgid \"AB\"\nmsgstr \"X\\nY\"");
+        writeFile(dir, name, po);
+        const ProcessResult r = importStrings(path(name), path(name + QStringLiteral(".s3")));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("2 of 5 strings translated;")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        results.push_back(readFile(image));
+    }
+    EXPECT_EQ(results[0].mid(offsets[0], 5), QByteArray("\x81\x80\0\0\0", 5));
+    EXPECT_EQ(results[0].mid(offsets[4], 4), QByteArray("X\nY\0", 4));
+    EXPECT_EQ(results[1], results[0]);
+}
+
 TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
 {
     const QByteArray po =
