@@ -62,7 +62,7 @@ void BM_ImportEveryStringIntoAMovedTable64KiB(benchmark::State& state)
     // Every entry translated, as a translator hands the file back.
     std::vector<Translation> translations;
     for (const po::Entry& e : po::read(file.content).entries)
-        translations.push_back({e.line, QString(), e.references, e.id, e.id.toUpper()});
+        translations.push_back({e.line, QString(), e.id, e.id.toUpper(), e.references});
     const std::vector<StringSlot> moved = makeSlots(kStart + 16);
     const TranslationTable table;
     for (auto _ : state) {

@@ -166,7 +166,7 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
                 ++out.fuzzySkipped;
             if (e.translation.isEmpty() || e.fuzzy())
                 continue;
-            out.translations.push_back({e.line, e.context.value_or(QString()), e.references, e.id, e.translation});
+            out.translations.push_back({e.line, e.context.value_or(QString()), e.id, e.translation, e.references});
         }
         return out;
     }
@@ -202,7 +202,7 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         }
         if (rec.fields[3].isEmpty())
             continue;
-        out.translations.push_back({rec.line, rec.fields[0].trimmed(), {}, rec.fields[2], rec.fields[3]});
+        out.translations.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3], {}});
     }
     if (!problems.isEmpty()) {
         out.refusal.text = QStringLiteral("%1: %2 rows do not have the header's fields; nothing was written")

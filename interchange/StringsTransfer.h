@@ -73,11 +73,11 @@ struct Translation {
     // The one slot the entry names: a PO entry's msgctxt or a CSV record's
     // offset; empty when the entry is keyed by its text alone.
     QString offsetText;
+    QString source;
+    QString text;
     // A PO entry's "#:" references (offsets where its text stood when the
     // file was made; references that are no offsets are passed over).
     QStringList references;
-    QString source;
-    QString text;
 };
 
 // A refusal: its first line, and one line per offending entry.
