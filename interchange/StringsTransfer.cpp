@@ -427,6 +427,9 @@ void SlotMatching::check(const TranslationTable& table, TranslationsApplied& out
 // in another build. The most common distance wins.
 std::int64_t SlotMatching::usualShift() const
 {
+    // Only the slots the entries went into count: a translation may well be
+    // the text of another string (a table of two languages), so the slots
+    // that hold one tell nothing.
     std::map<std::int64_t, int> count;
     for (std::size_t i = 0; i < translations_.size(); ++i) {
         const std::vector<std::size_t>& into = into_[i];
@@ -468,7 +471,8 @@ void SlotMatching::report(TranslationsApplied& out) const
         const Translation& t = translations_[i];
         bool said = false;
         // Where the entry's strings are now, if they moved as the others did:
-        // a slot there that got no translation holds a changed text.
+        // a slot there that got no translation holds the translation already
+        // or a changed text.
         for (const std::int64_t offset : located ? named_[i] : std::vector<std::int64_t>{}) {
             const auto slot = slotAt(offset + shift);
             if (!slot || entryOfSlot_[*slot] != kNoEntry || slotDisputed_[*slot] || reported[*slot] ||
@@ -476,9 +480,14 @@ void SlotMatching::report(TranslationsApplied& out) const
                 continue;
             reported[*slot] = true;
             said = true;
-            out.changed.append(QStringLiteral("%1: the string at %2 is now %3, not %4 (changed in this build; left "
-                                              "as it is)")
-                                   .arg(where(i), offsetAt(*slot), shown(texts_[*slot]), shown(t.source)));
+            if (texts_[*slot] == t.text)
+                out.translatedBefore.append(QStringLiteral("%1: the string at %2 holds this translation of %3 "
+                                                           "already")
+                                                .arg(where(i), offsetAt(*slot), shown(t.source)));
+            else
+                out.changed.append(QStringLiteral("%1: the string at %2 is now %3, not %4 (changed in this build; "
+                                                  "left as it is)")
+                                       .arg(where(i), offsetAt(*slot), shown(texts_[*slot]), shown(t.source)));
         }
         if (!said && !used_[i] && !disputed_[i])
             out.unmatched.append(QStringLiteral("%1: no string of the table %2-%3 is %4")
@@ -538,7 +547,7 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
     }
     matching.report(out);
     // A file of which nothing goes anywhere is one of another table, or one
-    // imported already: the slots hold the translations now.
+    // imported already: then the slots hold its translations.
     if (!translations.empty() && out.translated.empty()) {
         Refusal refusal;
         refusal.text = QStringLiteral("%1: none of its %2 translations goes into a string of the table %3-%4; "
@@ -546,7 +555,7 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
                            .arg(path)
                            .arg(translations.size())
                            .arg(hexText(area.start), hexText(area.end));
-        refusal.lines = out.unmatched + out.changed + out.conflicting;
+        refusal.lines = out.unmatched + out.changed + out.conflicting + out.translatedBefore;
         out = TranslationsApplied{};
         out.rows = unchanged();
         out.refusal = refusal;

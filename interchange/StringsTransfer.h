@@ -110,10 +110,12 @@ struct TranslationsApplied {
     // The report of what was left as it is, one line each: entries whose text
     // no slot holds; slots whose text is no longer the source of the entry
     // that names them (changed in this build); slots whose text entries
-    // translate in different ways.
+    // translate in different ways; slots that hold their entry's translation
+    // already (the file was imported before).
     QStringList unmatched;
     QStringList changed;
     QStringList conflicting;
+    QStringList translatedBefore;
     Refusal refusal; // then nothing may be written
 };
 

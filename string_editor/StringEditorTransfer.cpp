@@ -186,6 +186,9 @@ void TStringEditorForm::ImportPoClick()
     if (!applied.conflicting.isEmpty())
         report += tr("\n\nСтроки, которые файл переводит по-разному (оставлены как есть):\n") +
                   applied.conflicting.join(QLatin1Char('\n'));
+    if (!applied.translatedBefore.isEmpty())
+        report +=
+            tr("\n\nСтроки, в которых этот перевод уже стоит:\n") + applied.translatedBefore.join(QLatin1Char('\n'));
     const bool clean = applied.notes.isEmpty() && applied.unmatched.isEmpty() && applied.changed.isEmpty() &&
                        applied.conflicting.isEmpty();
     showNotice(this, report, importCaption(), clean ? MsgIcon::Information : MsgIcon::Warning);

@@ -201,8 +201,9 @@ Command importStringsCommand()
         "slot of the table that holds it; an entry without msgctxt or CSV offset also goes into every\n"
         "other slot of its text that no entry names. So a file made from another build, whose strings\n"
         "stand elsewhere, goes where its texts are now. Entries whose text no slot holds, strings\n"
-        "changed since (where the entry's offset lies now), and texts that entries translate in\n"
-        "different ways are listed as notes and left as they are.\n"
+        "changed since (where the entry's offset lies now), texts that entries translate in\n"
+        "different ways and strings that hold their translation already are listed as notes and\n"
+        "left as they are.\n"
         "Then the whole table is written as the string editor writes it: into IMAGE (unless\n"
         "--no-image) and as the S-record file OUT.s3, which must not exist yet (--force replaces it). The import is\n"
         "refused as a whole, listing every offending entry, when a msgctxt or CSV offset is no\n"
@@ -246,7 +247,8 @@ Command importStringsCommand()
             transfer::applyTranslations(tableSlots, translations, table, in, {area.start, area.end});
         if (applied.refusal.refused())
             throw Refusal(applied.refusal.text, applied.refusal.lines);
-        for (const QStringList* lines : {&applied.notes, &applied.unmatched, &applied.changed, &applied.conflicting})
+        for (const QStringList* lines :
+             {&applied.notes, &applied.unmatched, &applied.changed, &applied.conflicting, &applied.translatedBefore})
             for (const QString& line : *lines)
                 printNote(line);
         const std::vector<StringSlotText>& rows = applied.rows;
@@ -267,6 +269,7 @@ Command importStringsCommand()
               "%1 strings changed in this build left as they are");
         count(applied.conflicting.size(), "1 string translated differently left as it is",
               "%1 strings translated differently left as they are");
+        count(applied.translatedBefore.size(), "1 string translated before", "%1 strings translated before");
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
                      .arg(applied.translated.size())
                      .arg(tableSlots.size())

@@ -952,5 +952,15 @@ Strings changed in this firmware (left as they are):
 Strings the file translates in different ways (left as they are):
 </translation>
     </message>
+    <message>
+        <source>
+
+Строки, в которых этот перевод уже стоит:
+</source>
+        <translation>
+
+Strings that hold this translation already:
+</translation>
+    </message>
 </context>
 </TS>

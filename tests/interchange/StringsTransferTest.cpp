@@ -121,6 +121,11 @@ TEST(StringsImport, EntriesFindTheirSlots)
          po + "#: 0x103\nmsgid \"Menu\"\nmsgstr \"Меню\"\n\n#: 0x200\nmsgid \"Gone\"\nmsgstr \"Нет\"\n",
          {"OK", "Меню", "OK", "", "Back"},
          "f:9: no string of the table 0x100-0x115 is \"Gone\""},
+        {"a slot that holds the translation already",
+         Format::Po,
+         po + "#: 0x103\nmsgid \"Start\"\nmsgstr \"Menu\"\n\n#: 0x110\nmsgid \"Back\"\nmsgstr \"Нзд\"\n",
+         {"OK", "Menu", "OK", "", "Нзд"},
+         "f:5: the string at 0x103 holds this translation of \"Start\" already"},
         {"CSV: the offset where its text stands, the text otherwise",
          Format::Csv,
          csv + "0x100,2,OK,Да\r\n,4,Back,Нзд\r\n0x999,4,Menu,Меню\r\n",
@@ -154,7 +159,7 @@ TEST(StringsImport, EntriesFindTheirSlots)
         const TranslationsApplied applied =
             applyTranslations(tableSlots(), read.translations, TranslationTable(), QStringLiteral("f"), kArea);
         const QStringList said = QStringList{applied.refusal.text} + applied.refusal.lines + applied.unmatched +
-                                 applied.changed + applied.conflicting;
+                                 applied.changed + applied.conflicting + applied.translatedBefore;
         if (c.says) {
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.join(QLatin1Char('\n')).toStdString();
         } else {
