@@ -194,6 +194,32 @@ TEST_F(ToolStrings, OffsetContextFilesImportAsBefore)
     EXPECT_EQ(results[1], results[0]);
 }
 
+// What is left as it is goes as notes to stderr and is counted in the summary;
+// the rest is written.
+TEST_F(ToolStrings, EntriesLeftAloneAreNotedAndCounted)
+{
+    writeFile(dir, QStringLiteral("l.csv"),
+              "offset,max bytes,text,translation\r\n"
+              "0x227670,4,Menu,\xD0\x91\xD0\x92\r\n" // line 2: goes in
+              ",4,Gone,x\r\n"                        // line 3: for no string
+              "0x227693,2,AC,y\r\n");                // line 4: "AB" there now
+    const ProcessResult r = importStrings(path(QStringLiteral("l.csv")), path(QStringLiteral("l.s3")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.startsWith("1 of 5 strings translated (1 entry for no string, 1 string changed in this build left as it "
+                         "is); "))
+        << r.out.toStdString();
+    const QStringList notes = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(notes.size(), 2) << r.err.toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("l.csv:3: no string of the table 0x227670-0x229A30 is \"Gone\"")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].endsWith(QStringLiteral(
+        "l.csv:4: the string at 0x227693 is now \"AB\", not \"AC\" (changed in this build; left as it is)")))
+        << notes[1].toStdString();
+    EXPECT_EQ(readFile(image).mid(offsets[0], 2), QByteArray("\x81\x82"));
+    EXPECT_EQ(readFile(image).mid(offsets[4], 2), QByteArray("AB"));
+}
+
 TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
 {
     const QByteArray po =
