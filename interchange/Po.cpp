@@ -164,6 +164,25 @@ QByteArray field(const char* keyword, const QString& text)
     return out;
 }
 
+// "#:" lines of at most 79 columns, as gettext's tools wrap them: a text
+// that stands in many slots has many references.
+QByteArray referenceLines(const QStringList& references)
+{
+    QByteArray out;
+    QByteArray line;
+    for (const QString& r : references) {
+        const QByteArray reference = r.toUtf8();
+        if (!line.isEmpty() && line.size() + 1 + reference.size() > 79) {
+            out += line + '\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QByteArray("#: ") : QByteArray(" ")) + reference;
+    }
+    if (!line.isEmpty())
+        out += line + '\n';
+    return out;
+}
+
 } // namespace
 
 QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, const std::vector<Entry>& entries)
@@ -176,8 +195,7 @@ QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, c
         out += '\n';
         for (const QString& c : e.extractedComments)
             out += "#. " + c.toUtf8() + '\n';
-        if (!e.references.isEmpty())
-            out += "#: " + e.references.join(QLatin1Char(' ')).toUtf8() + '\n';
+        out += referenceLines(e.references);
         if (!e.flags.isEmpty())
             out += "#, " + e.flags.join(QStringLiteral(", ")).toUtf8() + '\n';
         if (e.context)

@@ -58,9 +58,9 @@ ExportTranslationsOutcome exportTranslations(const StringSession& session, const
                                         : transfer::formatByExtension(request.path);
     const transfer::TableArea area{static_cast<std::uint32_t>(session.StringTableOffset),
                                    static_cast<std::uint32_t>(session.StringTableEnd)};
-    transfer::ExportFile file =
-        transfer::exportStrings(tableSlots, format, area, QFileInfo(session.LoadedImage.path()).fileName(),
-                                request.language, request.generator);
+    transfer::ExportFile file = transfer::exportStrings(
+        tableSlots, format, area, QFileInfo(session.LoadedImage.path()).fileName(), request.language, request.generator,
+        request.offsetContexts ? transfer::PoKeys::Offsets : transfer::PoKeys::Text);
     out.content = std::move(file.content);
     out.separatorAt = file.separatorAt;
     out.rows = static_cast<int>(tableSlots.size());

@@ -20,6 +20,9 @@ struct ExportTranslationsRequest {
     QString language = QStringLiteral("ru"); // the PO file's Language field
     QString generator;                       // its X-Generator field
     bool replace = false;                    // an existing file is replaced, atomically
+    // A PO entry per offset, keyed by its msgctxt, as files were once made;
+    // otherwise one entry per text with the offsets as references.
+    bool offsetContexts = false;
 };
 
 struct ExportOutcome : Outcome {

@@ -110,6 +110,10 @@ ImportTranslationsOutcome importTranslations(StringSession& session, const Impor
     }
     for (const QString& note : applied.notes)
         out.notes.push_back(Message::plain(note));
+    out.unmatched = applied.unmatched;
+    out.changedInBuild = applied.changed;
+    out.conflicting = applied.conflicting;
+    out.translatedBefore = applied.translatedBefore;
     return out;
 }
 

@@ -28,6 +28,13 @@ struct ImportTranslationsOutcome : Outcome {
     int changed = 0;    // rows whose text the import changed
     int fuzzySkipped = 0;
     Message fuzzyNote; // when fuzzy entries were left out
+    // What the file left as it is, one line each: entries whose text no string
+    // holds, strings changed in this build, strings the file translates two
+    // ways, and strings that hold their translation already.
+    QStringList unmatched;
+    QStringList changedInBuild;
+    QStringList conflicting;
+    QStringList translatedBefore;
     // Refused: the file could not be read (its error), or the refusal's own
     // words without the window's first sentence; `details` one line per entry.
     bool fileUnread = false;

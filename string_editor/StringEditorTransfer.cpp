@@ -47,6 +47,12 @@ void TStringEditorForm::createTransferControls()
     exportPoAction->setObjectName(QStringLiteral("ExportPoAction"));
     importPoAction = menu->addAction(tr("Импорт PO…"));
     importPoAction->setObjectName(QStringLiteral("ImportPoAction"));
+    menu->addSeparator();
+    // The earlier form: one entry per row, bound to its offset, so it does not
+    // carry to another build; for a text translated differently in two rows.
+    offsetContextsAction = menu->addAction(tr("Экспорт PO: запись на каждое смещение (msgctxt)"));
+    offsetContextsAction->setObjectName(QStringLiteral("OffsetContextsAction"));
+    offsetContextsAction->setCheckable(true);
     transferButton->setMenu(menu);
 
     exportDialog.defaultExt = QStringLiteral("po");
@@ -69,6 +75,7 @@ void TStringEditorForm::ExportPoClick()
     ops::ExportTranslationsRequest request;
     request.path = path;
     request.generator = QStringLiteral("orvane");
+    request.offsetContexts = offsetContextsAction->isChecked();
     const ops::ExportTranslationsOutcome out = ops::exportTranslations(session, request);
     if (!out.done()) {
         showNotice(this, out.message.text(), exportCaption(), MsgIcon::Error);
@@ -106,7 +113,19 @@ void TStringEditorForm::ImportPoClick()
             notes.append(note.text());
         report += tr("\n\nЗамечания:\n") + notes.join(QLatin1Char('\n'));
     }
-    showNotice(this, report, importCaption(), out.notes.empty() ? MsgIcon::Information : MsgIcon::Warning);
+    if (!out.unmatched.isEmpty())
+        report += tr("\n\nЗаписи, текста которых нет ни в одной строке:\n") + out.unmatched.join(QLatin1Char('\n'));
+    if (!out.changedInBuild.isEmpty())
+        report += tr("\n\nСтроки, изменившиеся в этой прошивке (оставлены как есть):\n") +
+                  out.changedInBuild.join(QLatin1Char('\n'));
+    if (!out.conflicting.isEmpty())
+        report += tr("\n\nСтроки, которые файл переводит по-разному (оставлены как есть):\n") +
+                  out.conflicting.join(QLatin1Char('\n'));
+    if (!out.translatedBefore.isEmpty())
+        report += tr("\n\nСтроки, в которых этот перевод уже стоит:\n") + out.translatedBefore.join(QLatin1Char('\n'));
+    const bool clean =
+        out.notes.empty() && out.unmatched.isEmpty() && out.changedInBuild.isEmpty() && out.conflicting.isEmpty();
+    showNotice(this, report, importCaption(), clean ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace orvane

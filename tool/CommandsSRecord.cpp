@@ -128,7 +128,8 @@ Command verifyCommand()
         FirmwareImage image(imagePath);
         const ImageStatus opened = image.open();
         if (!opened.ok())
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
+            throw Refusal(
+                QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
         const std::optional<std::int64_t> imageSize = image.size();
 
         SRecordFile file;

@@ -130,14 +130,19 @@ Command exportStringsCommand()
     Command c;
     c.spec.name = QStringLiteral("export-strings");
     c.spec.synopsis =
-        QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL]");
+        QStringLiteral("IMAGE -o OUT.po [--table T] [--start N] [--end N] [--format po|csv] [--language LL] "
+                       "[--offset-contexts]");
     c.spec.summary = QStringLiteral("write the string table as a PO or CSV file for translation");
     c.spec.description =
         QStringLiteral("Reads the string table between --start and --end as the string editor does, through the\n"
-                       "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per slot, msgctxt\n"
-                       "and the \"#:\" reference the slot's offset, msgid the text, msgstr empty, \"#. max N\n"
-                       "bytes\" the room the slot has.\n"
-                       "CSV (RFC 4180): offset, max bytes, text, translation, after a header row.\n"
+                       "translation table and Windows-1251, and writes it in UTF-8. PO: one entry per distinct\n"
+                       "text, msgid the text, msgstr empty, every offset where it stands a \"#:\" reference,\n"
+                       "\"#. max N bytes\" the room of its smallest slot; slots of empty text have no entry.\n"
+                       "Keyed by the text, the file carries its translations to other builds with msgmerge.\n"
+                       "--offset-contexts writes one entry per slot with its offset as msgctxt, as earlier\n"
+                       "versions did (a text may then be translated differently in each slot).\n"
+                       "CSV (RFC 4180): offset, max bytes, text, translation, after a header row, one record\n"
+                       "per slot.\n"
                        "OUT must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT"), QStringLiteral("the file to create")},
@@ -150,6 +155,11 @@ Command exportStringsCommand()
          true,
          QStringLiteral("LL"),
          QStringLiteral("the PO file's Language field (default ru)")},
+        {QStringLiteral("offset-contexts"),
+         {},
+         false,
+         {},
+         QStringLiteral("PO: one entry per slot, its offset as msgctxt (the earlier form)")},
         forceOption(),
     };
     c.spec.minPositional = c.spec.maxPositional = 1;
@@ -168,6 +178,7 @@ Command exportStringsCommand()
         request.language = args.value(QStringLiteral("language"), QStringLiteral("ru"));
         request.generator = QStringLiteral("orvane-tool");
         request.replace = force;
+        request.offsetContexts = args.has(QStringLiteral("offset-contexts"));
         const ops::ExportTranslationsOutcome exported = ops::exportTranslations(session, request);
         if (!exported.separatorAt.isEmpty())
             printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
@@ -185,16 +196,23 @@ Command importStringsCommand()
     c.spec.synopsis = QStringLiteral("IMAGE IN.po|IN.csv --srec OUT.s3 [--table T] [--start N] [--end N] [--no-image]");
     c.spec.summary = QStringLiteral("write translations from a PO or CSV file into the string table");
     c.spec.description = QStringLiteral(
-        "Every entry with a non-empty translation replaces the text of the slot at its offset;\n"
-        "then the whole table is written as the string editor writes it: into IMAGE (unless\n"
+        "Every entry with a non-empty translation replaces the text of its slots: the slots it names\n"
+        "(msgctxt, \"#:\" references or the CSV offset) that still hold its source text, else every\n"
+        "slot of the table that holds it; an entry without msgctxt or CSV offset also goes into every\n"
+        "other slot of its text that no entry names. So a file made from another build, whose strings\n"
+        "stand elsewhere, goes where its texts are now. Entries whose text no slot holds, strings\n"
+        "changed since (where the entry's offset lies now), texts that entries translate in\n"
+        "different ways and strings that hold their translation already are listed as notes and\n"
+        "left as they are.\n"
+        "Then the whole table is written as the string editor writes it: into IMAGE (unless\n"
         "--no-image) and as the S-record file OUT.s3, which must not exist yet (--force replaces it). The import is\n"
-        "refused as a whole, listing every offending entry, when an offset is not a slot of the\n"
-        "table, the slot's text is not the entry's source text, a translation is longer than its\n"
-        "slot, or a character has no Windows-1251 code or becomes the phone code 00 through the\n"
-        "table; a character that reads back as another one is written with a note. A CSV file\n"
-        "begins with the header row export-strings writes, separated by ',' or ';'.\n"
-        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. A PO entry\n"
-        "names its slot by msgctxt or, without one, by its \"#:\" reference. IN '-' reads\n"
+        "refused as a whole, listing every offending entry, when a msgctxt or CSV offset is no\n"
+        "offset, two entries name one slot, a translation is longer than one of its slots, or a\n"
+        "character has no Windows-1251 code or becomes the phone code 00 through the table, or none\n"
+        "of the translations goes into a slot (a file imported already, or one of another table); a\n"
+        "character that reads back as another one is written with a note. A CSV file begins with\n"
+        "the header row export-strings writes, separated by ',' or ';'.\n"
+        "Fuzzy PO entries are left out and counted; a plural entry refuses the import. IN '-' reads\n"
         "standard input (PO unless --format csv).");
     c.spec.options = {
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
@@ -230,6 +248,10 @@ Command importStringsCommand()
             throw Refusal(imported.reason, imported.details);
         for (const Message& note : imported.notes)
             printNote(note.text());
+        for (const QStringList* lines :
+             {&imported.unmatched, &imported.changedInBuild, &imported.conflicting, &imported.translatedBefore})
+            for (const QString& line : *lines)
+                printNote(line);
 
         ops::WriteStringsRequest write;
         write.imagePath = image;
@@ -239,16 +261,25 @@ Command importStringsCommand()
         const ops::WriteStringsOutcome written = ops::writeStrings(session, write);
         if (!written.done())
             throw Refusal(written.flash.message().text());
-        const int fuzzy = imported.fuzzySkipped;
+        QStringList left;
+        const auto count = [&](qsizetype n, const char* one, const char* many) {
+            if (n > 0)
+                left.append(n == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(n));
+        };
+        count(imported.fuzzySkipped, "1 fuzzy entry skipped", "%1 fuzzy entries skipped");
+        count(imported.unmatched.size(), "1 entry for no string", "%1 entries for no string");
+        count(imported.changedInBuild.size(), "1 string changed in this build left as it is",
+              "%1 strings changed in this build left as they are");
+        count(imported.conflicting.size(), "1 string translated differently left as it is",
+              "%1 strings translated differently left as they are");
+        count(imported.translatedBefore.size(), "1 string translated before", "%1 strings translated before");
         printOut(QStringLiteral("%1 of %2 strings translated%7; %3 bytes at %4 written to %5%6\n")
                      .arg(imported.translated)
                      .arg(imported.rows)
                      .arg(written.blockBytes)
                      .arg(hex(written.offset), srecPath,
                           written.imageUpdated ? QStringLiteral(" and ") + image : QString(),
-                          fuzzy == 0   ? QString()
-                          : fuzzy == 1 ? QStringLiteral(" (1 fuzzy entry skipped)")
-                                       : QStringLiteral(" (%1 fuzzy entries skipped)").arg(fuzzy)));
+                          left.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(left.join(QStringLiteral(", ")))));
     };
     return c;
 }

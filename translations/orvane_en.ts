@@ -334,6 +334,50 @@ Notes:
         <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Закрыть редактор строк?</source>
         <translation>Changed strings are not written (“Create SREC file”) and will be lost. Close the string editor?</translation>
     </message>
+    <message>
+        <source>Экспорт PO: запись на каждое смещение (msgctxt)</source>
+        <translation>Export PO: one entry per offset (msgctxt)</translation>
+    </message>
+    <message>
+        <source>
+
+Записи, текста которых нет ни в одной строке:
+</source>
+        <translation>
+
+Entries whose text no string holds:
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, изменившиеся в этой прошивке (оставлены как есть):
+</source>
+        <translation>
+
+Strings changed in this firmware (left as they are):
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, которые файл переводит по-разному (оставлены как есть):
+</source>
+        <translation>
+
+Strings the file translates in different ways (left as they are):
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, в которых этот перевод уже стоит:
+</source>
+        <translation>
+
+Strings that hold this translation already:
+</translation>
+    </message>
 </context>
 <context>
     <name>orvane::TOrvaneFontEditorMain</name>
@@ -1273,24 +1317,12 @@ has %2 bytes
         <translation>%1: %2 rows do not have the header's fields; nothing was written</translation>
     </message>
     <message>
-        <source>%1: запись не называет смещения (msgctxt или ссылка #:)</source>
-        <translation>%1: the entry names no offset (msgctxt or #: reference)</translation>
-    </message>
-    <message>
         <source>%1: '%2' — не смещение</source>
         <translation>%1: '%2' is not an offset</translation>
     </message>
     <message>
-        <source>%1: %2 — не смещение строки таблицы %3-%4</source>
-        <translation>%1: %2 is not the offset of a string of the table %3-%4</translation>
-    </message>
-    <message>
         <source>%1: %2 переведена второй раз (впервые в строке %3)</source>
         <translation>%1: %2 is translated a second time (first on line %3)</translation>
-    </message>
-    <message>
-        <source>%1: строка по смещению %2 теперь %3, а не %4</source>
-        <translation>%1: the string at %2 is now %3, not %4</translation>
     </message>
     <message>
         <source>%1: %2: у символа %3 нет кода в Windows-1251</source>
@@ -1311,6 +1343,26 @@ has %2 bytes
     <message>
         <source>%1: %2 из %3 переводов записать нельзя; ничего не записано</source>
         <translation>%1: %2 of %3 translations cannot be written; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2, %3, переведена по-разному в строках %4; оставлена как есть</source>
+        <translation>%1: the string at %2, %3, is translated differently on lines %4; left as it is</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2 уже содержит этот перевод %3</source>
+        <translation>%1: the string at %2 holds this translation of %3 already</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2 теперь %3, а не %4 (изменена в этой сборке; оставлена как есть)</source>
+        <translation>%1: the string at %2 is now %3, not %4 (changed in this build; left as it is)</translation>
+    </message>
+    <message>
+        <source>%1: ни одна строка таблицы %2-%3 не равна %4</source>
+        <translation>%1: no string of the table %2-%3 is %4</translation>
+    </message>
+    <message>
+        <source>%1: ни один из его %2 переводов не подходит ни к одной строке таблицы %3-%4; ничего не записано</source>
+        <translation>%1: none of its %2 translations goes into a string of the table %3-%4; nothing was written</translation>
     </message>
 </context>
 <context>

@@ -343,7 +343,7 @@ TEST_F(StringActions, ImportChecksEveryEntryAndChangesTheListInOneStep)
          {},
          0,
          0,
-         "0x21 — не смещение строки таблицы 0x20-0x30"},
+         "ни одна строка таблицы 0x20-0x30 не равна \"enu\""},
         {"a good entry beside a bad one",
          "g.po",
          po("msgctxt \"0x20\"\nmsgid \"Menu\"\nmsgstr \"x\"\n\nmsgctxt \"0x29\"\nmsgid \"АБ\"\nmsgstr \"✓\"\n"),
@@ -424,7 +424,7 @@ TEST_F(StringActions, ExportWritesTheRowsAsTheyStand)
     };
     const QString existing = test::writeFile(dir, QStringLiteral("old.po"), "old");
     const Case cases[] = {
-        {"PO by its name", path("s.po"), TranslationFormat::ByExtension, false, "msgctxt \"0x25\"", true},
+        {"PO by its name", path("s.po"), TranslationFormat::ByExtension, false, "#: 0x25\nmsgid", true},
         {"CSV by its name", path("s.csv"), TranslationFormat::ByExtension, false, "0x29,2,АБ,\r\n", true},
         {"CSV asked for", path("s.txt"), TranslationFormat::Csv, false, "offset,max bytes,text,translation", true},
         {"no file: only the content", QString(), TranslationFormat::Po, false, "X-Orvane-Table: 0x20-0x30", true},
