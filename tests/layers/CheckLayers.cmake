@@ -32,10 +32,9 @@ set(tool_folders bench fuzz)
 
 # The front ends reach the format code through operations/ only. Each entry is
 # a folder ("interchange/") or a header ("image/FlashOutput.h") that no window
-# folder, app/ or tool/ may include. Empty until every action of the windows and
-# the tool goes through operations/; then it holds
-#   interchange/ image/FlashOutput.h fonts/FontWriter.h
-set(frontend_forbidden)
+# folder, app/ or tool/ may include: the files exchanged with other programs,
+# the delivery and the font writer are the actions' business.
+set(frontend_forbidden interchange/ image/FlashOutput.h fonts/FontWriter.h)
 set(frontend_folders glyph_editor string_editor survey_window app tool)
 if(DEFINED FRONTEND_FORBIDDEN)
   set(frontend_forbidden ${FRONTEND_FORBIDDEN})

@@ -81,8 +81,8 @@ check_tree("a front end includes a forbidden folder" "FORBID:interchange/,image/
   app/A.cpp "#include \"interchange/Bdf.h\"\n")
 check_tree("a front end includes a forbidden header" "FORBID:interchange/,image/FlashOutput.h|a front end includes image/FlashOutput.h"
   string_editor/A.cpp "#include \"image/FlashOutput.h\"\n")
-check_tree("the front ends' rule, empty, holds nothing back" ""
-  app/A.cpp "#include \"interchange/Bdf.h\"\n#include \"image/FlashOutput.h\"\n")
+check_tree("the front ends' rule as the project has it" "a front end includes fonts/FontWriter.h"
+  app/A.cpp "#include \"fonts/FontWriter.h\"\n")
 check_tree("what is allowed" "FORBID:interchange/,image/FlashOutput.h|"
   tool/A.cpp "#include \"image/FirmwareImage.h\"\n#include \"operations/Outcome.h\"\n#include \"OrvaneVersion.h\"\n"
   widgets/A.cpp "#include \"image/FlashOutput.h\"\n"
