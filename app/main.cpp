@@ -7,8 +7,10 @@
 
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -35,6 +37,19 @@ EarlyExit earlyOption(int argc, char* argv[])
     }
     return EarlyExit::None;
 }
+
+// With ORVANE_EXIT_WHEN_SHOWN set the program ends as soon as its window is
+// exposed on the screen, without the teardown: for timing the start-up
+// against other programs ended the same way.
+class ExitWhenShown : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+            std::_Exit(0);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -75,6 +90,9 @@ int main(int argc, char* argv[])
             orvane::showException(QCoreApplication::translate(
                 "orvane::OrvaneApplication",
                 "В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно"));
+        ExitWhenShown exitWhenShown;
+        if (qEnvironmentVariableIsSet("ORVANE_EXIT_WHEN_SHOWN"))
+            app.installEventFilter(&exitWhenShown);
         orvane::TOrvaneFontEditorMain window;
         if (!args.isEmpty())
             window.setImageForThisRun(args.first());

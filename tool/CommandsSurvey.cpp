@@ -4,6 +4,7 @@
 #include "survey/ImageDiff.h"
 #include "survey/ImageMap.h"
 #include "survey/MapPicture.h"
+#include "survey/PictureFile.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
@@ -104,7 +105,7 @@ Command mapCommand()
         if (!map)
             throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image, error));
         if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), pngOf(drawImageMap(*map).image));
+            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(*map).image));
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(*map));
         else
