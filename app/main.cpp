@@ -9,10 +9,13 @@
 #include <QTranslator>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -60,8 +63,14 @@ int main(int argc, char* argv[])
     case EarlyExit::Version: std::fputs("orvane " ORVANE_VERSION "\n", stdout); return 0;
     case EarlyExit::None: break;
     }
+    // The system's font configuration is read while the application connects
+    // to the display: the main window measures its labels before it is shown,
+    // and reading that configuration (fontconfig's XML files) takes as long as
+    // the connection. Qt then finds it read.
+    std::thread fontConfiguration([] { FcInit(); });
     try {
         orvane::OrvaneApplication app(argc, argv);
+        fontConfiguration.join();
         app.setApplicationName(QStringLiteral("orvane"));
         app.setApplicationVersion(QStringLiteral(ORVANE_VERSION));
         app.setDesktopFileName(QStringLiteral("io.github.orvane.Orvane"));
@@ -99,6 +108,8 @@ int main(int argc, char* argv[])
         window.show();
         app.exec();
     } catch (const std::exception& e) {
+        if (fontConfiguration.joinable())
+            fontConfiguration.join();
         orvane::showException(e);
     }
     return 0;
