@@ -27,6 +27,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 build=$(realpath "${1:-build}")
+here=$(dirname "$(realpath "$0")")
 tool=$build/tool/orvane-tool
 [ -x "$tool" ] || { echo "no $tool: build first" >&2; exit 2; }
 work=$(mktemp -d /dev/shm/orvane-side.XXXXXX)
@@ -101,7 +102,7 @@ cd "$work"
 if want import-font; then
     # 3,500 glyphs of 16 px in a proportional variant of 65,536 codes, as BDF.
     ORVANE_BENCH_IMAGE=$work/v.bin QT_QPA_PLATFORM=offscreen "$build/bench/bench_ExportFontBench" \
-        --benchmark_filter=BM_ExportStepRead --benchmark_min_time=0.01 >/dev/null
+        --benchmark_filter=BM_ExportStepRead --benchmark_min_time=0.01 >/dev/null 2>&1
     "$tool" export-font v.bin 0 0 -o o.bdf --offset 0x1000 >/dev/null
     run_case "import-font of 3,500 glyphs against FontForge's open of that BDF" "" \
         "fontforge Open" "fontforge -lang=ff -c 'Open(\$1)' o.bdf" \
@@ -131,7 +132,7 @@ if want map; then
 fi
 
 if want startup; then
-    g++ -std=c++17 -O2 -fPIC -o minimal-window "$(dirname "$(realpath "$0")")/side-by-side/minimal-window.cpp" \
+    g++ -std=c++17 -O2 -fPIC -o minimal-window "$here/side-by-side/minimal-window.cpp" \
         $(pkg-config --cflags --libs Qt6Widgets)
     display=:$((90 + RANDOM % 400))
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

@@ -313,8 +313,8 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
 }
 
 // Changed runs wherever they fall against the compare's words and chunks (of
-// 1 MiB): across a chunk's end, unaligned, with an equal byte inside, at the
-// merge distance and one past it, and on the last byte.
+// 256 KiB, so 1 MiB ends one): across a chunk's end, unaligned, with an equal
+// byte inside, at the merge distance and one past it, and on the last byte.
 TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
 {
     constexpr std::uint32_t kMiB = 1u << 20;
