@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -78,28 +80,33 @@ Palette paletteOf(const QImage& image)
     return p;
 }
 
-// The rows as one zlib stream, made row by row: each row behind its filter
-// byte, Sub (1), which turns a run of one colour into zero bytes, so that
-// zlib's run-length strategy at its fastest level packs the runs the survey's
-// pictures are made of.
-class RowDeflater {
+// One strip of rows as raw deflate data, made row by row: each row behind its
+// filter byte, Sub (1), which turns a run of one colour into zero bytes, so
+// that zlib's run-length strategy at its fastest level packs the runs the
+// survey's pictures are made of. A strip ends on a byte boundary (a sync
+// flush) unless it is the last, which ends the data, so that the strips put
+// one after the other are one deflate stream.
+class StripDeflater {
 public:
-    RowDeflater()
+    StripDeflater()
     {
-        ok_ = deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_RLE) == Z_OK;
+        ok_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
         chunk_.resize(1 << 16);
     }
-    RowDeflater(const RowDeflater&) = delete;
-    RowDeflater& operator=(const RowDeflater&) = delete;
-    ~RowDeflater() { deflateEnd(&z_); }
+    StripDeflater(const StripDeflater&) = delete;
+    StripDeflater& operator=(const StripDeflater&) = delete;
+    ~StripDeflater() { deflateEnd(&z_); }
 
     bool ok() const { return ok_; }
-    // One filtered row (its filter byte first); `last` ends the stream.
-    void add(const std::uint8_t* row, std::size_t size, bool last)
+    // One filtered row (its filter byte first); `end` ends the strip, `last`
+    // the whole data.
+    void add(const std::uint8_t* row, std::size_t size, bool end, bool last)
     {
+        adler_ = adler32(adler_, row, static_cast<uInt>(size));
+        bytesIn_ += size;
         z_.next_in = const_cast<Bytef*>(row);
         z_.avail_in = static_cast<uInt>(size);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        const int flush = last ? Z_FINISH : end ? Z_SYNC_FLUSH : Z_NO_FLUSH;
         int result = Z_OK;
         do {
             z_.next_out = reinterpret_cast<Bytef*>(chunk_.data());
@@ -112,13 +119,17 @@ public:
             out_.append(chunk_.data(), static_cast<qsizetype>(chunk_.size() - z_.avail_out));
         } while (z_.avail_out == 0 || (last && result != Z_STREAM_END));
     }
-    const QByteArray& stream() const { return out_; }
+    const QByteArray& data() const { return out_; }
+    uLong adler() const { return adler_; }
+    std::size_t bytesIn() const { return bytesIn_; }
 
 private:
     z_stream z_{};
     bool ok_ = false;
     std::vector<char> chunk_;
     QByteArray out_;
+    uLong adler_ = adler32(0, nullptr, 0);
+    std::size_t bytesIn_ = 0;
 };
 
 } // namespace
@@ -141,33 +152,61 @@ QByteArray fastPng(const QImage& picture)
     header.append(char(palette.fits ? 3 : 2));              // indexed colour, or RGB
     header.append(char(0)).append(char(0)).append(char(0)); // deflate, adaptive filtering, no interlace
 
+    // The rows in strips deflated side by side, then put together as one
+    // zlib stream: its header (deflate, 32 KiB window, fastest level), the
+    // strips, and the Adler-32 of all the rows.
     const std::size_t pixelBytes = palette.fits ? 1 : 3;
-    std::vector<std::uint8_t> pixels(pixelBytes * static_cast<std::size_t>(w));
-    std::vector<std::uint8_t> filtered(1 + pixels.size());
-    filtered[0] = 1; // Sub: each byte less the byte one pixel to its left
-    RowDeflater deflater;
-    if (!deflater.ok())
-        return {};
-    for (int y = 0; y < h; ++y) {
-        if (palette.fits) {
-            const std::uint8_t* from =
-                palette.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            std::copy(from, from + w, pixels.begin());
-        } else {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            std::uint8_t* out = pixels.data();
-            for (int x = 0; x < w; ++x) {
-                *out++ = static_cast<std::uint8_t>(qRed(line[x]));
-                *out++ = static_cast<std::uint8_t>(qGreen(line[x]));
-                *out++ = static_cast<std::uint8_t>(qBlue(line[x]));
-            }
-        }
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            filtered[1 + i] = static_cast<std::uint8_t>(pixels[i] - (i >= pixelBytes ? pixels[i - pixelBytes] : 0));
-        deflater.add(filtered.data(), filtered.size(), y + 1 == h);
+    constexpr int kRowsPerStrip = 128;
+    const int strips = std::clamp((h + kRowsPerStrip - 1) / kRowsPerStrip, 1,
+                                  std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
+    std::vector<StripDeflater> deflaters(static_cast<std::size_t>(strips));
+    const auto deflateStrip = [&](int strip) {
+        StripDeflater& deflater = deflaters[static_cast<std::size_t>(strip)];
         if (!deflater.ok())
-            return {};
+            return;
+        const int first = static_cast<int>(std::int64_t{h} * strip / strips);
+        const int end = static_cast<int>(std::int64_t{h} * (strip + 1) / strips);
+        std::vector<std::uint8_t> pixels(pixelBytes * static_cast<std::size_t>(w));
+        std::vector<std::uint8_t> filtered(1 + pixels.size());
+        filtered[0] = 1; // Sub: each byte less the byte one pixel to its left
+        for (int y = first; y < end; ++y) {
+            if (palette.fits) {
+                const std::uint8_t* from =
+                    palette.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+                std::copy(from, from + w, pixels.begin());
+            } else {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                std::uint8_t* out = pixels.data();
+                for (int x = 0; x < w; ++x) {
+                    *out++ = static_cast<std::uint8_t>(qRed(line[x]));
+                    *out++ = static_cast<std::uint8_t>(qGreen(line[x]));
+                    *out++ = static_cast<std::uint8_t>(qBlue(line[x]));
+                }
+            }
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                filtered[1 + i] = static_cast<std::uint8_t>(pixels[i] - (i >= pixelBytes ? pixels[i - pixelBytes] : 0));
+            deflater.add(filtered.data(), filtered.size(), y + 1 == end, y + 1 == h);
+            if (!deflater.ok())
+                return;
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        for (int strip = 1; strip < strips; ++strip)
+            helpers.emplace_back(deflateStrip, strip);
+        deflateStrip(0);
+        for (std::thread& t : helpers)
+            t.join();
     }
+    QByteArray zlib("\x78\x01", 2);
+    uLong adler = adler32(0, nullptr, 0);
+    for (const StripDeflater& d : deflaters) {
+        if (!d.ok())
+            return {};
+        zlib.append(d.data());
+        adler = adler32_combine(adler, d.adler(), static_cast<z_off_t>(d.bytesIn()));
+    }
+    appendBe32(zlib, static_cast<std::uint32_t>(adler));
 
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     appendChunk(png, "IHDR", header);
@@ -177,7 +216,7 @@ QByteArray fastPng(const QImage& picture)
             plte.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
         appendChunk(png, "PLTE", plte);
     }
-    appendChunk(png, "IDAT", deflater.stream());
+    appendChunk(png, "IDAT", zlib);
     appendChunk(png, "IEND", {});
     return png;
 }
