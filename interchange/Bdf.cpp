@@ -39,9 +39,10 @@ struct LineReader {
     }
 };
 
-QList<QByteArrayView> tokens(QByteArrayView line)
+// The line's words into `out`, which keeps its room from line to line.
+void splitTokens(QByteArrayView line, QList<QByteArrayView>& out)
 {
-    QList<QByteArrayView> out;
+    out.clear();
     qsizetype i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -52,6 +53,12 @@ QList<QByteArrayView> tokens(QByteArrayView line)
         if (i > start)
             out.append(line.sliced(start, i - start));
     }
+}
+
+QList<QByteArrayView> tokens(QByteArrayView line)
+{
+    QList<QByteArrayView> out;
+    splitTokens(line, out);
     return out;
 }
 
@@ -93,7 +100,7 @@ public:
         if (auto f = readStart())
             return f;
         while (!ended_ && reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (auto f = readKeyword())
@@ -128,16 +135,16 @@ private:
     // that no sum or difference of a few of them can overflow.
     std::optional<Failure> numbers(int count, std::vector<int>& out, int limit = kMaxCoordinate) const
     {
-        const QString key = QString::fromLatin1(tokens_[0]);
+        const auto key = [this] { return QString::fromLatin1(tokens_[0]); };
         if (tokens_.size() < count + 1)
-            return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+            return failHere(QStringLiteral("%1: malformed numbers").arg(key()));
         out.clear();
         for (int i = 1; i <= count; ++i) {
             const auto n = toInt(tokens_[i]);
             if (!n)
-                return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+                return failHere(QStringLiteral("%1: malformed numbers").arg(key()));
             if (*n < -limit || *n > limit)
-                return failHere(QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key).arg(*n).arg(limit));
+                return failHere(QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key()).arg(*n).arg(limit));
             out.push_back(*n);
         }
         return std::nullopt;
@@ -233,7 +240,7 @@ private:
 
     std::optional<Failure> readDwidth()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(1, v))
             return f;
         (glyph_ ? glyph_->dwidth : font_->defaultDwidth) = v[0];
@@ -244,7 +251,7 @@ private:
     {
         if (!glyph_)
             return failHere(QStringLiteral("BBX outside a glyph"));
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         const int w = v[0], h = v[1];
@@ -311,7 +318,7 @@ private:
     std::optional<Failure> expectEndChar()
     {
         while (reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDCHAR")
@@ -329,7 +336,7 @@ private:
 
     std::optional<Failure> readSize()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(3, v))
             return f;
         font_->pointSize = v[0];
@@ -340,7 +347,7 @@ private:
 
     std::optional<Failure> readBoundingBox()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         font_->boundingWidth = v[0];
@@ -355,7 +362,7 @@ private:
         while (true) {
             if (!reader_.next(line_))
                 return failHere(QStringLiteral("file ends inside the properties"));
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDPROPERTIES")
@@ -378,6 +385,7 @@ private:
     LineReader reader_;
     QByteArrayView line_;
     QList<QByteArrayView> tokens_;
+    std::vector<int> numbers_; // the numbers of the keyword line read last
     Font* font_ = nullptr;
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
     bool hasBbx_ = false;
