@@ -7,12 +7,29 @@
 #include "widgets/MessageService.h"
 
 #include <QFileDialog>
+#include <QProxyStyle>
 
 #include <algorithm>
 
 namespace orvane {
 
 namespace {
+
+// The application's style for a push button with a menu, but without the
+// menu's arrow and the room it takes.
+class MenuButtonWithoutArrow : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_MenuButtonIndicator ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorArrowDown)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 // The string area is the one the string editor starts with (the request's
 // own); the strings are shown through the settings' table when it loads.
@@ -39,8 +56,12 @@ void TOrvaneFontEditorMain::createSurveyControls()
     compareAction = menu->addAction(tr("Сравнить с…"));
     compareAction->setObjectName(QStringLiteral("N6"));
     surveyButton->setMenu(menu);
-    // The menu's arrow would take the room the caption needs.
-    surveyButton->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    // The menu's arrow would take the room the caption needs. Left out by the
+    // style rather than a style sheet, which would cost the window's start-up
+    // more than this whole row of controls.
+    auto* noArrow = new MenuButtonWithoutArrow;
+    noArrow->setParent(surveyButton);
+    surveyButton->setStyle(noArrow);
     connect(mapAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
     connect(compareAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
 }

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orvane {
 
@@ -133,6 +134,56 @@ ImageBytes FirmwareImage::readBytes(std::uint64_t offset, std::uint64_t size, bo
     if (keep)
         remember(offset, out.bytes.left(static_cast<qsizetype>(got)));
     return out;
+}
+
+ImageStream FirmwareImage::stream()
+{
+    ImageStream out;
+    out.fd_ = openChecked(O_RDONLY, out.status_);
+    if (out.fd_ >= 0)
+        out.size_ = static_cast<std::uint64_t>(std::max<std::int64_t>(size_, 0));
+    return out;
+}
+
+ImageStream::ImageStream(ImageStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), status_(std::move(other.status_))
+{
+}
+
+ImageStream& ImageStream::operator=(ImageStream&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        status_ = std::move(other.status_);
+    }
+    return *this;
+}
+
+ImageStream::~ImageStream() { close(); }
+
+void ImageStream::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::int64_t ImageStream::read(std::uint64_t offset, char* dst, std::uint64_t size)
+{
+    if (fd_ < 0) {
+        if (status_.ok())
+            status_.error = ImageError::OpenFailed;
+        return -1;
+    }
+    const std::uint64_t toRead = offset < size_ ? std::min(size, size_ - offset) : 0;
+    const std::int64_t got = toRead ? preadAll(fd_, dst, toRead, offset) : 0;
+    if (got < 0) {
+        status_.error = ImageError::ReadFailed;
+        status_.file = errorFromErrno(errno);
+    }
+    return got;
 }
 
 ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const std::function<bool()>& beforeWriting)

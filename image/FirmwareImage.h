@@ -44,6 +44,38 @@ struct ImageBytes {
     std::int64_t bytesRead = 0; // how many of them came from the file
 };
 
+// One look at an image in pieces, through one descriptor kept open: each
+// piece goes into the caller's buffer, which it reuses from piece to piece, so
+// a whole image is read with no memory beyond that buffer. Nothing read is
+// remembered (as FirmwareImage::peek). Made by FirmwareImage::stream().
+class ImageStream {
+public:
+    ImageStream() = default;
+    ImageStream(ImageStream&& other) noexcept;
+    ImageStream& operator=(ImageStream&& other) noexcept;
+    ImageStream(const ImageStream&) = delete;
+    ImageStream& operator=(const ImageStream&) = delete;
+    ~ImageStream();
+
+    bool ok() const { return status_.ok(); }
+    // Why the open or the last read failed.
+    const ImageStatus& status() const { return status_; }
+    // The image's size when the stream was opened; no read reaches past it.
+    std::uint64_t size() const { return size_; }
+
+    // Up to `size` bytes at `offset` into `dst`: how many were read, fewer only
+    // where the image ends (0 at or past its end), or -1 with status() filled.
+    std::int64_t read(std::uint64_t offset, char* dst, std::uint64_t size);
+
+private:
+    friend class FirmwareImage;
+    void close();
+
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    ImageStatus status_;
+};
+
 class FirmwareImage {
 public:
     FirmwareImage() = default; // names no file: every open fails
@@ -63,6 +95,9 @@ public:
     // The same bytes for looking only: not remembered, so no write relies on
     // them and a look at a whole image costs no copy of it.
     ImageBytes peek(std::uint64_t offset, std::uint64_t size);
+    // The image read in pieces into a buffer of the caller's (see ImageStream):
+    // opened here, with the same check of the file's identity as a read.
+    ImageStream stream();
 
     // Writes the patches into the file, holding an exclusive advisory lock
     // (flock) for the whole of it. Before anything is written: the file must be

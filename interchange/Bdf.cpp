@@ -40,9 +40,10 @@ struct LineReader {
     }
 };
 
-QList<QByteArrayView> tokens(QByteArrayView line)
+// The line's words into `out`, which keeps its room from line to line.
+void splitTokens(QByteArrayView line, QList<QByteArrayView>& out)
 {
-    QList<QByteArrayView> out;
+    out.clear();
     qsizetype i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -53,6 +54,12 @@ QList<QByteArrayView> tokens(QByteArrayView line)
         if (i > start)
             out.append(line.sliced(start, i - start));
     }
+}
+
+QList<QByteArrayView> tokens(QByteArrayView line)
+{
+    QList<QByteArrayView> out;
+    splitTokens(line, out);
     return out;
 }
 
@@ -94,7 +101,7 @@ public:
         if (auto f = readStart())
             return f;
         while (!ended_ && reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (auto f = readKeyword())
@@ -131,17 +138,17 @@ private:
     // that no sum or difference of a few of them can overflow.
     std::optional<Failure> numbers(int count, std::vector<int>& out, int limit = kMaxCoordinate) const
     {
-        const QString key = QString::fromLatin1(tokens_[0]);
+        const auto key = [this] { return QString::fromLatin1(tokens_[0]); };
         if (tokens_.size() < count + 1)
-            return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
+            return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key()));
         out.clear();
         for (int i = 1; i <= count; ++i) {
             const auto n = toInt(tokens_[i]);
             if (!n)
-                return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
+                return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key()));
             if (*n < -limit || *n > limit)
                 return failHere(QCoreApplication::translate("orvane::bdf", "%1: %2 вне диапазона (от -%3 до %3)")
-                                    .arg(key)
+                                    .arg(key())
                                     .arg(*n)
                                     .arg(limit));
             out.push_back(*n);
@@ -241,7 +248,7 @@ private:
 
     std::optional<Failure> readDwidth()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(1, v))
             return f;
         (glyph_ ? glyph_->dwidth : font_->defaultDwidth) = v[0];
@@ -252,7 +259,7 @@ private:
     {
         if (!glyph_)
             return failHere(QCoreApplication::translate("orvane::bdf", "BBX вне глифа"));
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         const int w = v[0], h = v[1];
@@ -327,7 +334,7 @@ private:
     std::optional<Failure> expectEndChar()
     {
         while (reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDCHAR")
@@ -348,7 +355,7 @@ private:
 
     std::optional<Failure> readSize()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(3, v))
             return f;
         font_->pointSize = v[0];
@@ -359,7 +366,7 @@ private:
 
     std::optional<Failure> readBoundingBox()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         font_->boundingWidth = v[0];
@@ -374,7 +381,7 @@ private:
         while (true) {
             if (!reader_.next(line_))
                 return failHere(QCoreApplication::translate("orvane::bdf", "файл кончается внутри свойств"));
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDPROPERTIES")
@@ -399,6 +406,7 @@ private:
     LineReader reader_;
     QByteArrayView line_;
     QList<QByteArrayView> tokens_;
+    std::vector<int> numbers_; // the numbers of the keyword line read last
     Font* font_ = nullptr;
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
     bool hasBbx_ = false;

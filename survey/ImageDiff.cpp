@@ -7,7 +7,6 @@
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
-#include <QFile>
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +14,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -23,7 +24,7 @@ namespace orvane {
 
 namespace {
 
-constexpr qint64 kChunk = 1 << 20;
+constexpr std::size_t kChunk = std::size_t{1} << 18; // two of them stay in a core's L2 cache
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
 
@@ -372,35 +373,87 @@ struct OtherRanges {
     }
 };
 
+// Eight bytes as one word in the host's order, so that byte i of the word is
+// the byte at p + i on a little-endian host.
+std::uint64_t wordAt(const unsigned char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The first k in [from, n) where the bytes differ, or n. Equal stretches go at
+// memcmp's speed (the whole rest first, then blocks), the block that differs
+// a word at a time.
+std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t n)
+{
+    if (from >= n || std::memcmp(a + from, b + from, n - from) == 0)
+        return n;
+    constexpr std::size_t kBlock = 512;
+    std::size_t k = from;
+    while (k + kBlock <= n && std::memcmp(a + k, b + k, kBlock) == 0)
+        k += kBlock;
+    if constexpr (kLittleEndian) {
+        for (; k + 8 <= n; k += 8)
+            if (const std::uint64_t x = wordAt(a + k) ^ wordAt(b + k))
+                return k + static_cast<std::size_t>(std::countr_zero(x) / 8);
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+// The first k in [from, n) where the bytes are equal again, or n: a word is
+// passed while none of its bytes is equal (no zero byte in a ^ b).
+std::size_t firstSame(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t n)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::size_t k = from;
+    if constexpr (kLittleEndian) {
+        for (; k + 8 <= n; k += 8) {
+            const std::uint64_t x = wordAt(a + k) ^ wordAt(b + k);
+            // The lowest byte flagged is the first zero byte (only bytes above
+            // a zero one can be flagged wrongly).
+            if (const std::uint64_t zero = (x - kOnes) & ~x & kHighs)
+                return k + static_cast<std::size_t>(std::countr_zero(zero) / 8);
+        }
+    }
+    while (k < n && a[k] != b[k])
+        ++k;
+    return k;
+}
+
 // Run by run in chunks: whether the files are identical, and the changed bytes
 // outside the explained ranges. A size difference counts the longer file's tail
-// as changed.
-bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
+// as changed. The two chunk buffers are made once and read into again and again.
+bool compareBytes(ImageDiff& diff, ImageStream& fa, ImageStream& fb, Explained explained)
 {
     bool identical = diff.sizeA == diff.sizeB;
     const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
     const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
     OtherRanges other{diff, std::move(explained), false, {}};
+    std::vector<unsigned char> bufferA(kChunk), bufferB(kChunk);
+    unsigned char* pa = bufferA.data();
+    unsigned char* pb = bufferB.data();
     for (std::uint64_t at = 0; at < common; at += kChunk) {
-        const QByteArray a = fa.read(kChunk);
-        const QByteArray b = fb.read(kChunk);
-        const qsizetype n = std::min(a.size(), b.size());
-        if (n <= 0)
+        const std::uint64_t want = std::min<std::uint64_t>(kChunk, common - at);
+        const std::int64_t gotA = fa.read(at, reinterpret_cast<char*>(pa), want);
+        const std::int64_t gotB = fb.read(at, reinterpret_cast<char*>(pb), want);
+        const auto n = static_cast<std::size_t>(std::max<std::int64_t>(std::min(gotA, gotB), 0));
+        if (n == 0)
             break; // a file shrank under us: the rest counts as the tail
-        const char* pa = a.constData();
-        const char* pb = b.constData();
-        qsizetype k = 0;
+        std::size_t k = firstDifference(pa, pb, 0, n);
         while (k < n) {
-            k = std::mismatch(pa + k, pa + n, pb + k).first - pa;
-            if (k >= n)
-                break;
-            qsizetype j = k + 1;
-            while (j < n && pa[j] != pb[j])
-                ++j;
+            const std::size_t j = firstSame(pa, pb, k + 1, n);
             identical = false;
-            other.add(at + static_cast<std::uint64_t>(k), at + static_cast<std::uint64_t>(j));
-            k = j;
+            other.add(at + k, at + j);
+            k = firstDifference(pa, pb, j, n);
         }
+        if (n < want)
+            break;
     }
     if (longest > common) {
         identical = false;
@@ -408,6 +461,13 @@ bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
     }
     other.flush();
     return identical;
+}
+
+QString streamErrorText(const ImageStream& stream, const QString& path)
+{
+    if (stream.status().error == ImageError::Changed)
+        return QStringLiteral("the file changed while it was read");
+    return stream.status().file.message(path).text();
 }
 
 QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
@@ -442,11 +502,14 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
             *error = QStringLiteral("cannot open %1: %2").arg(pathB, why);
         return std::nullopt;
     }
-    QFile fa(pathA), fb(pathB);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2")
-                         .arg(fa.isOpen() ? pathB : pathA, fa.isOpen() ? fb.errorString() : fa.errorString());
+    FirmwareImage imageA(pathA), imageB(pathB);
+    ImageStream fa = imageA.stream();
+    ImageStream fb = fa.ok() ? imageB.stream() : ImageStream();
+    if (!fa.ok() || !fb.ok()) {
+        if (error) {
+            const QString& path = fa.ok() ? pathB : pathA;
+            *error = QStringLiteral("cannot read %1: %2").arg(path, streamErrorText(fa.ok() ? fb : fa, path));
+        }
         return std::nullopt;
     }
     ImageDiff diff;
@@ -457,7 +520,6 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
 
     const std::vector<int> match = matchFonts(*a, *b);
     std::vector<bool> matchedB(b->fonts.size(), false);
-    FirmwareImage imageA(pathA), imageB(pathB);
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, VariantDiff> compared;
     for (std::size_t i = 0; i < a->fonts.size(); ++i) {
         const FontMap& fa2 = a->fonts[i];

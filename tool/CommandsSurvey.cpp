@@ -2,6 +2,7 @@
 #include "operations/DiffImages.h"
 #include "operations/MapImage.h"
 #include "survey/MapPicture.h"
+#include "survey/PictureFile.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
@@ -92,7 +93,7 @@ Command mapCommand()
             throw Refusal(outcome.message.text(), outcome.details);
         const ImageMap& map = outcome.map;
         if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), pngOf(drawImageMap(map).image));
+            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image));
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(map));
         else

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 #endif
 
 #include <cerrno>
@@ -85,14 +89,21 @@ int main(int argc, char** argv)
     // no other one was asked for.
     const orvane::tool::Command* command = args.isEmpty() ? nullptr : orvane::tool::findCommand(args.first());
     std::unique_ptr<QCoreApplication> app;
+    std::thread fontConfiguration;
     if (command && command->needsGui) {
+        // The font configuration (fontconfig's XML files) is read while the
+        // command reads its images, before its first text is drawn.
+        fontConfiguration = std::thread([] { FcInit(); });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return orvane::tool::runTool(args);
+    const int status = orvane::tool::runTool(args);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    return status;
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();

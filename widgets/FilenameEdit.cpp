@@ -1,9 +1,11 @@
 #include "widgets/FilenameEdit.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
+#include <QTimer>
 
 namespace orvane {
 
@@ -28,13 +30,28 @@ FilenameEdit::FilenameEdit(QWidget* parent) : QWidget(parent)
     edit_ = new QLineEdit(this);
     button_ = new QToolButton(this);
     button_->setText(QStringLiteral("…"));
-    button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    // The folder icon comes from the icon theme, whose look-up takes longer
+    // than building the rest of the main window: the button shows its "…"
+    // until it has been painted once and takes the icon right after, so that
+    // the window is on the screen first.
+    button_->installEventFilter(this);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolTip(tr("Выбрать файл"));
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
     connect(button_, &QToolButton::clicked, this, &FilenameEdit::browse);
+}
+
+bool FilenameEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && event->type() == QEvent::Paint && !iconAsked_) {
+        iconAsked_ = true;
+        button_->removeEventFilter(this);
+        QTimer::singleShot(
+            0, button_, [button = button_] { button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon)); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FilenameEdit::browse()

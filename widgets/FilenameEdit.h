@@ -43,9 +43,13 @@ public:
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* button() const { return button_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* edit_;
     QToolButton* button_;
+    bool iconAsked_ = false;
     QString filter_;
     int filterIndex_ = 1;
     bool mustExist_ = true;

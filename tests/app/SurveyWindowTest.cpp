@@ -4,6 +4,8 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,3 +119,42 @@ TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
 }
 
 } // namespace
+
+namespace {
+
+// "Карта прошивки" as a style sheet without the menu's arrow drew it.
+QImage styleSheetSurveyButton(const QPushButton& like, bool focused)
+{
+    QWidget top;
+    top.setFont(like.window()->font());
+    auto* button = new QPushButton(like.text(), &top);
+    button->setGeometry(like.geometry());
+    button->setFont(like.font());
+    auto* menu = new QMenu(button);
+    menu->addAction(QStringLiteral("a"));
+    button->setMenu(menu);
+    button->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    top.resize(like.window()->size());
+    top.show();
+    if (focused)
+        button->setFocus();
+    return button->grab().toImage();
+}
+
+} // namespace
+
+// The button with its menu looks as it did with the style sheet that hid the
+// menu's arrow, pixel for pixel, with and without the focus.
+TEST_F(SurveyWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
+{
+    window->show();
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused)
+            window->surveyButton->setFocus();
+        const QImage now = window->surveyButton->grab().toImage();
+        const QImage before = styleSheetSurveyButton(*window->surveyButton, focused);
+        ASSERT_EQ(now.size(), before.size());
+        EXPECT_EQ(now, before);
+    }
+}

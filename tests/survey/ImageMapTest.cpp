@@ -5,7 +5,10 @@
 #include "support/TempDir.h"
 #include "survey/ImageDiff.h"
 #include "survey/MapPicture.h"
+#include "survey/PictureFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,6 +190,50 @@ TEST(ImageMap, PictureFindsEveryRangeWhereItWasDrawn)
     EXPECT_EQ(pic.rangeAt(pic.boxes[static_cast<std::size_t>(header)].front().center()), header);
 }
 
+// The map's PNG file gives back the very pixels Qt's own PNG writer keeps of the
+// picture; a picture of at most 256 colours goes indexed, one of more as RGB.
+TEST(ImageMap, FastPngKeepsEveryPixel)
+{
+    QTemporaryDir dir;
+    const QImage map = drawImageMap(mapOf(dir, sample())).image;
+    QImage manyColours(300, 40, QImage::Format_RGB32);
+    for (int y = 0; y < manyColours.height(); ++y)
+        for (int x = 0; x < manyColours.width(); ++x)
+            manyColours.setPixel(x, y, qRgb(x & 0xFF, (x >> 8) * 40 + y, (x * 7 + y * 13) & 0xFF));
+    QImage fewColours(37, 5, QImage::Format_RGB32);
+    for (int y = 0; y < fewColours.height(); ++y)
+        for (int x = 0; x < fewColours.width(); ++x)
+            fewColours.setPixel(x, y, rangeKindColour(static_cast<RangeKind>((x + y) % 5)));
+    struct Case {
+        const char* what;
+        QImage picture;
+        char colourType; // PNG IHDR: 3 indexed, 2 RGB; 0 either (the map's text is smoothed)
+    };
+    for (const Case& c :
+         {Case{"map", map, 0}, Case{"few colours", fewColours, 3}, Case{"many colours", manyColours, 2}}) {
+        SCOPED_TRACE(c.what);
+        QByteArray qtPng;
+        QBuffer buffer(&qtPng);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(c.picture.save(&buffer, "PNG"));
+        const QByteArray png = fastPng(c.picture);
+        ASSERT_GT(png.size(), 26);
+        if (c.colourType) {
+            EXPECT_EQ(png[25], c.colourType);
+        }
+        const QImage fromQt = QImage::fromData(qtPng, "PNG").convertToFormat(QImage::Format_RGB32);
+        const QImage fromFast = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(fromFast.isNull());
+        ASSERT_EQ(fromFast.size(), fromQt.size());
+        int differing = 0;
+        for (int y = 0; y < fromQt.height(); ++y)
+            for (int x = 0; x < fromQt.width(); ++x)
+                differing += fromQt.pixel(x, y) != fromFast.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_TRUE(fastPng(QImage()).isEmpty());
+}
+
 // The sample against a copy with one glyph and one string changed.
 struct DiffFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -263,6 +310,54 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
     EXPECT_EQ(d->otherRanges[2].offset, kSampleImageSize);
     EXPECT_EQ(d->otherRanges[2].length, 7u);
     EXPECT_TRUE(d->variants.empty());
+}
+
+// Changed runs wherever they fall against the compare's words and chunks (of
+// 256 KiB, so 1 MiB ends one): across a chunk's end, unaligned, with an equal
+// byte inside, at the merge distance and one past it, and on the last byte.
+TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
+{
+    constexpr std::uint32_t kMiB = 1u << 20;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> changed; // [from, to)
+        std::vector<ByteRange> expected;
+    };
+    const Case cases[] = {
+        {"across a chunk's end", {{kMiB - 5, kMiB + 9}}, {{kMiB - 5, 14}}},
+        {"unaligned, one equal byte inside",
+         {{0x80003, 0x80003 + 500}, {0x80004 + 500, 0x80003 + 1000}},
+         {{0x80003, 1000}}},
+        {"17 apart merge, 18 apart do not",
+         {{0x90001, 0x90002}, {0x90012, 0x90013}, {0x90025, 0x90026}},
+         {{0x90001, 18}, {0x90025, 1}}},
+        {"a word of changes then one byte",
+         {{2 * kMiB + 8, 2 * kMiB + 16}, {2 * kMiB + 40, 2 * kMiB + 41}},
+         {{2 * kMiB + 8, 8}, {2 * kMiB + 40, 1}}},
+        {"the last byte", {{kSampleImageSize - 1, kSampleImageSize}}, {{kSampleImageSize - 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray other = sample();
+        for (const auto& [from, to] : c.changed)
+            for (std::uint32_t k = from; k < to; ++k)
+                other[k] = static_cast<char>(other[k] ^ 0x5A);
+        const QString path = test::writeFile(dir, QStringLiteral("runs.bin"), other);
+        const std::optional<ImageDiff> d = diffImages(a, path, options);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->identical);
+        ASSERT_EQ(d->otherRanges.size(), c.expected.size());
+        EXPECT_EQ(d->otherRangeCount, static_cast<std::int64_t>(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(d->otherRanges[i].offset, c.expected[i].offset) << i;
+            EXPECT_EQ(d->otherRanges[i].length, c.expected[i].length) << i;
+        }
+        QFile::remove(path);
+    }
+    // A file named for either image that is no regular file is refused.
+    QString error;
+    EXPECT_FALSE(diffImages(a, QStringLiteral("/dev/null"), options, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)
