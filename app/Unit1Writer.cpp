@@ -3,6 +3,7 @@
 
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
+#include "operations/WriteGuard.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
@@ -54,7 +55,7 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
-    const QString sRecordPath = sRecordDialog.execute(this);
+    const QString sRecordPath = sRecordDialog.execute(this, {fontSession.LoadedImage.path(), imageField->fileName()});
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
@@ -65,6 +66,17 @@ void TOrvaneFontEditorMain::Button2Click()
     FirmwareImage& image = fontSession.LoadedImage;
     if (image.path() != imageField->fileName())
         image = FirmwareImage(imageField->fileName());
+    ops::FontWriteCheck check;
+    check.areas.directoryOffset = static_cast<std::uint32_t>(std::max<qint64>(seFontTableOffset->value(), 0));
+    check.headerOffset = entry.VariantOffset(loadedVariant_);
+    check.sRecordPath = sRecordPath;
+    if (const ops::Outcome guarded = ops::guardFontWrite(image, layout, check); !guarded.done()) {
+        statusLine->showRefused(guarded.message.text());
+        QStringList lines{guarded.message.text()};
+        lines.append(guarded.details);
+        showNotice(this, lines.join(QLatin1Char('\n')), errorCaption(), MsgIcon::Error);
+        return;
+    }
     const bool updateImage = cbUpdateFirmwareFile->isChecked();
     const FlashOutcome outcome = [&] {
         const BusyCursor busy; // a big image on a slow disk

@@ -20,6 +20,9 @@ struct ExportTranslationsRequest {
     QString language = QStringLiteral("ru"); // the PO file's Language field
     QString generator;                       // its X-Generator field
     bool replace = false;                    // an existing file is replaced, atomically
+    // The files read besides the session's image (its translation table): the
+    // file written may be none of them, nor the image, whatever `replace` says.
+    QStringList inputs{};
 };
 
 struct ExportOutcome : Outcome {
@@ -39,7 +42,9 @@ struct ExportTranslationsOutcome : ExportOutcome {
 ExportTranslationsOutcome exportTranslations(const StringSession& session, const ExportTranslationsRequest& request);
 
 // One line "XX=character" for every phone code from 01 to FF whose character,
-// read through `table` and Windows-1251, is printable. `path` as above.
-ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace = false);
+// read through `table` and Windows-1251, is printable. `path` as above, and
+// none of `inputs` (the table's own file).
+ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace = false,
+                              const QStringList& inputs = {});
 
 } // namespace orvane::ops

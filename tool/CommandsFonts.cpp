@@ -12,6 +12,7 @@
 #include "operations/ImportFontFile.h"
 #include "operations/Questions.h"
 #include "operations/RemoveCharacters.h"
+#include "operations/WriteGuard.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
@@ -456,7 +457,10 @@ Command exportFontCommand()
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
         if (!out.done())
             throw Refusal(out.message.text());
-        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")));
+        QStringList inputs{args.positional.at(0)};
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")), inputs);
     };
     return c;
 }
@@ -554,6 +558,17 @@ Command importFontCommand()
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows, kNoPictures);
         if (!layout.ok())
             throw Refusal(QStringLiteral("%1: %2").arg(v.where, layout.message().text()), layout.details());
+        ops::FontWriteCheck check;
+        check.areas.directoryOffset =
+            static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
+        check.headerOffset = v.entry.VariantOffset(v.number);
+        check.sRecordPath = srecPath;
+        if (bdfPath != QLatin1String("-"))
+            check.inputs.append(bdfPath);
+        if (args.has(QStringLiteral("table")))
+            check.inputs.append(args.value(QStringLiteral("table")));
+        if (const ops::Outcome guarded = ops::guardFontWrite(v.image, layout, check); !guarded.done())
+            throw Refusal(QStringLiteral("%1: %2").arg(v.where, guarded.message.text()), guarded.details);
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         const FlashOutcome outcome =
             writeFlashOutput(updateImage, v.image, layout.patches(), srecPath, args.has(QStringLiteral("force")));

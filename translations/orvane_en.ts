@@ -1430,4 +1430,66 @@ has %2 bytes
         <translation>%1 characters set to width 1</translation>
     </message>
 </context>
+<context>
+    <name>orvane::FileIdentity</name>
+    <message>
+        <source>Выходной файл «%1» — это входной файл «%2» (тот же файл): ничего не записано.</source>
+        <translation>the output %1 is the input %2 (the same file): nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteGuard</name>
+    <message>
+        <source>Новая таблица символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>Новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>Новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>новую таблицу символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>каталог шрифтов</source>
+        <translation>the font directory</translation>
+    </message>
+    <message>
+        <source>область строк</source>
+        <translation>the string area</translation>
+    </message>
+    <message>
+        <source>заголовок варианта %1 шрифта «%2»</source>
+        <translation>the header of variant %1 of font &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>таблицу символов варианта %1 шрифта «%2»</source>
+        <translation>the character table of variant %1 of font &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>блок глифов варианта %1 шрифта «%2»</source>
+        <translation>the glyph block of variant %1 of font &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 по смещению %2 (%3 байт) перекрывает %4 по смещению %5 (%6 байт): общие %7 байт с %8. Ничего не записано.</source>
+        <translation>%1 at %2 (%3 bytes) overlaps %4 at %5 (%6 bytes): %7 bytes shared from %8; nothing was written</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+</context>
 </TS>
