@@ -530,6 +530,12 @@ Command importFontCommand()
                 throw cli::UsageError(QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'")
                                           .arg(removed.error.args().value(0)));
         }
+        QStringList inputs{image};
+        if (bdfPath != QLatin1String("-"))
+            inputs.append(bdfPath);
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        refuseOutputsAmongInputs({srecPath}, inputs);
         ops::ImportFontFileRequest request;
         request.path = bdfPath;
         if (bdfPath == QLatin1String("-"))
@@ -563,10 +569,7 @@ Command importFontCommand()
             static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
         check.headerOffset = v.entry.VariantOffset(v.number);
         check.sRecordPath = srecPath;
-        if (bdfPath != QLatin1String("-"))
-            check.inputs.append(bdfPath);
-        if (args.has(QStringLiteral("table")))
-            check.inputs.append(args.value(QStringLiteral("table")));
+        check.inputs = inputs;
         if (const ops::Outcome guarded = ops::guardFontWrite(v.image, layout, check); !guarded.done())
             throw Refusal(QStringLiteral("%1: %2").arg(v.where, guarded.message.text()), guarded.details);
         const bool updateImage = !args.has(QStringLiteral("no-image"));

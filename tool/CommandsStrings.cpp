@@ -221,6 +221,7 @@ Command importStringsCommand()
         if (!args.has(QStringLiteral("srec")))
             throw cli::UsageError(QStringLiteral("--srec OUT.s3 is required"));
         const QString srecPath = args.value(QStringLiteral("srec"));
+        refuseOutputsAmongInputs({srecPath}, {image, in, tablePathOf(args)});
         ops::ImportTranslationsRequest request;
         request.path = in;
         request.format = formatOf(args);
