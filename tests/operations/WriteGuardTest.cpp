@@ -18,9 +18,7 @@ namespace orvane::ops {
 namespace {
 
 using test::FontImageBuilder;
-using test::HeaderSpec;
 using test::SlotSpec;
-using test::TableSpec;
 
 // The directory at 0 (1040 bytes, to 0x410); three fonts:
 //   "Prop"  proportional, header 0x500, table 0x520 (4 codes), block 0x600 (22 bytes);
