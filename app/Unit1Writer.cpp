@@ -47,7 +47,7 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
-    const QString sRecordPath = sRecordDialog.execute(this);
+    const QString sRecordPath = sRecordDialog.execute(this, {fontSession.LoadedImage.path(), imageField->fileName()});
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
@@ -58,13 +58,24 @@ void TOrvaneFontEditorMain::Button2Click()
     FirmwareImage& image = fontSession.LoadedImage;
     if (image.path() != imageField->fileName())
         image = FirmwareImage(imageField->fileName());
+    ops::FontWriteGuard guard;
+    guard.areas.directoryOffset = static_cast<std::uint32_t>(std::max<qint64>(seFontTableOffset->value(), 0));
+    guard.headerOffset = entry.VariantOffset(loadedVariant_);
+    guard.sRecordPath = sRecordPath;
     ops::DeliveryRequest request;
     request.sRecordPath = sRecordPath;
     request.updateImage = cbUpdateFirmwareFile->isChecked();
     const ops::FontWriteOutcome outcome = [&] {
         const BusyCursor busy; // a big image on a slow disk
-        return ops::writeFont(entry, header, characters->records(), image, request);
+        return ops::writeFont(entry, header, characters->records(), image, request, ownPictureGlyph, &guard);
     }();
+    if (outcome.refusal == ops::FontWriteRefusal::Guard) {
+        statusLine->showRefused(outcome.message.text());
+        QStringList lines{outcome.message.text()};
+        lines.append(outcome.details);
+        showNotice(this, lines.join(QLatin1Char('\n')), errorCaption(), MsgIcon::Error);
+        return;
+    }
     if (outcome.refused() && outcome.refusal != ops::FontWriteRefusal::Delivery) {
         showWriteRefusal(outcome.message.text(), outcome.refusal == ops::FontWriteRefusal::Layout &&
                                                      outcome.layout.status == FontLayoutStatus::TooLarge);

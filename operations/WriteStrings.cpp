@@ -1,6 +1,7 @@
 #include "operations/WriteStrings.h"
 
 #include "operations/ReadStrings.h"
+#include "operations/WriteGuard.h"
 #include "strings/StringTable.h"
 
 namespace orvane::ops {
@@ -23,6 +24,12 @@ WriteStringsOutcome writeStrings(StringSession& session, const WriteStringsReque
 
     if (session.LoadedImage.path() != request.imagePath)
         session.LoadedImage = FirmwareImage(request.imagePath);
+    if (Outcome covers =
+            checkStringBlock(session.LoadedImage, request.areas, out.offset, static_cast<std::uint64_t>(block.size()));
+        !covers.done()) {
+        static_cast<Outcome&>(out) = std::move(covers);
+        return out;
+    }
     const DeliveryOutcome delivered = deliverPatches(session.LoadedImage, {Patch{out.offset, block}}, request.delivery);
     static_cast<DeliveryOutcome&>(out) = delivered;
     if (!out.done())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/Delivery.h"
+#include "operations/WriteGuard.h"
 #include "strings/StringSession.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ struct WriteStringsRequest {
     // delivery refuses to change it.
     QString imagePath;
     DeliveryRequest delivery;
+    // What the block must not cover: the fonts of the directory there.
+    GuardedAreas areas{};
 };
 
 struct WriteStringsOutcome : DeliveryOutcome {
@@ -26,7 +29,8 @@ struct WriteStringsOutcome : DeliveryOutcome {
     int rows = 0;
 };
 
-// Refused when the list is empty. On success the rows count as written, so
+// Refused when the list is empty, when the block would cover the font
+// directory or a font (nothing written), and as the delivery refuses. On success the rows count as written, so
 // closing the window no longer asks about them.
 WriteStringsOutcome writeStrings(StringSession& session, const WriteStringsRequest& request);
 

@@ -298,7 +298,8 @@ void TStringEditorForm::Button2Click()
     if (!ops::requireStrings(session).done())
         return;
     // Cancelling the dialog leaves both files untouched.
-    const QString sRecordPath = sRecordDialog.execute(this);
+    const QStringList inputs{imageField->fileName(), session.LoadedImage.path(), settings_->TranslationTablePath};
+    const QString sRecordPath = sRecordDialog.execute(this, inputs);
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
@@ -307,6 +308,7 @@ void TStringEditorForm::Button2Click()
     request.imagePath = imageField->fileName();
     request.delivery.sRecordPath = sRecordPath;
     request.delivery.updateImage = cbUpdateFirmwareFile->isChecked();
+    request.delivery.inputs = inputs;
     const ops::WriteStringsOutcome out = [&] {
         const BusyCursor busy; // a big image on a slow disk
         return ops::writeStrings(session, request);
@@ -315,7 +317,7 @@ void TStringEditorForm::Button2Click()
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), out.imageUpdated);
     else // the status line says what the box says
         statusLine->showRefused(out.flash.ok() ? out.message.text() : out.flash.uiMessage());
-    showFlashOutcome(this, out.flash);
+    showFlashOutcome(this, out.flash, out.refused() ? out.message : Message());
 }
 
 void TStringEditorForm::DBGridPro1DblClick()

@@ -90,13 +90,8 @@ VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, i
 void mapStrings(ImageMap& map, const QString& path, const MapOptions& options)
 {
     StringAreaMap& s = map.strings;
-    s.present = options.strings && options.stringEnd > options.stringStart;
     if (!s.present)
         return;
-    s.start = options.stringStart;
-    s.end = options.stringEnd;
-    s.range = addRange(map, RangeKind::StringArea, s.start, std::uint64_t{s.end} - s.start, -1, -1,
-                       QStringLiteral("strings"));
     std::uint32_t end = s.end;
     if (end - s.start > kMaxStringArea) {
         end = s.start + kMaxStringArea;
@@ -211,8 +206,17 @@ std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& opt
             *error = opened.file.message(path).text();
         return std::nullopt;
     }
-    ImageMap map;
+    ImageMap map = mapImageRanges(file, options);
     map.path = path;
+    mapStrings(map, path, options);
+    flagRanges(map);
+    return map;
+}
+
+ImageMap mapImageRanges(FirmwareImage& file, const MapOptions& options)
+{
+    ImageMap map;
+    map.path = file.path();
     map.size = file.size();
     map.directoryOffset = options.directoryOffset;
     addRange(map, RangeKind::Directory, options.directoryOffset, kFontDirectoryBytes, -1, -1,
@@ -229,8 +233,14 @@ std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& opt
             font.variants.push_back(mapVariant(map, file, font, n));
         map.fonts.push_back(std::move(font));
     }
-    mapStrings(map, path, options);
-    flagRanges(map);
+    StringAreaMap& s = map.strings;
+    s.present = options.strings && options.stringEnd > options.stringStart;
+    if (s.present) {
+        s.start = options.stringStart;
+        s.end = options.stringEnd;
+        s.range = addRange(map, RangeKind::StringArea, s.start, std::uint64_t{s.end} - s.start, -1, -1,
+                           QStringLiteral("strings"));
+    }
     return map;
 }
 

@@ -16,6 +16,7 @@
 // the image's size), and every list the map keeps is capped.
 namespace orvane {
 
+class FirmwareImage;
 class TranslationTable;
 
 enum class RangeKind { Directory, Header, CharTable, GlyphBlock, StringArea };
@@ -127,6 +128,12 @@ const char* rangeKindName(RangeKind kind); // "header", "glyph block", ...
 // The map of the image file at `path`; nothing (error filled) when it cannot be
 // opened for reading.
 std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& options, QString* error = nullptr);
+
+// The ranges of the map alone, read through `file` (which must be open) with
+// peek, so that nothing is remembered for a write: the directory, every
+// variant's header, character table and glyph block, and the string area as a
+// range, unscanned and unflagged. What a writer checks its blocks against.
+ImageMap mapImageRanges(FirmwareImage& file, const MapOptions& options);
 
 // Marks overlapping ranges and ranges past `size`, and lists them as flags.
 void flagRanges(ImageMap& map);

@@ -12,6 +12,7 @@
 #include "operations/ReadVariant.h"
 #include "operations/RemoveCharacters.h"
 #include "operations/WriteFont.h"
+#include "operations/WriteGuard.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
@@ -180,6 +181,8 @@ cli::Refusal writeRefusal(const QString& where, const ops::FontWriteOutcome& wri
 {
     if (written.refusal == ops::FontWriteRefusal::Delivery)
         return Refusal(written.message.text());
+    if (written.refusal == ops::FontWriteRefusal::Guard)
+        return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.details);
     return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.layout.details());
 }
 
@@ -389,7 +392,10 @@ Command exportFontCommand()
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
         if (!out.done())
             throw Refusal(out.message.text());
-        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")));
+        QStringList inputs{args.positional.at(0)};
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")), inputs);
     };
     return c;
 }
@@ -459,6 +465,12 @@ Command importFontCommand()
                 throw cli::UsageError(QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'")
                                           .arg(removed.error.args().value(0)));
         }
+        QStringList inputs{image};
+        if (bdfPath != QLatin1String("-"))
+            inputs.append(bdfPath);
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        refuseOutputsAmongInputs({srecPath}, inputs);
         ops::ImportFontFileRequest request;
         request.path = bdfPath;
         if (bdfPath == QLatin1String("-"))
@@ -484,12 +496,19 @@ Command importFontCommand()
                                   .arg(hex(v.header.LastCode())));
             v.rows = std::move(reduced.rows);
         }
+        ops::FontWriteGuard guard;
+        guard.areas.directoryOffset =
+            static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
+        guard.headerOffset = v.entry.VariantOffset(v.number);
+        guard.sRecordPath = srecPath;
+        guard.inputs = inputs;
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         ops::DeliveryRequest delivery;
         delivery.sRecordPath = srecPath;
         delivery.updateImage = updateImage;
         delivery.replaceSRecord = args.has(QStringLiteral("force"));
-        const ops::FontWriteOutcome written = ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures);
+        const ops::FontWriteOutcome written =
+            ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures, &guard);
         if (written.refused())
             throw writeRefusal(v.where, written);
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")

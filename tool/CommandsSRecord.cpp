@@ -70,7 +70,7 @@ Command srecCommand()
                               .arg(hex(first)));
         // The input is read a piece at a time, so a file of any size costs the
         // same memory; pieces of whole records give the lines of one block.
-        NewFile output(out, args.has(QStringLiteral("force")));
+        NewFile output(out, args.has(QStringLiteral("force")), {in});
         SRecordEncoder encoder([&output](const char* data, std::size_t n) { return output.write(data, n); });
         encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
         constexpr std::uint64_t piece = std::uint64_t{1} << 20; // a multiple of 16

@@ -51,6 +51,15 @@ QString safeName(QString s)
     return s;
 }
 
+// The images of the command line and the table it reads, which none of its
+// files may be.
+QStringList inputsOf(const cli::ParsedArgs& args)
+{
+    QStringList inputs = args.positional;
+    inputs.append(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+    return inputs;
+}
+
 int runDiff(const cli::ParsedArgs& args)
 {
     auto request = surveyRequest<ops::DiffImagesRequest>(args);
@@ -68,13 +77,15 @@ int runDiff(const cli::ParsedArgs& args)
             const QImage sheet = ops::changedGlyphs(request, v);
             if (!sheet.isNull())
                 writeNewFile(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number)),
-                             pngOf(sheet));
+                             pngOf(sheet), false, inputsOf(args));
         }
     }
     if (args.has(QStringLiteral("json")))
         printOutBytes(imageDiffJson(diff));
     else
         printOut(imageDiffText(diff));
+    // A report that did not get out must not read as "they differ".
+    checkStdout();
     return diff.identical ? 0 : 1;
 }
 
@@ -93,7 +104,7 @@ Command mapCommand()
             throw Refusal(outcome.message.text(), outcome.details);
         const ImageMap& map = outcome.map;
         if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image));
+            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image), false, inputsOf(args));
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(map));
         else

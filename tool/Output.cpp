@@ -1,6 +1,7 @@
 #include "tool/Output.h"
 
 #include "base/FileAccess.h"
+#include "base/FileIdentity.h"
 #include "operations/TranslationFiles.h"
 #include "tool/Cli.h"
 
@@ -76,8 +77,33 @@ void checkStdout()
         stdoutFailed(errno);
 }
 
-NewFile::NewFile(const QString& path, bool replace) : path_(path), toStdout_(path == QLatin1String("-"))
+namespace {
+
+NamedFile toolFile(const QString& path, int standardStream, const QString& streamName)
 {
+    if (path == QLatin1String("-"))
+        return {streamName, identityOfDescriptor(standardStream)};
+    return namedFile(path);
+}
+
+} // namespace
+
+void refuseOutputsAmongInputs(const QStringList& outputs, const QStringList& inputs)
+{
+    std::vector<NamedFile> out;
+    std::vector<NamedFile> in;
+    for (const QString& path : outputs)
+        out.push_back(toolFile(path, STDOUT_FILENO, QStringLiteral("standard output")));
+    for (const QString& path : inputs)
+        in.push_back(toolFile(path, STDIN_FILENO, QStringLiteral("standard input")));
+    if (const std::optional<OutputIsInput> match = outputAmongInputs(out, in))
+        throw cli::Refusal(outputIsInputMessage(*match).text());
+}
+
+NewFile::NewFile(const QString& path, bool replace, const QStringList& inputs)
+    : path_(path), toStdout_(path == QLatin1String("-"))
+{
+    refuseOutputsAmongInputs({path}, inputs);
     if (toStdout_)
         return;
     if (replace && QFileInfo::exists(path)) {
@@ -158,8 +184,9 @@ cli::OptionSpec forceOption()
             QStringLiteral("replace the output file if it exists (atomically: the old file stays whole on failure)")};
 }
 
-void writeNewFile(const QString& path, const QByteArray& content, bool replace)
+void writeNewFile(const QString& path, const QByteArray& content, bool replace, const QStringList& inputs)
 {
+    refuseOutputsAmongInputs({path}, inputs);
     if (path == QLatin1String("-")) {
         NewFile out(path);
         out.write(content.constData(), static_cast<std::size_t>(content.size()));

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +42,17 @@ private:
     int lastPercent_ = -1;
 };
 
+// Throws cli::Refusal, naming both, when an output is one of the inputs (by
+// the file each name leads to, through links; "-" is standard output or input,
+// when it is a file). Every command calls it, whatever --force says, before
+// anything is written.
+void refuseOutputsAmongInputs(const QStringList& outputs, const QStringList& inputs);
+
 // Writes a result file that must not exist yet ("-" writes to stdout), or with
 // `replace` (--force) replaces an existing one atomically: on any failure the
 // old file stays whole. Throws cli::Refusal with the system's text when it
-// cannot be created or written.
-void writeNewFile(const QString& path, const QByteArray& content, bool replace = false);
+// cannot be created or written, and when it is one of `inputs`.
+void writeNewFile(const QString& path, const QByteArray& content, bool replace = false, const QStringList& inputs = {});
 
 // Throws cli::Refusal, in writeNewFile's words, unless `outcome` says the file
 // was written.
@@ -62,7 +69,8 @@ public:
     // cli::Refusal when it cannot be created. With `replace` (--force) an
     // existing file is replaced by commit() in one rename, and stays whole
     // until then.
-    explicit NewFile(const QString& path, bool replace = false);
+    // It may be none of `inputs` (cli::Refusal, nothing created).
+    explicit NewFile(const QString& path, bool replace = false, const QStringList& inputs = {});
     ~NewFile();
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;

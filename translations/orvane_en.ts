@@ -1502,7 +1502,7 @@ has %2 bytes
     </message>
     <message>
         <source>Mark1 шрифта равен 0</source>
-        <translation>the font&apos;s Mark1 is 0</translation>
+        <translation>the font's Mark1 is 0</translation>
     </message>
     <message>
         <source>смещение картинок в его заголовке по адресу %1 равно 0</source>
@@ -1510,7 +1510,7 @@ has %2 bytes
     </message>
     <message>
         <source>DataSize шрифта равен 0</source>
-        <translation>the font&apos;s DataSize is 0</translation>
+        <translation>the font's DataSize is 0</translation>
     </message>
     <message>
         <source>его заголовок по адресу %1 не описывает вариант, который можно прочесть</source>
@@ -1526,11 +1526,11 @@ has %2 bytes
     </message>
     <message>
         <source>шрифт «%1», вариант %2, прошивка %3</source>
-        <translation>font &quot;%1&quot; variant %2 of %3</translation>
+        <translation>font "%1" variant %2 of %3</translation>
     </message>
     <message>
         <source>У шрифта «%1» прошивки %2 нет варианта %3 (его варианты: %4)</source>
-        <translation>font &quot;%1&quot; of %2 has no variant %3 (its variants: %4)</translation>
+        <translation>font "%1" of %2 has no variant %3 (its variants: %4)</translation>
     </message>
     <message>
         <source>нет</source>
@@ -1562,6 +1562,68 @@ has %2 bytes
     <message>
         <source>Высота символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
         <translation>the variant has height 0: no glyph can be placed in it; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FileIdentity</name>
+    <message>
+        <source>Выходной файл «%1» — это входной файл «%2» (тот же файл): ничего не записано.</source>
+        <translation>the output %1 is the input %2 (the same file): nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteGuard</name>
+    <message>
+        <source>Новая таблица символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>Новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>Новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>новую таблицу символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>каталог шрифтов</source>
+        <translation>the font directory</translation>
+    </message>
+    <message>
+        <source>область строк</source>
+        <translation>the string area</translation>
+    </message>
+    <message>
+        <source>заголовок варианта %1 шрифта «%2»</source>
+        <translation>the header of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>таблицу символов варианта %1 шрифта «%2»</source>
+        <translation>the character table of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>блок глифов варианта %1 шрифта «%2»</source>
+        <translation>the glyph block of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>%1 по смещению %2 (%3 байт) перекрывает %4 по смещению %5 (%6 байт): общие %7 байт с %8. Ничего не записано.</source>
+        <translation>%1 at %2 (%3 bytes) overlaps %4 at %5 (%6 bytes): %7 bytes shared from %8; nothing was written</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
     </message>
 </context>
 </TS>

@@ -54,8 +54,8 @@ const char* const kTranslatedSources[] = {
     "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
     "app/OrvaneApplication.cpp", "app/main.cpp",
     // Format code whose messages, headers and step names the windows show.
-    "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
-    "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    "base/FileAccess.cpp", "base/FileIdentity.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp",
+    "fonts/CharacterList.cpp", "fonts/RangeFill.cpp", "strings/StringList.cpp",
     // Files read and written for other programs: their refusals.
     "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
     "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
