@@ -30,6 +30,11 @@ GlyphFit fitGlyphs(bdf::Font& font, const GlyphTableHeader& header, int shiftDow
         if (tooWide)
             width = kMaxProportionalWidth;
         const int top = *ascent - g.yOffset - g.height;
+        if (tooWide && cut)
+            g.dwidth = kMaxProportionalWidth;
+        // A bitmap wholly inside the cell loses nothing, whatever its ink.
+        if (g.xOffset >= 0 && g.xOffset + g.width <= width && top >= 0 && top + g.height <= height)
+            continue;
         std::int64_t ink = 0, lost = 0;
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x) {
@@ -40,8 +45,6 @@ GlyphFit fitGlyphs(bdf::Font& font, const GlyphTableHeader& header, int shiftDow
                 if (cellX < 0 || cellX >= width || cellY < 0 || cellY >= height)
                     ++lost;
             }
-        if (tooWide && cut)
-            g.dwidth = kMaxProportionalWidth;
         if (lost == 0)
             continue;
         ++fit.glyphs;

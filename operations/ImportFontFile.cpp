@@ -120,8 +120,8 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
     out.firstLost = decoded.firstLost;
 
     // Measured first without cutting: the question says what would be lost.
-    bdf::Font measured = parsed.font;
-    tool::GlyphFit fit = tool::fitGlyphs(measured, header, request.shiftDown, false);
+    // The glyphs stay moved by the shift; a refusal below drops them.
+    tool::GlyphFit fit = tool::fitGlyphs(parsed.font, header, request.shiftDown, false);
     if (fit.glyphs > 0) {
         out.cutGlyphs = fit.glyphs;
         out.pixelsCut = fit.pixelsLost;
@@ -150,10 +150,13 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
     }
     // Cut only what the person agreed to cut: a glyph too wide for the
     // character table but with no ink lost is refused below, not narrowed.
-    fit = tool::fitGlyphs(parsed.font, header, request.shiftDown, fit.glyphs > 0);
+    // Already moved, so measured again without a shift; the same figures.
+    if (fit.glyphs > 0)
+        fit = tool::fitGlyphs(parsed.font, header, 0, true);
 
-    std::vector<CharRecord> rows = out.rows;
-    const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, header, rows);
+    // The rows change only once every glyph has been found a place: a
+    // refusal leaves them as they came.
+    const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, header, out.rows);
     out.outsideCodes = imported.outsideCodes;
     out.unencoded = imported.unencoded;
     if (!imported.problems.isEmpty()) {
@@ -165,7 +168,6 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
                            .arg(imported.problems.size())
                            .arg(request.variantName));
     }
-    out.rows = std::move(rows);
     out.imported = imported.replaced;
 
     out.message = text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile", "Импортировано глифов: %1 из %2 (%3) в %4."))

@@ -137,6 +137,7 @@ MapOptions mapOptionsOf(const GuardedAreas& areas, bool strings)
     options.strings = strings && areas.strings;
     options.stringStart = areas.stringStart;
     options.stringEnd = areas.stringEnd;
+    options.sizes = false; // only the ranges are checked
     return options;
 }
 

@@ -36,7 +36,7 @@ int addRange(ImageMap& map, RangeKind kind, std::uint64_t offset, std::uint64_t 
     return static_cast<int>(map.ranges.size()) - 1;
 }
 
-VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, int number)
+VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, int number, bool sizes)
 {
     VariantMap v;
     v.number = number;
@@ -62,23 +62,29 @@ VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, i
         const QByteArray table = file.peek(v.header.CharTableOffset(), tableBytes).bytes;
         const Bytes t = bytesOf(table);
         v.blockSize = ProportionalBlockSize(t, v.codes, v.height);
-        // The size meter's numbers on the rows a read would make: only the
-        // fields it looks at are filled, no pictures.
-        std::vector<CharRecord> rows(v.codes);
-        for (std::uint32_t c = 0; c < v.codes; ++c) {
-            const CharTableEntry e = CharTableEntry::fromBytes(t, std::size_t{c} * CharTableEntry::kSize);
-            rows[c].Index = static_cast<std::int32_t>(c);
-            rows[c].Offset = e.Offset;
-            rows[c].CharWidth = e.Width;
-            rows[c].CharPresent = e.Present;
-            if (e.Present)
-                ++v.present;
+        if (sizes) {
+            // The size meter's numbers on the rows a read would make: only the
+            // fields it looks at are filled, no pictures.
+            std::vector<CharRecord> rows(v.codes);
+            for (std::uint32_t c = 0; c < v.codes; ++c) {
+                const CharTableEntry e = CharTableEntry::fromBytes(t, std::size_t{c} * CharTableEntry::kSize);
+                rows[c].Index = static_cast<std::int32_t>(c);
+                rows[c].Offset = e.Offset;
+                rows[c].CharWidth = e.Width;
+                rows[c].CharPresent = e.Present;
+                if (e.Present)
+                    ++v.present;
+            }
+            FontEntry entry = font.entry;
+            entry.setDataSize(static_cast<std::uint16_t>(v.blockSize));
+            const FontSize size = measureFont(entry, v.header, rows);
+            v.used = size.total;
+            v.room = size.available;
+        } else {
+            for (std::uint32_t c = 0; c < v.codes; ++c)
+                if (CharTableEntry::fromBytes(t, std::size_t{c} * CharTableEntry::kSize).Present)
+                    ++v.present;
         }
-        FontEntry entry = font.entry;
-        entry.setDataSize(static_cast<std::uint16_t>(v.blockSize));
-        const FontSize size = measureFont(entry, v.header, rows);
-        v.used = size.total;
-        v.room = size.available;
         v.readable = font.entry.Mark1() != 0 && v.header.BitmapOffset() != 0;
     }
     if (v.header.BitmapOffset() != 0)
@@ -230,7 +236,7 @@ ImageMap mapImageRanges(FirmwareImage& file, const MapOptions& options)
         font.name = found[i].name;
         font.entry = found[i].entry;
         for (int n : VariantNumbers(font.entry))
-            font.variants.push_back(mapVariant(map, file, font, n));
+            font.variants.push_back(mapVariant(map, file, font, n, options.sizes));
         map.fonts.push_back(std::move(font));
     }
     StringAreaMap& s = map.strings;

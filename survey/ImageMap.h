@@ -103,6 +103,9 @@ struct MapOptions {
     std::uint32_t stringStart = 0x227670;
     std::uint32_t stringEnd = 0x229A30;
     const TranslationTable* table = nullptr; // none: the bytes as they are
+    // A proportional variant's used and room (the size meter over every code
+    // of its character table); without, both stay 0 and only the ranges count.
+    bool sizes = true;
 };
 
 struct ImageMap {

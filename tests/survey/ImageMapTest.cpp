@@ -1,5 +1,6 @@
 #include "survey/ImageMap.h"
 #include "base/ByteOrder.h"
+#include "image/FirmwareImage.h"
 #include "sample/SampleFiles.h"
 #include "strings/TranslationTable.h"
 #include "support/TempDir.h"
@@ -122,6 +123,41 @@ TEST(ImageMap, SampleListsEveryFontVariantAndTheStringAreaWithTheirRanges)
     EXPECT_EQ(map.ranges.size(), ranges + 1);
     EXPECT_EQ(map.flagCount, 0);
     EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("no overlaps")));
+}
+
+TEST(ImageMap, RangesWithoutSizesAreTheRangesWithThem)
+{
+    QTemporaryDir dir;
+    FirmwareImage file(test::writeFile(dir, QStringLiteral("image.bin"), sample()));
+    ASSERT_TRUE(file.open().ok());
+    MapOptions options = sampleOptions();
+    const ImageMap sized = mapImageRanges(file, options);
+    options.sizes = false;
+    const ImageMap bare = mapImageRanges(file, options);
+    ASSERT_EQ(bare.ranges.size(), sized.ranges.size());
+    for (std::size_t i = 0; i < sized.ranges.size(); ++i) {
+        SCOPED_TRACE(sized.ranges[i].label.toStdString());
+        EXPECT_EQ(bare.ranges[i].kind, sized.ranges[i].kind);
+        EXPECT_EQ(bare.ranges[i].offset, sized.ranges[i].offset);
+        EXPECT_EQ(bare.ranges[i].length, sized.ranges[i].length);
+        EXPECT_EQ(bare.ranges[i].label, sized.ranges[i].label);
+    }
+    ASSERT_EQ(bare.fonts.size(), sized.fonts.size());
+    int proportional = 0;
+    for (std::size_t f = 0; f < sized.fonts.size(); ++f)
+        for (std::size_t k = 0; k < sized.fonts[f].variants.size(); ++k) {
+            const VariantMap& a = sized.fonts[f].variants[k];
+            const VariantMap& b = bare.fonts[f].variants[k];
+            EXPECT_EQ(b.present, a.present);
+            EXPECT_EQ(b.blockSize, a.blockSize);
+            if (a.fixed)
+                continue;
+            ++proportional;
+            EXPECT_GT(a.room, 0);
+            EXPECT_EQ(b.used, 0);
+            EXPECT_EQ(b.room, 0);
+        }
+    EXPECT_EQ(proportional, 4);
 }
 
 TEST(ImageMap, OverlapsAndRangesPastTheEndAreFlagged)
