@@ -188,7 +188,15 @@ private:
             return readBoundingBox();
         if (key == "STARTPROPERTIES")
             return readProperties();
-        // CHARS, SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
+        if (key == "CHARS") {
+            // Room for the glyphs it announces, up to one per 16-bit code: a
+            // count that lies costs at most a vector grown as before.
+            if (tokens_.size() >= 2 && !glyph_)
+                if (const auto n = toInt(tokens_[1]); n && *n > 0)
+                    font_->glyphs.reserve(static_cast<std::size_t>(std::min(*n, 65536)));
+            return std::nullopt;
+        }
+        // SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
         // keywords carry nothing this program uses.
         return std::nullopt;
     }

@@ -71,6 +71,23 @@ TEST(BdfReader, ReadsFontForgeStyleFiles)
     EXPECT_EQ(r.font.glyphs[2].alternate, -1);
 }
 
+TEST(BdfReader, GlyphsAreReadWhateverCountCharsGives)
+{
+    // CHARS only makes room: the glyphs are those the file holds.
+    for (const char* chars :
+         {"CHARS 3\n", "CHARS 1\n", "CHARS 0\n", "CHARS -5\n", "CHARS 2147483647\n", "CHARS many\n", "CHARS\n", ""}) {
+        SCOPED_TRACE(chars);
+        QByteArray text = kFontForgeStyle;
+        text.replace("CHARS 3\n", chars);
+        const bdf::ReadResult r = bdf::read(text);
+        ASSERT_TRUE(r.ok) << r.errorLine << ": " << r.error.toStdString();
+        ASSERT_EQ(r.font.glyphs.size(), 3u);
+        EXPECT_EQ(r.font.glyphs[1].encoding, 66);
+        EXPECT_TRUE(r.font.glyphs[1].pixel(2, 2));
+        EXPECT_EQ(r.font.glyphs[2].line, 25 - (chars[0] == '\0' ? 1 : 0));
+    }
+}
+
 TEST(BdfReader, KeepsTheCodeOfAnUnencodedGlyphThroughAWrite)
 {
     QByteArray text = kFontForgeStyle;
