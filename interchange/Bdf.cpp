@@ -27,9 +27,8 @@ struct LineReader {
     {
         if (pos >= text.size())
             return false;
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != '\n')
-            ++end;
+        const void* newline = std::memchr(text.data() + pos, '\n', static_cast<std::size_t>(text.size() - pos));
+        const qsizetype end = newline ? static_cast<const char*>(newline) - text.data() : text.size();
         qsizetype last = end;
         if (last > pos && text[last - 1] == '\r')
             --last;
