@@ -88,6 +88,23 @@ TEST(BdfReader, GlyphsAreReadWhateverCountCharsGives)
     }
 }
 
+TEST(BdfReader, LinesEndWithCrLfOrWithoutANewlineAtTheEnd)
+{
+    QByteArray crlf = kFontForgeStyle;
+    crlf.replace("\n", "\r\n");
+    QByteArray unended = kFontForgeStyle;
+    unended.chop(1);
+    for (const QByteArray& text : {crlf, unended}) {
+        const bdf::ReadResult r = bdf::read(text);
+        ASSERT_TRUE(r.ok) << r.errorLine << ": " << r.error.toStdString();
+        ASSERT_EQ(r.font.glyphs.size(), 3u);
+        EXPECT_EQ(r.font.glyphs[1].line, 16);
+        EXPECT_EQ(r.font.glyphs[1].name, QByteArray("B"));
+        EXPECT_TRUE(r.font.glyphs[1].pixel(2, 0));
+        EXPECT_EQ(r.font.glyphs[2].dwidth, 1);
+    }
+}
+
 TEST(BdfReader, KeepsTheCodeOfAnUnencodedGlyphThroughAWrite)
 {
     QByteArray text = kFontForgeStyle;
