@@ -489,6 +489,59 @@ TEST_F(ToolFonts, UnfittingGlyphsRefuseTheImportUnlessCut)
     }
 }
 
+TEST_F(ToolFonts, ImportsWriteTheSameFilesAsBefore)
+{
+    // Glyphs shifted, cut at the cell's edges and placed beside untouched
+    // ones: the S-record files and images are pinned to the bytes this
+    // import wrote when they were recorded.
+    writeFile(dir, QStringLiteral("mixed.bdf"),
+              "STARTFONT 2.1\nFONT m\nSIZE 12 75 75\nFONTBOUNDINGBOX 9 14 -1 -2\nSTARTPROPERTIES 1\n"
+              "FONT_ASCENT 11\nENDPROPERTIES\nCHARS 4\n"
+              "STARTCHAR a\nENCODING 33\nDWIDTH 5 0\nBBX 5 7 0 0\nBITMAP\n88\n50\n20\n50\n88\nF8\n20\nENDCHAR\n"
+              "STARTCHAR b\nENCODING 34\nDWIDTH 3 0\nBBX 4 14 -1 -2\nBITMAP\nF0\n90\n90\n90\n90\n90\n90\n"
+              "90\n90\n90\n90\n90\n90\nF0\nENDCHAR\n"
+              "STARTCHAR c\nENCODING 64\nDWIDTH 9 0\nBBX 9 3 0 4\nBITMAP\nFF80\n8080\nFF80\nENDCHAR\n"
+              "STARTCHAR d\nENCODING 90\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n");
+    struct Case {
+        const char* variant;
+        QStringList options;
+        const char* srecSha256;
+        const char* imageSha256;
+    };
+    const Case cases[] = {
+        {"0",
+         {QStringLiteral("--clip")},
+         "a958da775e75f70c3a1a30fd3f09056ce373161d1f007a62a3296cbe0a5d12eb",
+         "9d87bef5462e5e3984e846767fc6d50833ad07cb3832ea15b5a13df6a2990686"},
+        {"0",
+         {QStringLiteral("--clip"), QStringLiteral("--shift-y"), QStringLiteral("2")},
+         "fe0b4c1d972c466ed343247eaa6b152a7ad88ff670d38bc8e437ee9b5bb45655",
+         "80634a988eb7709201b1ddf415372a681f1eddda7165d8433a860e790bce70a6"},
+        {"2",
+         {QStringLiteral("--clip")},
+         "fa897b7c2b6899975600267c0ca0a792bde6bd4e035aa3fb0a4c63766c444519",
+         "d2a628e3a93aa6cc18c8c7b187ac905e090d581f45daa8e78c6d3c5f5d74cc59"},
+        {"2",
+         {QStringLiteral("--clip"), QStringLiteral("--shift-y"), QStringLiteral("-1")},
+         "d2f140b08d427f0e2e089a1b8adc1b174370e0eec4a3de7efa314c17e9da2235",
+         "3f72fe5749a89a6b19fdb9127f6458470308292755a113b7a8c1d14281bcffc2"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString copy = path(QStringLiteral("golden%1.bin").arg(n));
+        ASSERT_TRUE(QFile::copy(image, copy));
+        const QString srec = path(QStringLiteral("golden%1.s3").arg(n++));
+        const ProcessResult r = runTool(
+            withOffset(QStringList{QStringLiteral("import-font"), copy, QStringLiteral("Fix"), QLatin1String(c.variant),
+                                   path(QStringLiteral("mixed.bdf")), QStringLiteral("--srec"), srec,
+                                   QStringLiteral("--encoding"), QStringLiteral("raw")}
+                       << c.options));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(sha256Of(srec).toStdString(), c.srecSha256) << n;
+        EXPECT_EQ(sha256Of(copy).toStdString(), c.imageSha256) << n;
+    }
+}
+
 TEST_F(ToolFonts, NarrowerKeptCharacterIsWrittenAndReadBack)
 {
     const int last = kPropCount - 1;
