@@ -1,6 +1,7 @@
 #include "base/FileAccess.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <pthread.h>
@@ -17,7 +18,8 @@ struct InterruptCleanup::State {
     sigset_t waited{};
     sigset_t previousMask{};
     std::thread watcher;
-    bool stopping = false;
+    std::atomic<int> arrived{0}; // the signal the watcher got, once it got one
+    std::atomic<bool> stopping{false};
     bool released = false;
 };
 
@@ -33,6 +35,8 @@ void watch(InterruptCleanup::State* state)
         int got = 0;
         if (::sigwait(&state->waited, &got) != 0)
             continue;
+        if (!state->stopping)
+            state->arrived = got;
         // Waits for a hold to end: a name being made or renamed is then
         // either registered or final.
         state->mutex.lock();
@@ -40,6 +44,7 @@ void watch(InterruptCleanup::State* state)
             state->mutex.unlock();
             return;
         }
+        state->arrived = got;
         for (auto it = state->names.rbegin(); it != state->names.rend(); ++it) {
             if (it->second)
                 ::rmdir(it->first.constData());
@@ -87,6 +92,16 @@ void InterruptCleanup::release()
     ::pthread_kill(state_->watcher.native_handle(), SIGHUP);
     state_->watcher.join();
     installed = nullptr;
+    // A signal that came while the last name was being given still ends the
+    // program, now that what it made is whole.
+    if (const int got = state_->arrived; got != 0) {
+        ::signal(got, SIG_DFL);
+        sigset_t one;
+        ::sigemptyset(&one);
+        ::sigaddset(&one, got);
+        ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::raise(got);
+    }
     ::pthread_sigmask(SIG_SETMASK, &state_->previousMask, nullptr);
 }
 
