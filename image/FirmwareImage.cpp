@@ -266,7 +266,7 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         discardDraft(draft);
         return status;
     };
-    if (!openDraft(realPath, st.st_mode & 07777, false, draft, status.file)) {
+    if (!openDraft(QFile::decodeName(realPath), st.st_mode & 07777, false, draft, status.file)) {
         status.error = ImageError::StageFailed;
         return status;
     }

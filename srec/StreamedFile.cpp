@@ -28,8 +28,11 @@ bool StreamedFile::create(const QString& path, bool replace)
     replace_ = replace;
     unsigned mode = 0666;
     bool applyUmask = true;
+    // A replaced name may be a link to a regular file (which the rename then
+    // replaces with the new file); a new name must be free, links included.
+    const QByteArray native = QFile::encodeName(path);
     struct stat old {};
-    if (::lstat(QFile::encodeName(path).constData(), &old) == 0) {
+    if (replace ? ::stat(native.constData(), &old) == 0 : ::lstat(native.constData(), &old) == 0) {
         if (!replace || !S_ISREG(old.st_mode)) {
             errnum_ = EEXIST;
             return false;
