@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvane::tool {
@@ -71,8 +72,15 @@ int runDiff(const cli::ParsedArgs& args)
     const ImageDiff& diff = outcome.diff;
     if (args.has(QStringLiteral("png")) && diff.differ()) {
         const QString dir = args.value(QStringLiteral("png"));
-        if (!QDir().mkpath(dir))
-            throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+        {
+            // A folder made here goes with the sheets when the run is interrupted.
+            const InterruptHold hold;
+            const bool made = !QFileInfo::exists(dir);
+            if (!QDir().mkpath(dir))
+                throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+            if (made)
+                removeOnInterrupt(QFile::encodeName(QDir(dir).absolutePath()), true);
+        }
         for (const VariantDiff& v : diff.variants) {
             const QImage sheet = ops::changedGlyphs(request, v);
             if (!sheet.isNull())

@@ -10,9 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::tool {
@@ -106,25 +104,17 @@ NewFile::NewFile(const QString& path, bool replace, const QStringList& inputs)
     refuseOutputsAmongInputs({path}, inputs);
     if (toStdout_)
         return;
-    if (replace && QFileInfo::exists(path)) {
-        // Written under a name of its own beside the old file and renamed over
-        // it by commit(), so that a failure leaves the old file whole.
-        if (!QFileInfo(path).isFile())
-            throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString staged = QStringLiteral("%1.new-%2-%3").arg(path).arg(::getpid()).arg(attempt);
-            if (file_.create(staged)) {
-                staged_ = staged;
-                return;
-            }
-            if (file_.errnum() != EEXIST)
-                break;
-        }
+    replacing_ = replace && QFileInfo::exists(path);
+    // Written under a name of its own beside the old file and renamed over it
+    // by commit(), so that a failure leaves the old file whole.
+    if (replacing_ && !QFileInfo(path).isFile())
+        throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
+    if (file_.create(path, replacing_))
+        return;
+    if (replacing_)
         throw cli::Refusal(
             QStringLiteral("cannot create a new file beside %1: %2").arg(path, systemErrorText(file_.errnum())));
-    }
-    if (!file_.create(path))
-        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
+    throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
 }
 
 NewFile::~NewFile() = default;
@@ -152,27 +142,8 @@ void NewFile::commit()
     if (!file_.commit())
         throw cli::Refusal(QStringLiteral("cannot write %1: %2 (%3)")
                                .arg(path_, systemErrorText(file_.errnum()),
-                                    staged_.isEmpty() ? QStringLiteral("the file was removed")
-                                                      : QStringLiteral("the old file is unchanged")));
-    if (staged_.isEmpty())
-        return;
-    const QByteArray from = QFile::encodeName(staged_);
-    const QByteArray to = QFile::encodeName(path_);
-    struct stat old {};
-    if (::stat(to.constData(), &old) == 0)
-        ::chmod(from.constData(), old.st_mode & 07777);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int errnum = errno;
-        ::unlink(from.constData());
-        throw cli::Refusal(
-            QStringLiteral("cannot replace %1: %2 (the old file is unchanged)").arg(path_, systemErrorText(errnum)));
-    }
-    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+                                    replacing_ ? QStringLiteral("the old file is unchanged")
+                                               : QStringLiteral("the file was removed")));
 }
 
 cli::OptionSpec forceOption()

@@ -84,8 +84,8 @@ public:
 private:
     QString path_;
     StreamedFile file_;
-    QString staged_; // the new file's own name while it replaces path_
-    int errnum_ = 0; // standard output only
+    bool replacing_ = false; // an existing file is replaced by commit()
+    int errnum_ = 0;         // standard output only
     bool toStdout_ = false;
 };
 

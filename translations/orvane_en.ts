@@ -800,6 +800,18 @@ has %2 bytes
         <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой. Файл «%5» удален.</source>
         <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the old bytes could NOT be put back: the image may be partly changed, check it before flashing; %5 removed</translation>
     </message>
+    <message>
+        <source>У файла прошивки «%1» есть другие имена (жестких ссылок: %2): новый файл на его месте отделил бы его от них. Ничего не записано.</source>
+        <translation>the image %1 has other names (%2 hard links), which a new file in its place would leave with the old contents; nothing written</translation>
+    </message>
+    <message>
+        <source>Не удалось записать новый файл прошивки рядом с «%1»: %2. Файл прошивки не изменен, файл «%3» не создан.</source>
+        <translation>cannot write the new image beside %1: %2; the image is unchanged and %3 was not created</translation>
+    </message>
+    <message>
+        <source>Файл прошивки «%1» записан, но дать файлу «%2» его имя не удалось: %3. Создайте SREC-файл снова.</source>
+        <translation>the image %1 was written, but the S-record file could not be given the name %2: %3; make the S-record file again</translation>
+    </message>
 </context>
 <context>
     <name>orvane::FontSize</name>
