@@ -243,6 +243,8 @@ Command importStringsCommand()
         if (imported.fileUnread)
             throw Refusal(imported.fileError.notRegular
                               ? QStringLiteral("cannot open file %1").arg(imported.fileError.message(in).text())
+                          : imported.fileError.limit > 0
+                              ? QStringLiteral("cannot read file %1: %2").arg(in, imported.fileError.message(in).text())
                               : QStringLiteral("cannot open file %1: %2").arg(in, imported.fileError.text));
         if (!imported.done())
             throw Refusal(imported.reason, imported.details);

@@ -765,6 +765,14 @@ has %2 bytes
         <source>«%1» не обычный файл: заменить его нельзя.</source>
         <translation>%1 is not a regular file</translation>
     </message>
+    <message>
+        <source>файл больше %1 МиБ (%2 байт), предела для таких файлов</source>
+        <translation>the file is larger than %1 MiB (%2 bytes), the limit for such files</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт, предела для таких файлов</source>
+        <translation>the file is larger than %1 bytes, the limit for such files</translation>
+    </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
@@ -1130,6 +1138,18 @@ has %2 bytes
 </context>
 <context>
     <name>orvane::bdf</name>
+    <message>
+        <source>в файле больше %1 глифов, предела для шрифта</source>
+        <translation>the file holds more than %1 glyphs, the limit for a font</translation>
+    </message>
+    <message>
+        <source>растры глифов занимают больше %1 байт, предела для шрифта</source>
+        <translation>the glyphs&apos; bitmaps take more than %1 bytes, the limit for a font</translation>
+    </message>
+    <message>
+        <source>у шрифта больше %1 свойств, предела для шрифта</source>
+        <translation>the font has more than %1 properties, the limit for a font</translation>
+    </message>
     <message>
         <source>не удалось начать распаковку</source>
         <translation>cannot start decompressing</translation>
