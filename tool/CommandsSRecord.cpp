@@ -308,10 +308,10 @@ Command verifyCommand()
             Progress progress(QStringLiteral("checking %1").arg(srecPath));
             constexpr std::size_t piece = std::size_t{1} << 20;
             std::vector<char> buffer(piece);
-            // The start of a line that goes on in the next piece; a line
-            // longer than any record keeps only its first characters.
+            // The start of a line that goes on in the next piece. A line
+            // longer than any record is at fault (too long, or for one of its
+            // first characters) as soon as it is seen to be so.
             QByteArray pending;
-            bool longer = false;
             bool going = true;
             while (going) {
                 const std::size_t got = input.read(buffer.data(), piece, cap);
@@ -324,25 +324,22 @@ Command verifyCommand()
                     const qsizetype end = rest.indexOf('\n');
                     const QByteArrayView part = end < 0 ? rest : rest.first(end);
                     rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-                    if (end >= 0 && pending.isEmpty() && !longer) {
+                    if (end >= 0 && pending.isEmpty()) {
                         going = onLine(part, false);
                         continue;
                     }
-                    const qsizetype room = SRecordLines::kMaxLineChars + 1 - pending.size();
+                    const qsizetype room = SRecordLines::kMaxLineChars - pending.size();
                     pending.append(part.first(std::min(room, part.size())));
                     if (part.size() > room) {
-                        longer = true;
-                        pending.truncate(SRecordLines::kMaxLineChars);
-                    }
-                    if (end >= 0) {
-                        going = onLine(pending, longer);
+                        going = onLine(pending, true);
+                    } else if (end >= 0) {
+                        going = onLine(pending, false);
                         pending.clear();
-                        longer = false;
                     }
                 }
             }
-            if (going && (!pending.isEmpty() || longer))
-                onLine(pending, longer);
+            if (going && !pending.isEmpty())
+                onLine(pending, false);
         }
         if (!lines.ok())
             throw Refusal(QStringLiteral("%1:%2: %3").arg(srecPath).arg(lines.faultLine()).arg(lines.faultText()));

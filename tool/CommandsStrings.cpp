@@ -70,6 +70,8 @@ void readTable(StringSession& session, const cli::ParsedArgs& args, const QStrin
     // A fresh session holds no edits, so nothing is asked.
     ops::FixedAnswers nobody(false);
     const ops::ReadStringsOutcome read = ops::readStrings(session, {image, area.start, area.end}, nobody);
+    if (read.areaTooLarge)
+        throw Refusal(read.message.text());
     if (read.refused())
         throw Refusal(
             QStringLiteral("cannot open image %1: %2")

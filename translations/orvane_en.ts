@@ -931,6 +931,10 @@ has %2 bytes
 <context>
     <name>orvane::ops::ReadStrings</name>
     <message>
+        <source>Таблица строк не прочитана: от %1 до %2 в файле прошивки %3 байт, а таблица строк занимает не больше %4 байт</source>
+        <translation>string table not read: the image holds %3 bytes from %1 to %2, and a string table takes at most %4 bytes</translation>
+    </message>
+    <message>
         <source>Таблица перекодировки %1 загружена: записей %2</source>
         <translation>translation table %1 loaded: %2 entries</translation>
     </message>
@@ -1053,6 +1057,10 @@ has %2 bytes
 <context>
     <name>orvane::po</name>
     <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 entries, the limit for a string table</translation>
+    </message>
+    <message>
         <source>ожидается строка в кавычках</source>
         <translation>a quoted string expected</translation>
     </message>
@@ -1115,6 +1123,10 @@ has %2 bytes
 </context>
 <context>
     <name>orvane::csv</name>
+    <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 records, the limit for a string table</translation>
+    </message>
     <message>
         <source>у поля в кавычках нет закрывающей кавычки</source>
         <translation>a quoted field has no closing quote</translation>
