@@ -297,10 +297,16 @@ SlotMatching::SlotMatching(const std::vector<StringSlot>& tableSlots, const std:
         // A text in many slots has as many references, each kept once, in
         // the file's order.
         std::unordered_set<std::int64_t> seen;
+        const bool many = t.references.size() > 16;
         for (const QString& reference : t.references) {
             const auto offset = parseNumber(reference, INT32_MAX);
-            if (offset && seen.insert(static_cast<std::int64_t>(*offset)).second)
-                named_[i].push_back(static_cast<std::int64_t>(*offset));
+            if (!offset)
+                continue;
+            const auto o = static_cast<std::int64_t>(*offset);
+            const bool known =
+                many ? !seen.insert(o).second : std::find(named_[i].begin(), named_[i].end(), o) != named_[i].end();
+            if (!known)
+                named_[i].push_back(o);
         }
     }
 }
