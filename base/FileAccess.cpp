@@ -72,8 +72,24 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
+FileError tooLargeError(std::int64_t limit)
+{
+    FileError error{EFBIG, systemErrorText(EFBIG)};
+    error.limit = limit;
+    return error;
+}
+
 Message FileError::message(const QString& path) const
 {
+    if (limit > 0 && limit % (1 << 20) == 0)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "файл больше %1 МиБ (%2 байт), предела для таких файлов"))
+            .arg(limit >> 20)
+            .arg(limit);
+    if (limit > 0)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "файл больше %1 байт, предела для таких файлов"))
+            .arg(limit);
     if (notRegular)
         return Message("orvane::FileError",
                        QT_TRANSLATE_NOOP("orvane::FileError",
@@ -159,7 +175,7 @@ WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLim
     if (::fstat(fd, &st) != 0) {
         out.error = errorFromErrno(errno);
     } else if (st.st_size > limit && !cutAtLimit) {
-        out.error = errorFromErrno(EFBIG);
+        out.error = tooLargeError(limit);
     } else {
         const std::int64_t size = std::min<std::int64_t>(st.st_size, limit);
         out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');

@@ -17,6 +17,10 @@ namespace orvane {
 
 QString systemErrorText(int errnum);
 
+// The refusal of an input larger than `limit` bytes, naming the limit.
+struct FileError;
+FileError tooLargeError(std::int64_t limit);
+
 struct FileError {
     int errnum = 0;
     QString text; // the system's message when errnum is not 0
@@ -26,6 +30,9 @@ struct FileError {
     // The name to be replaced is there but is no regular file (a folder, a
     // link, a device): it is left as it is.
     bool notReplaceable = false;
+    // The file holds more than the most that is read of such a file (errnum
+    // EFBIG): that many bytes.
+    std::int64_t limit = 0;
 
     // The system's text alone (as the windows show it, in a box with no
     // caption), or our own words for a name that is not a regular file.
@@ -45,8 +52,8 @@ std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offse
 bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset);
 
 // A whole regular file of at most `limit` bytes: a larger one, like one that
-// cannot be opened, is refused (errnum EFBIG for the size) unless `cutAtLimit`,
-// which gives its first `limit` bytes.
+// cannot be opened, is refused (errnum EFBIG and `limit` for the size, the
+// file not read) unless `cutAtLimit`, which gives its first `limit` bytes.
 struct WholeFile {
     QByteArray bytes;
     FileError error;

@@ -74,7 +74,7 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
 
     QByteArray bytes;
     if (request.bytes && request.bytes->size() > bdf::kMaxFontFileBytes) {
-        out.readError = FileError{EFBIG, systemErrorText(EFBIG)};
+        out.readError = tooLargeError(bdf::kMaxFontFileBytes);
         Message why =
             text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile", "Файл %1 не открыт: %2. Ничего не изменено."))
                 .arg(path)

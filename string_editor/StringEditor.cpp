@@ -291,6 +291,8 @@ void TStringEditorForm::Button1Click()
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
     if (read.done())
         writeButton->setEnabled(read.rows > 0);
+    else if (read.areaTooLarge)
+        statusLine->showRefused(read.message.text());
 }
 
 void TStringEditorForm::Button2Click()

@@ -669,8 +669,10 @@ QByteArray imageDiffJson(const ImageDiff& d)
 }
 
 QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOptions& options,
-                         const VariantDiff& variant)
+                         const VariantDiff& variant, std::int64_t* leftOut)
 {
+    if (leftOut)
+        *leftOut = variant.changeCount;
     const std::optional<ImageMap> a = buildImageMap(pathA, options);
     const std::optional<ImageMap> b = buildImageMap(pathB, options);
     if (!a || !b)
@@ -679,21 +681,32 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
     const VariantMap* vb = b->variant(variant.fontB, variant.number);
     if (!va || !vb)
         return QImage();
-    FirmwareImage imageA(pathA), imageB(pathB);
-    const VariantGlyphs ga = loadGlyphs(imageA, a->fonts[static_cast<std::size_t>(variant.fontA)], *va);
-    const VariantGlyphs gb = loadGlyphs(imageB, b->fonts[static_cast<std::size_t>(variant.fontB)], *vb);
-    const std::size_t count = std::min(variant.changes.size(), kMaxSheetGlyphs);
+    std::size_t count = std::min(variant.changes.size(), kMaxSheetGlyphs);
     if (count == 0)
         return QImage();
-    constexpr int kScale = 3, kColumns = 8, kLabel = 14, kPad = 6;
+    constexpr int kColumns = 8, kLabel = 14, kPad = 6;
     int maxW = 1;
     for (std::size_t i = 0; i < count; ++i)
         maxW = std::max({maxW, variant.changes[i].oldWidth, variant.changes[i].newWidth});
     const int h = std::max({va->height, vb->height, 1});
-    const int cellW = std::max(2 * maxW * kScale + 3 * kPad, 60);
-    const int cellH = kLabel + h * kScale + 2 * kPad;
+    // A cell of a header's own size may be hundreds of pixels either way:
+    // then each pixel is drawn smaller, and the sheet holds fewer glyphs.
+    const int scale = std::max(maxW, h) > 64 ? 1 : 3;
+    const int cellW = std::max(2 * maxW * scale + 3 * kPad, 60);
+    const int cellH = kLabel + h * scale + 2 * kPad;
+    const auto cellPixels = static_cast<std::int64_t>(kColumns) * cellW * cellH;
+    const auto lineBudget = static_cast<std::size_t>(std::max<std::int64_t>(kMaxSheetPixels / cellPixels, 1));
+    count = std::min(count, lineBudget * kColumns);
+    const std::int64_t notShown = variant.changeCount - static_cast<std::int64_t>(count);
+    if (leftOut)
+        *leftOut = notShown;
+    const int footer = notShown > 0 ? kLabel + kPad : 0;
     const int lines = static_cast<int>((count + kColumns - 1) / kColumns);
-    QImage sheet(kColumns * cellW, lines * cellH, QImage::Format_RGB32);
+
+    FirmwareImage imageA(pathA), imageB(pathB);
+    const VariantGlyphs ga = loadGlyphs(imageA, a->fonts[static_cast<std::size_t>(variant.fontA)], *va);
+    const VariantGlyphs gb = loadGlyphs(imageB, b->fonts[static_cast<std::size_t>(variant.fontB)], *vb);
+    QImage sheet(kColumns * cellW, lines * cellH + footer, QImage::Format_RGB32);
     sheet.fill(0xFFFFFFFFu);
     QPainter p(&sheet);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -713,15 +726,27 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
         };
         const bool present[2] = {c.oldPresent != 0, c.newPresent != 0};
         for (int side = 0; side < 2; ++side) {
-            const int gx = x + kPad + side * (maxW * kScale + kPad), gy = y + kLabel + kPad;
+            const int gx = x + kPad + side * (maxW * scale + kPad), gy = y + kLabel + kPad;
             const QImage& pic = pics[side];
-            p.fillRect(gx, gy, pic.width() * kScale, pic.height() * kScale,
-                       present[side] ? QColor(0xF4, 0xD8, 0xF4) : QColor(0xE0, 0xE0, 0xE0));
-            for (int py = 0; py < pic.height(); ++py)
+            const QColor paper = present[side] ? QColor(0xF4, 0xD8, 0xF4) : QColor(0xE0, 0xE0, 0xE0);
+            // The glyph's ink on its paper at one pixel each, then scaled up
+            // in one draw.
+            QImage inked(pic.size(), QImage::Format_RGB32);
+            for (int py = 0; py < pic.height(); ++py) {
+                auto* row = reinterpret_cast<QRgb*>(inked.scanLine(py));
                 for (int px = 0; px < pic.width(); ++px)
-                    if ((pic.pixel(px, py) & 0xFFFFFF) == 0)
-                        p.fillRect(gx + px * kScale, gy + py * kScale, kScale, kScale, Qt::black);
+                    row[px] = (pic.pixel(px, py) & 0xFFFFFF) == 0 ? qRgb(0, 0, 0) : paper.rgb();
+            }
+            p.drawImage(QRect(gx, gy, pic.width() * scale, pic.height() * scale), inked);
         }
+    }
+    if (notShown > 0) {
+        p.setPen(QColor(0x60, 0x30, 0x30));
+        p.drawText(3, lines * cellH + kLabel,
+                   QStringLiteral("%1 of %2 changed glyphs shown; %3 left out")
+                       .arg(count)
+                       .arg(variant.changeCount)
+                       .arg(notShown));
     }
     return sheet;
 }

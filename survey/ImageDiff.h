@@ -77,9 +77,13 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
 QString imageDiffText(const ImageDiff& diff);
 QByteArray imageDiffJson(const ImageDiff& diff);
 
-// The changed glyphs of one variant, old beside new, up to kMaxSheetGlyphs.
+// The changed glyphs of one variant, old beside new, up to kMaxSheetGlyphs
+// and as many as fit kMaxSheetPixels (large cells are drawn at a smaller
+// scale first); `leftOut`, when given, is how many changed glyphs the sheet
+// does not show, and a line at its foot says so too.
 inline constexpr std::size_t kMaxSheetGlyphs = 256;
+inline constexpr std::int64_t kMaxSheetPixels = std::int64_t{4096} * 4096;
 QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOptions& options,
-                         const VariantDiff& variant);
+                         const VariantDiff& variant, std::int64_t* leftOut = nullptr);
 
 } // namespace orvane

@@ -765,6 +765,14 @@ has %2 bytes
         <source>«%1» не обычный файл: заменить его нельзя.</source>
         <translation>%1 is not a regular file</translation>
     </message>
+    <message>
+        <source>файл больше %1 МиБ (%2 байт), предела для таких файлов</source>
+        <translation>the file is larger than %1 MiB (%2 bytes), the limit for such files</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт, предела для таких файлов</source>
+        <translation>the file is larger than %1 bytes, the limit for such files</translation>
+    </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
@@ -935,6 +943,10 @@ has %2 bytes
 <context>
     <name>orvane::ops::ReadStrings</name>
     <message>
+        <source>Таблица строк не прочитана: от %1 до %2 в файле прошивки %3 байт, а таблица строк занимает не больше %4 байт</source>
+        <translation>string table not read: the image holds %3 bytes from %1 to %2, and a string table takes at most %4 bytes</translation>
+    </message>
+    <message>
         <source>Таблица перекодировки %1 загружена: записей %2</source>
         <translation>translation table %1 loaded: %2 entries</translation>
     </message>
@@ -1057,6 +1069,10 @@ has %2 bytes
 <context>
     <name>orvane::po</name>
     <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 entries, the limit for a string table</translation>
+    </message>
+    <message>
         <source>ожидается строка в кавычках</source>
         <translation>a quoted string expected</translation>
     </message>
@@ -1120,6 +1136,10 @@ has %2 bytes
 <context>
     <name>orvane::csv</name>
     <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 records, the limit for a string table</translation>
+    </message>
+    <message>
         <source>у поля в кавычках нет закрывающей кавычки</source>
         <translation>a quoted field has no closing quote</translation>
     </message>
@@ -1142,6 +1162,18 @@ has %2 bytes
 </context>
 <context>
     <name>orvane::bdf</name>
+    <message>
+        <source>в файле больше %1 глифов, предела для шрифта</source>
+        <translation>the file holds more than %1 glyphs, the limit for a font</translation>
+    </message>
+    <message>
+        <source>растры глифов занимают больше %1 байт, предела для шрифта</source>
+        <translation>the glyphs&apos; bitmaps take more than %1 bytes, the limit for a font</translation>
+    </message>
+    <message>
+        <source>у шрифта больше %1 свойств, предела для шрифта</source>
+        <translation>the font has more than %1 properties, the limit for a font</translation>
+    </message>
     <message>
         <source>не удалось начать распаковку</source>
         <translation>cannot start decompressing</translation>

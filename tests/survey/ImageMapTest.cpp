@@ -284,6 +284,44 @@ TEST_F(DiffFixture, NamesExactlyTheChangedGlyphAndString)
     EXPECT_FALSE(sheet.isNull());
 }
 
+// A header that claims the largest cell, and more changed glyphs than any
+// sheet holds: the sheet keeps to its pixels, at a smaller scale, and says
+// how many glyphs it left out.
+TEST_F(DiffFixture, TheSheetOfLargeCellsIsBoundedAndCountsWhatItLeavesOut)
+{
+    std::optional<ImageDiff> d = diffImages(a, b, options);
+    ASSERT_TRUE(d);
+    std::int64_t leftOut = -1;
+    EXPECT_FALSE(changedGlyphSheet(a, b, options, d->variants[0], &leftOut).isNull());
+    EXPECT_EQ(leftOut, 0);
+
+    QByteArray large = sample();
+    const qsizetype header = static_cast<qsizetype>(variantOffset(large, 0, 0));
+    large[header + 3] = '\xFF'; // width
+    large[header + 4] = '\xFF'; // height
+    const QString la = test::writeFile(dir, QStringLiteral("la.bin"), large);
+    const QString lb = test::writeFile(dir, QStringLiteral("lb.bin"), large);
+    VariantDiff variant = d->variants[0];
+    variant.changes.clear();
+    for (int code = 0; code < 256; ++code) {
+        GlyphChange c;
+        c.code = code;
+        c.glyph = true;
+        c.oldWidth = c.newWidth = 255;
+        c.oldPresent = c.newPresent = 1;
+        variant.changes.push_back(c);
+    }
+    variant.changeCount = 1000;
+    const QImage sheet = changedGlyphSheet(la, lb, options, variant, &leftOut);
+    ASSERT_FALSE(sheet.isNull());
+    // The glyphs' lines, and one line at the foot that counts the others.
+    EXPECT_LE(static_cast<std::int64_t>(sheet.width()) * (sheet.height() - 20), kMaxSheetPixels);
+    EXPECT_GT(leftOut, 1000 - 256);
+    EXPECT_LT(leftOut, 1000);
+    // The glyph's cell at one pixel per pixel: eight to a line.
+    EXPECT_EQ(sheet.width(), 8 * (2 * 255 + 18));
+}
+
 TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
 {
     const std::optional<ImageDiff> same = diffImages(a, a, options);
