@@ -118,6 +118,17 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
     out.charset = decoded.charset;
     out.noPhoneCode = decoded.noPhoneCode;
     out.firstLost = decoded.firstLost;
+    out.codeTaken = decoded.codeTaken;
+    out.firstTaken = decoded.firstTaken;
+    if (decoded.unknownCharset)
+        return refused(std::move(out), ImportRefusal::UnknownCharset,
+                       text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile",
+                                              "Файл %1 не импортирован: его набор символов %2 неизвестен, и неясно, "
+                                              "на какие коды телефона встают его глифы. ENCODING можно прочесть как "
+                                              "Unicode (--encoding unicode) или как коды телефона (--encoding raw). "
+                                              "Ничего не изменено."))
+                           .arg(path)
+                           .arg(decoded.charset));
 
     // Measured first without cutting: the question says what would be lost.
     bdf::Font measured = parsed.font;
@@ -179,6 +190,14 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
                 .arg(decoded.noPhoneCode)
                 .arg(decoded.firstLost.join(QStringLiteral(", ")))
                 .arg(decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", …") : QString()));
+    if (decoded.codeTaken)
+        out.notes.push_back(
+            text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile",
+                                   "Пропущено, так как таблица отдаёт их код другому символу: %1 "
+                                   "(%2%3)."))
+                .arg(decoded.codeTaken)
+                .arg(decoded.firstTaken.join(QStringLiteral(", ")))
+                .arg(decoded.codeTaken > decoded.firstTaken.size() ? QStringLiteral(", …") : QString()));
     if (imported.outsideCodes || imported.unencoded)
         out.notes.push_back(
             text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile", "Пропущено с кодами вне 0–%1: %2, без кода: %3."))

@@ -115,7 +115,8 @@ Command verifyCommand()
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
                        "address. Prints a summary, or the first fault with its line number (exit 1). A file\n"
-                       "with no data record, or with no termination record (S7, S8 or S9), is refused.\n"
+                       "with no data record is refused, and so is one with no termination record (S7, S8 or\n"
+                       "S9) unless an S5 or S6 record after its last data record counts them all.\n"
                        "IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
@@ -128,7 +129,8 @@ Command verifyCommand()
         FirmwareImage image(imagePath);
         const ImageStatus opened = image.open();
         if (!opened.ok())
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
+            throw Refusal(
+                QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
         const std::optional<std::int64_t> imageSize = image.size();
 
         SRecordFile file;
@@ -146,9 +148,32 @@ Command verifyCommand()
         // have been cut short: neither is fit for flashing.
         if (!typeCounts.count(1) && !typeCounts.count(2) && !typeCounts.count(3))
             throw Refusal(QStringLiteral("%1: the file holds no data record (S1, S2 or S3)").arg(srecPath));
-        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9))
-            throw Refusal(QStringLiteral("%1: the file has no termination record (S7, S8 or S9); it may be cut short")
-                              .arg(srecPath));
+        // Without a termination record, a count record after the last data
+        // record vouches that the file is whole (srec_cat writes files so);
+        // the reader has checked that it counts the data records before it.
+        QString wholeByCount;
+        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9)) {
+            const SRecord* count = nullptr;
+            for (auto it = file.records.rbegin(); it != file.records.rend() && !isDataRecord(it->type); ++it)
+                if (it->type == 5 || it->type == 6) {
+                    count = &*it;
+                    break;
+                }
+            std::uint64_t dataRecords = 0;
+            for (const auto& [type, n] : typeCounts)
+                if (isDataRecord(type))
+                    dataRecords += static_cast<std::uint64_t>(n);
+            if (!count || count->address != dataRecords)
+                throw Refusal(
+                    QStringLiteral("%1: the file has no termination record (S7, S8 or S9) and no S5 or S6 record "
+                                   "after its last data record that counts them; it may be cut short")
+                        .arg(srecPath));
+            wholeByCount = QStringLiteral("no termination record: the S%1 record on line %2 counts all %3 data "
+                                          "records\n")
+                               .arg(count->type)
+                               .arg(count->line)
+                               .arg(dataRecords);
+        }
 
         const auto ranges = dataRanges(file);
         std::uint64_t dataBytes = 0;
@@ -234,6 +259,7 @@ Command verifyCommand()
                               .arg(file.records.size())
                               .arg(kinds.join(QStringLiteral(", ")))
                               .arg(dataBytes);
+        summary += wholeByCount;
         if (!header.isEmpty()) {
             QString printable;
             for (char ch : header)
