@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -82,6 +83,19 @@ std::optional<std::uint8_t> desktopCodeOfUnicode(char32_t u)
 QString codePointName(char32_t u)
 {
     return QStringLiteral("U+%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The code of a glyph named "code" and four to eight hex digits, or -1.
+int codeInName(const QByteArray& name)
+{
+    if (!name.startsWith("code") || name.size() < 8 || name.size() > 12)
+        return -1;
+    for (qsizetype i = 4; i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return -1;
+    bool ok = false;
+    const int code = name.mid(4).toInt(&ok, 16);
+    return ok && code >= 0 ? code : -1;
 }
 
 // The phone code of a Unicode character through the desktop-to-phone
@@ -197,6 +211,10 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
             return out;
     }
 
+    // FontForge writes a font whose charset it does not know with every glyph
+    // unencoded, keeping the names: in a raw export's charset the name
+    // "code0041" the export gave a glyph still says its code.
+    const bool ownRaw = out.used == BdfCodes::Raw && registry == kPhoneCodesRegistry && encoding == kPhoneCodesEncoding;
     std::vector<bdf::Glyph> kept;
     kept.reserve(font.glyphs.size());
     std::array<bool, 256> explicitCode{};
@@ -209,6 +227,8 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
     for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
         bdf::Glyph& g = font.glyphs[i];
         if (g.encoding < 0) {
+            if (ownRaw && g.alternate < 0)
+                g.alternate = codeInName(g.name);
             // ENCODING -1 n names the phone code itself; plain -1 stays unencoded.
             if (g.alternate >= 0) {
                 g.encoding = g.alternate;

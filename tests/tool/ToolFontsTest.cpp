@@ -743,4 +743,166 @@ TEST_F(ToolFonts, RealFontsImportInEveryEncodingAndExportBack)
     }
 }
 
+// Where each glyph of a real font lands: on the codes that read as its
+// character through the table, or refused with the reason and nothing written.
+TEST_F(ToolFonts, RealFontsLandWhereTheTableSaysOrAreRefused)
+{
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    if (!QFile::exists(misc + QStringLiteral("6x13-ISO8859-5.pcf.gz")))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    // One entry: phone 0x80 and "А" (Windows-1251 0xC0) both ways.
+    const QString partial = writeFile(dir, QStringLiteral("partial.tra"),
+                                      QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x80\x00\xC0\x00", 16));
+    // The default table in the folder the tool runs in: phone 0x86 is "Ж" (0xC6).
+    QDir(dir.path()).mkdir(QStringLiteral("run"));
+    const QString runDir = path(QStringLiteral("run"));
+    writeFile(dir, QStringLiteral("run/RussianUPLowerS100.tra"),
+              QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x86\x00\xC6\x00", 16));
+    const auto cell = [](const QByteArray& bytes, int code) { return bytes.mid(kRealFixedBlock + code * 12, 12); };
+    const QByteArray blank(12, '\0');
+    struct Case {
+        const char* name;
+        QString font;
+        QStringList options;
+        int exitCode;
+        QStringList said;                           // in the summary, or the refusal
+        std::vector<std::pair<int, int>> sameGlyph; // codes that hold one glyph, not blank
+        std::vector<int> blankCodes;
+        std::vector<std::pair<int, int>> otherGlyph; // codes that hold different glyphs
+    };
+    const QString pt154 = misc + QStringLiteral("ter-u12n_pt154.pcf.gz");
+    std::vector<Case> cases = {
+        {"a partial table",
+         misc + QStringLiteral("6x13-ISO8859-5.pcf.gz"),
+         {QStringLiteral("--table"), partial},
+         0,
+         {QStringLiteral("left out: 1 whose code the table gives to another character: U+0402"),
+          QStringLiteral("(0x80)"), QStringLiteral("translation table ") + partial},
+         {{0x80, 0xC0}},
+         {},
+         {}},
+        {"the default table",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {},
+         0,
+         {QStringLiteral("translation table ./RussianUPLowerS100.tra")},
+         {{0x86, 0xC6}},
+         {},
+         {}},
+        {"no table",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {QStringLiteral("--no-table")},
+         0,
+         {QStringLiteral("no translation table")},
+         {},
+         {},
+         {{0x86, 0xC6}}}, // 0x86 is "†" without the table
+        {"both",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {QStringLiteral("--no-table"), QStringLiteral("--table"), partial},
+         2,
+         {QStringLiteral("--table and --no-table exclude each other")},
+         {},
+         {0x86, 0xC6},
+         {}},
+    };
+    if (QFile::exists(pt154))
+        cases.push_back(
+            {"a charset the tool does not decode",
+             pt154,
+             {},
+             1,
+             {QStringLiteral("PARATYPE-PT154"), QStringLiteral("--encoding unicode reads ENCODING as Unicode"),
+              QStringLiteral("--encoding raw as phone codes")},
+             {},
+             {0x86, 0xC6},
+             {}});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString img = writeFile(dir, QStringLiteral("land%1.bin").arg(n), realFontImage());
+        const QString srec = path(QStringLiteral("land%1.s3").arg(n++));
+        const ProcessResult r =
+            runTool(withOffset(QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"),
+                                           QStringLiteral("0"), c.font, QStringLiteral("--srec"), srec}
+                               << c.options),
+                    runDir);
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+        for (const QString& words : c.said)
+            EXPECT_TRUE((c.exitCode ? r.err : r.out).contains(words.toUtf8()))
+                << words.toStdString() << "\n"
+                << r.out.toStdString() << r.err.toStdString();
+        const QByteArray bytes = readFile(img);
+        if (c.exitCode) {
+            EXPECT_EQ(bytes, realFontImage());
+            EXPECT_FALSE(QFile::exists(srec));
+        }
+        for (const auto& [one, other] : c.sameGlyph) {
+            EXPECT_NE(cell(bytes, one), blank) << one;
+            EXPECT_EQ(cell(bytes, one), cell(bytes, other)) << one << " " << other;
+        }
+        for (int code : c.blankCodes)
+            EXPECT_EQ(cell(bytes, code), blank) << code;
+        for (const auto& [one, other] : c.otherGlyph) {
+            EXPECT_NE(cell(bytes, other), blank) << other;
+            EXPECT_NE(cell(bytes, one), cell(bytes, other)) << one << " " << other;
+        }
+    }
+}
+
+// A raw export names its charset: imported back with the defaults, through
+// FontForge's BDF of it or bdftopcf's PCF, it puts every glyph back.
+TEST_F(ToolFonts, RawExportComesBackWithTheDefaults)
+{
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    QDir(dir.path()).mkdir(QStringLiteral("run"));
+    const QString runDir = path(QStringLiteral("run"));
+    writeFile(dir, QStringLiteral("run/RussianUPLowerS100.tra"),
+              QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x86\x00\xC6\x00", 16));
+    const QString img = writeFile(dir, QStringLiteral("raw.bin"), realFontImage());
+    const auto tool = [&](QStringList args) { return runTool(withOffset(args), runDir); };
+    ASSERT_EQ(tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
+                    misc + QStringLiteral("6x13.pcf.gz"), QStringLiteral("--srec"), path(QStringLiteral("0.s3"))})
+                  .exitCode,
+              0);
+    const QString raw = path(QStringLiteral("raw.bdf"));
+    const ProcessResult ex = tool({QStringLiteral("export-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
+                                   QStringLiteral("-o"), raw, QStringLiteral("--encoding"), QStringLiteral("raw")});
+    ASSERT_EQ(ex.exitCode, 0) << ex.err.toStdString();
+    const QByteArray text = readFile(raw);
+    EXPECT_TRUE(text.contains("CHARSET_REGISTRY \"ORVANE\"\nCHARSET_ENCODING \"PHONE\"\n"))
+        << text.left(800).toStdString();
+    const QByteArray before = sha256Of(img);
+    QStringList copies = {raw};
+    if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
+        const ProcessResult ff = runProgram(fontforge,
+                                            {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                                             QStringLiteral("import fontforge\nf = fontforge.open('%1')\n"
+                                                            "f.generate('ffraw.bdf', bitmap_type='bdf')\n")
+                                                 .arg(raw)},
+                                            dir.path());
+        ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
+        const QStringList made = QDir(dir.path()).entryList({QStringLiteral("ffraw*.bdf")});
+        ASSERT_EQ(made.size(), 1);
+        copies << path(made.first());
+    }
+    if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty()) {
+        const QString pcf = path(QStringLiteral("raw.pcf"));
+        ASSERT_EQ(runProgram(bdftopcf, {QStringLiteral("-o"), pcf, raw}).exitCode, 0);
+        copies << pcf;
+    }
+    int n = 1;
+    for (const QString& copy : copies) {
+        SCOPED_TRACE(copy.toStdString());
+        const ProcessResult in = tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
+                                       copy, QStringLiteral("--srec"), path(QStringLiteral("%1.s3").arg(n++))});
+        ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+        EXPECT_TRUE(in.out.startsWith("256 glyphs of ")) << in.out.toStdString();
+        EXPECT_TRUE(in.out.contains("(phone codes (charset ORVANE-PHONE))")) << in.out.toStdString();
+        EXPECT_EQ(sha256Of(img), before);
+    }
+}
+
 } // namespace
