@@ -374,7 +374,7 @@ struct OtherRanges {
 
 // Run by run in chunks: whether the files are identical, and the changed bytes
 // outside the explained ranges. A size difference counts the longer file's tail
-// as changed.
+// apart.
 bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
 {
     bool identical = diff.sizeA == diff.sizeB;
@@ -402,12 +402,32 @@ bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
             k = j;
         }
     }
-    if (longest > common) {
+    // The longer file's tail lies past the end of the other: reported as
+    // such by the caller, not as changed bytes.
+    if (longest > common)
         identical = false;
-        other.add(common, longest);
-    }
     other.flush();
     return identical;
+}
+
+// The ranges of a variant that run past the end of its image. A variant with
+// any has bytes that are not there: comparing them would report zeros as
+// changes, or a header of zeros as a changed kind.
+bool pastEndOf(const ImageMap& map, const VariantMap& v, bool isA, std::vector<PastEndRange>& out)
+{
+    bool any = false;
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const int index : {v.headerRange, v.tableRange, v.blockRange}) {
+        if (index < 0 || static_cast<std::size_t>(index) >= map.ranges.size())
+            continue;
+        const MapRange& r = map.ranges[static_cast<std::size_t>(index)];
+        if (!r.pastEnd)
+            continue;
+        const std::uint64_t from = std::max(r.offset, size);
+        out.push_back({r.label, isA, from, r.end() - from});
+        any = true;
+    }
+    return any;
 }
 
 QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
@@ -473,6 +493,9 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyA << QStringLiteral("%1/%2").arg(fa2.name).arg(va.number);
                 continue;
             }
+            const bool pastA = pastEndOf(*a, va, true, diff.pastEnd);
+            if (pastEndOf(*b, *vb, false, diff.pastEnd) || pastA)
+                continue;
             // Variants that point at the same bytes on both sides are compared once.
             const auto key = std::make_tuple(va.headerOffset, vb->headerOffset, va.blockSize, vb->blockSize);
             auto known = compared.find(key);
@@ -498,6 +521,11 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
             diff.fontsOnlyB << b->fonts[j].name;
     compareStrings(diff, pathA, pathB, options);
     diff.identical = compareBytes(diff, fa, fb, Explained(explainedRanges(*a, *b, match, options)));
+    if (diff.sizeA != diff.sizeB) {
+        const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
+        const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
+        diff.pastEnd.push_back({QString(), diff.sizeA < diff.sizeB, common, longest - common});
+    }
     return diff;
 }
 
@@ -543,6 +571,21 @@ QString imageDiffText(const ImageDiff& d)
     if (d.stringChangeCount > static_cast<std::int64_t>(d.strings.size()))
         out += QStringLiteral("  ... and %1 more\n")
                    .arg(d.stringChangeCount - static_cast<std::int64_t>(d.strings.size()));
+    for (const PastEndRange& r : d.pastEnd) {
+        const QString& path = r.pastEndOfA ? d.pathA : d.pathB;
+        const std::int64_t size = r.pastEndOfA ? d.sizeA : d.sizeB;
+        out += r.label.isEmpty() ? QStringLiteral("past the end of %1 (%2 bytes): %3 +%4, only in %5\n")
+                                       .arg(path)
+                                       .arg(size)
+                                       .arg(hexOf(r.offset))
+                                       .arg(r.length)
+                                       .arg(r.pastEndOfA ? d.pathB : d.pathA)
+                                 : QStringLiteral("past the end of %1 (%2 bytes): %3 %4 +%5, not compared\n")
+                                       .arg(path)
+                                       .arg(size)
+                                       .arg(r.label, hexOf(r.offset))
+                                       .arg(r.length);
+    }
     if (d.otherRangeCount) {
         out += QStringLiteral("other bytes: %1 changed in %2 ranges\n").arg(d.otherBytes).arg(d.otherRangeCount);
         for (const ByteRange& r : d.otherRanges)
@@ -594,6 +637,14 @@ QByteArray imageDiffJson(const ImageDiff& d)
                                    {QStringLiteral("newLen"), s.newLen},
                                    {QStringLiteral("old"), s.oldText},
                                    {QStringLiteral("new"), s.newText}});
+    QJsonArray pastEnd;
+    for (const PastEndRange& r : d.pastEnd)
+        pastEnd.append(
+            QJsonObject{{QStringLiteral("label"), r.label},
+                        {QStringLiteral("pastEndOf"), r.pastEndOfA ? QStringLiteral("a") : QStringLiteral("b")},
+                        {QStringLiteral("offset"), static_cast<qint64>(r.offset)},
+                        {QStringLiteral("length"), static_cast<qint64>(r.length)}});
+    root[QStringLiteral("pastEnd")] = pastEnd;
     root[QStringLiteral("stringChangeCount")] = static_cast<qint64>(d.stringChangeCount);
     root[QStringLiteral("strings")] = strings;
     QJsonArray ranges;
