@@ -186,7 +186,7 @@ void encodeForExport(bdf::Font& font, BdfCodes codes, const TranslationTable& ta
                 "ENCODING -1 n: phone code n, which has none or shares it with another code";
 }
 
-DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table)
+DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table, int lastCode)
 {
     DecodedCodes out;
     const auto [registry, encoding] = charsetOf(font);
@@ -269,6 +269,10 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
                 continue;
             const auto it = firstOf.find(*u);
             if (it == firstOf.end())
+                continue;
+            // Past the variant's codes a glyph goes only where it lands on
+            // no code of the variant, once, to be counted as outside.
+            if (phone > lastCode && placed.count(it->second))
                 continue;
             bdf::Glyph g = font.glyphs[it->second];
             g.encoding = phone;

@@ -56,6 +56,8 @@ struct DecodedCodes {
 // whose character no code reads as is left out, counted under codeTaken when
 // its Windows-1251 byte goes (desktop to phone) to a code that reads as another
 // character. ENCODING -1 n is code n, ahead of any character's glyph.
-DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table);
+// `lastCode` is the variant's: a glyph that lands on one of its codes is put
+// on no code past it.
+DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table, int lastCode = 0xFF);
 
 } // namespace orvane::tool

@@ -113,7 +113,8 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
         return refused(std::move(out), ImportRefusal::NotParsed, std::move(why));
     }
 
-    const tool::DecodedCodes decoded = tool::decodeForImport(parsed.font, bdfCodes(request.codes), request.table);
+    const tool::DecodedCodes decoded =
+        tool::decodeForImport(parsed.font, bdfCodes(request.codes), request.table, static_cast<int>(header.LastCode()));
     out.codesUsed = decoded.used == tool::BdfCodes::Raw ? FontFileCodes::Raw : FontFileCodes::Unicode;
     out.charset = decoded.charset;
     out.noPhoneCode = decoded.noPhoneCode;

@@ -618,6 +618,8 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
         std::vector<int> landed;
         int taken;
         QString firstTaken;
+        int lastCode = 0xFF;
+        int outside = 0; // counted as lying outside the variant's codes
     };
     const Case cases[] = {
         {"А on both codes, Ђ left out", dje + a, {0x80, 0xC0}, 1, QStringLiteral("U+0402 'dje' (0x80)")},
@@ -627,13 +629,27 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
          1,
          QStringLiteral("U+0402 'dje' (0x80)")},
         {"Ђ alone lands nowhere", dje, {}, 1, QStringLiteral("U+0402 'dje' (0x80)")},
+        {"А inside a smaller variant: not outside as well",
+         dje + a,
+         {0x80},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)"),
+         0x9F,
+         0},
+        {"А only past a smaller variant: outside, once",
+         dje + a,
+         {},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)"),
+         0x7F,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ImportFontFileRequest request;
         request.path = QStringLiteral("in.bdf");
         request.bytes = font + c.glyphs + "ENDFONT\n";
-        request.header = fixedHeader(0xFF);
+        request.header = fixedHeader(c.lastCode);
         request.rows = blankRows(request.header);
         request.table = table;
         FixedAnswers yes(true);
@@ -641,6 +657,7 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
         ASSERT_TRUE(out.done()) << out.text().toStdString();
         EXPECT_EQ(changedCodes(blankRows(request.header), out.rows), c.landed);
         EXPECT_EQ(out.codeTaken, c.taken);
+        EXPECT_EQ(out.outsideCodes, c.outside);
         EXPECT_EQ(out.firstTaken.value(0), c.firstTaken);
         EXPECT_TRUE(out.text().contains(c.firstTaken)) << out.text().toStdString();
         if (c.landed.size() == 2) {
