@@ -246,6 +246,15 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
     const std::vector<StringSlot> a = ScanStringTable(bytesOf(areaA), start, identity);
     const std::vector<StringSlot> b = ScanStringTable(bytesOf(areaB), start, identity);
     auto slotBytes = [&](const QByteArray& area, const StringSlot& s) { return area.mid(s.Offset - start, s.Len); };
+    const auto sizeOf = [&diff](bool ofA) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(ofA ? diff.sizeA : diff.sizeB, 0));
+    };
+    const std::uint64_t common = std::min(sizeOf(true), sizeOf(false));
+    for (const bool ofA : {true, false})
+        if (sizeOf(ofA) < end) {
+            const std::uint64_t from = std::max<std::uint64_t>(options.stringStart, sizeOf(ofA));
+            diff.pastEnd.push_back({QStringLiteral("string area"), ofA, from, end - from});
+        }
     // Both lists run by rising offset: walk them side by side.
     std::size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
@@ -266,7 +275,11 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
             ++i;
             ++j;
         }
-        if (!changed)
+        // A slot that runs past the end of either image is cut there, not
+        // changed: the string area's range past the end is said instead.
+        const std::uint64_t slotEnd = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ch.offset)) +
+                                      static_cast<std::uint32_t>(std::max(ch.oldLen, ch.newLen));
+        if (!changed || slotEnd > common)
             continue;
         ++diff.stringChangeCount;
         if (diff.strings.size() < kMaxStringChanges)
@@ -430,6 +443,18 @@ bool pastEndOf(const ImageMap& map, const VariantMap& v, bool isA, std::vector<P
     return any;
 }
 
+bool directoryPastEnd(const ImageMap& map, bool isA, std::vector<PastEndRange>& out)
+{
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const MapRange& r : map.ranges)
+        if (r.kind == RangeKind::Directory && r.pastEnd) {
+            const std::uint64_t from = std::max(r.offset, size);
+            out.push_back({r.label, isA, from, r.end() - from});
+            return true;
+        }
+    return false;
+}
+
 QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
 
 QString changeText(const GlyphChange& c)
@@ -475,6 +500,10 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     diff.sizeA = a->size;
     diff.sizeB = b->size;
 
+    // A font directory cut by the end of its image lists fewer fonts: the
+    // other image's fonts are then not "only" there.
+    const bool directoryPastA = directoryPastEnd(*a, true, diff.pastEnd);
+    const bool directoryPastB = directoryPastEnd(*b, false, diff.pastEnd);
     const std::vector<int> match = matchFonts(*a, *b);
     std::vector<bool> matchedB(b->fonts.size(), false);
     FirmwareImage imageA(pathA), imageB(pathB);
@@ -482,7 +511,8 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     for (std::size_t i = 0; i < a->fonts.size(); ++i) {
         const FontMap& fa2 = a->fonts[i];
         if (match[i] < 0) {
-            diff.fontsOnlyA << fa2.name;
+            if (!directoryPastB)
+                diff.fontsOnlyA << fa2.name;
             continue;
         }
         const FontMap& fb2 = b->fonts[static_cast<std::size_t>(match[i])];
@@ -517,7 +547,7 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyB << QStringLiteral("%1/%2").arg(fb2.name).arg(vb.number);
     }
     for (std::size_t j = 0; j < b->fonts.size(); ++j)
-        if (!matchedB[j])
+        if (!matchedB[j] && !directoryPastA)
             diff.fontsOnlyB << b->fonts[j].name;
     compareStrings(diff, pathA, pathB, options);
     diff.identical = compareBytes(diff, fa, fb, Explained(explainedRanges(*a, *b, match, options)));

@@ -275,36 +275,53 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
 TEST_F(DiffFixture, RangesPastTheEndOfEitherImageAreSaidAsSuch)
 {
     const QByteArray& image = sample();
-    const std::uint32_t header = variantOffset(image, 4, 0); // Menu12/0
-    const std::uint64_t cutAt = header + 4;
-    const QString cut = test::writeFile(dir, QStringLiteral("cut.bin"), image.left(static_cast<qsizetype>(cutAt)));
-    for (const bool cutFirst : {false, true}) {
-        SCOPED_TRACE(cutFirst);
-        const std::optional<ImageDiff> d = cutFirst ? diffImages(cut, a, options) : diffImages(a, cut, options);
-        ASSERT_TRUE(d);
-        EXPECT_FALSE(d->identical);
-        for (const VariantDiff& v : d->variants) {
-            EXPECT_FALSE(v.kindChanged) << v.font.toStdString() << "/" << v.number;
-            EXPECT_FALSE(v.font == QStringLiteral("Menu12") && v.number == 0);
+    struct Case {
+        const char* name;
+        std::uint64_t cutAt;
+        QStringList said; // labels of ranges said to lie past the end
+    };
+    const Case cases[] = {
+        {"inside a variant's header", variantOffset(image, 4, 0) + 4u, {QStringLiteral("Menu12/0 header")}},
+        {"inside the string area",
+         kSampleStringStart + 0x100u,
+         {QStringLiteral("font directory"), QStringLiteral("string area")}},
+    };
+    for (const Case& c : cases) {
+        const QString cut =
+            test::writeFile(dir, QStringLiteral("cut.bin"), image.left(static_cast<qsizetype>(c.cutAt)));
+        for (const bool cutFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cutFirst ? ", cut first" : ", cut second"));
+            const std::optional<ImageDiff> d = cutFirst ? diffImages(cut, a, options) : diffImages(a, cut, options);
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->identical);
+            // Nothing past the end is compared: no kind, glyph, string or byte changed, no font gone.
+            for (const VariantDiff& v : d->variants) {
+                EXPECT_FALSE(v.kindChanged) << v.font.toStdString() << "/" << v.number;
+                EXPECT_FALSE(v.font == QStringLiteral("Menu12") && v.number == 0);
+            }
+            for (const ByteRange& r : d->otherRanges)
+                EXPECT_LE(r.offset + r.length, c.cutAt) << r.offset;
+            EXPECT_EQ(d->stringChangeCount, 0);
+            EXPECT_TRUE(d->fontsOnlyA.isEmpty() && d->fontsOnlyB.isEmpty());
+            ASSERT_GE(d->pastEnd.size(), 2u);
+            QStringList labels;
+            for (const PastEndRange& r : d->pastEnd) {
+                EXPECT_EQ(r.pastEndOfA, cutFirst);
+                EXPECT_GE(r.offset, c.cutAt);
+                EXPECT_GT(r.length, 0u);
+                labels << r.label;
+            }
+            for (const QString& label : c.said)
+                EXPECT_TRUE(labels.contains(label)) << label.toStdString() << ": " << labels.join(", ").toStdString();
+            const PastEndRange& tail = d->pastEnd.back();
+            EXPECT_TRUE(tail.label.isEmpty());
+            EXPECT_EQ(tail.offset, c.cutAt);
+            EXPECT_EQ(tail.length, kSampleImageSize - c.cutAt);
+            const QString text = imageDiffText(*d);
+            EXPECT_TRUE(text.contains(QStringLiteral("past the end of %1 (%2 bytes): ").arg(cut).arg(c.cutAt)))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("fixed on one side"))) << text.toStdString();
         }
-        for (const ByteRange& r : d->otherRanges)
-            EXPECT_LE(r.offset + r.length, cutAt) << r.offset;
-        ASSERT_GE(d->pastEnd.size(), 2u);
-        bool headerSaid = false;
-        for (const PastEndRange& r : d->pastEnd) {
-            EXPECT_EQ(r.pastEndOfA, cutFirst);
-            EXPECT_GE(r.offset, cutAt);
-            headerSaid |= r.label.startsWith(QStringLiteral("Menu12/0 header")) && r.offset == cutAt && r.length > 0;
-        }
-        EXPECT_TRUE(headerSaid);
-        const PastEndRange& tail = d->pastEnd.back();
-        EXPECT_TRUE(tail.label.isEmpty());
-        EXPECT_EQ(tail.offset, cutAt);
-        EXPECT_EQ(tail.length, kSampleImageSize - cutAt);
-        const QString text = imageDiffText(*d);
-        EXPECT_TRUE(text.contains(QStringLiteral("past the end of %1 (%2 bytes): ").arg(cut).arg(cutAt)))
-            << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("fixed on one side"))) << text.toStdString();
     }
 }
 
