@@ -249,6 +249,13 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
             u = g.encoding <= 0xFF ? (*eightBit)[static_cast<std::size_t>(g.encoding)] : 0;
             hasCharacter = u != 0 || g.encoding == 0;
         }
+        // ENCODING -1 n of an export, which FontForge writes back as ENCODING n
+        // keeping the name "code00nn": still code n, not the character U+00nn.
+        if (!eightBit && !desktopCodeOfUnicode(u) && g.encoding <= 0xFF && codeInName(g.name) == g.encoding) {
+            explicitCode[static_cast<std::size_t>(g.encoding)] = true;
+            kept.push_back(g);
+            continue;
+        }
         if (!hasCharacter || !desktopCodeOfUnicode(u)) {
             if (out.firstLost.size() < kFirstLostShown)
                 out.firstLost.append((hasCharacter ? codePointName(u) : QStringLiteral("ENCODING %1").arg(g.encoding)) +

@@ -612,6 +612,8 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
         return g + "ENDCHAR\n";
     };
     const QByteArray dje = glyph("dje", "1026", "80"), a = glyph("A", "1040", "40"), own = glyph("own", "-1 192", "20");
+    // What FontForge writes for an export's ENCODING -1 192: the code as ENCODING, the name kept.
+    const QByteArray moved = glyph("code00C0", "192", "20");
     struct Case {
         const char* name;
         QByteArray glyphs;
@@ -629,6 +631,11 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
          1,
          QStringLiteral("U+0402 'dje' (0x80)")},
         {"Ђ alone lands nowhere", dje, {}, 1, QStringLiteral("U+0402 'dje' (0x80)")},
+        {"an export's code that FontForge wrote as ENCODING keeps its glyph",
+         dje + a + moved,
+         {0x80, 0xC0},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)")},
         {"А inside a smaller variant: not outside as well",
          dje + a,
          {0x80},
@@ -662,7 +669,8 @@ TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
         EXPECT_TRUE(out.text().contains(c.firstTaken)) << out.text().toStdString();
         if (c.landed.size() == 2) {
             // One glyph on both codes, unless a glyph names 0xC0 as its own.
-            EXPECT_EQ(out.rows[0x80].Glyph == out.rows[0xC0].Glyph, !c.glyphs.contains("own"));
+            EXPECT_EQ(out.rows[0x80].Glyph == out.rows[0xC0].Glyph,
+                      !c.glyphs.contains("own") && !c.glyphs.contains("code00C0"));
         }
     }
 }

@@ -850,9 +850,12 @@ TEST_F(ToolFonts, RealFontsLandWhereTheTableSaysOrAreRefused)
     }
 }
 
-// A raw export names its charset: imported back with the defaults, through
-// FontForge's BDF of it or bdftopcf's PCF, it puts every glyph back.
-TEST_F(ToolFonts, RawExportComesBackWithTheDefaults)
+// An export imported back with the options the tool suggests puts every glyph
+// back, also through FontForge's BDF of it and bdftopcf's PCF: a raw export
+// by its charset, with the defaults; a Unicode export through a table under
+// which two codes read as one character, one of them written as ENCODING -1 n
+// (which FontForge writes back as ENCODING n).
+TEST_F(ToolFonts, ExportsComeBackThroughThePeersOntoTheirCodes)
 {
     const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
     if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
@@ -861,47 +864,85 @@ TEST_F(ToolFonts, RawExportComesBackWithTheDefaults)
     const QString runDir = path(QStringLiteral("run"));
     writeFile(dir, QStringLiteral("run/RussianUPLowerS100.tra"),
               QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x86\x00\xC6\x00", 16));
-    const QString img = writeFile(dir, QStringLiteral("raw.bin"), realFontImage());
+    // Phone 0x80 is "А" both ways; 0xC0, which no entry maps, reads as "А" too.
+    const QString partial = writeFile(dir, QStringLiteral("partial.tra"),
+                                      QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x80\x00\xC0\x00", 16));
     const auto tool = [&](QStringList args) { return runTool(withOffset(args), runDir); };
-    ASSERT_EQ(tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
-                    misc + QStringLiteral("6x13.pcf.gz"), QStringLiteral("--srec"), path(QStringLiteral("0.s3"))})
-                  .exitCode,
-              0);
-    const QString raw = path(QStringLiteral("raw.bdf"));
-    const ProcessResult ex = tool({QStringLiteral("export-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
-                                   QStringLiteral("-o"), raw, QStringLiteral("--encoding"), QStringLiteral("raw")});
-    ASSERT_EQ(ex.exitCode, 0) << ex.err.toStdString();
-    const QByteArray text = readFile(raw);
-    EXPECT_TRUE(text.contains("CHARSET_REGISTRY \"ORVANE\"\nCHARSET_ENCODING \"PHONE\"\n"))
-        << text.left(800).toStdString();
-    const QByteArray before = sha256Of(img);
-    QStringList copies = {raw};
-    if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
-        const ProcessResult ff = runProgram(fontforge,
-                                            {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
-                                             QStringLiteral("import fontforge\nf = fontforge.open('%1')\n"
-                                                            "f.generate('ffraw.bdf', bitmap_type='bdf')\n")
-                                                 .arg(raw)},
-                                            dir.path());
-        ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
-        const QStringList made = QDir(dir.path()).entryList({QStringLiteral("ffraw*.bdf")});
-        ASSERT_EQ(made.size(), 1);
-        copies << path(made.first());
-    }
-    if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty()) {
-        const QString pcf = path(QStringLiteral("raw.pcf"));
-        ASSERT_EQ(runProgram(bdftopcf, {QStringLiteral("-o"), pcf, raw}).exitCode, 0);
-        copies << pcf;
-    }
-    int n = 1;
-    for (const QString& copy : copies) {
-        SCOPED_TRACE(copy.toStdString());
-        const ProcessResult in = tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
-                                       copy, QStringLiteral("--srec"), path(QStringLiteral("%1.s3").arg(n++))});
-        ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
-        EXPECT_TRUE(in.out.startsWith("256 glyphs of ")) << in.out.toStdString();
-        EXPECT_TRUE(in.out.contains("(phone codes (charset ORVANE-PHONE))")) << in.out.toStdString();
-        EXPECT_EQ(sha256Of(img), before);
+    struct Case {
+        const char* name;
+        QStringList exportOptions, importOptions;
+        const char* charset; // as the import's summary names it
+        const char* inFile;  // what the export holds
+        // A PCF keeps no ENCODING -1 n: bdftopcf writes code n, and FreeType
+        // gives a PCF's glyphs no names, so n reads as the character U+00nn.
+        bool throughPcf;
+    };
+    const Case cases[] = {
+        {"raw, with the defaults",
+         {QStringLiteral("--encoding"), QStringLiteral("raw")},
+         {},
+         "(phone codes (charset ORVANE-PHONE))",
+         "CHARSET_REGISTRY \"ORVANE\"\nCHARSET_ENCODING \"PHONE\"\n",
+         true},
+        {"Unicode, two codes for one character",
+         {QStringLiteral("--table"), partial},
+         {QStringLiteral("--table"), partial},
+         "(Unicode (charset ISO10646-1), translation table ",
+         "\nENCODING -1 192\n",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each code its own glyph: Ђ on 0x80, А on 0xC0.
+        const QString img = writeFile(dir, QStringLiteral("back%1.bin").arg(n), realFontImage());
+        ASSERT_EQ(tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
+                        misc + QStringLiteral("6x13.pcf.gz"), QStringLiteral("--no-table"), QStringLiteral("--srec"),
+                        path(QStringLiteral("b%1.s3").arg(n))})
+                      .exitCode,
+                  0);
+        const QString exported = path(QStringLiteral("back%1.bdf").arg(n));
+        const ProcessResult ex = tool(QStringList{QStringLiteral("export-font"), img, QStringLiteral("Real"),
+                                                  QStringLiteral("0"), QStringLiteral("-o"), exported}
+                                      << c.exportOptions);
+        ASSERT_EQ(ex.exitCode, 0) << ex.err.toStdString();
+        const QByteArray text = readFile(exported);
+        EXPECT_TRUE(text.contains(c.inFile)) << text.left(800).toStdString();
+        const QByteArray before = sha256Of(img);
+        QStringList copies = {exported};
+        if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
+            const QString prefix = QStringLiteral("ffback%1").arg(n);
+            const ProcessResult ff =
+                runProgram(fontforge,
+                           {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                            QStringLiteral("import fontforge\nf = fontforge.open('%1')\n"
+                                           "f.generate('%2.bdf', bitmap_type='bdf')\n")
+                                .arg(exported, prefix)},
+                           dir.path());
+            ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
+            const QStringList made = QDir(dir.path()).entryList({prefix + QStringLiteral("*.bdf")});
+            ASSERT_EQ(made.size(), 1);
+            copies << path(made.first());
+        }
+        if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty() && c.throughPcf) {
+            const QString pcf = path(QStringLiteral("back%1.pcf").arg(n));
+            ASSERT_EQ(runProgram(bdftopcf, {QStringLiteral("-o"), pcf, exported}).exitCode, 0);
+            copies << pcf;
+        }
+        int k = 0;
+        for (const QString& copy : copies) {
+            SCOPED_TRACE(copy.toStdString());
+            const ProcessResult in =
+                tool(QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"), copy,
+                                 QStringLiteral("--srec"), path(QStringLiteral("c%1-%2.s3").arg(n).arg(k++))}
+                     << c.importOptions);
+            ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+            EXPECT_TRUE(in.out.startsWith("256 glyphs of ")) << in.out.toStdString();
+            EXPECT_TRUE(in.out.contains(c.charset)) << in.out.toStdString();
+            EXPECT_FALSE(in.out.contains("left out")) << in.out.toStdString();
+            EXPECT_EQ(sha256Of(img), before);
+        }
+        ++n;
     }
 }
 
