@@ -34,6 +34,20 @@ QString charName(QChar c)
         .arg(escapedText(QString(c)), QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
 }
 
+// The character at `at` of `text` by its code point: a surrogate pair (an
+// emoji, say) is one character, not half of one.
+QString charNameAt(const QString& text, qsizetype at)
+{
+    if (at < 0 || at >= text.size())
+        return QString();
+    if (!text.at(at).isHighSurrogate() || at + 1 >= text.size() || !text.at(at + 1).isLowSurrogate())
+        return charName(text.at(at));
+    const char32_t u = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return QStringLiteral("'%1' (U+%2)")
+        .arg(escapedText(text.mid(at, 2)),
+             QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QChar('0')));
+}
+
 const QStringList& csvHeader()
 {
     static const QStringList header{QStringLiteral("offset"), QStringLiteral("max bytes"), QStringLiteral("text"),
@@ -398,7 +412,7 @@ void SlotMatching::check(const TranslationTable& table, TranslationsApplied& out
         if (!encoded.ok) {
             problems_[i].append(
                 QCoreApplication::translate("orvane::transfer", "%1: %2: у символа %3 нет кода в Windows-1251")
-                    .arg(where(i), first, charName(encoded.badChar)));
+                    .arg(where(i), first, charNameAt(t.text, encoded.badPosition)));
             continue;
         }
         // The string writer writes whatever phone code the table gives; only

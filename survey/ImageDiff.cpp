@@ -247,6 +247,15 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
     const std::vector<StringSlot> a = ScanStringTable(bytesOf(areaA), start, identity);
     const std::vector<StringSlot> b = ScanStringTable(bytesOf(areaB), start, identity);
     auto slotBytes = [&](const QByteArray& area, const StringSlot& s) { return area.mid(s.Offset - start, s.Len); };
+    const auto sizeOf = [&diff](bool ofA) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(ofA ? diff.sizeA : diff.sizeB, 0));
+    };
+    const std::uint64_t common = std::min(sizeOf(true), sizeOf(false));
+    for (const bool ofA : {true, false})
+        if (sizeOf(ofA) < end) {
+            const std::uint64_t from = std::max<std::uint64_t>(options.stringStart, sizeOf(ofA));
+            diff.pastEnd.push_back({QStringLiteral("string area"), ofA, from, end - from});
+        }
     // Both lists run by rising offset: walk them side by side.
     std::size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
@@ -267,7 +276,11 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
             ++i;
             ++j;
         }
-        if (!changed)
+        // A slot that runs past the end of either image is cut there, not
+        // changed: the string area's range past the end is said instead.
+        const std::uint64_t slotEnd = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ch.offset)) +
+                                      static_cast<std::uint32_t>(std::max(ch.oldLen, ch.newLen));
+        if (!changed || slotEnd > common)
             continue;
         ++diff.stringChangeCount;
         if (diff.strings.size() < kMaxStringChanges)
@@ -455,10 +468,10 @@ bool compareBytes(ImageDiff& diff, ImageStream& fa, ImageStream& fb, Explained e
         if (n < want)
             break;
     }
-    if (longest > common) {
+    // The longer file's tail lies past the end of the other: reported as
+    // such by the caller, not as changed bytes.
+    if (longest > common)
         identical = false;
-        other.add(common, longest);
-    }
     other.flush();
     return identical;
 }
@@ -468,6 +481,38 @@ QString streamErrorText(const ImageStream& stream, const QString& path)
     if (stream.status().error == ImageError::Changed)
         return QStringLiteral("the file changed while it was read");
     return stream.status().file.message(path).text();
+}
+
+// The ranges of a variant that run past the end of its image. A variant with
+// any has bytes that are not there: comparing them would report zeros as
+// changes, or a header of zeros as a changed kind.
+bool pastEndOf(const ImageMap& map, const VariantMap& v, bool isA, std::vector<PastEndRange>& out)
+{
+    bool any = false;
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const int index : {v.headerRange, v.tableRange, v.blockRange}) {
+        if (index < 0 || static_cast<std::size_t>(index) >= map.ranges.size())
+            continue;
+        const MapRange& r = map.ranges[static_cast<std::size_t>(index)];
+        if (!r.pastEnd)
+            continue;
+        const std::uint64_t from = std::max(r.offset, size);
+        out.push_back({r.label, isA, from, r.end() - from});
+        any = true;
+    }
+    return any;
+}
+
+bool directoryPastEnd(const ImageMap& map, bool isA, std::vector<PastEndRange>& out)
+{
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const MapRange& r : map.ranges)
+        if (r.kind == RangeKind::Directory && r.pastEnd) {
+            const std::uint64_t from = std::max(r.offset, size);
+            out.push_back({r.label, isA, from, r.end() - from});
+            return true;
+        }
+    return false;
 }
 
 QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
@@ -518,13 +563,18 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     diff.sizeA = a->size;
     diff.sizeB = b->size;
 
+    // A font directory cut by the end of its image lists fewer fonts: the
+    // other image's fonts are then not "only" there.
+    const bool directoryPastA = directoryPastEnd(*a, true, diff.pastEnd);
+    const bool directoryPastB = directoryPastEnd(*b, false, diff.pastEnd);
     const std::vector<int> match = matchFonts(*a, *b);
     std::vector<bool> matchedB(b->fonts.size(), false);
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, VariantDiff> compared;
     for (std::size_t i = 0; i < a->fonts.size(); ++i) {
         const FontMap& fa2 = a->fonts[i];
         if (match[i] < 0) {
-            diff.fontsOnlyA << fa2.name;
+            if (!directoryPastB)
+                diff.fontsOnlyA << fa2.name;
             continue;
         }
         const FontMap& fb2 = b->fonts[static_cast<std::size_t>(match[i])];
@@ -535,6 +585,9 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyA << QStringLiteral("%1/%2").arg(fa2.name).arg(va.number);
                 continue;
             }
+            const bool pastA = pastEndOf(*a, va, true, diff.pastEnd);
+            if (pastEndOf(*b, *vb, false, diff.pastEnd) || pastA)
+                continue;
             // Variants that point at the same bytes on both sides are compared once.
             const auto key = std::make_tuple(va.headerOffset, vb->headerOffset, va.blockSize, vb->blockSize);
             auto known = compared.find(key);
@@ -556,10 +609,15 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyB << QStringLiteral("%1/%2").arg(fb2.name).arg(vb.number);
     }
     for (std::size_t j = 0; j < b->fonts.size(); ++j)
-        if (!matchedB[j])
+        if (!matchedB[j] && !directoryPastA)
             diff.fontsOnlyB << b->fonts[j].name;
     compareStrings(diff, pathA, pathB, options);
     diff.identical = compareBytes(diff, fa, fb, Explained(explainedRanges(*a, *b, match, options)));
+    if (diff.sizeA != diff.sizeB) {
+        const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
+        const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
+        diff.pastEnd.push_back({QString(), diff.sizeA < diff.sizeB, common, longest - common});
+    }
     return diff;
 }
 
@@ -605,6 +663,21 @@ QString imageDiffText(const ImageDiff& d)
     if (d.stringChangeCount > static_cast<std::int64_t>(d.strings.size()))
         out += QStringLiteral("  ... and %1 more\n")
                    .arg(d.stringChangeCount - static_cast<std::int64_t>(d.strings.size()));
+    for (const PastEndRange& r : d.pastEnd) {
+        const QString& path = r.pastEndOfA ? d.pathA : d.pathB;
+        const std::int64_t size = r.pastEndOfA ? d.sizeA : d.sizeB;
+        out += r.label.isEmpty() ? QStringLiteral("past the end of %1 (%2 bytes): %3 +%4, only in %5\n")
+                                       .arg(path)
+                                       .arg(size)
+                                       .arg(hexOf(r.offset))
+                                       .arg(r.length)
+                                       .arg(r.pastEndOfA ? d.pathB : d.pathA)
+                                 : QStringLiteral("past the end of %1 (%2 bytes): %3 %4 +%5, not compared\n")
+                                       .arg(path)
+                                       .arg(size)
+                                       .arg(r.label, hexOf(r.offset))
+                                       .arg(r.length);
+    }
     if (d.otherRangeCount) {
         out += QStringLiteral("other bytes: %1 changed in %2 ranges\n").arg(d.otherBytes).arg(d.otherRangeCount);
         for (const ByteRange& r : d.otherRanges)
@@ -656,6 +729,14 @@ QByteArray imageDiffJson(const ImageDiff& d)
                                    {QStringLiteral("newLen"), s.newLen},
                                    {QStringLiteral("old"), s.oldText},
                                    {QStringLiteral("new"), s.newText}});
+    QJsonArray pastEnd;
+    for (const PastEndRange& r : d.pastEnd)
+        pastEnd.append(
+            QJsonObject{{QStringLiteral("label"), r.label},
+                        {QStringLiteral("pastEndOf"), r.pastEndOfA ? QStringLiteral("a") : QStringLiteral("b")},
+                        {QStringLiteral("offset"), static_cast<qint64>(r.offset)},
+                        {QStringLiteral("length"), static_cast<qint64>(r.length)}});
+    root[QStringLiteral("pastEnd")] = pastEnd;
     root[QStringLiteral("stringChangeCount")] = static_cast<qint64>(d.stringChangeCount);
     root[QStringLiteral("strings")] = strings;
     QJsonArray ranges;

@@ -48,6 +48,16 @@ struct ByteRange {
     std::uint64_t length = 0;
 };
 
+// Bytes one side does not have: a range of a variant that runs past the end
+// of its image, or the tail of the longer image. They are reported as such,
+// not compared.
+struct PastEndRange {
+    QString label;            // the map's "Menu12/2 header"; empty for the longer image's tail
+    bool pastEndOfA = false;  // else past the end of B
+    std::uint64_t offset = 0; // the part past the end
+    std::uint64_t length = 0;
+};
+
 struct ImageDiff {
     QString pathA, pathB;
     std::int64_t sizeA = 0, sizeB = 0;
@@ -60,6 +70,7 @@ struct ImageDiff {
     std::int64_t otherRangeCount = 0;
     std::int64_t otherBytes = 0;
     std::vector<ByteRange> otherRanges; // at most kMaxOtherRanges
+    std::vector<PastEndRange> pastEnd;  // variants not compared, then the tail
 
     bool differ() const { return !identical; }
 };

@@ -175,6 +175,11 @@ struct VerifySummary {
     std::uint64_t rangeCount = 0;
     std::uint64_t rangeEnd = 0; // one past the last range's last byte
     QString mismatch;           // the first record the image disagrees with
+    // The last S5/S6 record, and whether no data record came after it.
+    bool countAfterData = false;
+    int lastCountType = 0;
+    int lastCountLine = 0;
+    std::uint64_t lastCountValue = 0;
 
     // Whether the record continues the range before it: dataRanges merges
     // exactly those.
@@ -182,6 +187,14 @@ struct VerifySummary {
     {
         ++records;
         ++typeCounts[r.type];
+        if (isDataRecord(r.type))
+            countAfterData = false;
+        if (r.type == 5 || r.type == 6) {
+            countAfterData = true;
+            lastCountType = r.type;
+            lastCountLine = r.line;
+            lastCountValue = r.address;
+        }
         if (r.type == 0) {
             const qsizetype room = kHeaderShown - header.size();
             header.append(data.first(std::min(room, data.size())));
@@ -229,9 +242,10 @@ Command verifyCommand()
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
                        "address. Prints a summary (the first 16 address ranges and how many more), or the\n"
-                       "first fault with its line number (exit 1). A file with no data record, or with no\n"
-                       "termination record (S7, S8 or S9), is refused, as is one larger than 64 MiB and four\n"
-                       "times IMAGE. IN.s3 '-' reads standard input.");
+                       "first fault with its line number (exit 1). A file with no data record is refused, and\n"
+                       "so is one with no termination record (S7, S8 or S9) unless an S5 or S6 record after\n"
+                       "its last data record counts them all, and one larger than 64 MiB and four times\n"
+                       "IMAGE. IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
@@ -349,9 +363,26 @@ Command verifyCommand()
         // have been cut short: neither is fit for flashing.
         if (!typeCounts.count(1) && !typeCounts.count(2) && !typeCounts.count(3))
             throw Refusal(QStringLiteral("%1: the file holds no data record (S1, S2 or S3)").arg(srecPath));
-        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9))
-            throw Refusal(QStringLiteral("%1: the file has no termination record (S7, S8 or S9); it may be cut short")
-                              .arg(srecPath));
+        // Without a termination record, a count record after the last data
+        // record vouches that the file is whole (srec_cat writes files so);
+        // the reader has checked that it counts the data records before it.
+        QString wholeByCount;
+        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9)) {
+            std::uint64_t dataRecords = 0;
+            for (const auto& [type, n] : typeCounts)
+                if (isDataRecord(type))
+                    dataRecords += n;
+            if (!summary.countAfterData || summary.lastCountValue != dataRecords)
+                throw Refusal(
+                    QStringLiteral("%1: the file has no termination record (S7, S8 or S9) and no S5 or S6 record "
+                                   "after its last data record that counts them; it may be cut short")
+                        .arg(srecPath));
+            wholeByCount = QStringLiteral("no termination record: the S%1 record on line %2 counts all %3 data "
+                                          "records\n")
+                               .arg(summary.lastCountType)
+                               .arg(summary.lastCountLine)
+                               .arg(dataRecords);
+        }
         if (!summary.mismatch.isEmpty())
             throw Refusal(summary.mismatch);
 
@@ -363,6 +394,7 @@ Command verifyCommand()
                            .arg(summary.records)
                            .arg(kinds.join(QStringLiteral(", ")))
                            .arg(summary.dataBytes);
+        text += wholeByCount;
         if (!summary.header.isEmpty()) {
             QString printable;
             for (char ch : summary.header)

@@ -1472,6 +1472,14 @@ has %2 bytes
         <translation>left out: %1 with no phone code: %2%3</translation>
     </message>
     <message>
+        <source>Файл %1 не импортирован: его набор символов %2 неизвестен, и неясно, на какие коды телефона встают его глифы. ENCODING можно прочесть как Unicode (--encoding unicode) или как коды телефона (--encoding raw). Ничего не изменено.</source>
+        <translation>%1: the charset %2 is not one this tool decodes, so where its glyphs go is not known; --encoding unicode reads ENCODING as Unicode, --encoding raw as phone codes; nothing was written</translation>
+    </message>
+    <message>
+        <source>Пропущено, так как таблица отдаёт их код другому символу: %1 (%2%3).</source>
+        <translation>left out: %1 whose code the table gives to another character: %2%3</translation>
+    </message>
+    <message>
         <source>Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
         <translation>left out: %2 with codes outside 0-%1, %3 unencoded</translation>
     </message>

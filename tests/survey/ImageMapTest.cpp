@@ -341,12 +341,16 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
     const std::optional<ImageDiff> d = diffImages(a, c, options);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->identical);
-    ASSERT_EQ(d->otherRangeCount, 3);
+    ASSERT_EQ(d->otherRangeCount, 2);
     EXPECT_EQ(d->otherRanges[0].offset, 100u);
     EXPECT_EQ(d->otherRanges[0].length, 11u);
     EXPECT_EQ(d->otherRanges[1].offset, 5000u);
-    EXPECT_EQ(d->otherRanges[2].offset, kSampleImageSize);
-    EXPECT_EQ(d->otherRanges[2].length, 7u);
+    // The tail lies past the end of the first image: said so, not counted as changed.
+    ASSERT_EQ(d->pastEnd.size(), 1u);
+    EXPECT_TRUE(d->pastEnd[0].pastEndOfA);
+    EXPECT_TRUE(d->pastEnd[0].label.isEmpty());
+    EXPECT_EQ(d->pastEnd[0].offset, kSampleImageSize);
+    EXPECT_EQ(d->pastEnd[0].length, 7u);
     EXPECT_TRUE(d->variants.empty());
 }
 
@@ -396,6 +400,62 @@ TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
     QString error;
     EXPECT_FALSE(diffImages(a, QStringLiteral("/dev/null"), options, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// An image cut short inside a variant's header: the variant's bytes past the
+// end are said to be missing, not compared as zeros (a header of zeros reads
+// as another kind), and the cut tail is no changed bytes.
+TEST_F(DiffFixture, RangesPastTheEndOfEitherImageAreSaidAsSuch)
+{
+    const QByteArray& image = sample();
+    struct Case {
+        const char* name;
+        std::uint64_t cutAt;
+        QStringList said; // labels of ranges said to lie past the end
+    };
+    const Case cases[] = {
+        {"inside a variant's header", variantOffset(image, 4, 0) + 4u, {QStringLiteral("Menu12/0 header")}},
+        {"inside the string area",
+         kSampleStringStart + 0x100u,
+         {QStringLiteral("font directory"), QStringLiteral("string area")}},
+    };
+    for (const Case& c : cases) {
+        const QString cut =
+            test::writeFile(dir, QStringLiteral("cut.bin"), image.left(static_cast<qsizetype>(c.cutAt)));
+        for (const bool cutFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cutFirst ? ", cut first" : ", cut second"));
+            const std::optional<ImageDiff> d = cutFirst ? diffImages(cut, a, options) : diffImages(a, cut, options);
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->identical);
+            // Nothing past the end is compared: no kind, glyph, string or byte changed, no font gone.
+            for (const VariantDiff& v : d->variants) {
+                EXPECT_FALSE(v.kindChanged) << v.font.toStdString() << "/" << v.number;
+                EXPECT_FALSE(v.font == QStringLiteral("Menu12") && v.number == 0);
+            }
+            for (const ByteRange& r : d->otherRanges)
+                EXPECT_LE(r.offset + r.length, c.cutAt) << r.offset;
+            EXPECT_EQ(d->stringChangeCount, 0);
+            EXPECT_TRUE(d->fontsOnlyA.isEmpty() && d->fontsOnlyB.isEmpty());
+            ASSERT_GE(d->pastEnd.size(), 2u);
+            QStringList labels;
+            for (const PastEndRange& r : d->pastEnd) {
+                EXPECT_EQ(r.pastEndOfA, cutFirst);
+                EXPECT_GE(r.offset, c.cutAt);
+                EXPECT_GT(r.length, 0u);
+                labels << r.label;
+            }
+            for (const QString& label : c.said)
+                EXPECT_TRUE(labels.contains(label)) << label.toStdString() << ": " << labels.join(", ").toStdString();
+            const PastEndRange& tail = d->pastEnd.back();
+            EXPECT_TRUE(tail.label.isEmpty());
+            EXPECT_EQ(tail.offset, c.cutAt);
+            EXPECT_EQ(tail.length, kSampleImageSize - c.cutAt);
+            const QString text = imageDiffText(*d);
+            EXPECT_TRUE(text.contains(QStringLiteral("past the end of %1 (%2 bytes): ").arg(cut).arg(c.cutAt)))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("fixed on one side"))) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)
