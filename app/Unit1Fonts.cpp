@@ -78,9 +78,9 @@ void TOrvaneFontEditorMain::Button1Click()
         return;
 
     // Each read starts from the file anew: the writer then checks the header
-    // and the glyphs of this read, and nothing older.
-    FirmwareImage& image = fontSession.LoadedImage;
-    image = FirmwareImage(imageField->fileName());
+    // and the glyphs of this read, and nothing older. The session keeps the
+    // image it read until a read fills the list anew.
+    FirmwareImage image(imageField->fileName());
     const ImageStatus opened = image.open();
     if (!opened.ok()) {
         showErrorText(this, opened.file.uiMessage(image.path()));
@@ -92,8 +92,9 @@ void TOrvaneFontEditorMain::Button1Click()
     int n = variantList->currentIndex() >= 0 ? variantList->currentText().toInt(&isNumber) : 0;
     if (!isNumber)
         n = 0;
-    VariantRead read = readVariant(fontSession.LoadedImage, fontSession, i, n);
+    VariantRead read = readVariant(image, fontSession, i, n);
     if (read.filled()) {
+        fontSession.LoadedImage = std::move(image);
         rememberImage(fontSession.LoadedImage.path());
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;

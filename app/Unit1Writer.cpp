@@ -3,6 +3,7 @@
 
 #include "fonts/FontWriter.h"
 #include "image/FlashOutput.h"
+#include "operations/Delivery.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
@@ -54,18 +55,24 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
+    // The session keeps the image it read: a field naming another file is
+    // refused, and naming the file read again makes the write possible.
+    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    if (const std::optional<Message> other =
+            ops::otherImageNamed(fontSession.LoadedImage, imageField->fileName(), updateImage)) {
+        statusLine->showRefused(other->text());
+        showNotice(this, other->text(), errorCaption(), MsgIcon::Error);
+        return;
+    }
+
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
     }
 
-    // A file field that names another file than the one read gets an image
-    // that knows nothing read, which refuses the write.
-    FirmwareImage& image = fontSession.LoadedImage;
-    if (image.path() != imageField->fileName())
-        image = FirmwareImage(imageField->fileName());
-    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    FirmwareImage other(imageField->fileName());
+    FirmwareImage& image = ops::imageToWrite(fontSession.LoadedImage, imageField->fileName(), other);
     const FlashOutcome outcome = [&] {
         const BusyCursor busy; // a big image on a slow disk
         return writeFlashOutput(updateImage, image, layout.patches(), sRecordPath);

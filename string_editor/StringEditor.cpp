@@ -297,6 +297,13 @@ void TStringEditorForm::Button2Click()
 {
     if (!ops::requireStrings(session).done())
         return;
+    // A field that names another file than the one read costs no file name.
+    if (const std::optional<Message> other =
+            ops::otherImageNamed(session.LoadedImage, imageField->fileName(), cbUpdateFirmwareFile->isChecked())) {
+        statusLine->showRefused(other->text());
+        showNotice(this, other->text(), tr("Ошибка"), MsgIcon::Error);
+        return;
+    }
     // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {

@@ -1430,4 +1430,11 @@ has %2 bytes
         <translation>%1 characters set to width 1</translation>
     </message>
 </context>
+<context>
+    <name>orvane::ops::Delivery</name>
+    <message>
+        <source>Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. Укажите прочтённый файл или прочтите этот</source>
+        <translation>The firmware file %1 is not the one read (%2): it was not written. Name the file read, or read this one</translation>
+    </message>
+</context>
 </TS>
