@@ -356,10 +356,18 @@ void TStringEditorForm::FormClose()
 void TStringEditorForm::done(int result)
 {
     // "Выход", the close box and Escape all end here.
-    if (!mayDropUnwrittenStrings(this, *strings))
+    if (!closeAsked_ && !mayClose())
         return;
     FormClose();
     QDialog::done(result);
+}
+
+bool TStringEditorForm::mayClose() { return mayDropUnwrittenStrings(this, *strings); }
+
+void TStringEditorForm::closeAsked()
+{
+    closeAsked_ = true;
+    done(QDialog::Rejected);
 }
 
 void TStringEditorForm::closeEvent(QCloseEvent* event)
