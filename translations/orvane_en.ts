@@ -26,6 +26,10 @@
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>%1: было слева, стало справа</source>
+        <translation>%1: old on the left, new on the right</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ops::MapImage</name>

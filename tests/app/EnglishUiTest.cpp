@@ -418,7 +418,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         EXPECT_TRUE(form.ListBox1->item(0)->text().endsWith(QStringLiteral("  past the end of the file  overlaps")));
     }
     {
-        TSurveyDiffDialog dialog(QStringLiteral("diff"));
+        TSurveyDiffDialog dialog(QStringLiteral("diff"), {});
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Firmware comparison"));

@@ -115,7 +115,8 @@ TEST_F(SurveyFrontends, DiffShowsInTheWindowWhatTheToolPrints)
         const QStringList args = setInputs(image, c.table, static_cast<int>(kSampleFontDirectory));
         window->ShowImageDiff(c.other);
         auto* dialog = window->findChild<TSurveyDiffDialog*>();
-        const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), image, c.other} + args, dir.path());
+        // The window shows what changed since the chosen file: it is the old side.
+        const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), c.other, image} + args, dir.path());
         EXPECT_EQ(tool.exitCode, c.exit) << tool.err.toStdString();
         if (c.exit < 2) {
             ASSERT_NE(dialog, nullptr);
