@@ -7,6 +7,7 @@
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QJsonArray>
@@ -26,6 +27,10 @@ namespace {
 constexpr qint64 kChunk = 1 << 20;
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+// The report in the UI's language: the windows show the Russian, the tool
+// (under its English translator) the words it has always printed.
+QString tx(const char* source) { return QCoreApplication::translate("orvane::ImageDiffText", source); }
 
 // One variant's glyphs as stored: what a read needs of it, without pictures.
 struct VariantGlyphs {
@@ -410,7 +415,11 @@ bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
     return identical;
 }
 
-QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
+QString presentText(int p)
+{
+    return p ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "есть"))
+             : tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "нет"));
+}
 
 QString changeText(const GlyphChange& c)
 {
@@ -418,9 +427,9 @@ QString changeText(const GlyphChange& c)
     if (c.presence)
         what << QStringLiteral("%1 -> %2").arg(presentText(c.oldPresent), presentText(c.newPresent));
     if (c.width)
-        what << QStringLiteral("width %1 -> %2").arg(c.oldWidth).arg(c.newWidth);
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "ширина %1 -> %2")).arg(c.oldWidth).arg(c.newWidth);
     if (c.glyph && !c.width)
-        what << QStringLiteral("glyph");
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок"));
     return QStringLiteral("0x%1 %2").arg(c.code, 2, 16, QLatin1Char('0')).arg(what.join(QStringLiteral(", ")));
 }
 
@@ -433,19 +442,19 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     const std::optional<ImageMap> a = buildImageMap(pathA, options, &why);
     if (!a) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathA, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathA, why);
         return std::nullopt;
     }
     const std::optional<ImageMap> b = buildImageMap(pathB, options, &why);
     if (!b) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathB, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathB, why);
         return std::nullopt;
     }
     QFile fa(pathA), fb(pathB);
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2")
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось прочесть %1: %2"))
                          .arg(fa.isOpen() ? pathB : pathA, fa.isOpen() ? fb.errorString() : fa.errorString());
         return std::nullopt;
     }
@@ -504,51 +513,63 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
 QString imageDiffText(const ImageDiff& d)
 {
     if (d.identical)
-        return QStringLiteral("%1 and %2 are identical\n").arg(d.pathA, d.pathB);
-    QString out =
-        QStringLiteral("--- %1 (%2 bytes)\n+++ %3 (%4 bytes)\n").arg(d.pathA).arg(d.sizeA).arg(d.pathB).arg(d.sizeB);
+        return tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "%1 и %2 совпадают\n")).arg(d.pathA, d.pathB);
+    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "--- %1 (%2 байт)\n+++ %3 (%4 байт)\n"))
+                      .arg(d.pathA)
+                      .arg(d.sizeA)
+                      .arg(d.pathB)
+                      .arg(d.sizeB);
     for (const QString& f : d.fontsOnlyA)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathA);
     for (const QString& f : d.fontsOnlyB)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathB);
     for (const QString& v : d.variantsOnlyA)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathA);
     for (const QString& v : d.variantsOnlyB)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathB);
     for (const VariantDiff& v : d.variants) {
-        out += QStringLiteral("variant %1/%2: %3 codes changed%4\n")
-                   .arg(v.font)
-                   .arg(v.number)
-                   .arg(v.changeCount)
-                   .arg(v.kindChanged ? QStringLiteral(" (fixed on one side, proportional on the other)") : QString());
+        out +=
+            tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1/%2: изменено кодов: %3%4\n"))
+                .arg(v.font)
+                .arg(v.number)
+                .arg(v.changeCount)
+                .arg(v.kindChanged ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText",
+                                                          " (в одном файле моноширинный, в другом пропорциональный)"))
+                                   : QString());
         for (const GlyphChange& c : v.changes)
             out += QStringLiteral("  ") + changeText(c) + QLatin1Char('\n');
         if (v.codesOnlyA)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyA).arg(d.pathA);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyA)
+                       .arg(d.pathA);
         if (v.codesOnlyB)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyB).arg(d.pathB);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyB)
+                       .arg(d.pathB);
         const auto listed = static_cast<std::int64_t>(v.changes.size()) + v.codesOnlyA + v.codesOnlyB;
         if (v.changeCount > listed)
-            out += QStringLiteral("  ... and %1 more\n").arg(v.changeCount - listed);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n")).arg(v.changeCount - listed);
     }
     if (d.stringChangeCount)
-        out += QStringLiteral("strings: %1 slots changed\n").arg(d.stringChangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "строки: изменено ячеек: %1\n")).arg(d.stringChangeCount);
     for (const StringChange& s : d.strings) {
-        out += QStringLiteral("  %1 len %2 -> %3\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  %1 длина %2 -> %3\n"))
                    .arg(hexOf(static_cast<std::uint32_t>(s.offset)))
                    .arg(s.oldLen)
                    .arg(s.newLen);
         out += QStringLiteral("    - \"%1\"\n    + \"%2\"\n").arg(s.oldText, s.newText);
     }
     if (d.stringChangeCount > static_cast<std::int64_t>(d.strings.size()))
-        out += QStringLiteral("  ... and %1 more\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                    .arg(d.stringChangeCount - static_cast<std::int64_t>(d.strings.size()));
     if (d.otherRangeCount) {
-        out += QStringLiteral("other bytes: %1 changed in %2 ranges\n").arg(d.otherBytes).arg(d.otherRangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "прочие байты: изменено %1 в %2 диапазонах\n"))
+                   .arg(d.otherBytes)
+                   .arg(d.otherRangeCount);
         for (const ByteRange& r : d.otherRanges)
             out += QStringLiteral("  %1 +%2\n").arg(hexOf(r.offset)).arg(r.length);
         if (d.otherRangeCount > static_cast<std::int64_t>(d.otherRanges.size()))
-            out += QStringLiteral("  ... and %1 more\n")
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                        .arg(d.otherRangeCount - static_cast<std::int64_t>(d.otherRanges.size()));
     }
     return out;
@@ -571,7 +592,7 @@ QByteArray imageDiffJson(const ImageDiff& d)
         QJsonArray codes;
         for (const GlyphChange& c : v.changes)
             codes.append(QJsonObject{{QStringLiteral("code"), c.code},
-                                     {QStringLiteral("glyph"), c.glyph},
+                                     {tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок")), c.glyph},
                                      {QStringLiteral("width"), c.width},
                                      {QStringLiteral("presence"), c.presence},
                                      {QStringLiteral("oldWidth"), c.oldWidth},

@@ -60,7 +60,7 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
         const MapRange& r = map_.ranges[i];
         QString text = QStringLiteral("%1  %2  0x%3 +%4")
                            .arg(i)
-                           .arg(r.label, QString::number(r.offset, 16).toUpper())
+                           .arg(rangeLabelText(r), QString::number(r.offset, 16).toUpper())
                            .arg(r.length);
         if (r.pastEnd)
             text += QStringLiteral("  ") + tr("за концом файла");

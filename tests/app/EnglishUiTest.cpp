@@ -56,6 +56,8 @@ const char* const kTranslatedSources[] = {
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
     "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    // The map and diff reports: the windows' Russian, the tool's English.
+    "survey/ImageDiff.cpp", "survey/ImageMap.cpp", "survey/MapPicture.cpp",
     // Files read and written for other programs: their refusals.
     "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
     "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};

@@ -97,8 +97,8 @@ TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
         const char* expected; // in the dialog's text, or in the error box
         bool dialog;
     };
-    const Case cases[] = {{image, "are identical", true},
-                          {other, "other bytes: 1 changed in 1 ranges", true},
+    const Case cases[] = {{image, "совпадают", true},
+                          {other, "прочие байты: изменено 1 в 1 диапазонах", true},
                           {dir.filePath(QStringLiteral("none.bin")), "Не удалось сравнить прошивки", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
