@@ -151,6 +151,14 @@
         <source>Ошибка</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All Files (*)</translation>
+    </message>
+    <message>
+        <source>Рисунки (*.bmp *.png)</source>
+        <translation>Bitmaps (*.bmp *.png)</translation>
+    </message>
 </context>
 <context>
     <name>orvane::PixelZoomView</name>
@@ -163,7 +171,7 @@
     <name>orvane::TStringItemEditorDlg</name>
     <message>
         <source>Редактор строки</source>
-        <translation>String editor</translation>
+        <translation>String item editor</translation>
     </message>
     <message>
         <source>Увеличить максимальную длину строки на 1.

@@ -455,7 +455,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
     {
         TStringItemEditorDlg dialog(nullptr, nullptr);
         dialog.show();
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String editor"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String item editor"));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->text(), QStringLiteral("Apply"));
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Image1"))->text(),
                   QStringLiteral("No font loaded: read a font variant in the main window"));

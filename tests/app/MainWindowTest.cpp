@@ -3,8 +3,10 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -271,6 +273,57 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
             EXPECT_EQ(texts.mid(texts.size() - 8), kCloseQuestions + kCloseNotices);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every file dialog of the windows shows each entry's patterns once, in its
+// own words: Russian here, and the picture dialog's too.
+TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    TStringEditorForm form(&w, &w.settings);
+    boxes.clear();
+    struct Case {
+        const char* dialog;
+        QString filter;
+        QStringList shown;
+    };
+    const QString all = QStringLiteral("Все файлы (*)");
+    const Case cases[] = {
+        {"image", w.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
+        {"S-records", w.sRecordDialog.filter, {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
+        {"PNG", w.pngDialog.filter, {all, QStringLiteral("Картинки PNG (*.png)")}},
+        {"BDF", w.bdfDialog.filter, {all, QStringLiteral("Шрифты BDF (*.bdf)")}},
+        {"strings' image", form.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
+        {"table", form.tableField->filter(), {all, QStringLiteral("Таблицы перекодировки (*.tra)")}},
+        {"strings' S-records",
+         form.sRecordDialog.filter,
+         {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
+        {"PO", form.exportDialog.filter, {QStringLiteral("Файлы PO (*.po)"), QStringLiteral("Файлы CSV (*.csv)"), all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        EXPECT_EQ(qtFiltersFromWindows(c.filter), c.shown);
+    }
+
+    // The picture dialog of the glyph editor, as it opens.
+    CharacterList characters;
+    TSimbolEditorDlg editor(nullptr, &characters, w.settings);
+    QStringList pictureFilters;
+    QString selected;
+    QTimer::singleShot(0, &editor, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        pictureFilters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    editor.openPictureButton->click();
+    EXPECT_EQ(pictureFilters, (QStringList{all, QStringLiteral("Рисунки (*.bmp *.png)")}));
+    EXPECT_EQ(selected, QStringLiteral("Рисунки (*.bmp *.png)"));
 }
 
 } // namespace
