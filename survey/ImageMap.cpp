@@ -292,7 +292,7 @@ void flagRanges(ImageMap& map)
 
 QString imageMapText(const ImageMap& map)
 {
-    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "образ %1: %2 байт (%3)\n"))
+    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "файл прошивки %1: %2 байт (%3)\n"))
                       .arg(map.path)
                       .arg(map.size)
                       .arg(hexOf(static_cast<std::uint64_t>(map.size)));

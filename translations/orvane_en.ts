@@ -1553,7 +1553,7 @@ has %2 bytes
         <translation>  OVERLAPS</translation>
     </message>
     <message>
-        <source>образ %1: %2 байт (%3)
+        <source>файл прошивки %1: %2 байт (%3)
 </source>
         <translation>image %1: %2 bytes (%3)
 </translation>

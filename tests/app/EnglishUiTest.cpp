@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -498,6 +500,41 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         w.hide();
     }
     QCoreApplication::removeTranslator(&english);
+}
+
+} // namespace
+
+namespace {
+
+// Each window has a title of its own, in either language.
+TEST(EnglishUi, EveryWindowHasATitleOfItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::ScriptedMessages boxes;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        std::optional<test::EnglishTexts> texts;
+        if (english) {
+            texts.emplace();
+            ASSERT_TRUE(texts->installed());
+        }
+        TOrvaneFontEditorMain main(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        TStringEditorForm strings(&main, &main.settings);
+        TStringItemEditorDlg item(&strings, nullptr);
+        CharacterList characters;
+        TSimbolEditorDlg glyphs(nullptr, &characters, main.settings);
+        ImageMap one;
+        one.ranges.emplace_back();
+        TSurveyForm map(one);
+        map.setAttribute(Qt::WA_DeleteOnClose, false);
+        TSurveyDiffDialog diff(QString(), {});
+        diff.setAttribute(Qt::WA_DeleteOnClose, false);
+        const QStringList titles{main.windowTitle(),   strings.windowTitle(), item.windowTitle(),
+                                 glyphs.windowTitle(), map.windowTitle(),     diff.windowTitle()};
+        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size())
+            << titles.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 } // namespace
