@@ -3,6 +3,8 @@
 #include "base/ByteOrder.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -133,6 +135,24 @@ int FirmwareImage::openChecked(int flags, ImageStatus& status)
         return -1;
     }
     return fd;
+}
+
+bool FirmwareImage::isNamedBy(const QString& path) const
+{
+    if (!known_ || path.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && device_ == static_cast<std::uint64_t>(st.st_dev) &&
+        inode_ == static_cast<std::uint64_t>(st.st_ino))
+        return true;
+    // Not that file (or none): the same name all the same when both paths end
+    // at the same place, as when the file was renamed over since.
+    const auto place = [](const QString& p) {
+        const QFileInfo info(p);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return place(path) == place(path_);
 }
 
 ImageStatus FirmwareImage::open()

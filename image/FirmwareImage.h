@@ -104,6 +104,11 @@ public:
     // Whether a file was opened, and so its identity is known.
     bool isOpen() const { return known_; }
     std::int64_t size() const { return size_; }
+    // Whether `path` names this image: it leads to the file first opened (its
+    // device and inode, however the path is spelt), or to the place this
+    // image's own path leads to now, where a write then finds out whether the
+    // file was replaced. False while no file was opened.
+    bool isNamedBy(const QString& path) const;
 
     // Opens the file to learn its identity and size (or, when known, to check
     // that the name still leads to that file).

@@ -7,6 +7,7 @@
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +28,10 @@ namespace {
 constexpr std::size_t kChunk = std::size_t{1} << 18; // two of them stay in a core's L2 cache
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+// The report in the UI's language: the windows show the Russian, the tool
+// (under its English translator) the words it has always printed.
+QString tx(const char* source) { return QCoreApplication::translate("orvane::ImageDiffText", source); }
 
 // One variant's glyphs as stored: what a read needs of it, without pictures.
 struct VariantGlyphs {
@@ -479,7 +484,7 @@ bool compareBytes(ImageDiff& diff, ImageStream& fa, ImageStream& fb, Explained e
 QString streamErrorText(const ImageStream& stream, const QString& path)
 {
     if (stream.status().error == ImageError::Changed)
-        return QStringLiteral("the file changed while it was read");
+        return tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "файл изменился, пока его читали"));
     return stream.status().file.message(path).text();
 }
 
@@ -515,7 +520,11 @@ bool directoryPastEnd(const ImageMap& map, bool isA, std::vector<PastEndRange>& 
     return false;
 }
 
-QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
+QString presentText(int p)
+{
+    return p ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "есть"))
+             : tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "нет"));
+}
 
 QString changeText(const GlyphChange& c)
 {
@@ -523,9 +532,9 @@ QString changeText(const GlyphChange& c)
     if (c.presence)
         what << QStringLiteral("%1 -> %2").arg(presentText(c.oldPresent), presentText(c.newPresent));
     if (c.width)
-        what << QStringLiteral("width %1 -> %2").arg(c.oldWidth).arg(c.newWidth);
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "ширина %1 -> %2")).arg(c.oldWidth).arg(c.newWidth);
     if (c.glyph && !c.width)
-        what << QStringLiteral("glyph");
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок"));
     return QStringLiteral("0x%1 %2").arg(c.code, 2, 16, QLatin1Char('0')).arg(what.join(QStringLiteral(", ")));
 }
 
@@ -538,13 +547,13 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     const std::optional<ImageMap> a = buildImageMap(pathA, options, &why);
     if (!a) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathA, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathA, why);
         return std::nullopt;
     }
     const std::optional<ImageMap> b = buildImageMap(pathB, options, &why);
     if (!b) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathB, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathB, why);
         return std::nullopt;
     }
     FirmwareImage imageA(pathA), imageB(pathB);
@@ -553,7 +562,8 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     if (!fa.ok() || !fb.ok()) {
         if (error) {
             const QString& path = fa.ok() ? pathB : pathA;
-            *error = QStringLiteral("cannot read %1: %2").arg(path, streamErrorText(fa.ok() ? fb : fa, path));
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось прочесть %1: %2"))
+                         .arg(path, streamErrorText(fa.ok() ? fb : fa, path));
         }
         return std::nullopt;
     }
@@ -624,66 +634,80 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
 QString imageDiffText(const ImageDiff& d)
 {
     if (d.identical)
-        return QStringLiteral("%1 and %2 are identical\n").arg(d.pathA, d.pathB);
-    QString out =
-        QStringLiteral("--- %1 (%2 bytes)\n+++ %3 (%4 bytes)\n").arg(d.pathA).arg(d.sizeA).arg(d.pathB).arg(d.sizeB);
+        return tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "%1 и %2 совпадают\n")).arg(d.pathA, d.pathB);
+    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "--- %1 (%2 байт)\n+++ %3 (%4 байт)\n"))
+                      .arg(d.pathA)
+                      .arg(d.sizeA)
+                      .arg(d.pathB)
+                      .arg(d.sizeB);
     for (const QString& f : d.fontsOnlyA)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathA);
     for (const QString& f : d.fontsOnlyB)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathB);
     for (const QString& v : d.variantsOnlyA)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathA);
     for (const QString& v : d.variantsOnlyB)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathB);
     for (const VariantDiff& v : d.variants) {
-        out += QStringLiteral("variant %1/%2: %3 codes changed%4\n")
-                   .arg(v.font)
-                   .arg(v.number)
-                   .arg(v.changeCount)
-                   .arg(v.kindChanged ? QStringLiteral(" (fixed on one side, proportional on the other)") : QString());
+        out +=
+            tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1/%2: изменено кодов: %3%4\n"))
+                .arg(v.font)
+                .arg(v.number)
+                .arg(v.changeCount)
+                .arg(v.kindChanged ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText",
+                                                          " (в одном файле моноширинный, в другом пропорциональный)"))
+                                   : QString());
         for (const GlyphChange& c : v.changes)
             out += QStringLiteral("  ") + changeText(c) + QLatin1Char('\n');
         if (v.codesOnlyA)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyA).arg(d.pathA);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyA)
+                       .arg(d.pathA);
         if (v.codesOnlyB)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyB).arg(d.pathB);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyB)
+                       .arg(d.pathB);
         const auto listed = static_cast<std::int64_t>(v.changes.size()) + v.codesOnlyA + v.codesOnlyB;
         if (v.changeCount > listed)
-            out += QStringLiteral("  ... and %1 more\n").arg(v.changeCount - listed);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n")).arg(v.changeCount - listed);
     }
     if (d.stringChangeCount)
-        out += QStringLiteral("strings: %1 slots changed\n").arg(d.stringChangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "строки: изменено ячеек: %1\n")).arg(d.stringChangeCount);
     for (const StringChange& s : d.strings) {
-        out += QStringLiteral("  %1 len %2 -> %3\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  %1 длина %2 -> %3\n"))
                    .arg(hexOf(static_cast<std::uint32_t>(s.offset)))
                    .arg(s.oldLen)
                    .arg(s.newLen);
         out += QStringLiteral("    - \"%1\"\n    + \"%2\"\n").arg(s.oldText, s.newText);
     }
     if (d.stringChangeCount > static_cast<std::int64_t>(d.strings.size()))
-        out += QStringLiteral("  ... and %1 more\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                    .arg(d.stringChangeCount - static_cast<std::int64_t>(d.strings.size()));
     for (const PastEndRange& r : d.pastEnd) {
         const QString& path = r.pastEndOfA ? d.pathA : d.pathB;
         const std::int64_t size = r.pastEndOfA ? d.sizeA : d.sizeB;
-        out += r.label.isEmpty() ? QStringLiteral("past the end of %1 (%2 bytes): %3 +%4, only in %5\n")
-                                       .arg(path)
-                                       .arg(size)
-                                       .arg(hexOf(r.offset))
-                                       .arg(r.length)
-                                       .arg(r.pastEndOfA ? d.pathB : d.pathA)
-                                 : QStringLiteral("past the end of %1 (%2 bytes): %3 %4 +%5, not compared\n")
-                                       .arg(path)
-                                       .arg(size)
-                                       .arg(r.label, hexOf(r.offset))
-                                       .arg(r.length);
+        out +=
+            r.label.isEmpty()
+                ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "за концом %1 (%2 байт): %3 +%4, есть только в %5\n"))
+                      .arg(path)
+                      .arg(size)
+                      .arg(hexOf(r.offset))
+                      .arg(r.length)
+                      .arg(r.pastEndOfA ? d.pathB : d.pathA)
+                : tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "за концом %1 (%2 байт): %3 %4 +%5, не сравнивается\n"))
+                      .arg(path)
+                      .arg(size)
+                      .arg(r.label, hexOf(r.offset))
+                      .arg(r.length);
     }
     if (d.otherRangeCount) {
-        out += QStringLiteral("other bytes: %1 changed in %2 ranges\n").arg(d.otherBytes).arg(d.otherRangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "прочие байты: изменено %1 в %2 диапазонах\n"))
+                   .arg(d.otherBytes)
+                   .arg(d.otherRangeCount);
         for (const ByteRange& r : d.otherRanges)
             out += QStringLiteral("  %1 +%2\n").arg(hexOf(r.offset)).arg(r.length);
         if (d.otherRangeCount > static_cast<std::int64_t>(d.otherRanges.size()))
-            out += QStringLiteral("  ... and %1 more\n")
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                        .arg(d.otherRangeCount - static_cast<std::int64_t>(d.otherRanges.size()));
     }
     return out;
@@ -706,7 +730,7 @@ QByteArray imageDiffJson(const ImageDiff& d)
         QJsonArray codes;
         for (const GlyphChange& c : v.changes)
             codes.append(QJsonObject{{QStringLiteral("code"), c.code},
-                                     {QStringLiteral("glyph"), c.glyph},
+                                     {tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок")), c.glyph},
                                      {QStringLiteral("width"), c.width},
                                      {QStringLiteral("presence"), c.presence},
                                      {QStringLiteral("oldWidth"), c.oldWidth},
@@ -824,7 +848,7 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
     if (notShown > 0) {
         p.setPen(QColor(0x60, 0x30, 0x30));
         p.drawText(3, lines * cellH + kLabel,
-                   QStringLiteral("%1 of %2 changed glyphs shown; %3 left out")
+                   tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "показано %1 из %2 изменённых глифов; пропущено %3"))
                        .arg(count)
                        .arg(variant.changeCount)
                        .arg(notShown));

@@ -2,6 +2,7 @@
 #include "base/ByteOrder.h"
 #include "sample/SampleFiles.h"
 #include "strings/TranslationTable.h"
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
 #include "survey/ImageDiff.h"
 #include "survey/MapPicture.h"
@@ -121,7 +122,14 @@ TEST(ImageMap, SampleListsEveryFontVariantAndTheStringAreaWithTheirRanges)
     EXPECT_GE(map.strings.longest.front().textBytes, map.strings.longest.back().textBytes);
     EXPECT_EQ(map.ranges.size(), ranges + 1);
     EXPECT_EQ(map.flagCount, 0);
+    // The windows' Russian; the tool's English is the words it has always
+    // printed, each range named as the JSON names it.
+    EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("пересечений нет")));
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("no overlaps")));
+    for (const MapRange& r : map.ranges)
+        EXPECT_EQ(rangeLabelText(r), r.label);
 }
 
 TEST(ImageMap, OverlapsAndRangesPastTheEndAreFlagged)
@@ -407,6 +415,9 @@ TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
 // as another kind), and the cut tail is no changed bytes.
 TEST_F(DiffFixture, RangesPastTheEndOfEitherImageAreSaidAsSuch)
 {
+    // The report in the tool's words.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     const QByteArray& image = sample();
     struct Case {
         const char* name;
