@@ -2,8 +2,8 @@
 
 #include "base/ByteOrder.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
