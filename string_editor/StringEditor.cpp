@@ -172,6 +172,9 @@ void TStringEditorForm::createAddressBox()
     place(seEndAddress, "seEndAddress", 64, 50, 137, 21);
     seEndAddress->setAlignment(Qt::AlignCenter);
     seEndAddress->setValue(kDefaultEnd);
+    // Beside the list's decimal offsets the fields say their base.
+    for (HexSpinBox* field : {seStringOffset, seEndAddress})
+        field->setShowsBase(true);
     endUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
     place(endUnitLabel, "Label5", 206, 54, 12, 13);
     for (QLabel* h : {startUnitLabel, endUnitLabel}) {
@@ -286,6 +289,7 @@ void TStringEditorForm::syncGridToCurrentRow(int row)
 void TStringEditorForm::Button1Click()
 {
     // An image that cannot be opened changes nothing and says nothing.
+    statusLine->clearMessage();
     StringEditorQuestions questions(this);
     const ops::ReadStringsOutcome read =
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
@@ -297,6 +301,7 @@ void TStringEditorForm::Button2Click()
 {
     if (!ops::requireStrings(session).done())
         return;
+    statusLine->clearMessage();
     // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {
