@@ -172,9 +172,6 @@ void TStringEditorForm::createAddressBox()
     place(seEndAddress, "seEndAddress", 64, 50, 137, 21);
     seEndAddress->setAlignment(Qt::AlignCenter);
     seEndAddress->setValue(kDefaultEnd);
-    // Beside the list's decimal offsets the fields say their base.
-    for (HexSpinBox* field : {seStringOffset, seEndAddress})
-        field->setShowsBase(true);
     endUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
     place(endUnitLabel, "Label5", 206, 54, 12, 13);
     for (QLabel* h : {startUnitLabel, endUnitLabel}) {

@@ -32,7 +32,8 @@ void HexSpinBox::setShowsBase(bool shows)
 QString HexSpinBox::textFromValue(int value) const
 {
     const QString digits = QString::number(value, 16).toUpper();
-    return showsBase_ ? QStringLiteral("0x") + digits : digits;
+    // With its base a code reads as the grid writes codes: "0x05".
+    return showsBase_ ? QStringLiteral("0x") + digits.rightJustified(2, QLatin1Char('0')) : digits;
 }
 
 int HexSpinBox::valueFromText(const QString& text) const

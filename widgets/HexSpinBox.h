@@ -6,7 +6,7 @@ namespace orvane {
 
 // A spin edit that shows its value in upper-case hexadecimal, 0 to 0x7FFFFFFF.
 // Where nothing else beside it says the base, it can show "0x" before the
-// digits; typed digits are read with or without it.
+// digits (at least two of them); typed digits are read with or without it.
 class HexSpinBox : public QSpinBox {
     Q_OBJECT
 public:

@@ -92,8 +92,8 @@ TEST_F(StringEditorTest, OpensAsDesigned)
     TStringEditorForm form(nullptr, &paths);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактор строк"));
     EXPECT_EQ(form.size(), QSize(555, 497));
-    EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("0x227670"));
-    EXPECT_EQ(form.seEndAddress->text(), QStringLiteral("0x229A30"));
+    EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("227670"));
+    EXPECT_EQ(form.seEndAddress->text(), QStringLiteral("229A30"));
     EXPECT_EQ(form.seStringOffset->alignment(), Qt::AlignCenter);
     EXPECT_FALSE(form.writeButton->isEnabled());
     EXPECT_EQ(form.writeButton->text(), QStringLiteral("Создать SREC-файл"));

@@ -1,9 +1,11 @@
 #include "widgets/CharacterMap.h"
+#include "widgets/GridLook.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/StatusLine.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -86,6 +88,8 @@ TEST(HexSpinBox, ShowsItsBaseWhenAskedAndReadsDigitsWithOrWithoutIt)
     box.setShowsBase(true);
     EXPECT_EQ(box.text(), QStringLiteral("0xAB"));
     EXPECT_EQ(box.value(), 0xAB);
+    box.setValue(5);
+    EXPECT_EQ(box.text(), QStringLiteral("0x05"));
 
     struct Typed {
         const char* text;
@@ -173,6 +177,60 @@ TEST(CharacterMap, SharesTheTableSelectionAndActivatesTheRowClicked)
     EXPECT_GT(map->cellSize().width(), small.width());
     map->setZoom(99);
     EXPECT_EQ(map->zoom(), CharacterMap::kMaxZoom);
+}
+
+} // namespace
+
+namespace {
+
+// A control picture the cell's font has no glyph for is drawn as its
+// abbreviation in a box; text the font has is drawn by the style, as before.
+TEST(ControlPictureDelegate, DrawsAMissingControlPictureAsItsAbbreviation)
+{
+    QStandardItemModel model(2, 1);
+    model.setData(model.index(0, 0), QString(QChar(0x2409)) + QStringLiteral(" (0x09)"));
+    model.setData(model.index(1, 0), QStringLiteral("A (0x41)"));
+    QTableView view;
+    view.setModel(&model);
+    auto* delegate = new ControlPictureDelegate(&view);
+    view.setItemDelegate(delegate);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    view.setFont(font);
+    const bool fontLacksIt = !QFontMetrics(font).inFontUcs4(0x2409);
+
+    const auto cell = [&](int row, QStyledItemDelegate* painter) {
+        QImage image(120, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = image.rect();
+        option.font = font;
+        option.fontMetrics = QFontMetrics(font);
+        option.palette.setColor(QPalette::Text, Qt::black);
+        option.widget = &view;
+        painter->paint(&p, option, model.index(row, 0));
+        p.end();
+        return image;
+    };
+    QStyledItemDelegate plain;
+    // Text the font has: the same picture as the plain delegate's.
+    EXPECT_EQ(cell(1, delegate), cell(1, &plain));
+    if (!fontLacksIt)
+        GTEST_SKIP() << "the font has the control pictures: the style draws them";
+    const QImage drawn = cell(0, delegate);
+    EXPECT_NE(drawn, cell(0, &plain));
+    // The box: a dark run of pixels along its top edge, wider than one letter.
+    int longestRun = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            run = qGray(drawn.pixel(x, y)) < 100 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    EXPECT_GE(longestRun, 8);
 }
 
 } // namespace
