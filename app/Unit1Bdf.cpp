@@ -186,9 +186,8 @@ bool TOrvaneFontEditorMain::postRows(const std::vector<CharRecord>& rows, const 
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))
                 continue;
-            characters->setCurrentRow(static_cast<int>(i));
             const CharRecord& after = rows[i];
-            characters->editAndPost([&after](CharRecord& row) { row = after; });
+            characters->editRow(static_cast<int>(i), [&after](CharRecord& row) { row = after; });
         }
     } catch (const DatasetError& e) {
         showException(e);
