@@ -141,6 +141,7 @@ void TOrvaneFontEditorMain::createGrid()
     grid->setModel(characters);
     applyGridLook(grid, 2);
     grid->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(grid));
+    grid->setItemDelegateForColumn(CharacterList::ColCharCode, new ControlPictureDelegate(grid));
     grid->setColumnHidden(CharacterList::ColOffset, true);
     fitColumnsToWidth(grid, {53, 100, 60, 62, 60, 63});
     grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -26,6 +26,7 @@ void TOrvaneFontEditorMain::Button2Click()
     const ops::FontWriteCheck check = ops::checkFontWrite(entry, header, characters->records());
     if (check.refusal == ops::FontWriteRefusal::NoVariant)
         return; // no variant has been read
+    statusLine->clearMessage();
 
     // Every check that needs no file name comes before the dialog asks for
     // one: a refused font never costs the user a name.

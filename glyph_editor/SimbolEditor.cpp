@@ -246,6 +246,8 @@ void TSimbolEditorDlg::createRangeControls()
         s->setRange(0, 255);
         s->setValue(0);
         s->setAlignment(Qt::AlignCenter);
+        // Codes are hexadecimal everywhere else in the window ("0x41" in the grid).
+        s->setShowsBase(true);
     }
     withLabel = label(rangePanel, "Label9", tr("символами"), 6, 48, 100);
     fromSimbolLabel = label(rangePanel, "Label5", tr("от"), 6, 69, 18);

@@ -286,6 +286,7 @@ void TStringEditorForm::syncGridToCurrentRow(int row)
 void TStringEditorForm::Button1Click()
 {
     // An image that cannot be opened changes nothing and says nothing.
+    statusLine->clearMessage();
     StringEditorQuestions questions(this);
     const ops::ReadStringsOutcome read =
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
@@ -299,6 +300,7 @@ void TStringEditorForm::Button2Click()
 {
     if (!ops::requireStrings(session).done())
         return;
+    statusLine->clearMessage();
     // A field that names another file than the one read costs no file name.
     if (const std::optional<Message> other =
             ops::otherImageNamed(session.LoadedImage, imageField->fileName(), cbUpdateFirmwareFile->isChecked())) {

@@ -390,6 +390,14 @@ Strings the file translates in different ways (left as they are):
 Strings that hold this translation already:
 </translation>
     </message>
+    <message>
+        <source>Импорт отменён: %1</source>
+        <translation>Import cancelled: %1</translation>
+    </message>
+    <message>
+        <source>Не импортировано: %1</source>
+        <translation>Not imported: %1</translation>
+    </message>
 </context>
 <context>
     <name>orvane::TOrvaneFontEditorMain</name>
@@ -660,6 +668,34 @@ has %2 bytes
     <message>
         <source>удаление символов %1</source>
         <translation>deleting characters %1</translation>
+    </message>
+    <message>
+        <source>Импорт отменён: %1</source>
+        <translation>Import cancelled: %1</translation>
+    </message>
+    <message>
+        <source>Отменено: %1</source>
+        <translation>Cancelled: %1</translation>
+    </message>
+    <message>
+        <source>Не изменено: %1</source>
+        <translation>Nothing changed: %1</translation>
+    </message>
+    <message>
+        <source>Шрифты не прочитаны: %1</source>
+        <translation>Fonts not read: %1</translation>
+    </message>
+    <message>
+        <source>По смещению 0x%1 шрифтов нет: проверьте «Смещение блока шрифтов»</source>
+        <translation>No fonts at offset 0x%1: check “Font block offset”</translation>
+    </message>
+    <message>
+        <source>Карта символов</source>
+        <translation>Character map</translation>
+    </message>
+    <message>
+        <source>Показать символы картой глифов вместо таблицы (Ctrl+M)</source>
+        <translation>Show the characters as a map of glyphs instead of the table (Ctrl+M)</translation>
     </message>
 </context>
 <context>
@@ -950,6 +986,10 @@ has %2 bytes
     <message>
         <source>Строка</source>
         <translation>String</translation>
+    </message>
+    <message>
+        <source>Смещение в файле, десятичное (поля «Начало» и «Конец» шестнадцатеричные)</source>
+        <translation>Offset in the file, decimal (the “Start” and “End” fields are hexadecimal)</translation>
     </message>
 </context>
 <context>

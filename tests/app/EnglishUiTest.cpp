@@ -51,6 +51,7 @@ const char* const kTranslatedSources[] = {
     "string_editor/StringItemEditor.cpp", "string_editor/StringEditor.cpp", "string_editor/StringEditorTransfer.cpp",
     "string_editor/UnwrittenStrings.cpp", "app/Unit1.cpp", "app/Unit1Bdf.cpp", "app/Unit1Recent.cpp",
     "app/Unit1Survey.cpp", "app/Unit1Tools.cpp", "app/Unit1Window.cpp", "app/Unit1Writer.cpp",
+    "app/Unit1CharacterMap.cpp", "app/Unit1Fonts.cpp",
     // Shared controls and the application's own texts.
     "widgets/StatusLine.cpp", "widgets/BusyFeedback.cpp", "widgets/FilenameEdit.cpp", "widgets/FlashOutcomeBox.cpp",
     "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
