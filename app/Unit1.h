@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "widgets/CharacterMap.h"
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
@@ -135,6 +136,11 @@ public:
     QMenu* recentImagesMenu = nullptr;         // RecentImagesMenu
     QStringList recentImages;
 
+    // The characters as a map of glyph cells in the grid's place, the same
+    // rows and the same current row; the action switches between the two.
+    CharacterMap* characterMap = nullptr; // CharacterMap
+    QAction* characterMapAction;          // CharacterMapAction, "Карта символов", Ctrl+M
+
     // How the last write or export ended, along the window's bottom edge.
     StatusLine* statusLine; // StatusLine
 
@@ -181,6 +187,8 @@ public slots:
     void ShowImageDiff(const QString& otherPath);
     // The glyph column's zoom and the height of the rows that follows from it.
     void SetGlyphZoom(int zoom);
+    // The grid or the character map in its place.
+    void ShowCharacterMap(bool shown);
     // The recent images.
     void RecentImageChosen(const QString& path);
     void rememberImage(const QString& path);
@@ -221,6 +229,7 @@ private:
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
     void createZoomControls();
+    void createCharacterMap(bool shown);
     void connectGridKeys();
     void fitRowsToZoom();
     WindowSettingsValues windowSettings() const;

@@ -110,6 +110,7 @@ void TOrvaneFontEditorMain::N7Click()
 {
     if (!variantLoaded(*characters))
         return;
+    statusLine->clearMessage();
     const BdfImportChoice choice = chooseBdfToImport ? chooseBdfToImport() : BdfImportChoice();
     if (!choice.path.isEmpty())
         importBdfFile(choice.path, choice.shiftDown);
@@ -119,6 +120,7 @@ void TOrvaneFontEditorMain::N8Click()
 {
     if (!variantLoaded(*characters))
         return;
+    statusLine->clearMessage();
     const QString path = bdfDialog.execute(this, {fontSession.LoadedImage.path()});
     if (!path.isEmpty())
         exportBdfFile(path);
@@ -128,6 +130,7 @@ void TOrvaneFontEditorMain::N9Click()
 {
     if (!variantLoaded(*characters))
         return;
+    statusLine->clearMessage();
     const QString ranges = askCodeRange ? askCodeRange() : QString();
     if (!ranges.trimmed().isEmpty())
         removeCharacterRange(ranges);
@@ -183,9 +186,8 @@ bool TOrvaneFontEditorMain::postRows(const std::vector<CharRecord>& rows, const 
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))
                 continue;
-            characters->setCurrentRow(static_cast<int>(i));
             const CharRecord& after = rows[i];
-            characters->editAndPost([&after](CharRecord& row) { row = after; });
+            characters->editRow(static_cast<int>(i), [&after](CharRecord& row) { row = after; });
         }
     } catch (const DatasetError& e) {
         showException(e);
@@ -241,7 +243,7 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path, int shiftDown)
     BoxQuestions questions(this);
     ops::ImportFontFileOutcome out = ops::importFontFile(std::move(request), questions);
     if (out.cancelled()) {
-        statusLine->showRefused(out.message.text());
+        statusLine->showNote(tr("Импорт отменён: %1").arg(out.message.text()));
         showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
         return;
     }
@@ -256,6 +258,7 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path, int shiftDown)
     if (!postRows(out.rows, tr("импорт BDF %1").arg(QFileInfo(path).fileName())))
         return;
 
+    statusLine->showNote(out.message.text());
     QString report = out.text();
     // Without a table a Unicode character stands on its Windows-1251 code,
     // which the phone may keep another character on: the user should know.
@@ -280,12 +283,14 @@ void TOrvaneFontEditorMain::removeCharacterRange(const QString& ranges)
         {characters->records(), codes.codes, static_cast<std::int32_t>(fontSession.LoadedHeader.LastCode())},
         questions);
     if (!out.done()) {
+        statusLine->showNote((out.cancelled() ? tr("Отменено: %1") : tr("Не изменено: %1")).arg(out.message.text()));
         showNotice(this, out.message.text(), out.cancelled() ? noticeCaption() : errorCaption(),
                    out.cancelled() ? MsgIcon::Information : MsgIcon::Error);
         return;
     }
     if (!postRows(out.rows, tr("удаление символов %1").arg(ranges.trimmed())))
         return;
+    statusLine->showNote(out.message.text());
     showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
 }
 

@@ -23,15 +23,23 @@ void TOrvaneFontEditorMain::Button3Click()
 {
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
+    statusLine->clearMessage();
     characters->close();
     fontSession.UnsavedChanges = false;
 
-    // A directory that cannot be read is not reported: the lists keep what they held.
+    // A directory that cannot be read asks for no box: the lists keep what
+    // they held, and the status line says why.
+    const std::uint64_t offset = fontTableOffset(seFontTableOffset);
     FirmwareImage image(imageField->fileName());
-    const DirectoryRead read = ReadFontDirectory(image, fontTableOffset(seFontTableOffset));
-    if (!read.status.ok())
+    const DirectoryRead read = ReadFontDirectory(image, offset);
+    if (!read.status.ok()) {
+        statusLine->showNote(tr("Шрифты не прочитаны: %1").arg(read.status.file.uiMessage(image.path())));
         return;
+    }
     rememberImage(image.path());
+    if (read.fonts.empty())
+        statusLine->showNote(tr("По смещению 0x%1 шрифтов нет: проверьте «Смещение блока шрифтов»")
+                                 .arg(QString::number(offset, 16).toUpper()));
 
     fontList->clear();
     fontSession.setDirectory(read.fonts);
@@ -76,6 +84,7 @@ void TOrvaneFontEditorMain::Button1Click()
 
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
+    statusLine->clearMessage();
 
     // Item texts are "0".."4"; any other number names no variant.
     bool isNumber = false;
@@ -89,11 +98,13 @@ void TOrvaneFontEditorMain::Button1Click()
     request.variant = n;
     ops::VariantReadOutcome read = ops::readVariant(request);
     // Each read starts from the file anew: the writer then checks the header
-    // and the glyphs of this read, and nothing older.
-    fontSession.LoadedImage = std::move(read.image);
+    // and the glyphs of this read, and nothing older. The session keeps the
+    // image it read until a read fills the list anew.
+    if (read.problem == ops::VariantReadProblem::None && !read.rows.empty())
+        fontSession.LoadedImage = std::move(read.image);
     switch (read.problem) {
     case ops::VariantReadProblem::None:
-        rememberImage(fontSession.LoadedImage.path());
+        rememberImage(request.imagePath);
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;
@@ -101,7 +112,7 @@ void TOrvaneFontEditorMain::Button1Click()
         loadedVariant_ = n;
         break;
     case ops::VariantReadProblem::ImageNotOpen:
-        showErrorText(this, read.imageStatus.file.uiMessage(fontSession.LoadedImage.path()));
+        showErrorText(this, read.imageStatus.file.uiMessage(request.imagePath));
         return;
     case ops::VariantReadProblem::TooManyGlyphs:
         characters->close();

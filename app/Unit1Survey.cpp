@@ -106,17 +106,25 @@ void TOrvaneFontEditorMain::N6Click()
         ShowImageDiff(other);
 }
 
+// What changed since `otherPath`: the chosen file is the old side, the image
+// in the field the new one, so the user's own edits read forwards.
 void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
 {
     auto request = surveyRequest<ops::DiffImagesRequest>(seFontTableOffset, settings.TranslationTablePath);
-    request.pathA = imageField->fileName();
-    request.pathB = otherPath;
+    request.pathA = otherPath;
+    request.pathB = imageField->fileName();
     const ops::DiffImagesOutcome outcome = ops::diffImages(request);
     if (!outcome.done()) {
         showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), this);
+    std::vector<DiffGlyphSheet> sheets;
+    for (const VariantDiff& v : outcome.diff.variants) {
+        QImage sheet = ops::changedGlyphs(request, v);
+        if (!sheet.isNull())
+            sheets.push_back({QStringLiteral("%1/%2").arg(v.font).arg(v.number), std::move(sheet)});
+    }
+    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), std::move(sheets), this);
     dialog->show();
 }
 

@@ -202,6 +202,7 @@ void TOrvaneFontEditorMain::N4Click()
 {
     if (!characters->isOpen() || characters->recordCount() == 0)
         return;
+    statusLine->clearMessage();
     const QString path = pngDialog.execute(this, {fontSession.LoadedImage.path()});
     if (path.isEmpty())
         return;

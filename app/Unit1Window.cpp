@@ -47,6 +47,7 @@ void TOrvaneFontEditorMain::createWindowPlacement()
     placement->restore(stored.mainWindow);
     seGlyphZoom->setValue(stored.glyphZoom);
     SetGlyphZoom(stored.glyphZoom);
+    createCharacterMap(stored.characterMap);
 
     // Every push button is reached by Tab; the history buttons only by Tab, so
     // that a click leaves the focus in the grid.
@@ -139,6 +140,7 @@ WindowSettingsValues TOrvaneFontEditorMain::windowSettings() const
     v.mainWindow = isMaximized() ? normalGeometry() : geometry();
     v.stringEditor = settings.Geometry;
     v.glyphZoom = seGlyphZoom->value();
+    v.characterMap = characterMapAction->isChecked();
     return v;
 }
 

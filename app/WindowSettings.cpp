@@ -13,6 +13,7 @@ namespace {
 const QString kMainWindowKey = QStringLiteral("MainWindowGeometry");
 const QString kStringEditorKey = QStringLiteral("StringEditorGeometry");
 const QString kZoomKey = QStringLiteral("GlyphZoom");
+const QString kCharacterMapKey = QStringLiteral("CharacterMap");
 
 std::optional<QRect> readGeometry(const ProfileIni& ini, const QString& key)
 {
@@ -28,6 +29,7 @@ WindowSettingsValues readWindowSettings(const ProfileIni& ini)
     v.mainWindow = readGeometry(ini, kMainWindowKey);
     v.stringEditor = readGeometry(ini, kStringEditorKey);
     v.glyphZoom = std::clamp(ini.readInteger(kSettingsSection, kZoomKey, 1), 1, 8);
+    v.characterMap = ini.readInteger(kSettingsSection, kCharacterMapKey, 0) != 0;
     return v;
 }
 
@@ -38,6 +40,9 @@ void writeWindowSettings(ProfileIni& ini, const WindowSettingsValues& values)
     if (values.stringEditor)
         ini.writeString(kSettingsSection, kStringEditorKey, geometryToText(*values.stringEditor));
     ini.writeInteger(kSettingsSection, kZoomKey, values.glyphZoom);
+    // Written once the map was shown: a file of the grid alone stays as it was.
+    if (values.characterMap || ini.readString(kSettingsSection, kCharacterMapKey))
+        ini.writeInteger(kSettingsSection, kCharacterMapKey, values.characterMap ? 1 : 0);
 }
 
 QString geometryToText(const QRect& r)

@@ -16,6 +16,7 @@ struct WindowSettingsValues {
     std::optional<QRect> mainWindow;   // MainWindowGeometry
     std::optional<QRect> stringEditor; // StringEditorGeometry
     int glyphZoom = 1;                 // GlyphZoom, 1 to 8
+    bool characterMap = false;         // CharacterMap: the characters shown as a map rather than the grid
 };
 
 WindowSettingsValues readWindowSettings(const ProfileIni& ini);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,8 +72,24 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
+FileError tooLargeError(std::int64_t limit)
+{
+    FileError error{EFBIG, systemErrorText(EFBIG)};
+    error.limit = limit;
+    return error;
+}
+
 Message FileError::message(const QString& path) const
 {
+    if (limit > 0 && limit % (1 << 20) == 0)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "файл больше %1 МиБ (%2 байт), предела для таких файлов"))
+            .arg(limit >> 20)
+            .arg(limit);
+    if (limit > 0)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "файл больше %1 байт, предела для таких файлов"))
+            .arg(limit);
     if (notRegular)
         return Message("orvane::FileError",
                        QT_TRANSLATE_NOOP("orvane::FileError",
@@ -158,7 +175,7 @@ WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLim
     if (::fstat(fd, &st) != 0) {
         out.error = errorFromErrno(errno);
     } else if (st.st_size > limit && !cutAtLimit) {
-        out.error = errorFromErrno(EFBIG);
+        out.error = tooLargeError(limit);
     } else {
         const std::int64_t size = std::min<std::int64_t>(st.st_size, limit);
         out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
@@ -176,24 +193,230 @@ WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLim
     return out;
 }
 
-CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
+namespace {
+
+QByteArray folderOf(const QByteArray& native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : native.left(slash));
+}
+
+mode_t withoutUmask(mode_t mode)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode & ~mask;
+}
+
+// Writes `content` into a new draft for `path` and flushes it.
+CreateOutcome writeDraft(const QString& path, mode_t mode, bool applyUmask, const QByteArray& content, Draft& draft)
 {
     CreateOutcome out;
-    const QByteArray native = nativePath(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    if (!openDraft(path, mode, applyUmask, draft, out.error)) {
         out.result = CreateResult::CreateFailed;
-        out.error = errorFromErrno(errno);
         return out;
     }
-    bool ok = writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
-    int e = ok ? 0 : errno;
-    ok = flushAndClose(fd, ok, e);
-    if (!ok) {
-        ::unlink(native.constData());
+    if (!writeAll(draft.fd, content.constData(), static_cast<std::uint64_t>(content.size()))) {
+        out.error = errorFromErrno(errno);
+        discardDraft(draft);
         out.result = CreateResult::WriteFailed;
-        out.error = errorFromErrno(e);
+        return out;
     }
+    if (!finishDraft(draft, out.error)) {
+        discardDraft(draft);
+        out.result = CreateResult::WriteFailed;
+    }
+    return out;
+}
+
+} // namespace
+
+bool nameTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(nativePath(path).constData(), &st) == 0;
+}
+
+void syncFolder(const QByteArray& nativeFolder)
+{
+    if (const int dirFd = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+bool renameToNewName(const QByteArray& from, const QByteArray& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // A file system that cannot rename without replacing: a second name, then
+    // the first one dropped, which fails just as well when the name is taken.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // Nor hard links (a FAT stick): a look, then the rename.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+bool openDraft(const QString& path, unsigned mode, bool applyUmask, Draft& draft, FileError& error)
+{
+    draft = Draft{};
+    const QByteArray native = nativePath(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    QByteArray temp = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1) + ".XXXXXX";
+    int fd = -1;
+    {
+        // Made and registered at once: an interruption finds it registered.
+        InterruptHold hold;
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd >= 0)
+            removeOnInterrupt(temp);
+    }
+    if (fd < 0) {
+        error = errorFromErrno(errno);
+        return false;
+    }
+    // mkostemp makes the file 0600.
+    const mode_t bits = static_cast<mode_t>(mode) & 07777;
+    if (::fchmod(fd, applyUmask ? withoutUmask(bits) : bits) != 0) {
+        error = errorFromErrno(errno);
+        ::close(fd);
+        InterruptHold hold;
+        ::unlink(temp.constData());
+        keepOnInterrupt(temp);
+        return false;
+    }
+    draft = Draft{fd, temp, native, folderOf(native)};
+    return true;
+}
+
+bool finishDraft(Draft& draft, FileError& error)
+{
+    if (draft.fd < 0)
+        return true;
+    int e = 0;
+    const bool ok = flushAndClose(draft.fd, true, e);
+    draft.fd = -1;
+    if (!ok)
+        error = errorFromErrno(e);
+    return ok;
+}
+
+bool publishDraft(Draft& draft, bool replace, FileError& error, bool keepOnInterruptAfter)
+{
+    if (draft.tempPath.isEmpty())
+        return true;
+    if (!finishDraft(draft, error)) {
+        discardDraft(draft);
+        return false;
+    }
+    bool ok = false;
+    int e = 0;
+    {
+        InterruptHold hold;
+        ok = replace ? ::rename(draft.tempPath.constData(), draft.targetPath.constData()) == 0
+                     : renameToNewName(draft.tempPath, draft.targetPath);
+        e = errno;
+        if (ok) {
+            keepOnInterrupt(draft.tempPath);
+            if (!replace && !keepOnInterruptAfter)
+                removeOnInterrupt(draft.targetPath);
+        }
+    }
+    if (!ok) {
+        error = errorFromErrno(e);
+        discardDraft(draft);
+        return false;
+    }
+    syncFolder(draft.folder);
+    draft = Draft{};
+    return true;
+}
+
+void discardDraft(Draft& draft)
+{
+    if (draft.fd >= 0)
+        ::close(draft.fd);
+    if (!draft.tempPath.isEmpty()) {
+        InterruptHold hold;
+        ::unlink(draft.tempPath.constData());
+        keepOnInterrupt(draft.tempPath);
+    }
+    draft = Draft{};
+}
+
+QByteArray makeDraftFolder(const QString& path, FileError& error)
+{
+    const QByteArray native = nativePath(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    QByteArray temp = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1) + ".XXXXXX";
+    InterruptHold hold;
+    if (!::mkdtemp(temp.data())) {
+        error = errorFromErrno(errno);
+        return QByteArray();
+    }
+    // mkdtemp makes it 0700; a folder made the usual way has the umask's bits.
+    ::chmod(temp.constData(), withoutUmask(0777));
+    removeOnInterrupt(temp, true);
+    return temp;
+}
+
+bool publishDraftFolder(const QByteArray& temp, const QString& path, const QStringList& files, FileError& error)
+{
+    const QByteArray native = nativePath(path);
+    InterruptHold hold;
+    if (!renameToNewName(temp, native)) {
+        error = errorFromErrno(errno);
+        return false;
+    }
+    // Registered under the new names, the folder first, so that an
+    // interruption before the program ends still takes the whole of it.
+    for (const QString& f : files)
+        keepOnInterrupt(temp + '/' + nativePath(f));
+    keepOnInterrupt(temp);
+    removeOnInterrupt(native, true);
+    for (const QString& f : files)
+        removeOnInterrupt(native + '/' + nativePath(f));
+    syncFolder(folderOf(native));
+    return true;
+}
+
+void discardDraftFolder(const QByteArray& temp, const QStringList& files)
+{
+    InterruptHold hold;
+    for (const QString& f : files) {
+        const QByteArray name = temp + '/' + nativePath(f);
+        ::unlink(name.constData());
+        keepOnInterrupt(name);
+    }
+    ::rmdir(temp.constData());
+    keepOnInterrupt(temp);
+}
+
+CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
+{
+    // The name is looked at first, so that a taken one is refused before any
+    // writing; the rename at the end refuses one taken meanwhile.
+    if (nameTaken(path))
+        return CreateOutcome{CreateResult::CreateFailed, errorFromErrno(EEXIST)};
+    Draft draft;
+    CreateOutcome out = writeDraft(path, 0666, true, content, draft);
+    if (out.result != CreateResult::Written)
+        return out;
+    if (!publishDraft(draft, false, out.error))
+        out.result = out.error.errnum == EEXIST ? CreateResult::CreateFailed : CreateResult::WriteFailed;
     return out;
 }
 
@@ -217,33 +440,11 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
         out.error = errorFromErrno(errno);
         return out;
     }
-
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : (slash == 0 ? QByteArray("/") : native.left(slash));
-    QByteArray temp = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        out.result = CreateResult::CreateFailed;
-        out.error = errorFromErrno(errno);
-        return out;
-    }
-    // mkostemp makes the file 0600; the old file's bits (or the umask's) are kept.
-    if (!existed) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
-    int e = ok ? 0 : errno;
-    ok = flushAndClose(fd, ok, e);
-    if (!ok) {
-        ::unlink(temp.constData());
-        out.result = CreateResult::WriteFailed;
-        out.error = errorFromErrno(e);
-        return out;
-    }
-    staged = StagedReplacement{temp, native, folder};
+    // The old file's bits, or for a new one the umask's.
+    Draft draft;
+    out = writeDraft(path, mode, !existed, content, draft);
+    if (out.result == CreateResult::Written)
+        staged = StagedReplacement{draft.tempPath, draft.targetPath, draft.folder};
     return out;
 }
 
@@ -252,27 +453,17 @@ CreateOutcome commitReplacement(StagedReplacement& staged)
     CreateOutcome out;
     if (staged.tempPath.isEmpty())
         return out;
-    if (::rename(staged.tempPath.constData(), staged.targetPath.constData()) != 0) {
-        const int e = errno;
-        ::unlink(staged.tempPath.constData());
-        staged = StagedReplacement{};
-        out.result = CreateResult::WriteFailed;
-        out.error = errorFromErrno(e);
-        return out;
-    }
-    // The rename itself is made durable by flushing the folder.
-    if (const int dirFd = ::open(staged.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
     staged = StagedReplacement{};
+    if (!publishDraft(draft, true, out.error))
+        out.result = CreateResult::WriteFailed;
     return out;
 }
 
 void discardReplacement(StagedReplacement& staged)
 {
-    if (!staged.tempPath.isEmpty())
-        ::unlink(staged.tempPath.constData());
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
+    discardDraft(draft);
     staged = StagedReplacement{};
 }
 

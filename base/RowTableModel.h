@@ -13,7 +13,7 @@
 
 // The in-memory dataset both lists are: rows kept in the order they were
 // appended, a row cursor (first/next/eof/current row), append and post, edit
-// and post of the current row, and display updates that can be stopped while a
+// and post of a row (the current one, or one given by its number), and display updates that can be stopped while a
 // whole table is appended. Every post emits afterPost(); an edit is recorded in
 // the list's history (if it has one) where it is made.
 namespace orvane {
@@ -111,7 +111,17 @@ public:
     void editAndPost(const std::function<void(Row&)>& change)
     {
         current(); // throws when there is no row to edit
-        const int row = currentRow();
+        editRow(currentRow(), change);
+    }
+
+    // Edits the row given and posts it, leaving the current row where it is:
+    // an action that changes many rows need not walk the cursor over them.
+    // A row outside the list is refused as a missing current row is.
+    void editRow(int row, const std::function<void(Row&)>& change)
+    {
+        requireOpen();
+        if (row < 0 || row >= recordCount())
+            noCurrentRow();
         Row& target = rows_[static_cast<std::size_t>(row)];
         EditHistory* h = history();
         const bool recording = h && !h->applying();
@@ -160,12 +170,10 @@ private:
         void absorb(EditCommand& later) override { after_ = static_cast<RowEdit&>(later).after_; }
 
     private:
+        // The step shows its first row once it is whole (show()).
         void put(const Row& values)
         {
-            if (row_ < 0 || row_ >= table_->recordCount())
-                table_->noCurrentRow();
-            table_->setCurrentRow(row_);
-            table_->editAndPost([&values](Row& r) { r = values; });
+            table_->editRow(row_, [&values](Row& r) { r = values; });
         }
         RowTableModel* table_;
         int row_;

@@ -83,6 +83,48 @@ QImage CharacterList::picture(int row) const
     return pictureOf(records()[static_cast<std::size_t>(row)]);
 }
 
+namespace {
+
+// The Unicode picture of a control character (U+2400 for NUL, U+2421 for DEL),
+// so that a code below 0x20 does not move or break the text around it.
+QString withControlPictures(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));
+        else if (c.unicode() == 0x7F)
+            c = QChar(static_cast<char16_t>(0x2421));
+    }
+    return text;
+}
+
+// The code text as shown: the field of a code whose low byte is NUL is empty
+// (cut at the NUL), so its picture and code are shown instead.
+QString shownCode(const CharRecord& r)
+{
+    const QString text = r.CharCode.toString();
+    if (!text.isEmpty() || (r.Index & 0xFF) != 0)
+        return withControlPictures(text);
+    return QString(QChar(static_cast<char16_t>(0x2400))) +
+           QStringLiteral(" (0x%1)").arg(
+               QString::number(static_cast<std::uint32_t>(r.Index), 16).toUpper().rightJustified(2, QLatin1Char('0')));
+}
+
+} // namespace
+
+QImage CharacterList::shownPicture(int row) const
+{
+    QImage image = picture(row);
+    if (image.isNull())
+        return image;
+    // A character narrower than its picture (one reduced to width 1) is written
+    // that narrow: it is shown so.
+    const int width = records()[static_cast<std::size_t>(row)].CharWidth;
+    if (width > 0 && width < image.width())
+        return image.copy(0, 0, width, image.height());
+    return image;
+}
+
 QVariant CharacterList::data(const QModelIndex& idx, int role) const
 {
     if (!idx.isValid() || idx.row() >= recordCount())
@@ -92,14 +134,16 @@ QVariant CharacterList::data(const QModelIndex& idx, int role) const
         switch (idx.column()) {
         case ColIndex: return r.Index;
         case ColOffset: return r.Offset;
-        case ColCharCode: return r.CharCode.toString();
+        case ColCharCode: return shownCode(r);
         case ColCharWidth: return r.CharWidth;
         case ColCharHeight: return r.CharHeight;
         default: return {};
         }
     }
+    if (role == Qt::EditRole && idx.column() == ColCharCode)
+        return r.CharCode.toString();
     if (role == Qt::DecorationRole && idx.column() == ColData)
-        return picture(idx.row());
+        return shownPicture(idx.row());
     if (role == Qt::TextAlignmentRole)
         return idx.column() == ColOffset ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter))
                                          : QVariant(int(Qt::AlignCenter));

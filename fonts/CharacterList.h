@@ -39,8 +39,11 @@ public:
 
     // The picture of a row, made when asked for; null outside the list.
     QImage picture(int row) const;
+    // The picture as the grid shows it: no wider than the character.
+    QImage shownPicture(int row) const;
 
-    // --- model
+    // --- model. The code column shows control characters as their pictures;
+    // its Qt::EditRole is the field as it is.
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 

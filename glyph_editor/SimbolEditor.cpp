@@ -246,6 +246,8 @@ void TSimbolEditorDlg::createRangeControls()
         s->setRange(0, 255);
         s->setValue(0);
         s->setAlignment(Qt::AlignCenter);
+        // Codes are hexadecimal everywhere else in the window ("0x41" in the grid).
+        s->setShowsBase(true);
     }
     withLabel = label(rangePanel, "Label9", tr("символами"), 6, 48, 100);
     fromSimbolLabel = label(rangePanel, "Label5", tr("от"), 6, 69, 18);
@@ -450,7 +452,7 @@ void TSimbolEditorDlg::SpeedButton1Click()
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // "*" rather than "*.*", which would hide files without an extension here.
-        const QStringList filters = {QStringLiteral("All Files (*)"), QStringLiteral("Bitmaps (*.bmp *.png)")};
+        const QStringList filters = {tr("Все файлы (*)"), tr("Рисунки (*.bmp *.png)")};
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters[1]);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

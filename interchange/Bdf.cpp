@@ -159,7 +159,7 @@ private:
     {
         const QByteArrayView key = tokens_[0];
         if (key == "COMMENT") {
-            if (!glyph_)
+            if (!glyph_ && font_->comments.size() < kMaxComments)
                 font_->comments.append(restAfterKeyword(line_).toByteArray());
             return std::nullopt;
         }
@@ -214,6 +214,9 @@ private:
         if (glyph_)
             return failHere(
                 QCoreApplication::translate("orvane::bdf", "STARTCHAR до ENDCHAR глифа '%1'").arg(nameOf(*glyph_)));
+        if (font_->glyphs.size() >= kMaxGlyphs)
+            return failHere(QCoreApplication::translate("orvane::bdf", "в файле больше %1 глифов, предела для шрифта")
+                                .arg(kMaxGlyphs));
         font_->glyphs.emplace_back();
         glyph_ = &font_->glyphs.back();
         glyph_->name = restAfterKeyword(line_).toByteArray();
@@ -275,6 +278,13 @@ private:
                                 .arg(w)
                                 .arg(h)
                                 .arg(kMaxSide));
+        // The bitmap is made here, before its rows are read: what all of
+        // them take is bounded, whether the rows follow or not.
+        bitmapBytes_ += static_cast<std::int64_t>((w + 7) / 8) * h;
+        if (bitmapBytes_ > kMaxBitmapBytes)
+            return failHere(QCoreApplication::translate("orvane::bdf", "растры глифов занимают больше %1 байт, предела "
+                                                                       "для шрифта")
+                                .arg(kMaxBitmapBytes));
         glyph_->resize(w, h);
         glyph_->xOffset = v[2];
         glyph_->yOffset = v[3];
@@ -405,6 +415,10 @@ private:
                                         .arg(kMaxCoordinate));
                 (tokens_[0] == "FONT_ASCENT" ? font_->ascent : font_->descent) = *n;
             } else {
+                if (font_->properties.size() >= kMaxProperties)
+                    return failHere(
+                        QCoreApplication::translate("orvane::bdf", "у шрифта больше %1 свойств, предела для шрифта")
+                            .arg(kMaxProperties));
                 font_->properties.emplace_back(tokens_[0].toByteArray(), restAfterKeyword(line_).toByteArray());
             }
         }
@@ -418,6 +432,7 @@ private:
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
     bool hasBbx_ = false;
     bool ended_ = false;
+    std::int64_t bitmapBytes_ = 0; // what the bitmaps of the glyphs so far take
 };
 
 } // namespace

@@ -4,6 +4,23 @@
 
 namespace orvane::ops {
 
+std::optional<Message> otherImageNamed(const FirmwareImage& image, const QString& named, bool updateImage)
+{
+    if (!updateImage || !image.isOpen() || image.isNamedBy(named) || !FirmwareImage(named).open().ok())
+        return std::nullopt;
+    return Message("orvane::ops::Delivery",
+                   QT_TRANSLATE_NOOP("orvane::ops::Delivery",
+                                     "Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. "
+                                     "Укажите прочтённый файл или прочтите этот"))
+        .arg(named)
+        .arg(image.path());
+}
+
+FirmwareImage& imageToWrite(FirmwareImage& read, const QString& named, FirmwareImage& other)
+{
+    return read.isOpen() && read.isNamedBy(named) ? read : other;
+}
+
 DeliveryOutcome deliverPatches(FirmwareImage& image, const std::vector<Patch>& patches, const DeliveryRequest& request)
 {
     DeliveryOutcome out;

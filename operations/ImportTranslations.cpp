@@ -88,8 +88,7 @@ ImportTranslationsOutcome importTranslations(StringSession& session, const Impor
             const QByteArray& text = applied.rows[index].Text;
             if (list.at(static_cast<int>(index)).DATA1Bytes == text)
                 continue;
-            list.setCurrentRow(static_cast<int>(index));
-            list.editAndPost([&](StringRecord& row) {
+            list.editRow(static_cast<int>(index), [&](StringRecord& row) {
                 row.DATA1 = desktopToText(text);
                 row.DATA1Bytes = text;
             });

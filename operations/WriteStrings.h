@@ -14,9 +14,8 @@
 namespace orvane::ops {
 
 struct WriteStringsRequest {
-    // The image to change: the one named now, which need not be the file read.
-    // Another file than the session's image knows nothing read, so the
-    // delivery refuses to change it.
+    // The image named now: it must name the file read (otherImageNamed) for
+    // the image to be changed.
     QString imagePath;
     DeliveryRequest delivery;
     // What the block must not cover: the fonts of the directory there.

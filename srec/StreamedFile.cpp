@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane {
@@ -22,14 +23,29 @@ constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
 
 StreamedFile::~StreamedFile() { discard(); }
 
-bool StreamedFile::create(const QString& path)
+bool StreamedFile::create(const QString& path, bool replace)
 {
-    path_ = path;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        errnum_ = errno;
+    replace_ = replace;
+    unsigned mode = 0666;
+    bool applyUmask = true;
+    // A replaced name may be a link to a regular file (which the rename then
+    // replaces with the new file); a new name must be free, links included.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat old {};
+    if (replace ? ::stat(native.constData(), &old) == 0 : ::lstat(native.constData(), &old) == 0) {
+        if (!replace || !S_ISREG(old.st_mode)) {
+            errnum_ = EEXIST;
+            return false;
+        }
+        mode = old.st_mode & 07777;
+        applyUmask = false;
+    }
+    FileError error;
+    if (!openDraft(path, mode, applyUmask, draft_, error)) {
+        errnum_ = error.errnum;
         return false;
     }
+    fd_ = draft_.fd;
     for (int i = 0; i < kPieces; ++i)
         free_.push_back({std::make_unique_for_overwrite<char[]>(kPieceBytes), 0});
     writer_ = std::thread([this] { writerLoop(); });
@@ -127,8 +143,12 @@ bool StreamedFile::commit()
     if (::close(fd_) != 0 && errnum_ == 0)
         errnum_ = errno;
     fd_ = -1;
+    draft_.fd = -1;
+    FileError error;
+    if (errnum_ == 0 && !publishDraft(draft_, replace_, error))
+        errnum_ = error.errnum;
     if (errnum_ != 0) {
-        ::unlink(QFile::encodeName(path_).constData());
+        discardDraft(draft_);
         return false;
     }
     return true;
@@ -137,11 +157,8 @@ bool StreamedFile::commit()
 void StreamedFile::discard()
 {
     stopWriter();
-    if (fd_ < 0)
-        return;
-    ::close(fd_);
     fd_ = -1;
-    ::unlink(QFile::encodeName(path_).constData());
+    discardDraft(draft_);
 }
 
 } // namespace orvane

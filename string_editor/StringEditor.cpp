@@ -286,17 +286,28 @@ void TStringEditorForm::syncGridToCurrentRow(int row)
 void TStringEditorForm::Button1Click()
 {
     // An image that cannot be opened changes nothing and says nothing.
+    statusLine->clearMessage();
     StringEditorQuestions questions(this);
     const ops::ReadStringsOutcome read =
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
     if (read.done())
         writeButton->setEnabled(read.rows > 0);
+    else if (read.areaTooLarge)
+        statusLine->showRefused(read.message.text());
 }
 
 void TStringEditorForm::Button2Click()
 {
     if (!ops::requireStrings(session).done())
         return;
+    statusLine->clearMessage();
+    // A field that names another file than the one read costs no file name.
+    if (const std::optional<Message> other =
+            ops::otherImageNamed(session.LoadedImage, imageField->fileName(), cbUpdateFirmwareFile->isChecked())) {
+        statusLine->showRefused(other->text());
+        showNotice(this, other->text(), tr("Ошибка"), MsgIcon::Error);
+        return;
+    }
     // Cancelling the dialog leaves both files untouched.
     const QStringList inputs{imageField->fileName(), session.LoadedImage.path(), settings_->TranslationTablePath};
     const QString sRecordPath = sRecordDialog.execute(this, inputs);
@@ -351,10 +362,18 @@ void TStringEditorForm::FormClose()
 void TStringEditorForm::done(int result)
 {
     // "Выход", the close box and Escape all end here.
-    if (!mayDropUnwrittenStrings(this, *strings))
+    if (!closeAsked_ && !mayClose())
         return;
     FormClose();
     QDialog::done(result);
+}
+
+bool TStringEditorForm::mayClose() { return mayDropUnwrittenStrings(this, *strings); }
+
+void TStringEditorForm::closeAsked()
+{
+    closeAsked_ = true;
+    done(QDialog::Rejected);
 }
 
 void TStringEditorForm::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace orvane {
@@ -65,6 +66,7 @@ void TStringEditorForm::createTransferControls()
 
 void TStringEditorForm::ExportPoClick()
 {
+    statusLine->clearMessage();
     if (const ops::Outcome none = ops::requireStrings(session); !none.done()) {
         showNotice(this, none.message.text(), exportCaption(), MsgIcon::Warning);
         return;
@@ -80,15 +82,18 @@ void TStringEditorForm::ExportPoClick()
     request.offsetContexts = offsetContextsAction->isChecked();
     const ops::ExportTranslationsOutcome out = ops::exportTranslations(session, request);
     if (!out.done()) {
+        statusLine->showRefused(out.message.text());
         showNotice(this, out.message.text(), exportCaption(), MsgIcon::Error);
         return;
     }
+    statusLine->showExported(path, QFileInfo(path).size());
     for (const Message& note : out.notes)
         showNotice(this, note.text(), exportCaption(), MsgIcon::Warning);
 }
 
 void TStringEditorForm::ImportPoClick()
 {
+    statusLine->clearMessage();
     if (const ops::Outcome none = ops::requireStrings(session); !none.done()) {
         showNotice(this, none.message.text(), importCaption(), MsgIcon::Warning);
         return;
@@ -100,6 +105,12 @@ void TStringEditorForm::ImportPoClick()
     if (path.isEmpty())
         return;
     const ops::ImportTranslationsOutcome out = ops::importTranslations(session, {path, std::nullopt, {}});
+    if (out.cancelled())
+        statusLine->showNote(tr("Импорт отменён: %1").arg(out.message.text()));
+    else if (!out.done())
+        statusLine->showNote(tr("Не импортировано: %1").arg(out.message.text()));
+    else
+        statusLine->showNote(out.message.text());
     if (!out.done()) {
         showNotice(this, refusalText(out), importCaption(), MsgIcon::Error);
         return;

@@ -41,6 +41,8 @@ QVariant StringList::data(const QModelIndex& index, int role) const
         default: return {};
         }
     }
+    if (role == Qt::ToolTipRole && index.column() == ColOffset)
+        return QStringLiteral("0x%1").arg(QString::number(static_cast<std::uint32_t>(r.Offset), 16).toUpper());
     if (role == Qt::TextAlignmentRole) {
         if (index.column() == ColRecId || index.column() == ColLen)
             return QVariant::fromValue(Qt::AlignCenter);
@@ -63,6 +65,8 @@ QVariant StringList::headerData(int section, Qt::Orientation orientation, int ro
         default: return {};
         }
     }
+    if (role == Qt::ToolTipRole && section == ColOffset)
+        return tr("Смещение в файле, десятичное (поля «Начало» и «Конец» шестнадцатеричные)");
     if (role == Qt::TextAlignmentRole) {
         if (section == ColRecId || section == ColLen)
             return QVariant::fromValue(Qt::AlignCenter);

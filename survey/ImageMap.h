@@ -30,7 +30,8 @@ struct MapRange {
     std::uint64_t length = 0;
     int font = -1;
     int variant = -1;
-    QString label; // "Menu12/2 glyphs"
+    QString label; // "Menu12/2 glyphs", as the JSON names it
+    QString owner; // "Menu12/2" for the ranges of a variant
     bool pastEnd = false;
     bool overlaps = false;
 
@@ -127,6 +128,8 @@ inline constexpr std::size_t kMaxLongestStrings = 10;
 inline constexpr std::uint32_t kMaxStringArea = 1u << 20;
 
 const char* rangeKindName(RangeKind kind); // "header", "glyph block", ...
+// The range's label in the UI's language ("Menu12/2 glyphs" in English).
+QString rangeLabelText(const MapRange& range);
 
 // The map of the image file at `path`; nothing (error filled) when it cannot be
 // opened for reading.

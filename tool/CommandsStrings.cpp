@@ -70,6 +70,8 @@ void readTable(StringSession& session, const cli::ParsedArgs& args, const QStrin
     // A fresh session holds no edits, so nothing is asked.
     ops::FixedAnswers nobody(false);
     const ops::ReadStringsOutcome read = ops::readStrings(session, {image, area.start, area.end}, nobody);
+    if (read.areaTooLarge)
+        throw Refusal(read.message.text());
     if (read.refused())
         throw Refusal(
             QStringLiteral("cannot open image %1: %2")
@@ -253,6 +255,8 @@ Command importStringsCommand()
         if (imported.fileUnread)
             throw Refusal(imported.fileError.notRegular
                               ? QStringLiteral("cannot open file %1").arg(imported.fileError.message(in).text())
+                          : imported.fileError.limit > 0
+                              ? QStringLiteral("cannot read file %1: %2").arg(in, imported.fileError.message(in).text())
                               : QStringLiteral("cannot open file %1: %2").arg(in, imported.fileError.text));
         if (!imported.done())
             throw Refusal(imported.reason, imported.details);

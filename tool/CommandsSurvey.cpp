@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvane::tool {
@@ -71,13 +72,30 @@ int runDiff(const cli::ParsedArgs& args)
     const ImageDiff& diff = outcome.diff;
     if (args.has(QStringLiteral("png")) && diff.differ()) {
         const QString dir = args.value(QStringLiteral("png"));
-        if (!QDir().mkpath(dir))
-            throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+        {
+            // A folder made here goes with the sheets when the run is interrupted.
+            const InterruptHold hold;
+            const bool made = !QFileInfo::exists(dir);
+            if (!QDir().mkpath(dir))
+                throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+            if (made)
+                removeOnInterrupt(QFile::encodeName(QDir(dir).absolutePath()), true);
+        }
         for (const VariantDiff& v : diff.variants) {
-            const QImage sheet = ops::changedGlyphs(request, v);
-            if (!sheet.isNull())
-                writeNewFile(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number)),
-                             pngOf(sheet), false, inputsOf(args));
+            std::int64_t leftOut = 0;
+            const QImage sheet = ops::changedGlyphs(request, v, &leftOut);
+            if (sheet.isNull())
+                continue;
+            const QString name = QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number));
+            writeNewFile(name, pngOf(sheet), false, inputsOf(args));
+            if (leftOut > 0)
+                printNote(QStringLiteral("%1 shows %2 of the %3 changed glyphs of %4 variant %5; %6 left out")
+                              .arg(name)
+                              .arg(v.changeCount - leftOut)
+                              .arg(v.changeCount)
+                              .arg(v.font)
+                              .arg(v.number)
+                              .arg(leftOut));
         }
     }
     if (args.has(QStringLiteral("json")))

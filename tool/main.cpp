@@ -53,14 +53,17 @@ QString picturesProgram()
 
 // A command of orvane-tool-pictures: its arguments are checked here, then the
 // whole command line goes to that program, whose exit status becomes ours.
-orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int trouble)
+orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int trouble,
+                                 orvane::InterruptCleanup& cleanup)
 {
     orvane::tool::Command c;
     c.spec = std::move(spec);
-    c.runStatus = [argv, trouble](const orvane::cli::ParsedArgs&) {
+    c.runStatus = [argv, trouble, &cleanup](const orvane::cli::ParsedArgs&) {
         const QString program = picturesProgram();
         const QByteArray path = QFile::encodeName(program);
         std::fflush(stdout);
+        // That program waits for the signals itself; nothing is made here.
+        cleanup.release();
         ::execv(path.constData(), argv);
         orvane::tool::printErr(
             QStringLiteral("orvane-tool: cannot start %1: %2\n").arg(program, orvane::systemErrorText(errno)));
@@ -74,6 +77,9 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
 
 int main(int argc, char** argv)
 {
+    // Before any other thread: SIGINT, SIGTERM and SIGHUP remove what the
+    // command was making, then end it.
+    orvane::InterruptCleanup cleanup;
     // A reader that went away, or a file size limit, makes a write fail with
     // EPIPE or EFBIG, which the commands report, instead of ending the process
     // without a word.
@@ -107,10 +113,10 @@ int main(int argc, char** argv)
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
-    commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused));
-    commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused));
+    commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused, cleanup));
+    commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused, cleanup));
     // diff's trouble is 2: 1 says the images differ.
-    commands.push_back(handedOver(orvane::tool::diffSpec(), argv, orvane::cli::kExitUsage));
+    commands.push_back(handedOver(orvane::tool::diffSpec(), argv, orvane::cli::kExitUsage, cleanup));
     return orvane::tool::runTool(commands, args);
 #endif
 }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
 
@@ -14,10 +15,16 @@ QStringList qtFiltersFromWindows(const QString& windowsFilter)
     QStringList out;
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt takes the patterns from the last parentheses of an entry.
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p.trimmed() == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        // Qt takes the patterns from the last parentheses of an entry: a name
+        // that shows its own gets them in their place.
+        static const QRegularExpression shown(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
+        QString name = parts[i];
+        name.remove(shown);
+        out << QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
     }
     return out;
 }

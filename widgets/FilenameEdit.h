@@ -55,8 +55,9 @@ private:
     bool mustExist_ = true;
 };
 
-// Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a) (*.a);;…" and the
-// 1-based index into the matching entry.
+// Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a)", "Other (*.b)": the
+// patterns shown once, in the parentheses Qt takes them from, and "*.*" as
+// "*", which here also matches a name without a dot, as it does on Windows.
 QStringList qtFiltersFromWindows(const QString& windowsFilter);
 
 } // namespace orvane

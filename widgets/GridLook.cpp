@@ -169,6 +169,81 @@ QImage PictureDelegate::pictureFor(const QModelIndex& index) const
     return image;
 }
 
+namespace {
+
+// The abbreviations the control pictures stand for, U+2400 to U+2421.
+QString controlAbbreviation(char16_t picture)
+{
+    static constexpr const char* kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",
+                                             "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1",
+                                             "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM",  "SUB",
+                                             "ESC", "FS",  "GS",  "RS",  "US",  "SP",  "DEL"};
+    const int i = picture - 0x2400;
+    if (i < 0 || i >= static_cast<int>(std::size(kNames)))
+        return QString();
+    return QString::fromLatin1(kNames[i]);
+}
+
+} // namespace
+
+void ControlPictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    const QFontMetrics fm(opt.font);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!controlAbbreviation(text[i].unicode()).isEmpty() && !fm.inFontUcs4(text[i].unicode())) {
+            at = i;
+            break;
+        }
+    if (at < 0) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    QFont small = opt.font;
+    small.setPointSizeF(std::max(4.0, (opt.font.pointSizeF() > 0 ? opt.font.pointSizeF() : 8.0) * 0.62));
+    if (opt.font.pointSizeF() <= 0 && opt.font.pixelSize() > 0)
+        small.setPixelSize(std::max(5, opt.font.pixelSize() * 62 / 100));
+    const QFontMetrics smallFm(small);
+    const QString before = text.left(at);
+    const QString abbreviation = controlAbbreviation(text[at].unicode());
+    const QString after = text.mid(at + 1);
+    const int boxWidth = smallFm.horizontalAdvance(abbreviation) + 3;
+    const int boxHeight = std::min(fm.ascent() + 1, smallFm.height() + 1);
+    const int width = fm.horizontalAdvance(before) + boxWidth + fm.horizontalAdvance(after);
+    const QRect room = opt.rect.adjusted(2, 0, -2, 0);
+    int x = room.left();
+    if (opt.displayAlignment & Qt::AlignHCenter)
+        x = room.left() + (room.width() - width) / 2;
+    else if (opt.displayAlignment & Qt::AlignRight)
+        x = room.right() - width;
+    const int baseline = room.top() + (room.height() - fm.height()) / 2 + fm.ascent();
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    painter->drawText(QPoint(x, baseline), before);
+    x += fm.horizontalAdvance(before);
+    const QRect box(x, baseline - boxHeight + 1, boxWidth - 1, boxHeight - 1);
+    painter->drawRect(box);
+    painter->setFont(small);
+    painter->drawText(box, Qt::AlignCenter, abbreviation);
+    x += boxWidth;
+    painter->setFont(opt.font);
+    painter->drawText(QPoint(x, baseline), after);
+    painter->restore();
+}
+
 void PictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // The cell's frame and selection only: initStyleOption() would ask the

@@ -50,4 +50,14 @@ private:
     mutable std::vector<QMetaObject::Connection> connections_;
 };
 
+// Draws a cell's text; a Unicode control picture (U+2400 to U+2421) the cell's
+// font has no glyph for is drawn here, as its abbreviation in small letters in
+// a thin box, rather than as the font's empty box.
+class ControlPictureDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "widgets/HexSpinBox.h"
 
+#include <QLineEdit>
+
 namespace orvane {
 
 HexSpinBox::HexSpinBox(QWidget* parent) : QSpinBox(parent)
@@ -8,18 +10,42 @@ HexSpinBox::HexSpinBox(QWidget* parent) : QSpinBox(parent)
     setDisplayIntegerBase(16);
 }
 
-QString HexSpinBox::textFromValue(int value) const { return QString::number(value, 16).toUpper(); }
+namespace {
+
+// The digits of a text, without a "0x" before them.
+QString digitsOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return t.mid(2);
+    return t;
+}
+
+} // namespace
+
+void HexSpinBox::setShowsBase(bool shows)
+{
+    showsBase_ = shows;
+    lineEdit()->setText(textFromValue(value()));
+}
+
+QString HexSpinBox::textFromValue(int value) const
+{
+    const QString digits = QString::number(value, 16).toUpper();
+    // With its base a code reads as the grid writes codes: "0x05".
+    return showsBase_ ? QStringLiteral("0x") + digits.rightJustified(2, QLatin1Char('0')) : digits;
+}
 
 int HexSpinBox::valueFromText(const QString& text) const
 {
     bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok, 16);
+    const qlonglong v = digitsOf(text).toLongLong(&ok, 16);
     return ok ? static_cast<int>(qBound<qlonglong>(qlonglong(minimum()), v, qlonglong(maximum()))) : value();
 }
 
 QValidator::State HexSpinBox::validate(QString& text, int&) const
 {
-    const QString t = text.trimmed();
+    const QString t = digitsOf(text);
     if (t.isEmpty())
         return QValidator::Intermediate;
     for (QChar c : t)

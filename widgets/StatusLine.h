@@ -14,7 +14,8 @@ namespace orvane {
 // write that went through needs no box. It takes the bottom strip of the
 // control that gives up room for it (the window's grid), so the window keeps
 // its designed size, and stays under that control, as wide as it, when the
-// control is moved or resized. objectName "StatusLine".
+// control is moved or resized. objectName "StatusLine". A message longer than
+// the line is drawn cut in its middle; text() and the tooltip keep it whole.
 class StatusLine : public QLabel {
     Q_OBJECT
 public:
@@ -27,14 +28,20 @@ public:
     void showExported(const QString& path, std::int64_t bytes);
     // "Не записано: REASON", the reason on one line.
     void showRefused(const QString& reason);
+    // Any other account of how an action ended, on one line.
+    void showNote(const QString& text);
+    // A new action started: what the line said belongs to the one before.
+    void clearMessage();
 
     static constexpr int kHeight = 18;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void followAbove();
+    void say(const QString& text, const QString& more = QString());
 
     QWidget* above_;
 };

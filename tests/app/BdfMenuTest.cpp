@@ -151,6 +151,8 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
         EXPECT_TRUE(sameRecord(window->characters->records()[i], rows[i])) << i;
     EXPECT_FALSE(window->history->canUndo());
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->statusLine->text().startsWith(QStringLiteral("Импорт отменён: Глифы не обрезаны")))
+        << window->statusLine->text().toStdString();
 
     // Yes cuts the two rows above the cell and says so.
     boxes.clear();

@@ -128,8 +128,10 @@ TEST(FirmwareImage, StreamReadsPiecesIntoTheCallersBuffer)
     EXPECT_EQ(moved.read(0, buffer, 4), 4);
     EXPECT_EQ(QByteArray(buffer, 4), QByteArray("zz") + image32().mid(2, 2));
 
-    // Another file by the name now: refused, as a read is.
-    ASSERT_TRUE(QFile::remove(path));
+    // Another file by the name now: refused, as a read is. The file it
+    // replaces is kept under another name, so that the new one cannot take
+    // its inode number.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
     writeFile(dir, QStringLiteral("fw.bin"), image32());
     const ImageStream replaced = image.stream();
     EXPECT_EQ(replaced.status().error, ImageError::Changed);

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -141,6 +142,8 @@ TEST_F(StringTransfer, ExportedPoTranslatedComesBackAsOneStep)
     form->findChild<QAction*>(QStringLiteral("ExportPoAction"))->trigger();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QString exported = QString::fromUtf8(test::readFile(out));
+    // No box, but the status line says where it went.
+    EXPECT_EQ(form->statusLine->text(), QStringLiteral("Записано: s.po, %1 байт").arg(QFileInfo(out).size()));
     EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x4C\nmsgid \"Да\"")));
     EXPECT_FALSE(exported.contains(QStringLiteral("msgctxt")));
     EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x40\n")));

@@ -3,6 +3,7 @@
 #include "image/FirmwareImage.h"
 #include "sample/SampleFiles.h"
 #include "strings/TranslationTable.h"
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
 #include "survey/ImageDiff.h"
 #include "survey/MapPicture.h"
@@ -122,7 +123,14 @@ TEST(ImageMap, SampleListsEveryFontVariantAndTheStringAreaWithTheirRanges)
     EXPECT_GE(map.strings.longest.front().textBytes, map.strings.longest.back().textBytes);
     EXPECT_EQ(map.ranges.size(), ranges + 1);
     EXPECT_EQ(map.flagCount, 0);
+    // The windows' Russian; the tool's English is the words it has always
+    // printed, each range named as the JSON names it.
+    EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("пересечений нет")));
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("no overlaps")));
+    for (const MapRange& r : map.ranges)
+        EXPECT_EQ(rangeLabelText(r), r.label);
 }
 
 TEST(ImageMap, RangesWithoutSizesAreTheRangesWithThem)
@@ -320,6 +328,44 @@ TEST_F(DiffFixture, NamesExactlyTheChangedGlyphAndString)
     EXPECT_FALSE(sheet.isNull());
 }
 
+// A header that claims the largest cell, and more changed glyphs than any
+// sheet holds: the sheet keeps to its pixels, at a smaller scale, and says
+// how many glyphs it left out.
+TEST_F(DiffFixture, TheSheetOfLargeCellsIsBoundedAndCountsWhatItLeavesOut)
+{
+    std::optional<ImageDiff> d = diffImages(a, b, options);
+    ASSERT_TRUE(d);
+    std::int64_t leftOut = -1;
+    EXPECT_FALSE(changedGlyphSheet(a, b, options, d->variants[0], &leftOut).isNull());
+    EXPECT_EQ(leftOut, 0);
+
+    QByteArray large = sample();
+    const qsizetype header = static_cast<qsizetype>(variantOffset(large, 0, 0));
+    large[header + 3] = '\xFF'; // width
+    large[header + 4] = '\xFF'; // height
+    const QString la = test::writeFile(dir, QStringLiteral("la.bin"), large);
+    const QString lb = test::writeFile(dir, QStringLiteral("lb.bin"), large);
+    VariantDiff variant = d->variants[0];
+    variant.changes.clear();
+    for (int code = 0; code < 256; ++code) {
+        GlyphChange c;
+        c.code = code;
+        c.glyph = true;
+        c.oldWidth = c.newWidth = 255;
+        c.oldPresent = c.newPresent = 1;
+        variant.changes.push_back(c);
+    }
+    variant.changeCount = 1000;
+    const QImage sheet = changedGlyphSheet(la, lb, options, variant, &leftOut);
+    ASSERT_FALSE(sheet.isNull());
+    // The glyphs' lines, and one line at the foot that counts the others.
+    EXPECT_LE(static_cast<std::int64_t>(sheet.width()) * (sheet.height() - 20), kMaxSheetPixels);
+    EXPECT_GT(leftOut, 1000 - 256);
+    EXPECT_LT(leftOut, 1000);
+    // The glyph's cell at one pixel per pixel: eight to a line.
+    EXPECT_EQ(sheet.width(), 8 * (2 * 255 + 18));
+}
+
 TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
 {
     const std::optional<ImageDiff> same = diffImages(a, a, options);
@@ -339,12 +385,16 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
     const std::optional<ImageDiff> d = diffImages(a, c, options);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->identical);
-    ASSERT_EQ(d->otherRangeCount, 3);
+    ASSERT_EQ(d->otherRangeCount, 2);
     EXPECT_EQ(d->otherRanges[0].offset, 100u);
     EXPECT_EQ(d->otherRanges[0].length, 11u);
     EXPECT_EQ(d->otherRanges[1].offset, 5000u);
-    EXPECT_EQ(d->otherRanges[2].offset, kSampleImageSize);
-    EXPECT_EQ(d->otherRanges[2].length, 7u);
+    // The tail lies past the end of the first image: said so, not counted as changed.
+    ASSERT_EQ(d->pastEnd.size(), 1u);
+    EXPECT_TRUE(d->pastEnd[0].pastEndOfA);
+    EXPECT_TRUE(d->pastEnd[0].label.isEmpty());
+    EXPECT_EQ(d->pastEnd[0].offset, kSampleImageSize);
+    EXPECT_EQ(d->pastEnd[0].length, 7u);
     EXPECT_TRUE(d->variants.empty());
 }
 
@@ -394,6 +444,65 @@ TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
     QString error;
     EXPECT_FALSE(diffImages(a, QStringLiteral("/dev/null"), options, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// An image cut short inside a variant's header: the variant's bytes past the
+// end are said to be missing, not compared as zeros (a header of zeros reads
+// as another kind), and the cut tail is no changed bytes.
+TEST_F(DiffFixture, RangesPastTheEndOfEitherImageAreSaidAsSuch)
+{
+    // The report in the tool's words.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
+    const QByteArray& image = sample();
+    struct Case {
+        const char* name;
+        std::uint64_t cutAt;
+        QStringList said; // labels of ranges said to lie past the end
+    };
+    const Case cases[] = {
+        {"inside a variant's header", variantOffset(image, 4, 0) + 4u, {QStringLiteral("Menu12/0 header")}},
+        {"inside the string area",
+         kSampleStringStart + 0x100u,
+         {QStringLiteral("font directory"), QStringLiteral("string area")}},
+    };
+    for (const Case& c : cases) {
+        const QString cut =
+            test::writeFile(dir, QStringLiteral("cut.bin"), image.left(static_cast<qsizetype>(c.cutAt)));
+        for (const bool cutFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cutFirst ? ", cut first" : ", cut second"));
+            const std::optional<ImageDiff> d = cutFirst ? diffImages(cut, a, options) : diffImages(a, cut, options);
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->identical);
+            // Nothing past the end is compared: no kind, glyph, string or byte changed, no font gone.
+            for (const VariantDiff& v : d->variants) {
+                EXPECT_FALSE(v.kindChanged) << v.font.toStdString() << "/" << v.number;
+                EXPECT_FALSE(v.font == QStringLiteral("Menu12") && v.number == 0);
+            }
+            for (const ByteRange& r : d->otherRanges)
+                EXPECT_LE(r.offset + r.length, c.cutAt) << r.offset;
+            EXPECT_EQ(d->stringChangeCount, 0);
+            EXPECT_TRUE(d->fontsOnlyA.isEmpty() && d->fontsOnlyB.isEmpty());
+            ASSERT_GE(d->pastEnd.size(), 2u);
+            QStringList labels;
+            for (const PastEndRange& r : d->pastEnd) {
+                EXPECT_EQ(r.pastEndOfA, cutFirst);
+                EXPECT_GE(r.offset, c.cutAt);
+                EXPECT_GT(r.length, 0u);
+                labels << r.label;
+            }
+            for (const QString& label : c.said)
+                EXPECT_TRUE(labels.contains(label)) << label.toStdString() << ": " << labels.join(", ").toStdString();
+            const PastEndRange& tail = d->pastEnd.back();
+            EXPECT_TRUE(tail.label.isEmpty());
+            EXPECT_EQ(tail.offset, c.cutAt);
+            EXPECT_EQ(tail.length, kSampleImageSize - c.cutAt);
+            const QString text = imageDiffText(*d);
+            EXPECT_TRUE(text.contains(QStringLiteral("past the end of %1 (%2 bytes): ").arg(cut).arg(c.cutAt)))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("fixed on one side"))) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)
