@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane {
 
@@ -24,7 +20,7 @@ public:
     ~Descriptor()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            closeFile(fd_);
     }
     int get() const { return fd_; }
     // Closes now; false (errno set) when the close reports an error.
@@ -32,7 +28,7 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return closeFile(fd);
     }
 
 private:
@@ -63,21 +59,19 @@ int FirmwareImage::openChecked(int flags, ImageStatus& status)
         status.file = error;
         return -1;
     }
-    struct stat st {};
-    ::fstat(fd, &st);
-    status.fileSize = st.st_size;
+    FileIdentity id;
+    identifyFile(fd, id);
+    status.fileSize = id.size;
     if (!known_) {
         known_ = true;
-        device_ = static_cast<std::uint64_t>(st.st_dev);
-        inode_ = static_cast<std::uint64_t>(st.st_ino);
-        size_ = st.st_size;
-    } else if (device_ != static_cast<std::uint64_t>(st.st_dev) || inode_ != static_cast<std::uint64_t>(st.st_ino) ||
-               (size_ != st.st_size && !forWriting)) {
+        identity_ = id;
+        size_ = id.size;
+    } else if (!identity_.sameFile(id) || (size_ != id.size && !forWriting)) {
         // Replaced (renamed over, a symlink turned elsewhere) or resized since
         // it was first opened: what was read no longer describes this file.
         // (The writer looks at the size itself, under its lock.)
         status.error = ImageError::Changed;
-        ::close(fd);
+        closeFile(fd);
         return -1;
     }
     return fd;
@@ -88,7 +82,7 @@ ImageStatus FirmwareImage::open()
     ImageStatus status;
     const int fd = openChecked(O_RDONLY, status);
     if (fd >= 0)
-        ::close(fd);
+        closeFile(fd);
     return status;
 }
 
@@ -152,26 +146,26 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         status.error = ImageError::Changed;
         return status;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        status.error = errno == EWOULDBLOCK ? ImageError::Busy : ImageError::OpenFailed;
+    if (const LockResult lock = lockExclusively(fd); lock != LockResult::Locked) {
+        status.error = lock == LockResult::Busy ? ImageError::Busy : ImageError::OpenFailed;
         status.file = errorFromErrno(errno);
         return status;
     }
     // The size now that the lock is held. A block past the end is named as
     // such (the file may have been cut short since it was read); any other
     // change of size means other contents.
-    struct stat st {};
-    ::fstat(fd, &st);
-    status.fileSize = st.st_size;
+    FileIdentity st;
+    identifyFile(fd, st);
+    status.fileSize = st.size;
     for (std::size_t i = 0; i < patches.size(); ++i) {
         if (!rangeInside(patches[i].offset, static_cast<std::uint64_t>(patches[i].bytes.size()),
-                         static_cast<std::uint64_t>(st.st_size))) {
+                         static_cast<std::uint64_t>(st.size))) {
             status.error = ImageError::PastEnd;
             status.patchIndex = i;
             return status;
         }
     }
-    if (st.st_size != size_) {
+    if (st.size != size_) {
         status.error = ImageError::Changed;
         return status;
     }
@@ -208,7 +202,7 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
     const auto restore = [&](std::size_t count) {
         for (std::size_t j = 0; j < count; ++j)
             pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()), patches[j].offset);
-        ::fsync(fd);
+        syncFile(fd);
         for (std::size_t j = 0; j < count; ++j) {
             QByteArray now(previous[j].size(), '\0');
             if (preadAll(fd, now.data(), static_cast<std::uint64_t>(now.size()), patches[j].offset) !=
@@ -229,7 +223,7 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
             return status;
         }
     }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    if (!syncFile(fd)) {
         // The new bytes may not have reached the disk: put the old ones back.
         status.error = ImageError::WriteFailed;
         status.file = errorFromErrno(errno);

@@ -11,7 +11,7 @@
 
 // The firmware image file: read by offset and size, changed in place by
 // patches. Each read or write opens the file anew by its name, but the image
-// remembers which file it first opened (device, inode and size) and the bytes
+// remembers which file it first opened (its identity and size) and the bytes
 // it read or wrote there; a write goes ahead only while the same file still
 // holds the same bytes, so a block built from what was read never lands in
 // another file or over bytes someone else changed meanwhile.
@@ -65,7 +65,7 @@ public:
     ImageBytes peek(std::uint64_t offset, std::uint64_t size);
 
     // Writes the patches into the file, holding an exclusive advisory lock
-    // (flock) for the whole of it. Before anything is written: the file must be
+    // (lockExclusively) for the whole of it. Before anything is written: the file must be
     // the one read, of the same size, with every byte read or last written here
     // unchanged; each patch must lie inside it; then `beforeWriting` runs (when
     // given) and may still refuse. A write that fails part-way puts the replaced
@@ -84,8 +84,7 @@ private:
 
     QString path_;
     bool known_ = false;
-    std::uint64_t device_ = 0;
-    std::uint64_t inode_ = 0;
+    FileIdentity identity_;
     std::int64_t size_ = 0;
     std::vector<Seen> seen_;
 };

@@ -1,12 +1,10 @@
 #include "srec/StreamedFile.h"
 
-#include <QFile>
+#include "base/FileAccess.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvane {
 
@@ -25,7 +23,7 @@ StreamedFile::~StreamedFile() { discard(); }
 bool StreamedFile::create(const QString& path)
 {
     path_ = path;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd_ = createNewFile(path);
     if (fd_ < 0) {
         errnum_ = errno;
         return false;
@@ -75,20 +73,10 @@ void StreamedFile::writerLoop()
             piece = std::move(queue_.front());
             queue_.erase(queue_.begin());
         }
-        int error = 0;
-        for (std::size_t done = 0; done < piece.size && error == 0;) {
-            const ssize_t n = ::write(fd_, piece.bytes.get() + done, piece.size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                error = n < 0 ? errno : EIO;
-            else
-                done += static_cast<std::size_t>(n);
-        }
+        const int error = writeAll(fd_, piece.bytes.get(), piece.size) ? 0 : errno;
         written += piece.size;
         if (error == 0 && written - started >= kWriteBackBytes) {
-            ::sync_file_range(fd_, static_cast<off_t>(started), static_cast<off_t>(written - started),
-                              SYNC_FILE_RANGE_WRITE);
+            startWriteBack(fd_, started, written - started);
             started = written;
         }
         {
@@ -122,13 +110,13 @@ bool StreamedFile::commit()
     if (fd_ < 0)
         return false;
     stopWriter();
-    if (errnum_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    if (errnum_ == 0 && !syncFile(fd_))
         errnum_ = errno;
-    if (::close(fd_) != 0 && errnum_ == 0)
+    if (!closeFile(fd_) && errnum_ == 0)
         errnum_ = errno;
     fd_ = -1;
     if (errnum_ != 0) {
-        ::unlink(QFile::encodeName(path_).constData());
+        removeFile(path_);
         return false;
     }
     return true;
@@ -139,9 +127,9 @@ void StreamedFile::discard()
     stopWriter();
     if (fd_ < 0)
         return;
-    ::close(fd_);
+    closeFile(fd_);
     fd_ = -1;
-    ::unlink(QFile::encodeName(path_).constData());
+    removeFile(path_);
 }
 
 } // namespace orvane

@@ -9,12 +9,10 @@
 #include <QFile>
 
 #include <algorithm>
-#include <fcntl.h>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::tool {
 
@@ -144,13 +142,13 @@ Command verifyCommand()
         if (imageFd < 0)
             throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.english(imagePath)));
         const std::unique_ptr<int, void (*)(int*)> closer(new int(imageFd), [](int* fd) {
-            ::close(*fd);
+            closeFile(*fd);
             delete fd;
         });
-        struct stat imageStat {};
-        if (::fstat(imageFd, &imageStat) != 0)
+        FileIdentity imageStat;
+        if (!identifyFile(imageFd, imageStat))
             throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, systemErrorText(errno)));
-        const std::optional<std::int64_t> imageSize = static_cast<std::int64_t>(imageStat.st_size);
+        const std::optional<std::int64_t> imageSize = imageStat.size;
 
         SRecordFile file;
         {

@@ -1,18 +1,17 @@
 #include "tool/Output.h"
 
 #include "base/FileAccess.h"
+#include "base/Platform.h"
 #include "interchange/StringsTransfer.h"
 #include "tool/Cli.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::tool {
 
@@ -37,7 +36,7 @@ void printNote(const QString& text)
 
 QString escapedText(const QString& text) { return transfer::escapedText(text); }
 
-Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
+Progress::Progress(const QString& what) : what_(what), active_(isTerminal(stderr)) {}
 
 Progress::~Progress()
 {
@@ -86,7 +85,8 @@ NewFile::NewFile(const QString& path, bool replace) : path_(path), toStdout_(pat
         if (!QFileInfo(path).isFile())
             throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString staged = QStringLiteral("%1.new-%2-%3").arg(path).arg(::getpid()).arg(attempt);
+            const QString staged =
+                QStringLiteral("%1.new-%2-%3").arg(path).arg(QCoreApplication::applicationPid()).arg(attempt);
             if (file_.create(staged)) {
                 staged_ = staged;
                 return;
@@ -130,22 +130,11 @@ void NewFile::commit()
                                                       : QStringLiteral("the old file is unchanged")));
     if (staged_.isEmpty())
         return;
-    const QByteArray from = QFile::encodeName(staged_);
-    const QByteArray to = QFile::encodeName(path_);
-    struct stat old {};
-    if (::stat(to.constData(), &old) == 0)
-        ::chmod(from.constData(), old.st_mode & 07777);
-    if (::rename(from.constData(), to.constData()) != 0) {
+    if (!renameOver(staged_, path_)) {
         const int errnum = errno;
-        ::unlink(from.constData());
+        removeFile(staged_);
         throw cli::Refusal(
             QStringLiteral("cannot replace %1: %2 (the old file is unchanged)").arg(path_, systemErrorText(errnum)));
-    }
-    const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
 }
 

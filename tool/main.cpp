@@ -4,6 +4,7 @@
 // starts orvane-tool-pictures in its place (ORVANE_TOOL_PICTURES), which has
 // every command.
 #include "base/FileAccess.h"
+#include "base/Platform.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
@@ -15,10 +16,8 @@
 #endif
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -39,12 +38,13 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 QString picturesProgram()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate :
-         {dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR), dir + QStringLiteral("/orvane-tool-pictures")}) {
+    const QString suffix = orvane::executableSuffix();
+    for (const QString& candidate : {dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR) + suffix,
+                                     dir + QStringLiteral("/orvane-tool-pictures") + suffix}) {
         if (QFileInfo(candidate).isExecutable())
             return candidate;
     }
-    return dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR);
+    return dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR) + suffix;
 }
 
 // A command of orvane-tool-pictures: its arguments are checked here, then the
@@ -55,9 +55,9 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
     c.spec = std::move(spec);
     c.runStatus = [argv, trouble](const orvane::cli::ParsedArgs&) {
         const QString program = picturesProgram();
-        const QByteArray path = QFile::encodeName(program);
         std::fflush(stdout);
-        ::execv(path.constData(), argv);
+        if (const int status = orvane::runInPlace(program, argv); status >= 0)
+            return status;
         orvane::tool::printErr(
             QStringLiteral("orvane-tool: cannot start %1: %2\n").arg(program, orvane::systemErrorText(errno)));
         return trouble;
@@ -72,13 +72,10 @@ int main(int argc, char** argv)
 {
     // A reader that went away, or a file size limit, makes a write fail with
     // EPIPE or EFBIG, which the commands report, instead of ending the process
-    // without a word.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    // without a word; the output's bytes are the same on every system.
+    orvane::prepareStandardStreams();
     qtHandler = qInstallMessageHandler(filterQtMessages);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList args = orvane::commandLineArguments(argc, argv);
 
 #ifdef ORVANE_TOOL_PICTURES
     // Drawing never shows a window, so the offscreen platform serves wherever
