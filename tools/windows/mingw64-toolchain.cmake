@@ -10,3 +10,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Further prefixes of MinGW libraries built outside the system (FreeType,
+# GoogleTest), named by tools/windows.sh; an environment variable, so that
+# CMake's own test compilations see them too.
+if(DEFINED ENV{ORVANE_MINGW_PREFIXES})
+  list(APPEND CMAKE_FIND_ROOT_PATH $ENV{ORVANE_MINGW_PREFIXES})
+endif()
