@@ -87,14 +87,28 @@ Entry entryAt(const std::wstring& path)
     return Entry::File;
 }
 
-// Moves `from` over `to` in one step: ReplaceFileW keeps the old file's
-// attributes and security, as the POSIX side keeps its permission bits; a name
-// with no file yet is taken by MoveFileExW. Both write through to the disk.
+// Moves `from` over `to` in one step. MoveFileExW cannot take the name of a
+// file another program has open, which is just when readers are let in;
+// ReplaceFileW can, moving the old file aside under a name of our own, which
+// is then deleted (it goes with its last handle). A name with no file yet is
+// taken by MoveFileExW, written through to the disk.
 bool moveOver(const std::wstring& from, const std::wstring& to)
 {
-    if (entryAt(to) == Entry::File &&
-        ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
+    if (entryAt(to) == Entry::File) {
+        const std::wstring aside = to + L".old-" + std::to_wstring(GetCurrentProcessId());
+        if (ReplaceFileW(to.c_str(), from.c_str(), aside.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            DeleteFileW(aside.c_str());
+            return true;
+        }
+        const DWORD e = GetLastError();
+        if (e == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            // The old file was moved aside but the new one could not follow:
+            // the old one takes its name back.
+            MoveFileExW(aside.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+            errno = errnoOf(e);
+            return false;
+        }
+    }
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     setErrnoFromLastError();

@@ -139,7 +139,6 @@ std::optional<std::array<char16_t, 256>> eightBitTable(const QByteArray& name)
         return table;
     }
     const UINT codePage = codePageOf(name);
-    const bool windowsSet = codePage >= 874 && codePage <= 1258;
     CPINFO info{};
     if (codePage == 0 || !GetCPInfo(codePage, &info) || info.MaxCharSize != 1)
         return std::nullopt;
@@ -147,13 +146,8 @@ std::optional<std::array<char16_t, 256>> eightBitTable(const QByteArray& name)
         const char byte = static_cast<char>(code);
         wchar_t wide = 0;
         // A byte the set leaves undefined fails with MB_ERR_INVALID_CHARS.
-        if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) != 1)
-            continue;
-        // Windows gives the undefined bytes of its own sets (0x98 of 1251) the
-        // C1 control of the same number, where Qt's converters have none.
-        if (windowsSet && code >= 0x80 && wide >= 0x80 && wide <= 0x9F)
-            continue;
-        table[static_cast<std::size_t>(code)] = static_cast<char16_t>(wide);
+        if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1)
+            table[static_cast<std::size_t>(code)] = static_cast<char16_t>(wide);
     }
     return table;
 }

@@ -69,27 +69,31 @@ TEST(FileAccess, IdentityTellsFilesApartAndFollowsAReplacement)
     ASSERT_TRUE(dir.isValid());
     const QString a = test::writeFile(dir, "a.bin", "aaaa");
     const QString b = test::writeFile(dir, "b.bin", "bbbbbb");
-    Open a1(a, O_RDONLY);
-    Open a2(a, O_RDWR);
-    Open b1(b, O_RDONLY);
-    FileIdentity ida1, ida2, idb;
-    ASSERT_TRUE(identifyFile(a1.fd, ida1));
-    ASSERT_TRUE(identifyFile(a2.fd, ida2));
-    ASSERT_TRUE(identifyFile(b1.fd, idb));
-    EXPECT_TRUE(ida1.sameFile(ida2));
-    EXPECT_FALSE(ida1.sameFile(idb));
-    EXPECT_EQ(ida1.size, 4);
-    EXPECT_EQ(idb.size, 6);
+    {
+        Open a1(a, O_RDONLY);
+        Open a2(a, O_RDWR);
+        Open b1(b, O_RDONLY);
+        FileIdentity ida1, ida2, idb;
+        ASSERT_TRUE(identifyFile(a1.fd, ida1));
+        ASSERT_TRUE(identifyFile(a2.fd, ida2));
+        ASSERT_TRUE(identifyFile(b1.fd, idb));
+        EXPECT_TRUE(ida1.sameFile(ida2));
+        EXPECT_FALSE(ida1.sameFile(idb));
+        EXPECT_EQ(ida1.size, 4);
+        EXPECT_EQ(idb.size, 6);
 
-    // Replaced while a reader has it open: the name leads to another file,
-    // which holds the new bytes, and nothing is left beside it.
-    ASSERT_EQ(replaceFileWith(a, "new contents").result, CreateResult::Written);
-    Open after(a, O_RDONLY);
-    FileIdentity idAfter;
-    ASSERT_TRUE(identifyFile(after.fd, idAfter));
-    EXPECT_FALSE(idAfter.sameFile(ida1));
-    EXPECT_EQ(idAfter.size, 12);
-    EXPECT_EQ(readAt(after.fd, 0, 100), QByteArray("new contents"));
+        // Replaced while a reader has it open: the name leads to another file,
+        // which holds the new bytes, and nothing is left beside it.
+        ASSERT_EQ(replaceFileWith(a, "new contents").result, CreateResult::Written);
+        Open after(a, O_RDONLY);
+        FileIdentity idAfter;
+        ASSERT_TRUE(identifyFile(after.fd, idAfter));
+        EXPECT_FALSE(idAfter.sameFile(ida1));
+        EXPECT_EQ(idAfter.size, 12);
+        EXPECT_EQ(readAt(after.fd, 0, 100), QByteArray("new contents"));
+        EXPECT_EQ(readAt(a1.fd, 0, 100), QByteArray("aaaa"));
+    }
+    // On Windows a deleted file stays listed until its last handle is closed.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "b.bin"}));
 }
 
