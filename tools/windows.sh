@@ -8,7 +8,9 @@
 #
 #   tools/windows.sh            Qt if missing, then the programs and the zip
 #   tools/windows.sh qt         only the Qt build (freetype: only FreeType's)
-#   tools/windows.sh test       the above, then the tests under Wine
+#   tools/windows.sh test       the above, then the tests under Wine, the
+#                               tool compared with the Linux one of build/
+#                               (or $ORVANE_LINUX_BUILD)
 set -euo pipefail
 
 ORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -229,7 +231,7 @@ main() {
     pack_zip
     echo "windows.sh: built in $((SECONDS - started)) s"
     if [ "${1:-}" = test ]; then
-        "$WIN_TOOLS/wine-tests.sh" "$BUILD_DIR"
+        "$WIN_TOOLS/wine-tests.sh" "$BUILD_DIR" "${ORVANE_LINUX_BUILD:-$ORVANE_ROOT/build}"
     fi
 }
 
