@@ -59,25 +59,18 @@ QString pathFromSettings(const QString& stored)
 std::vector<UnwrittenKey> writeSettingsKeys(ProfileIni& ini, const SettingsValues& values)
 {
     std::vector<UnwrittenKey> unwritten;
-    auto each = [&](const QString& key, const auto& write) {
-        try {
-            write(key);
-        } catch (const std::exception& e) {
-            unwritten.push_back(UnwrittenKey{key, QString::fromUtf8(e.what())});
-        }
+    const auto text = [&](const QString& key, const QString& value) {
+        const Message refused = ini.writeString(kSettingsSection, key, value);
+        if (!refused.isEmpty())
+            unwritten.push_back(UnwrittenKey{key, refused.text()});
     };
-    const auto text = [&](const QString& value) {
-        return [&ini, value](const QString& key) { ini.writeString(kSettingsSection, key, value); };
-    };
-    const auto number = [&](std::int32_t value) {
-        return [&ini, value](const QString& key) { ini.writeInteger(kSettingsSection, key, value); };
-    };
-    each(QStringLiteral("TranslationTable"), text(values.translationTable));
-    each(QStringLiteral("FontFirmwareBin"), text(values.fontImage));
-    each(QStringLiteral("StringFirmwareBin"), text(values.stringImage));
-    each(QStringLiteral("GapTop"), number(values.gapTop));
-    each(QStringLiteral("GapLeft"), number(values.gapLeft));
-    each(QStringLiteral("GapRight"), number(values.gapRight));
+    text(QStringLiteral("TranslationTable"), values.translationTable);
+    text(QStringLiteral("FontFirmwareBin"), values.fontImage);
+    text(QStringLiteral("StringFirmwareBin"), values.stringImage);
+    // A number is always written.
+    ini.writeInteger(kSettingsSection, QStringLiteral("GapTop"), values.gapTop);
+    ini.writeInteger(kSettingsSection, QStringLiteral("GapLeft"), values.gapLeft);
+    ini.writeInteger(kSettingsSection, QStringLiteral("GapRight"), values.gapRight);
     return unwritten;
 }
 

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <stdexcept>
-
 namespace orvane {
 
 namespace {
@@ -31,17 +29,10 @@ std::optional<QByteArray> sectionName(const QByteArray& line)
     return std::nullopt;
 }
 
-QByteArray encode(const QString& text)
+// A path and what went wrong with it, as the settings' box has always shown them.
+Message fileMessage(const QString& path, const QString& why)
 {
-    const EncodeResult r = textToDesktop(text);
-    if (!r.ok)
-        throw std::runtime_error(
-            QCoreApplication::translate(
-                "orvane::ProfileIni",
-                "Символ «%1» нельзя записать в файл настроек: его нет в кодовой странице Windows-1251")
-                .arg(r.badChar)
-                .toStdString());
-    return r.bytes;
+    return Message::plain(QStringLiteral("%1: %2").arg(path, why));
 }
 
 } // namespace
@@ -97,16 +88,16 @@ constexpr std::int64_t kLargestSettingsFile = 1 << 20;
 
 } // namespace
 
-ProfileIni ProfileIni::load(const QString& path)
+ProfileLoad ProfileIni::load(const QString& path)
 {
     if (!QFile::exists(path))
-        return ProfileIni();
+        return {};
     // A FIFO or device in the settings' place is refused rather than waited
     // on; a settings file is small, and one above 1 MiB is no settings file.
     const WholeFile file = readRegularFile(path, kLargestSettingsFile);
     if (!file.ok)
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.error.uiMessage(path)).toStdString());
-    return fromBytes(file.bytes);
+        return {ProfileIni(), fileMessage(path, file.error.message(path).text())};
+    return {fromBytes(file.bytes), Message()};
 }
 
 std::optional<std::size_t> ProfileIni::findSection(const QByteArray& section) const
@@ -158,11 +149,17 @@ std::int32_t ProfileIni::readInteger(const QString& section, const QString& key,
     return parseProfileInteger(*s).value_or(fallback);
 }
 
-void ProfileIni::writeString(const QString& section, const QString& key, const QString& value)
+Message ProfileIni::writeString(const QString& section, const QString& key, const QString& value)
 {
+    const EncodeResult encoded = textToDesktop(value);
+    if (!encoded.ok)
+        return Message("orvane::ProfileIni",
+                       QT_TRANSLATE_NOOP("orvane::ProfileIni", "Символ «%1» нельзя записать в файл настроек: его нет "
+                                                               "в кодовой странице Windows-1251"))
+            .arg(QString(encoded.badChar));
     const QByteArray sec = section.toLatin1();
     const QByteArray k = key.toLatin1();
-    const QByteArray line = k + '=' + encode(value);
+    const QByteArray line = k + '=' + encoded.bytes;
     auto s = findSection(sec);
     if (!s) {
         lines_.push_back(Line{'[' + sec + ']'});
@@ -170,7 +167,7 @@ void ProfileIni::writeString(const QString& section, const QString& key, const Q
     }
     if (const auto at = findKey(*s, k)) {
         lines_[*at].text = line;
-        return;
+        return {};
     }
     // After the section's last key line, before any blank lines that end it.
     std::size_t insertAt = *s + 1;
@@ -178,6 +175,7 @@ void ProfileIni::writeString(const QString& section, const QString& key, const Q
         if (!trimmed(lines_[i].text).isEmpty())
             insertAt = i + 1;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{line});
+    return {};
 }
 
 void ProfileIni::writeInteger(const QString& section, const QString& key, std::int32_t value)
@@ -195,20 +193,21 @@ QByteArray ProfileIni::toBytes() const
     return out;
 }
 
-void ProfileIni::save(const QString& path) const
+Message ProfileIni::save(const QString& path) const
 {
     // A read-only file must stay as it is even in a writable folder, so its
     // writability is tried first; the new content then replaces it atomically.
     if (QFile::exists(path)) {
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(path, probe.errorString()).toStdString());
+            return fileMessage(path, probe.errorString());
     }
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = toBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+        return fileMessage(path, file.errorString());
+    return {};
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Message.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,11 +17,13 @@ namespace orvane {
 
 inline constexpr qint64 kMaxProfileBytes = qint64{1} << 20;
 
+struct ProfileLoad;
+
 class ProfileIni {
 public:
-    // An empty profile when the file does not exist; std::runtime_error when it
-    // exists but cannot be read, or holds more than kMaxProfileBytes.
-    static ProfileIni load(const QString& path);
+    // An empty profile when the file does not exist; a refusal when it exists
+    // but cannot be read, or holds more than kMaxProfileBytes.
+    static ProfileLoad load(const QString& path);
     static ProfileIni fromBytes(const QByteArray& bytes);
 
     // Values are read as stored, at most 2047 characters; keys and sections
@@ -31,13 +35,16 @@ public:
     std::int32_t readInteger(const QString& section, const QString& key, std::int32_t fallback) const;
 
     // Replaces the key's value in place, or adds it at the end of its section
-    // (adding the section at the end of the file when needed).
-    void writeString(const QString& section, const QString& key, const QString& value);
+    // (adding the section at the end of the file when needed). A value with a
+    // character Windows-1251 lacks is not written: the message says which, and
+    // the profile is as it was. Empty when written.
+    Message writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, std::int32_t value);
 
     QByteArray toBytes() const;
-    // Writes the whole file; std::runtime_error with the system's text on failure.
-    void save(const QString& path) const;
+    // Writes the whole file; the path and the system's text when it cannot,
+    // empty when written.
+    Message save(const QString& path) const;
 
 private:
     struct Line {
@@ -47,6 +54,15 @@ private:
     std::optional<std::size_t> findKey(std::size_t sectionLine, const QByteArray& key) const;
 
     std::vector<Line> lines_;
+};
+
+// A profile read from its file, or why it could not be: then `profile` is
+// empty.
+struct ProfileLoad {
+    ProfileIni profile;
+    Message error;
+
+    bool ok() const { return error.isEmpty(); }
 };
 
 // Parses an integer value by the profile's rules; nothing when it is not one.

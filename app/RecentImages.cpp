@@ -2,8 +2,6 @@
 
 #include "app/AppSettings.h"
 
-#include <exception>
-
 namespace orvane {
 
 namespace {
@@ -41,12 +39,9 @@ void writeRecentImages(ProfileIni& ini, const QStringList& list)
         if (kept.size() == kRecentImageCount)
             break;
         // Written first where nothing is lost when it is refused.
-        try {
-            ProfileIni probe;
-            probe.writeString(kSettingsSection, keyOf(1), p);
+        ProfileIni probe;
+        if (probe.writeString(kSettingsSection, keyOf(1), p).isEmpty())
             kept.append(p);
-        } catch (const std::exception&) {
-        }
     }
     for (int n = 1; n <= kRecentImageCount; ++n) {
         if (n <= kept.size())

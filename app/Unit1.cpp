@@ -226,24 +226,24 @@ void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
 
 void TOrvaneFontEditorMain::loadSettings()
 {
-    // Each value keeps what it held when an earlier one fails: the reads run in
-    // the order of the file's keys and stop at the first exception.
-    try {
-        const ProfileIni ini = ProfileIni::load(settings.SettingsPath);
-        settings.TranslationTablePath = pathFromSettings(
-            ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
-        imageField->setFileName(
-            pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
-        settings.StringImagePath =
-            pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
-        settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
-        settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
-        settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
-        recentImages = readRecentImages(ini);
-        fillRecentImagesMenu();
-    } catch (const std::exception& e) {
-        showException(e);
+    // A file that cannot be read is named, and every value keeps what it held.
+    const ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
+    if (!loaded.ok()) {
+        showException(loaded.error.text());
+        return;
     }
+    const ProfileIni& ini = loaded.profile;
+    settings.TranslationTablePath = pathFromSettings(
+        ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
+    imageField->setFileName(
+        pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
+    settings.StringImagePath =
+        pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
+    settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
+    settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
+    settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
+    recentImages = readRecentImages(ini);
+    fillRecentImagesMenu();
 }
 
 void TOrvaneFontEditorMain::setImageForThisRun(const QString& path)
@@ -255,24 +255,25 @@ void TOrvaneFontEditorMain::setImageForThisRun(const QString& path)
 
 void TOrvaneFontEditorMain::FormClose()
 {
-    try {
-        ProfileIni ini = ProfileIni::load(settings.SettingsPath);
-        // An image given on the command line is for this run only: the stored
-        // one stays unless the user changed the field.
-        const QString image = imageField->fileName();
-        const QString storedImage =
-            !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image;
-        const std::vector<UnwrittenKey> unwritten =
-            writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
-                                    settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
-        writeWindowSettings(ini, windowSettings());
-        writeRecentImages(ini, recentImages);
-        ini.save(settings.SettingsPath);
-        if (!unwritten.empty())
-            showException(unwrittenKeysMessage(unwritten));
-    } catch (const std::exception& e) {
-        showException(e);
+    ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
+    if (!loaded.ok()) {
+        showException(loaded.error.text());
+        return;
     }
+    ProfileIni& ini = loaded.profile;
+    // An image given on the command line is for this run only: the stored one
+    // stays unless the user changed the field.
+    const QString image = imageField->fileName();
+    const QString storedImage = !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image;
+    const std::vector<UnwrittenKey> unwritten =
+        writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
+                                settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
+    writeWindowSettings(ini, windowSettings());
+    writeRecentImages(ini, recentImages);
+    if (const Message failed = ini.save(settings.SettingsPath); !failed.isEmpty())
+        showException(failed.text());
+    else if (!unwritten.empty())
+        showException(unwrittenKeysMessage(unwritten));
 }
 
 void TOrvaneFontEditorMain::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }

@@ -5,6 +5,7 @@
 #include "fonts/FontSession.h"
 #include "glyph_editor/SimbolEditor.h"
 #include "string_editor/StringEditor.h"
+#include "strings/TranslationTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
@@ -26,6 +30,14 @@
 #include "widgets/StatusLine.h"
 
 namespace orvane {
+
+// The font file "Импорт BDF…" imports, and how many rows its glyphs move
+// down first (negative: up). Empty: cancelled.
+struct BdfImportChoice {
+    BdfImportChoice(QString file = QString(), int shift = 0) : path(std::move(file)), shiftDown(shift) {}
+    QString path;
+    int shiftDown = 0;
+};
 
 // The values the main window loads from the settings file at start and writes
 // back when it closes; the editors get their part of them.
@@ -93,13 +105,19 @@ public:
     QLabel* sizeMeterText;                                   // Label6
     SaveFileDialog pngDialog;                                // SaveDialog2, the PNG sheet's file
 
-    // The loaded variant to and from a BDF (or PCF) font file.
-    QAction* importBdfAction; // N7, "Импорт BDF…"
-    QAction* exportBdfAction; // N8, "Экспорт BDF…"
-    SaveFileDialog bdfDialog; // SaveDialog3, the exported font's file
-    // The font file to import; an open-file dialog unless a test puts
-    // something else here. Empty: cancelled.
-    std::function<QString()> chooseBdfToImport;
+    // The loaded variant to and from a BDF (or PCF) font file, and a range
+    // of characters reduced to width 1 at once.
+    QAction* importBdfAction;        // N7, "Импорт BDF…"
+    QAction* exportBdfAction;        // N8, "Экспорт BDF…"
+    QAction* removeCharactersAction; // N9, "Удалить символы…"
+    SaveFileDialog bdfDialog;        // SaveDialog3, the exported font's file
+    // The font file to import and the shift of its glyphs; an open-file
+    // dialog and then a dialog with the shift (0 at first) unless a test puts
+    // something else here.
+    std::function<BdfImportChoice()> chooseBdfToImport;
+    // The codes "Удалить символы…" reduces, as "0x00-0x1F,0x98"; a dialog
+    // unless a test puts something else here. Empty: cancelled.
+    std::function<QString()> askCodeRange;
 
     // The map of the image and its diff against another file.
     QPushButton* surveyButton; // Button7, "Карта прошивки", with its menu of the two below
@@ -147,8 +165,13 @@ public slots:
     void N4Click();      // export as a PNG sheet
     void N7Click();      // import a BDF file
     void N8Click();      // export as a BDF file
-    void importBdfFile(const QString& path);
+    void N9Click();      // reduce a range of characters to width 1
+    void importBdfFile(const QString& path, int shiftDown = 0);
     void exportBdfFile(const QString& path);
+    void removeCharacterRange(const QString& ranges);
+    // The dialog before an import that asks how many rows the glyphs move
+    // down (0 at first); nothing when it is cancelled.
+    std::optional<int> askBdfShift();
     void UpdateSizeMeter();
     void UpdateHistoryControls();
     // The image map and diff.
@@ -180,6 +203,13 @@ private:
     void connectHandlers();
     void createEditingAids();
     void createBdfActions();
+    QString loadedVariantName() const;
+    // The table the font files' codes go through: the string editor's while
+    // it is open with one loaded, else the settings' (empty when that does
+    // not load; `loaded` says which).
+    TranslationTable fontFileTable(bool* loaded = nullptr) const;
+    // Puts the rows that differ into the list as one undo step.
+    bool postRows(const std::vector<CharRecord>& rows, const QString& stepLabel);
     void createSurveyControls();
     void createRecentImages();
     void fillRecentImagesMenu();
@@ -194,6 +224,8 @@ private:
     void connectGridKeys();
     void fitRowsToZoom();
     WindowSettingsValues windowSettings() const;
+    // A write refused before anything was written, in its box and the status line.
+    void showWriteRefusal(const QString& text, bool tooLarge);
 };
 
 } // namespace orvane

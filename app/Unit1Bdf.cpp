@@ -1,30 +1,35 @@
-// The loaded variant to and from an X11 bitmap font file, as orvane-tool's
-// export-font and import-font do it: Unicode code points in an exported file,
-// the font's own charset deciding on import. The window loads no translation
-// table, so the phone codes stand for their Windows-1251 characters.
+// The loaded variant to and from an X11 bitmap font file, and a range of
+// characters reduced to width 1, through the operations orvane-tool's
+// export-font and import-font (and its --remove) run: the phone codes go
+// through the translation table the string editor has loaded, else through the
+// one the settings name, as the tool's go through --table.
 #include "app/Unit1.h"
 
 #include "base/EditHistory.h"
 #include "base/FileAccess.h"
-#include "interchange/Bdf.h"
-#include "interchange/FontEncoding.h"
-#include "interchange/FontFile.h"
-#include "interchange/FontGlyphs.h"
-#include "interchange/GlyphFit.h"
+#include "fonts/StoredPicture.h"
+#include "operations/ExportFont.h"
+#include "operations/ImportFontFile.h"
+#include "operations/Questions.h"
+#include "operations/RemoveCharacters.h"
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-
-#include <algorithm>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QSpinBox>
 
 namespace orvane {
 
 namespace {
 
 QString errorCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Ошибка"); }
+QString noticeCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Сообщение"); }
 
 bool variantLoaded(const CharacterList& list) { return list.isOpen() && list.recordCount() > 0; }
 
@@ -38,6 +43,19 @@ QString firstLines(const QStringList& lines)
     return text;
 }
 
+// The operations' questions, put in the window's question box.
+class BoxQuestions : public ops::Questions {
+public:
+    explicit BoxQuestions(QWidget* window) : window_(window) {}
+    bool ask(ops::Question, const ops::Message& text) override { return askQuestion(window_, text.text()); }
+
+private:
+    QWidget* window_;
+};
+
+// The rows shift as the tool's --shift-y moves them: at most this far.
+constexpr int kMaxShift = 4096;
+
 } // namespace
 
 void TOrvaneFontEditorMain::createBdfActions()
@@ -46,24 +64,45 @@ void TOrvaneFontEditorMain::createBdfActions()
     importBdfAction->setObjectName(QStringLiteral("N7"));
     exportBdfAction = new QAction(tr("Экспорт BDF…"), this);
     exportBdfAction->setObjectName(QStringLiteral("N8"));
+    removeCharactersAction = new QAction(tr("Удалить символы…"), this);
+    removeCharactersAction->setObjectName(QStringLiteral("N9"));
+    // Beside the one "Удалить символ", after it.
+    const QList<QAction*> items = gridMenu->actions();
+    const qsizetype afterRemoval = items.indexOf(removeCharacterAction) + 1;
+    gridMenu->insertAction(afterRemoval > 0 ? items.value(afterRemoval) : nullptr, removeCharactersAction);
     gridMenu->addAction(importBdfAction);
     gridMenu->addAction(exportBdfAction);
 
     bdfDialog.defaultExt = QStringLiteral("bdf");
     bdfDialog.filter = tr("Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf");
     bdfDialog.filterIndex = 2;
-    chooseBdfToImport = [this] {
-        return QFileDialog::getOpenFileName(this, tr("Импорт BDF"), QString(),
-                                            tr("Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;"
-                                               "Все файлы (*)"));
+    chooseBdfToImport = [this]() -> BdfImportChoice {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Импорт BDF"), QString(),
+                                                          tr("Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;"
+                                                             "Все файлы (*)"));
+        if (path.isEmpty())
+            return {};
+        const std::optional<int> shift = askBdfShift();
+        if (!shift)
+            return {};
+        return {path, *shift};
+    };
+    askCodeRange = [this] {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, tr("Удалить символы"), tr("Коды и диапазоны кодов, например 0x00-0x1F,0x98:"),
+                                  QLineEdit::Normal, QString(), &ok);
+        return ok ? text : QString();
     };
 
     connect(importBdfAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N7Click);
     connect(exportBdfAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N8Click);
+    connect(removeCharactersAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N9Click);
     connect(gridMenu, &QMenu::aboutToShow, this, [this] {
         const bool loaded = variantLoaded(*characters);
         importBdfAction->setEnabled(loaded);
         exportBdfAction->setEnabled(loaded);
+        removeCharactersAction->setEnabled(loaded);
     });
 }
 
@@ -71,9 +110,9 @@ void TOrvaneFontEditorMain::N7Click()
 {
     if (!variantLoaded(*characters))
         return;
-    const QString path = chooseBdfToImport ? chooseBdfToImport() : QString();
-    if (!path.isEmpty())
-        importBdfFile(path);
+    const BdfImportChoice choice = chooseBdfToImport ? chooseBdfToImport() : BdfImportChoice();
+    if (!choice.path.isEmpty())
+        importBdfFile(choice.path, choice.shiftDown);
 }
 
 void TOrvaneFontEditorMain::N8Click()
@@ -85,92 +124,61 @@ void TOrvaneFontEditorMain::N8Click()
         exportBdfFile(path);
 }
 
-void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
+void TOrvaneFontEditorMain::N9Click()
 {
     if (!variantLoaded(*characters))
         return;
-    const GlyphTableHeader& header = fontSession.LoadedHeader;
-    if (header.Height() == 0) {
-        showNotice(this, tr("У варианта шрифта высота 0: экспортировать нечего. Файл не создан."), errorCaption(),
-                   MsgIcon::Error);
-        return;
-    }
-    // A glyph that lies wholly outside the variant's block holds no byte of
-    // it: left out, so that a header with a huge last code makes no huge file.
-    std::vector<CharRecord> rows = characters->records();
-    const std::int64_t blockSize = fontSession.LoadedFontEntry.DataSize();
-    rows.erase(
-        std::remove_if(rows.begin(), rows.end(), [blockSize](const CharRecord& r) { return r.Offset >= blockSize; }),
-        rows.end());
-    bdf::Font font = tool::variantToBdf(loadedFontName_, loadedVariant_,
-                                        QFileInfo(fontSession.LoadedImage.path()).fileName(), header, rows);
-    tool::encodeForExport(font, tool::BdfCodes::Unicode, TranslationTable());
-    if (font.glyphs.empty()) {
-        showNotice(this, tr("В варианте шрифта нет символов ненулевой ширины. Файл не создан."), errorCaption(),
-                   MsgIcon::Error);
-        return;
-    }
-    const QByteArray bytes = bdf::write(font);
-    // Created new, as every file the editor writes: an existing file is never replaced.
-    const CreateOutcome out = createNewFileWith(path, bytes);
-    if (out.result != CreateResult::Written) {
-        statusLine->showRefused(out.error.text);
-        showErrorText(this, out.error.text);
-        return;
-    }
-    statusLine->showExported(path, bytes.size());
+    const QString ranges = askCodeRange ? askCodeRange() : QString();
+    if (!ranges.trimmed().isEmpty())
+        removeCharacterRange(ranges);
 }
 
-void TOrvaneFontEditorMain::importBdfFile(const QString& path)
+std::optional<int> TOrvaneFontEditorMain::askBdfShift()
 {
-    if (!variantLoaded(*characters))
-        return;
-    const GlyphTableHeader& header = fontSession.LoadedHeader;
-    if (header.Height() == 0 || (header.isFixed() && header.Width() == 0)) {
-        showNotice(this, tr("В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено."),
-                   errorCaption(), MsgIcon::Error);
-        return;
-    }
-    const WholeFile file = readRegularFile(path, bdf::kMaxFontFileBytes);
-    if (!file.ok) {
-        showErrorText(this, file.error.uiMessage(path));
-        return;
-    }
-    bdf::ReadResult parsed = bdf::readFontFile(file.bytes);
-    if (!parsed.ok) {
-        const QString where = parsed.errorLine > 0 ? tr("%1, строка %2").arg(path).arg(parsed.errorLine) : path;
-        showNotice(this, tr("Файл %1 не прочитан: %2. Ничего не изменено.").arg(where, parsed.error), errorCaption(),
-                   MsgIcon::Error);
-        return;
-    }
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("BdfShiftDialog"));
+    dialog.setWindowTitle(tr("Импорт BDF"));
+    auto* form = new QFormLayout(&dialog);
+    auto* shift = new QSpinBox(&dialog);
+    shift->setObjectName(QStringLiteral("seShiftDown"));
+    shift->setRange(-kMaxShift, kMaxShift);
+    shift->setValue(0);
+    form->addRow(tr("Сдвинуть глифы вниз на строк:"), shift);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return shift->value();
+}
 
-    const tool::DecodedCodes decoded = tool::decodeForImport(parsed.font, tool::BdfCodes::Auto, TranslationTable());
-    tool::GlyphFit fit = tool::fitGlyphs(parsed.font, header, 0, false);
-    if (fit.glyphs > 0) {
-        if (!askQuestion(this, tr("%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 "
-                                  "точек. Обрезать их?")
-                                   .arg(fit.glyphs)
-                                   .arg(fit.pixelsLost)
-                                   .arg(fit.pixelsOf)))
-            return;
-        fit = tool::fitGlyphs(parsed.font, header, 0, true);
-    }
+QString TOrvaneFontEditorMain::loadedVariantName() const
+{
+    return tr("шрифт «%1», вариант %2").arg(loadedFontName_).arg(loadedVariant_);
+}
 
-    std::vector<CharRecord> rows = characters->records();
-    const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, header, rows);
-    if (!imported.problems.isEmpty()) {
-        showNotice(this,
-                   tr("%1 глифов нельзя поместить в шрифт. Ничего не изменено.\n%2")
-                       .arg(imported.problems.size())
-                       .arg(firstLines(imported.problems)),
-                   errorCaption(), MsgIcon::Error);
-        return;
+TranslationTable TOrvaneFontEditorMain::fontFileTable(bool* loaded) const
+{
+    if (StringEditorForm && !StringEditorForm->session.LoadedTranslationTable.isEmpty()) {
+        if (loaded)
+            *loaded = true;
+        return StringEditorForm->session.LoadedTranslationTable;
     }
+    TranslationTable table;
+    const bool ok =
+        !settings.TranslationTablePath.isEmpty() && table.load(settings.TranslationTablePath) == kTableLoaded;
+    if (loaded)
+        *loaded = ok;
+    return table;
+}
 
+bool TOrvaneFontEditorMain::postRows(const std::vector<CharRecord>& rows, const QString& stepLabel)
+{
     // Every changed row is posted within one step, so one undo takes the whole
-    // import back.
+    // change back.
     try {
-        const EditHistory::Step step(*characters, tr("импорт BDF %1").arg(QFileInfo(path).fileName()));
+        const EditHistory::Step step(*characters, stepLabel);
         const std::vector<CharRecord>& before = characters->records();
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))
@@ -181,23 +189,104 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path)
         }
     } catch (const DatasetError& e) {
         showException(e);
+        return false;
+    }
+    return true;
+}
+
+void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
+{
+    if (!variantLoaded(*characters))
+        return;
+    ops::ExportFontRequest request;
+    request.fontName = loadedFontName_;
+    request.variant = loadedVariant_;
+    request.imageName = QFileInfo(fontSession.LoadedImage.path()).fileName();
+    request.variantName = loadedVariantName();
+    request.header = fontSession.LoadedHeader;
+    request.blockSize = fontSession.LoadedFontEntry.DataSize();
+    request.rows = characters->records();
+    request.table = fontFileTable();
+    request.codes = ops::FontFileCodes::Unicode;
+    request.pictures = ownPictureGlyph;
+    const ops::ExportFontOutcome out = ops::exportFont(request);
+    if (!out.done()) {
+        statusLine->showRefused(out.message.text());
+        showNotice(this, out.message.text(), errorCaption(), MsgIcon::Error);
         return;
     }
+    // Created new, as every file the editor writes: an existing file is never replaced.
+    const CreateOutcome created = createNewFileWith(path, out.bytes);
+    if (created.result != CreateResult::Written) {
+        statusLine->showRefused(created.error.text);
+        showErrorText(this, created.error.text);
+        return;
+    }
+    statusLine->showExported(path, out.bytes.size());
+}
 
-    QString report = tr("Импортировано глифов: %1.").arg(imported.replaced);
-    if (decoded.noPhoneCode)
-        report += tr("\nПропущено без кода телефона: %1 (%2%3).")
-                      .arg(decoded.noPhoneCode)
-                      .arg(decoded.firstLost.join(QStringLiteral(", ")),
-                           decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", …") : QString());
-    if (imported.outsideCodes || imported.unencoded)
-        report += tr("\nПропущено с кодами вне 0–%1: %2, без кода: %3.")
-                      .arg(header.LastCode())
-                      .arg(imported.outsideCodes)
-                      .arg(imported.unencoded);
-    if (fit.glyphs)
-        report += tr("\nОбрезано %1 из %2 точек у %3 глифов.").arg(fit.pixelsLost).arg(fit.pixelsOf).arg(fit.glyphs);
-    showNotice(this, report, tr("Сообщение"), MsgIcon::Information);
+void TOrvaneFontEditorMain::importBdfFile(const QString& path, int shiftDown)
+{
+    if (!variantLoaded(*characters))
+        return;
+    bool tableLoaded = false;
+    ops::ImportFontFileRequest request;
+    request.path = path;
+    request.variantName = loadedVariantName();
+    request.header = fontSession.LoadedHeader;
+    request.rows = characters->records();
+    request.table = fontFileTable(&tableLoaded);
+    request.codes = ops::FontFileCodes::Auto;
+    request.shiftDown = shiftDown;
+    BoxQuestions questions(this);
+    ops::ImportFontFileOutcome out = ops::importFontFile(std::move(request), questions);
+    if (out.cancelled()) {
+        statusLine->showRefused(out.message.text());
+        showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
+        return;
+    }
+    if (!out.done()) {
+        QString text = out.message.text();
+        if (!out.details.isEmpty())
+            text += QLatin1Char('\n') + firstLines(out.details);
+        statusLine->showRefused(out.message.text());
+        showNotice(this, text, errorCaption(), MsgIcon::Error);
+        return;
+    }
+    if (!postRows(out.rows, tr("импорт BDF %1").arg(QFileInfo(path).fileName())))
+        return;
+
+    QString report = out.text();
+    // Without a table a Unicode character stands on its Windows-1251 code,
+    // which the phone may keep another character on: the user should know.
+    if (!tableLoaded && out.codesUsed == ops::FontFileCodes::Unicode)
+        report += QLatin1Char('\n') + tr("Таблица перекодировки %1 не загружена: символы поставлены на их коды "
+                                         "Windows-1251.")
+                                          .arg(settings.TranslationTablePath);
+    showNotice(this, report, noticeCaption(), MsgIcon::Information);
+}
+
+void TOrvaneFontEditorMain::removeCharacterRange(const QString& ranges)
+{
+    if (!variantLoaded(*characters))
+        return;
+    const ops::CodeRanges codes = ops::parseCodeRanges(ranges);
+    if (!codes.ok) {
+        showNotice(this, codes.error.text(), errorCaption(), MsgIcon::Error);
+        return;
+    }
+    BoxQuestions questions(this);
+    const ops::RemoveCharactersOutcome out = ops::removeCharacters(
+        {characters->records(), codes.codes, static_cast<std::int32_t>(fontSession.LoadedHeader.LastCode())},
+        questions);
+    if (!out.done()) {
+        showNotice(this, out.message.text(), out.cancelled() ? noticeCaption() : errorCaption(),
+                   out.cancelled() ? MsgIcon::Information : MsgIcon::Error);
+        return;
+    }
+    if (!postRows(out.rows, tr("удаление символов %1").arg(ranges.trimmed())))
+        return;
+    showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
 }
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/ListReading.h"
-#include "fonts/VariantReading.h"
+#include "operations/ReadVariant.h"
 #include "widgets/MessageService.h"
 
 namespace orvane {
@@ -77,31 +77,40 @@ void TOrvaneFontEditorMain::Button1Click()
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
 
-    // Each read starts from the file anew: the writer then checks the header
-    // and the glyphs of this read, and nothing older.
-    FirmwareImage& image = fontSession.LoadedImage;
-    image = FirmwareImage(imageField->fileName());
-    const ImageStatus opened = image.open();
-    if (!opened.ok()) {
-        showErrorText(this, opened.file.uiMessage(image.path()));
-        return;
-    }
-
     // Item texts are "0".."4"; any other number names no variant.
     bool isNumber = false;
     int n = variantList->currentIndex() >= 0 ? variantList->currentText().toInt(&isNumber) : 0;
     if (!isNumber)
         n = 0;
-    VariantRead read = readVariant(fontSession.LoadedImage, fontSession, i, n);
-    if (read.filled()) {
+    ops::ReadVariantRequest request;
+    request.imagePath = imageField->fileName();
+    request.entry = *fontSession.font(i);
+    request.fontName = fontList->itemText(i);
+    request.variant = n;
+    ops::VariantReadOutcome read = ops::readVariant(request);
+    // Each read starts from the file anew: the writer then checks the header
+    // and the glyphs of this read, and nothing older.
+    fontSession.LoadedImage = std::move(read.image);
+    switch (read.problem) {
+    case ops::VariantReadProblem::None:
         rememberImage(fontSession.LoadedImage.path());
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;
         loadedFontName_ = fontList->itemText(i);
         loadedVariant_ = n;
-    } else if (read.status == VariantRead::Status::Unreadable) {
+        break;
+    case ops::VariantReadProblem::ImageNotOpen:
+        showErrorText(this, read.imageStatus.file.uiMessage(fontSession.LoadedImage.path()));
+        return;
+    case ops::VariantReadProblem::TooManyGlyphs:
         characters->close();
+        showErrorText(this, read.message.text());
+        break;
+    case ops::VariantReadProblem::Unreadable: characters->close(); break;
+    case ops::VariantReadProblem::ImageReadFailed:
+    case ops::VariantReadProblem::NoFont:
+    case ops::VariantReadProblem::NoVariant: break;
     }
 
     if (characters->isOpen() && characters->recordCount() > 0) {

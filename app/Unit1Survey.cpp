@@ -1,42 +1,28 @@
 // The image map window and the diff of the image against another file, opened
 // from the main window; a range chosen on the map selects its font and variant.
 #include "app/Unit1.h"
-#include "strings/TranslationTable.h"
-#include "survey/ImageDiff.h"
-#include "survey/ImageMap.h"
+#include "operations/DiffImages.h"
+#include "operations/MapImage.h"
 #include "survey_window/SurveyWindow.h"
 #include "widgets/MessageService.h"
 
 #include <QFileDialog>
 
-#include <optional>
+#include <algorithm>
 
 namespace orvane {
 
 namespace {
 
-// The string area the string editor starts with.
-constexpr std::uint32_t kSurveyStringStart = 0x227670;
-constexpr std::uint32_t kSurveyStringEnd = 0x229A30;
-
-MapOptions surveyOptions(const HexSpinBox* offset, const TranslationTable* table)
+// The string area is the one the string editor starts with (the request's
+// own); the strings are shown through the settings' table when it loads.
+template <typename Request> Request surveyRequest(const HexSpinBox* offset, const QString& tablePath)
 {
-    MapOptions o;
+    Request r;
     const auto v = static_cast<std::int64_t>(offset->value());
-    o.directoryOffset = static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, UINT32_MAX));
-    o.stringStart = kSurveyStringStart;
-    o.stringEnd = kSurveyStringEnd;
-    o.table = table;
-    return o;
-}
-
-// The strings are shown through the table of the settings when it loads.
-std::optional<TranslationTable> surveyTable(const QString& path)
-{
-    TranslationTable table;
-    if (path.isEmpty() || table.load(path) != kTableLoaded)
-        return std::nullopt;
-    return table;
+    r.directoryOffset = static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, UINT32_MAX));
+    r.table = ops::SurveyTable{tablePath, false};
+    return r;
 }
 
 } // namespace
@@ -61,16 +47,14 @@ void TOrvaneFontEditorMain::createSurveyControls()
 
 void TOrvaneFontEditorMain::N5Click()
 {
-    const std::optional<TranslationTable> table = surveyTable(settings.TranslationTablePath);
-    QString error;
-    std::optional<ImageMap> map =
-        buildImageMap(imageField->fileName(), surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
-    if (!map) {
-        showNotice(this, tr("Не удалось открыть файл прошивки %1: %2").arg(imageField->fileName(), error), tr("Ошибка"),
-                   MsgIcon::Error);
+    auto request = surveyRequest<ops::MapImageRequest>(seFontTableOffset, settings.TranslationTablePath);
+    request.imagePath = imageField->fileName();
+    ops::MapImageOutcome outcome = ops::mapImage(request);
+    if (!outcome.done()) {
+        showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* form = new TSurveyForm(std::move(*map), this);
+    auto* form = new TSurveyForm(std::move(outcome.map), this);
     connect(form, &TSurveyForm::variantChosen, this, &TOrvaneFontEditorMain::SurveyVariantChosen);
     form->show();
 }
@@ -103,15 +87,15 @@ void TOrvaneFontEditorMain::N6Click()
 
 void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
 {
-    const std::optional<TranslationTable> table = surveyTable(settings.TranslationTablePath);
-    QString error;
-    const std::optional<ImageDiff> diff = diffImages(
-        imageField->fileName(), otherPath, surveyOptions(seFontTableOffset, table ? &*table : nullptr), &error);
-    if (!diff) {
-        showNotice(this, tr("Не удалось сравнить прошивки: %1").arg(error), tr("Ошибка"), MsgIcon::Error);
+    auto request = surveyRequest<ops::DiffImagesRequest>(seFontTableOffset, settings.TranslationTablePath);
+    request.pathA = imageField->fileName();
+    request.pathB = otherPath;
+    const ops::DiffImagesOutcome outcome = ops::diffImages(request);
+    if (!outcome.done()) {
+        showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* dialog = new TSurveyDiffDialog(imageDiffText(*diff), this);
+    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), this);
     dialog->show();
 }
 

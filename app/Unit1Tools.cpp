@@ -5,7 +5,7 @@
 #include "base/EditHistory.h"
 #include "base/FileAccess.h"
 #include "fonts/FontSheet.h"
-#include "fonts/FontWriter.h"
+#include "operations/WriteFont.h"
 #include "widgets/MessageService.h"
 
 #include <QBuffer>
@@ -145,41 +145,50 @@ void TOrvaneFontEditorMain::Button6Click()
     }
 }
 
-// T and A of the font writer for the list as it is now; the writer refuses the
-// list when T > A, so the numbers turn red then.
+// T and A of the font writer for the list as it is now, and the writer's own
+// verdict on it: the meter says the font fits exactly when "Создать
+// SREC-файл" would write it, and turns red when it would not.
 void TOrvaneFontEditorMain::UpdateSizeMeter()
 {
+    // While rows are appended or changed with the display stopped (a read, a
+    // fill) the meter waits for the refresh at its end: asking the writer on
+    // every one of 65,536 appended rows would cost seconds.
+    if (characters->displayStopped())
+        return;
     const bool rows = characters->isOpen() && characters->recordCount() > 0;
-    const FontSize size =
-        rows ? measureFont(fontSession.LoadedFontEntry, fontSession.LoadedHeader, characters->records()) : FontSize{};
+    const ops::FontWriteCheck check =
+        rows ? ops::checkFontWrite(fontSession.LoadedFontEntry, fontSession.LoadedHeader, characters->records())
+             : ops::FontWriteCheck{};
+    const FontSize& size = check.size;
+    const bool writes = rows && check.done();
     if (size.kind != FontSize::Kind::Proportional) {
         sizeMeterText->setText(QStringLiteral("—"));
-        sizeMeterText->setStyleSheet(QString());
-        sizeMeterText->setToolTip(size.kind == FontSize::Kind::Fixed
-                                      ? tr("Шрифт постоянной ширины: его размер не меняется")
-                                      : tr("Вариант шрифта не прочитан"));
+        sizeMeterText->setStyleSheet(size.kind == FontSize::Kind::Fixed && !writes ? kOverStyle : QString());
+        if (size.kind == FontSize::Kind::Fixed)
+            sizeMeterText->setToolTip(writes ? tr("Шрифт постоянной ширины: его размер не меняется")
+                                             : check.message.text());
+        else
+            sizeMeterText->setToolTip(tr("Вариант шрифта не прочитан"));
         return;
     }
     const std::int64_t rest = size.available - size.total;
-    // The writer also refuses a list whose kept (last) character became wider
-    // than it was read, or whose block size wrapped when read.
-    const bool keptChanged =
-        size.fits() && (size.blockWrapped() || size.available > fontSession.LoadedFontEntry.DataSize());
     sizeMeterText->setText(tr("нужно %1\nесть %2 байт\n%3")
                                .arg(size.total)
                                .arg(size.available)
-                               .arg(keptChanged ? tr("не запишется")
-                                    : rest >= 0 ? tr("свободно %1").arg(rest)
-                                                : tr("лишних %1").arg(-rest)));
-    sizeMeterText->setStyleSheet(size.fits() && !keptChanged ? QString() : kOverStyle);
+                               .arg(writes             ? tr("свободно %1").arg(rest)
+                                    : check.tooLarge() ? tr("лишних %1").arg(-rest)
+                                                       : tr("не запишется")));
+    sizeMeterText->setStyleSheet(writes ? QString() : kOverStyle);
     if (!size.keptNote().isEmpty())
         sizeMeterText->setToolTip(size.keptNote());
-    else if (keptChanged)
+    else if (writes)
+        sizeMeterText->setToolTip(tr("Шрифт помещается в прошивку"));
+    else if (check.tooLarge())
+        sizeMeterText->setToolTip(tr("Шрифт не поместится в прошивку: удалите из шрифта неиспользуемые символы"));
+    else if (check.layout.status == FontLayoutStatus::BlockSizeWrapped)
         sizeMeterText->setToolTip(tr("Блок шрифта длиннее 65535 байт: шрифт не запишется"));
     else
-        sizeMeterText->setToolTip(size.fits() ? tr("Шрифт помещается в прошивку")
-                                              : tr("Шрифт не поместится в прошивку: удалите из шрифта "
-                                                   "неиспользуемые символы"));
+        sizeMeterText->setToolTip(check.message.text());
 }
 
 void TOrvaneFontEditorMain::N4Click()

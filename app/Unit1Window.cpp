@@ -40,12 +40,9 @@ void TOrvaneFontEditorMain::createWindowPlacement()
     placement->anchor(exitButton, kAnchorBottomRight);
     placement->anchor(grid, kAnchorAll);
 
-    WindowSettingsValues stored;
-    try {
-        stored = readWindowSettings(ProfileIni::load(settings.SettingsPath));
-    } catch (const std::exception&) {
-        // loadSettings has said why the file cannot be read; the defaults stand.
-    }
+    // A file that cannot be read reads as empty: loadSettings says why, and
+    // the defaults stand.
+    const WindowSettingsValues stored = readWindowSettings(ProfileIni::load(settings.SettingsPath).profile);
     settings.Geometry = stored.stringEditor;
     placement->restore(stored.mainWindow);
     seGlyphZoom->setValue(stored.glyphZoom);

@@ -1,8 +1,7 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
-#include "fonts/FontWriter.h"
-#include "image/FlashOutput.h"
+#include "operations/WriteFont.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
 #include "widgets/MessageService.h"
@@ -23,7 +22,8 @@ void TOrvaneFontEditorMain::Button2Click()
 {
     const FontEntry& entry = fontSession.LoadedFontEntry;
     const GlyphTableHeader& header = fontSession.LoadedHeader;
-    if (entry.Mark1() == 0 || header.BitmapOffset() == 0)
+    const ops::FontWriteCheck check = ops::checkFontWrite(entry, header, characters->records());
+    if (check.refusal == ops::FontWriteRefusal::NoVariant)
         return; // no variant has been read
 
     // Every check that needs no file name comes before the dialog asks for
@@ -42,15 +42,8 @@ void TOrvaneFontEditorMain::Button2Click()
     }
     characters->setCurrentRow(currentBefore);
 
-    const FontLayout layout = layoutFont(entry, header, characters->records());
-    if (!layout.ok()) {
-        statusLine->showRefused(layout.uiMessage());
-        // The size message has always come in a box without caption; the other
-        // refusals are our own and say "Ошибка".
-        if (layout.status == FontLayoutStatus::TooLarge)
-            showErrorText(this, layout.uiMessage());
-        else
-            showNotice(this, layout.uiMessage(), errorCaption(), MsgIcon::Error);
+    if (check.refused()) {
+        showWriteRefusal(check.message.text(), check.tooLarge());
         return;
     }
 
@@ -65,19 +58,38 @@ void TOrvaneFontEditorMain::Button2Click()
     FirmwareImage& image = fontSession.LoadedImage;
     if (image.path() != imageField->fileName())
         image = FirmwareImage(imageField->fileName());
-    const bool updateImage = cbUpdateFirmwareFile->isChecked();
-    const FlashOutcome outcome = [&] {
+    ops::DeliveryRequest request;
+    request.sRecordPath = sRecordPath;
+    request.updateImage = cbUpdateFirmwareFile->isChecked();
+    const ops::FontWriteOutcome outcome = [&] {
         const BusyCursor busy; // a big image on a slow disk
-        return writeFlashOutput(updateImage, image, layout.patches(), sRecordPath);
+        return ops::writeFont(entry, header, characters->records(), image, request);
     }();
-    if (outcome.ok())
-        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
+    if (outcome.refused() && outcome.refusal != ops::FontWriteRefusal::Delivery) {
+        showWriteRefusal(outcome.message.text(), outcome.refusal == ops::FontWriteRefusal::Layout &&
+                                                     outcome.layout.status == FontLayoutStatus::TooLarge);
+        return;
+    }
+    // The status line says what the box says.
+    if (outcome.done())
+        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), outcome.imageUpdated);
     else
-        statusLine->showRefused(outcome.uiMessage());
-    if (showFlashOutcome(this, outcome)) {
+        statusLine->showRefused(outcome.flash.uiMessage());
+    if (showFlashOutcome(this, outcome.flash)) {
         fontSession.UnsavedChanges = false;
         rememberImage(image.path());
     }
+}
+
+void TOrvaneFontEditorMain::showWriteRefusal(const QString& text, bool tooLarge)
+{
+    statusLine->showRefused(text);
+    // The size message has always come in a box without caption; the other
+    // refusals are our own and say "Ошибка".
+    if (tooLarge)
+        showErrorText(this, text);
+    else
+        showNotice(this, text, errorCaption(), MsgIcon::Error);
 }
 
 void TOrvaneFontEditorMain::PopupMenu1Popup()

@@ -45,20 +45,18 @@ QString systemErrorText(int errnum)
     return QString::fromLocal8Bit(text);
 }
 
-QString FileError::uiMessage(const QString& path) const
+Message FileError::message(const QString& path) const
 {
     if (notRegular)
-        return QCoreApplication::translate("orvane::FileError",
-                                           "«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.")
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError",
+                                         "«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя."))
             .arg(path);
-    return text;
-}
-
-QString FileError::english(const QString& path) const
-{
-    if (notRegular)
-        return QStringLiteral("%1 is not a regular file (a FIFO, device or socket)").arg(path);
-    return text;
+    if (notReplaceable)
+        return Message("orvane::FileError",
+                       QT_TRANSLATE_NOOP("orvane::FileError", "«%1» не обычный файл: заменить его нельзя."))
+            .arg(path);
+    return Message::plain(text);
 }
 
 WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Message.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,12 +29,14 @@ struct FileError {
     // The name is a FIFO, a device, a socket: opening one could block or read
     // something that is not a file's content, so it is refused before any read.
     bool notRegular = false;
+    // The name to be replaced is there but is no regular file (a folder, a
+    // link, a device): it is left as it is.
+    bool notReplaceable = false;
 
     // The system's text alone (as the windows show it, in a box with no
-    // caption), or our own words for a name that is not a regular file:
-    // uiMessage in the windows' language, english in the tool's.
-    QString uiMessage(const QString& path) const;
-    QString english(const QString& path) const;
+    // caption), or our own words for a name that is not a regular file.
+    Message message(const QString& path) const;
+    QString uiMessage(const QString& path) const { return message(path).text(); }
 };
 
 // Opens an existing regular file (O_NONBLOCK, so that a FIFO cannot hold up the

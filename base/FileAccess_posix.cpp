@@ -182,7 +182,7 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
     if (existed) {
         if (!S_ISREG(old.st_mode)) {
             out.result = CreateResult::CreateFailed;
-            out.error = FileError{0, QStringLiteral("%1 is not a regular file").arg(path)};
+            out.error.notReplaceable = true;
             return out;
         }
         mode = old.st_mode & 07777;

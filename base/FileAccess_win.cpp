@@ -279,7 +279,7 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
     const Entry old = entryAt(nativePath(path));
     if (old == Entry::Other) {
         out.result = CreateResult::CreateFailed;
-        out.error = FileError{0, QStringLiteral("%1 is not a regular file").arg(path)};
+        out.error.notReplaceable = true;
         return out;
     }
     if (old == Entry::Unknown) {

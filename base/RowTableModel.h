@@ -28,6 +28,7 @@ public:
 
     void disableControls(); // stop display updates
     void enableControls();  // resume them; the views are refreshed once
+    bool displayStopped() const { return disableCount_ > 0; }
 
     void first();
     void next();
@@ -55,7 +56,6 @@ protected:
     virtual void requireOpen() const {}
     [[noreturn]] virtual void noCurrentRow() const = 0;
 
-    bool displayStopped() const { return disableCount_ > 0; }
     // Brackets a change of every row: a model reset unless the display is stopped.
     void beginRefill();
     void endRefill();

@@ -7,6 +7,7 @@
 #include "fonts/FontSheet.h"
 #include "fonts/FontWriter.h"
 #include "fonts/StoredPicture.h"
+#include "operations/WriteFont.h"
 #include "string_editor/StringPreview.h"
 
 #include <QGuiApplication>
@@ -71,6 +72,47 @@ void meterPerPost(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(meterPerPost)->Arg(256)->Arg(65536);
+
+// A proportional variant of 65,536 codes, 8 high, that the writer accepts:
+// 65,000 glyphs one column wide from 8, the rest absent, the last glyph kept.
+// Its verdict is reached only after every row was walked.
+void fillWritableVariant(CharacterList& list)
+{
+    for (int code = 0; code < 65536; ++code) {
+        CharRecord r;
+        r.Index = code;
+        const bool present = code < 65000;
+        r.Offset = present ? 8 + code : 0;
+        r.CharWidth = present ? 1 : 0;
+        r.CharHeight = 8;
+        r.CharPresent = present ? 1 : 0;
+        r.CharCode = codeText(code);
+        list.appendAndPost(r);
+    }
+}
+
+// What the size meter asks after each post: the writer's whole verdict.
+void meterVerdictPerPost(benchmark::State& state)
+{
+    CharacterList list;
+    const int count = static_cast<int>(state.range(0));
+    if (count == 65536)
+        fillWritableVariant(list);
+    else
+        fillVariant(list, count);
+    FontEntry entry = proportionalEntry();
+    GlyphTableHeader header = proportionalHeader(count - 1);
+    if (count == 65536)
+        header.raw[4] = 8;
+    // The block as read ends with the kept glyph.
+    entry.setDataSize(static_cast<std::uint16_t>(measureFont(entry, header, list.records()).available));
+    if (!ops::checkFontWrite(entry, header, list.records()).done())
+        state.SkipWithError("the writer refuses the bench's variant");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ops::checkFontWrite(entry, header, list.records()).layout.total);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(meterVerdictPerPost)->Arg(256)->Arg(65536);
 
 // One post of a changed row with the history watching, then its undo and redo.
 void postUndoRedo(benchmark::State& state)

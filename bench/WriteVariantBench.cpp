@@ -79,7 +79,7 @@ void BM_LayoutProportional65536x16(benchmark::State& state)
     for (auto _ : state) {
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
         if (!layout.ok())
-            state.SkipWithError(layout.englishMessage().toUtf8().constData());
+            state.SkipWithError(layout.message().text().toUtf8().constData());
         benchmark::DoNotOptimize(layout.block.data());
     }
 }
@@ -115,7 +115,7 @@ void BM_WriteProportional65536x16(benchmark::State& state)
         const FontLayout layout = layoutFont(v.entry, v.header, v.rows);
         const FlashOutcome out = writeFlashOutput(true, file, layout.patches(), srec);
         if (!out.ok())
-            state.SkipWithError(out.englishMessage().toUtf8().constData());
+            state.SkipWithError(out.message().text().toUtf8().constData());
         state.PauseTiming();
         QFile::remove(srec);
         state.ResumeTiming();

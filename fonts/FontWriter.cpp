@@ -83,7 +83,7 @@ MutableBytes writable(QByteArray& a)
 // The numbers of the variant as read, every row's code checked against it,
 // and the block made blank. False (and `out` refused) when a code is outside.
 bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader& header,
-                 const std::vector<CharRecord>& rows)
+                 const std::vector<CharRecord>& rows, bool pack)
 {
     out.fixed = header.isFixed();
     out.charCount = static_cast<std::int32_t>(header.CharCount());
@@ -97,7 +97,8 @@ bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader
             return false;
         }
     }
-    out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
+    if (pack)
+        out.block = QByteArray(static_cast<qsizetype>(out.dataSize), '\0');
     return true;
 }
 
@@ -105,7 +106,7 @@ bool startLayout(FontLayout& out, const FontEntry& entry, const GlyphTableHeader
 // glyph goes to its own code's place; a skipped row leaves its place blank
 // instead of moving every later glyph down by one.
 FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                    OwnPictureGlyph pictures)
+                    OwnPictureGlyph pictures, bool pack)
 {
     const MutableBytes block = writable(out.block);
     const int w = header.Width();
@@ -120,7 +121,8 @@ FontLayout layFixed(FontLayout out, const GlyphTableHeader& header, const std::v
             out.glyphLength = size;
             return refuse(out, FontLayoutStatus::GlyphOutsideBlock, row.Index);
         }
-        packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        if (pack)
+            packRow(row, w, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
         ++out.glyphsWritten;
     }
     return out;
@@ -196,10 +198,11 @@ FontLayoutStatus placeProblem(const FontLayout& out, std::int64_t o, std::int64_
 
 // The kept character stays where it was read; every other glyph is laid from
 // block offset 8 in list order, with a fresh character table.
-FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, OwnPictureGlyph pictures)
+FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, OwnPictureGlyph pictures, bool pack)
 {
     const MutableBytes block = writable(out.block);
-    out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
+    if (pack)
+        out.charTable = QByteArray(static_cast<qsizetype>(out.charCount) * 4, '\0');
     const MutableBytes table = writable(out.charTable);
     const std::int64_t bands = out.paddedHeight / 8;
     std::int64_t p = 8;
@@ -221,9 +224,11 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, 
             if (problem != FontLayoutStatus::Ok)
                 return refuse(out, problem, row.Index);
         }
-        CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
-            table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
-        packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        if (pack) {
+            CharTableEntry{1, static_cast<std::uint8_t>(width), static_cast<std::uint16_t>(o)}.toBytes(
+                table, static_cast<std::size_t>(row.Index) * CharTableEntry::kSize);
+            packRow(row, width, block, static_cast<std::size_t>(o), out.paddedHeight, pictures);
+        }
         ++out.glyphsWritten;
         // The write position moves past the kept glyph's size as well, although
         // that glyph went to its own place.
@@ -232,23 +237,38 @@ FontLayout layProportional(FontLayout out, const std::vector<CharRecord>& rows, 
     return out;
 }
 
-} // namespace
-
-FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                      OwnPictureGlyph pictures)
+// One walk for the write and for its check, so that the check's verdict is
+// the write's by construction: `pack` only decides whether bytes are made.
+FontLayout layOut(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                  OwnPictureGlyph pictures, bool pack)
 {
     FontLayout out;
     if (entry.Mark1() == 0 || header.BitmapOffset() == 0) {
         out.status = FontLayoutStatus::NoVariant;
         return out;
     }
-    if (!startLayout(out, entry, header, rows))
+    if (!startLayout(out, entry, header, rows, pack))
         return out;
     if (out.fixed)
-        return layFixed(std::move(out), header, rows, pictures);
+        return layFixed(std::move(out), header, rows, pictures, pack);
     if (!proportionalFits(out, entry, header, rows))
         return out;
-    return layProportional(std::move(out), rows, pictures);
+    return layProportional(std::move(out), rows, pictures, pack);
+}
+
+} // namespace
+
+FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
+                      OwnPictureGlyph pictures)
+{
+    FontLayout out = layOut(entry, header, rows, pictures, true);
+    out.packed = out.ok();
+    return out;
+}
+
+FontLayout checkFontLayout(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
+{
+    return layOut(entry, header, rows, nullptr, false);
 }
 
 FontSize measureFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows)
@@ -299,7 +319,7 @@ QString FontSize::keptNote() const
 std::vector<Patch> FontLayout::patches() const
 {
     std::vector<Patch> list;
-    if (!ok())
+    if (!ok() || !packed)
         return list;
     if (!fixed)
         list.push_back({charTableOffset, charTable});
@@ -307,69 +327,71 @@ std::vector<Patch> FontLayout::patches() const
     return list;
 }
 
-QString FontLayout::uiMessage() const
+namespace {
+
+Message layoutMessage(const char* source) { return Message("orvane::FontLayout", source); }
+
+} // namespace
+
+Message FontLayout::message() const
 {
     switch (status) {
-    case FontLayoutStatus::Ok: return QString();
+    case FontLayoutStatus::Ok: return Message();
     case FontLayoutStatus::NoVariant:
-        return QCoreApplication::translate("orvane::FontLayout", "Вариант шрифта не прочитан");
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout", "Вариант шрифта не прочитан"));
     case FontLayoutStatus::TooLarge:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые "
-                   "символы")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из "
+                                               "шрифта неиспользуемые символы"))
             .arg(total)
             .arg(available);
     case FontLayoutStatus::KeptWidthChanged:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, "
-                   "можно не больше %4. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1, последний в блоке шрифта (смещение %2), стал "
+                                               "шире: ширина %3, можно не больше %4. Ничего не записано."))
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(keptWidth)
             .arg(value);
     case FontLayoutStatus::BlockSizeWrapped:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока "
-                   "при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения "
+                                               "%2, а размер блока при чтении дал %3 байт): такой шрифт записать "
+                                               "нельзя. Ничего не записано."))
             .arg(hexCode(code))
             .arg(keptOffset)
             .arg(dataSize);
     case FontLayoutStatus::CodeOutsideTable:
-        return QCoreApplication::translate("orvane::FontLayout",
-                                           "Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не "
+                                               "записано."))
             .arg(hexCode(code))
             .arg(charCount - 1);
     case FontLayoutStatus::WidthOutOfRange:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не "
+                                               "больше 255). Ничего не записано."))
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::OffsetTooLarge:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не "
+                                               "больше 65535). Ничего не записано."))
             .arg(hexCode(code))
             .arg(value);
     case FontLayoutStatus::GlyphOutsideBlock:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). "
-                   "Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока "
+                                               "шрифта (%4 байт). Ничего не записано."))
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)
             .arg(dataSize);
     case FontLayoutStatus::GlyphOverlapsKept:
-        return QCoreApplication::translate(
-                   "orvane::FontLayout",
-                   "Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, "
-                   "%6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.")
+        return layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout",
+                                               "Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 "
+                                               "(смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. "
+                                               "Ничего не записано."))
             .arg(hexCode(code))
             .arg(glyphOffset)
             .arg(glyphLength)
@@ -377,59 +399,16 @@ QString FontLayout::uiMessage() const
             .arg(keptOffset)
             .arg(available - keptOffset);
     }
-    return QString();
+    return Message();
 }
 
-QString FontLayout::englishMessage() const
+QStringList FontLayout::details() const
 {
-    switch (status) {
-    case FontLayoutStatus::Ok: return QString();
-    case FontLayoutStatus::NoVariant: return QStringLiteral("no font variant has been read");
-    case FontLayoutStatus::TooLarge:
-        return QStringLiteral("the font takes %1 bytes, %2 more than the %3 available (widest characters: %4); "
-                              "remove unused characters")
-            .arg(total)
-            .arg(total - available)
-            .arg(available)
-            .arg(widestList(widest));
-    case FontLayoutStatus::KeptWidthChanged:
-        return QStringLiteral("character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at "
-                              "most %4")
-            .arg(hexCode(code))
-            .arg(keptOffset)
-            .arg(keptWidth)
-            .arg(value);
-    case FontLayoutStatus::BlockSizeWrapped:
-        return QStringLiteral("the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size "
-                              "read wrapped to %3): it cannot be written")
-            .arg(hexCode(code))
-            .arg(keptOffset)
-            .arg(dataSize);
-    case FontLayoutStatus::CodeOutsideTable:
-        return QStringLiteral("character %1 is not a code of the font (0 to %2)").arg(hexCode(code)).arg(charCount - 1);
-    case FontLayoutStatus::WidthOutOfRange:
-        return QStringLiteral("the width of character %1 (%2) does not fit the character table (at most 255)")
-            .arg(hexCode(code))
-            .arg(value);
-    case FontLayoutStatus::OffsetTooLarge:
-        return QStringLiteral("the offset of character %1 (%2) does not fit the character table (at most 65535)")
-            .arg(hexCode(code))
-            .arg(value);
-    case FontLayoutStatus::GlyphOutsideBlock:
-        return QStringLiteral("character %1 (offset %2, %3 bytes) reaches past the end of the %4-byte glyph block")
-            .arg(hexCode(code))
-            .arg(glyphOffset)
-            .arg(glyphLength)
-            .arg(dataSize);
-    case FontLayoutStatus::GlyphOverlapsKept:
-        return QStringLiteral("character %1 (offset %2, %3 bytes) would lie on character %4 (offset %5)")
-            .arg(hexCode(code))
-            .arg(glyphOffset)
-            .arg(glyphLength)
-            .arg(hexCode(keptIndex))
-            .arg(keptOffset);
-    }
-    return QString();
+    if (status != FontLayoutStatus::TooLarge || widest.empty())
+        return {};
+    return {layoutMessage(QT_TRANSLATE_NOOP("orvane::FontLayout", "самые широкие символы: %1"))
+                .arg(widestList(widest))
+                .text()};
 }
 
 } // namespace orvane

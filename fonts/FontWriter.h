@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <utility>
@@ -52,6 +53,7 @@ struct FontLayout {
     std::int32_t keptOffset = 0;
     std::int32_t keptWidth = 0;
     std::int32_t glyphsWritten = 0;
+    bool packed = false; // the bytes below were made (layoutFont), not only checked
 
     std::uint32_t charTableOffset = 0;
     std::uint32_t bitmapOffset = 0;
@@ -67,9 +69,12 @@ struct FontLayout {
     std::vector<std::pair<std::int32_t, std::int32_t>> widest;
 
     bool ok() const { return status == FontLayoutStatus::Ok; }
-    // In the windows' language (Russian unless English texts are installed).
-    QString uiMessage() const;
-    QString englishMessage() const;
+    // Why the font cannot be written; empty when it can.
+    Message message() const;
+    QString uiMessage() const { return message().text(); }
+    // The lines that may follow the message where there is room for them (the
+    // tool's): for TooLarge the widest characters. In the UI's language.
+    QStringList details() const;
     // The blocks to write, in the order they go into the image and the S-record
     // file: the character table (proportional only), then the glyph block.
     std::vector<Patch> patches() const;
@@ -80,6 +85,10 @@ struct FontLayout {
 // std::logic_error (the tool's rows never hold one).
 FontLayout layoutFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
                       OwnPictureGlyph pictures = ownPictureGlyph);
+// The same walk with nothing packed: the status and numbers layoutFont would
+// reach for these rows, with no character table and no block (patches() is
+// empty). Pictures are never looked at, so it is cheap enough for every post.
+FontLayout checkFontLayout(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows);
 
 // The size check's numbers alone, without packing anything: what layoutFont
 // compares before it lays out a proportional variant. Cheap enough to run on

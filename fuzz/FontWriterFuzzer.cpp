@@ -78,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const FontLayout layout = layoutFont(entry, header, rows);
+    // The check the size meter asks reaches the write's verdict, and packs nothing.
+    const FontLayout checked = checkFontLayout(entry, header, rows);
+    FUZZ_CHECK(checked.status == layout.status && checked.code == layout.code);
+    FUZZ_CHECK(checked.total == layout.total && checked.available == layout.available);
+    FUZZ_CHECK(checked.patches().empty() && checked.block.isEmpty());
     if (!layout.ok()) {
         FUZZ_CHECK(layout.patches().empty());
         FUZZ_CHECK(!layout.uiMessage().isEmpty());

@@ -1,7 +1,7 @@
 #include "glyph_editor/SimbolEditor.h"
 
 #include "base/CodePage.h"
-#include "fonts/RangeFill.h"
+#include "operations/FillRange.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FileDrop.h"
 #include "widgets/MessageService.h"
@@ -546,8 +546,14 @@ void TSimbolEditorDlg::Button9Click()
     // whose "Отмена" leaves the list as it was.
     DelayedProgress progress(this, tr("Заполнение диапазона…"), to - from + 1, BusyDelayMs);
     progress.shown = ProgressShown;
-    FillRange(*list_, from, to, *start, SimbolHeight, renderOptions(),
-              [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
+    ops::FillRangeRequest request;
+    request.fromCode = from;
+    request.toCode = to;
+    request.startSimbol = *start;
+    request.simbolHeight = SimbolHeight;
+    request.options = renderOptions();
+    ops::fillRange(*list_, request,
+                   [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
 }
 
 void TSimbolEditorDlg::SpeedButton9Click()

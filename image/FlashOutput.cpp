@@ -14,11 +14,11 @@ FlashOutcome failure(FlashOutcome out, FlashResult result, const FileError& erro
     out.result = result;
     out.errnum = error.errnum;
     out.systemText = error.text;
-    out.imageNotRegular = error.notRegular;
+    out.file = error;
     return out;
 }
 
-QString hex(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+Message flashMessage(const char* source) { return Message("orvane::FlashOutcome", source); }
 
 } // namespace
 
@@ -37,91 +37,72 @@ bool FlashOutcome::isSystemText() const
     return result == FlashResult::ImageOpenFailed || result == FlashResult::SRecordCreateFailed;
 }
 
-QString FlashOutcome::uiMessage() const
+Message FlashOutcome::boxMessage() const
 {
     switch (result) {
-    case FlashResult::Ok: return QString();
-    case FlashResult::ImageOpenFailed:
-        return imageNotRegular ? FileError{0, QString(), true}.uiMessage(imagePath) : systemText;
-    case FlashResult::SRecordCreateFailed: return systemText;
-    case FlashResult::ImageNotAsRead:
-        return QCoreApplication::translate(
-                   "orvane::FlashOutcome",
-                   "Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.")
-            .arg(imagePath);
-    case FlashResult::ImageBusy:
-        return QCoreApplication::translate(
-                   "orvane::FlashOutcome",
-                   "Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не "
-                   "записано.")
-            .arg(imagePath);
-    case FlashResult::ImagePastEnd:
-        return QCoreApplication::translate(
-                   "orvane::FlashOutcome",
-                   "Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). "
-                   "Ничего не записано.")
-            .arg(hex(patchOffset))
-            .arg(patchLength)
-            .arg(imagePath)
-            .arg(imageSize);
-    case FlashResult::SRecordWriteFailed:
-        return QCoreApplication::translate(
-                   "orvane::FlashOutcome",
-                   "Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не "
-                   "изменен.")
-            .arg(sRecordPath, systemText);
-    case FlashResult::ImageWriteFailed:
-        return QCoreApplication::translate(
-                   "orvane::FlashOutcome",
-                   "Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 "
-                   "Файл «%6» удален.")
-            .arg(hex(patchOffset))
-            .arg(patchLength)
-            .arg(imagePath, systemText,
-                 imageRestored
-                     ? QCoreApplication::translate("orvane::FlashOutcome",
-                                                   "Прежнее содержимое файла прошивки восстановлено.")
-                     : QCoreApplication::translate("orvane::FlashOutcome",
-                                                   "Восстановить прежнее содержимое не удалось: файл прошивки может "
-                                                   "быть изменен частично, проверьте его перед прошивкой."),
-                 sRecordPath);
+    case FlashResult::ImageOpenFailed: return file.message(imagePath);
+    case FlashResult::SRecordCreateFailed: return file.message(sRecordPath);
+    default: return message();
     }
-    return QString();
 }
 
-QString FlashOutcome::englishMessage() const
+Message FlashOutcome::message() const
 {
     switch (result) {
-    case FlashResult::Ok: return QString();
+    case FlashResult::Ok: return Message();
     case FlashResult::ImageOpenFailed:
-        return imageNotRegular ? FileError{0, QString(), true}.english(imagePath)
-                               : QStringLiteral("cannot open the image %1: %2").arg(imagePath, systemText);
+        if (file.notRegular)
+            return file.message(imagePath);
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome", "Не удалось открыть файл прошивки «%1»: %2"))
+            .arg(imagePath)
+            .arg(file.message(imagePath).text());
+    case FlashResult::SRecordCreateFailed:
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome", "Не удалось создать файл «%1»: %2"))
+            .arg(sRecordPath)
+            .arg(file.message(sRecordPath).text());
     case FlashResult::ImageNotAsRead:
-        return QStringLiteral("the image %1 changed since it was read: read it again; nothing written").arg(imagePath);
+        return flashMessage(QT_TRANSLATE_NOOP(
+                                "orvane::FlashOutcome",
+                                "Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано."))
+            .arg(imagePath);
     case FlashResult::ImageBusy:
-        return QStringLiteral("the image %1 is being written by another program; nothing written").arg(imagePath);
-    case FlashResult::SRecordCreateFailed: return QStringLiteral("cannot create %1: %2").arg(sRecordPath, systemText);
+        return flashMessage(
+                   QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                     "Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. "
+                                     "Ничего не записано."))
+            .arg(imagePath);
     case FlashResult::ImagePastEnd:
-        return QStringLiteral("the block at %1 (%2 bytes) reaches past the end of the image %3 (%4 bytes); "
-                              "nothing written")
-            .arg(hex(patchOffset))
-            .arg(patchLength)
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                              "Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 "
+                                              "байт). Ничего не записано."))
+            .hexArg(patchOffset)
+            .arg(static_cast<qint64>(patchLength))
             .arg(imagePath)
             .arg(imageSize);
     case FlashResult::SRecordWriteFailed:
-        return QStringLiteral("cannot write %1: %2; the partial file was removed, the image is unchanged")
-            .arg(sRecordPath, systemText);
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                              "Не удалось записать файл «%1»: %2. Недописанный файл удален, файл "
+                                              "прошивки не изменен."))
+            .arg(sRecordPath)
+            .arg(systemText);
     case FlashResult::ImageWriteFailed:
-        return QStringLiteral("cannot write the block at %1 (%2 bytes) into the image %3: %4; %5; %6 removed")
-            .arg(hex(patchOffset))
-            .arg(patchLength)
-            .arg(imagePath, systemText,
-                 imageRestored ? QStringLiteral("the image's old bytes were put back")
-                               : QStringLiteral("the old bytes could NOT be put back: the image may be partly "
-                                                "changed, check it before flashing"),
-                 sRecordPath);
+        return flashMessage(imageRestored
+                                ? QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                                    "Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки "
+                                                    "«%3»: %4. Прежнее содержимое файла прошивки восстановлено. Файл "
+                                                    "«%5» удален.")
+                                : QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                                    "Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки "
+                                                    "«%3»: %4. Восстановить прежнее содержимое не удалось: файл "
+                                                    "прошивки может быть изменен частично, проверьте его перед "
+                                                    "прошивкой. Файл «%5» удален."))
+            .hexArg(patchOffset)
+            .arg(static_cast<qint64>(patchLength))
+            .arg(imagePath)
+            .arg(systemText)
+            .arg(sRecordPath);
     }
-    return QString();
+    return Message();
 }
 
 FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std::vector<Patch>& patches,

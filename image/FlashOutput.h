@@ -29,8 +29,8 @@ enum class FlashResult {
 struct FlashOutcome {
     FlashResult result = FlashResult::Ok;
     int errnum = 0;
-    QString systemText;           // the system's message for the failing call, when there is one
-    bool imageNotRegular = false; // ImageOpenFailed: a FIFO, device or socket
+    QString systemText; // the system's message for the failing call, when there is one
+    FileError file;     // the failing call's error: the image's or the S-record file's
     QString imagePath;
     QString sRecordPath;
     // ImagePastEnd / ImageWriteFailed: the block concerned and the image's size.
@@ -42,12 +42,16 @@ struct FlashOutcome {
     bool imageRestored = false;
 
     bool ok() const { return result == FlashResult::Ok; }
-    // Whether the message is the system's text alone, which the windows show in
-    // an error box without a caption (opening or creating a file failed).
+    // Whether the windows show the system's text alone, in an error box
+    // without a caption (opening or creating a file failed).
     bool isSystemText() const;
-    // In the windows' language (Russian unless English texts are installed).
-    QString uiMessage() const;
-    QString englishMessage() const;
+    // How it ended, naming the file and the block concerned: what the tool
+    // prints and the action's outcome carries. Empty when it went through.
+    Message message() const;
+    // What a window's box and status line show: the system's text alone where
+    // isSystemText(), else message().
+    Message boxMessage() const;
+    QString uiMessage() const { return boxMessage().text(); }
 };
 
 // The S-record file of the blocks, in their order: S0 header, S3 records, S7.

@@ -2,6 +2,7 @@
 
 #include "base/HexDigit.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -100,9 +101,11 @@ public:
                 return f;
         }
         if (glyph_)
-            return fail(reader_.number, QStringLiteral("file ends inside glyph '%1'").arg(nameOf(*glyph_)));
+            return fail(
+                reader_.number,
+                QCoreApplication::translate("orvane::bdf", "файл кончается внутри глифа '%1'").arg(nameOf(*glyph_)));
         if (!ended_)
-            return fail(reader_.number, QStringLiteral("file ends without ENDFONT"));
+            return fail(reader_.number, QCoreApplication::translate("orvane::bdf", "файл кончается без ENDFONT"));
         return std::nullopt;
     }
 
@@ -118,10 +121,10 @@ private:
             if (t.isEmpty())
                 continue;
             if (t[0] != "STARTFONT")
-                return failHere(QStringLiteral("not a BDF file: STARTFONT expected"));
+                return failHere(QCoreApplication::translate("orvane::bdf", "это не BDF-файл: ожидается STARTFONT"));
             return std::nullopt;
         }
-        return failHere(QStringLiteral("not a BDF file: it is empty"));
+        return failHere(QCoreApplication::translate("orvane::bdf", "это не BDF-файл: он пуст"));
     }
 
     // `count` whole numbers after the keyword, each within -limit .. limit, so
@@ -130,14 +133,17 @@ private:
     {
         const QString key = QString::fromLatin1(tokens_[0]);
         if (tokens_.size() < count + 1)
-            return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+            return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
         out.clear();
         for (int i = 1; i <= count; ++i) {
             const auto n = toInt(tokens_[i]);
             if (!n)
-                return failHere(QStringLiteral("%1: malformed numbers").arg(key));
+                return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
             if (*n < -limit || *n > limit)
-                return failHere(QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key).arg(*n).arg(limit));
+                return failHere(QCoreApplication::translate("orvane::bdf", "%1: %2 вне диапазона (от -%3 до %3)")
+                                    .arg(key)
+                                    .arg(*n)
+                                    .arg(limit));
             out.push_back(*n);
         }
         return std::nullopt;
@@ -183,7 +189,8 @@ private:
     std::optional<Failure> readEndFont()
     {
         if (glyph_)
-            return failHere(QStringLiteral("ENDFONT inside glyph '%1'").arg(nameOf(*glyph_)));
+            return failHere(
+                QCoreApplication::translate("orvane::bdf", "ENDFONT внутри глифа '%1'").arg(nameOf(*glyph_)));
         ended_ = true;
         return std::nullopt;
     }
@@ -191,7 +198,8 @@ private:
     std::optional<Failure> readStartChar()
     {
         if (glyph_)
-            return failHere(QStringLiteral("STARTCHAR before ENDCHAR of glyph '%1'").arg(nameOf(*glyph_)));
+            return failHere(
+                QCoreApplication::translate("orvane::bdf", "STARTCHAR до ENDCHAR глифа '%1'").arg(nameOf(*glyph_)));
         font_->glyphs.emplace_back();
         glyph_ = &font_->glyphs.back();
         glyph_->name = restAfterKeyword(line_).toByteArray();
@@ -204,9 +212,9 @@ private:
     std::optional<Failure> readEndChar()
     {
         if (!glyph_)
-            return failHere(QStringLiteral("ENDCHAR without STARTCHAR"));
+            return failHere(QCoreApplication::translate("orvane::bdf", "ENDCHAR без STARTCHAR"));
         if (!hasBbx_)
-            return failHere(QStringLiteral("glyph '%1' has no BBX").arg(nameOf(*glyph_)));
+            return failHere(QCoreApplication::translate("orvane::bdf", "у глифа '%1' нет BBX").arg(nameOf(*glyph_)));
         glyph_ = nullptr;
         return std::nullopt;
     }
@@ -216,16 +224,16 @@ private:
     std::optional<Failure> readEncoding()
     {
         if (!glyph_)
-            return failHere(QStringLiteral("ENCODING outside a glyph"));
+            return failHere(QCoreApplication::translate("orvane::bdf", "ENCODING вне глифа"));
         const auto code = tokens_.size() >= 2 ? toInt(tokens_[1]) : std::nullopt;
         if (!code)
-            return failHere(QStringLiteral("ENCODING: malformed numbers"));
+            return failHere(QCoreApplication::translate("orvane::bdf", "ENCODING: неверные числа"));
         glyph_->encoding = *code < 0 ? -1 : *code;
         glyph_->alternate = -1;
         if (*code < 0 && tokens_.size() >= 3) {
             const auto other = toInt(tokens_[2]);
             if (!other || *other < 0)
-                return failHere(QStringLiteral("ENCODING: malformed numbers"));
+                return failHere(QCoreApplication::translate("orvane::bdf", "ENCODING: неверные числа"));
             glyph_->alternate = *other;
         }
         return std::nullopt;
@@ -243,13 +251,16 @@ private:
     std::optional<Failure> readBbx()
     {
         if (!glyph_)
-            return failHere(QStringLiteral("BBX outside a glyph"));
+            return failHere(QCoreApplication::translate("orvane::bdf", "BBX вне глифа"));
         std::vector<int> v;
         if (auto f = numbers(4, v))
             return f;
         const int w = v[0], h = v[1];
         if (w < 0 || h < 0 || w > kMaxSide || h > kMaxSide)
-            return failHere(QStringLiteral("BBX size %1 x %2 out of range (0 to %3)").arg(w).arg(h).arg(kMaxSide));
+            return failHere(QCoreApplication::translate("orvane::bdf", "размер BBX %1 x %2 вне диапазона (от 0 до %3)")
+                                .arg(w)
+                                .arg(h)
+                                .arg(kMaxSide));
         glyph_->resize(w, h);
         glyph_->xOffset = v[2];
         glyph_->yOffset = v[3];
@@ -260,10 +271,13 @@ private:
     std::optional<Failure> readBitmap()
     {
         if (!glyph_ || !hasBbx_)
-            return failHere(glyph_ ? QStringLiteral("BITMAP before BBX") : QStringLiteral("BITMAP outside a glyph"));
+            return failHere(glyph_ ? QCoreApplication::translate("orvane::bdf", "BITMAP до BBX")
+                                   : QCoreApplication::translate("orvane::bdf", "BITMAP вне глифа"));
         for (int row = 0; row < glyph_->height; ++row) {
             if (!reader_.next(line_))
-                return failHere(QStringLiteral("glyph '%1': file ends inside its bitmap").arg(nameOf(*glyph_)));
+                return failHere(
+                    QCoreApplication::translate("orvane::bdf", "глиф '%1': файл кончается внутри его растра")
+                        .arg(nameOf(*glyph_)));
             if (auto f = readBitmapRow(row, line_.trimmed()))
                 return f;
         }
@@ -274,18 +288,20 @@ private:
     {
         const int rowBytes = glyph_->rowBytes();
         if (hex == "ENDCHAR")
-            return failHere(QStringLiteral("glyph '%1': %2 bitmap rows, BBX says %3")
+            return failHere(QCoreApplication::translate("orvane::bdf", "глиф '%1': строк растра %2, а BBX говорит %3")
                                 .arg(nameOf(*glyph_))
                                 .arg(row)
                                 .arg(glyph_->height));
         if (hex.size() < 2 * rowBytes)
-            return failHere(QStringLiteral("glyph '%1': bitmap row of %2 hex digits, %3 needed")
+            return failHere(QCoreApplication::translate(
+                                "orvane::bdf", "глиф '%1': в строке растра %2 шестнадцатеричных цифр, нужно %3")
                                 .arg(nameOf(*glyph_))
                                 .arg(hex.size())
                                 .arg(2 * rowBytes));
         for (qsizetype i = 0; i < hex.size(); ++i)
             if (hexDigitValue(hex[i]) < 0)
-                return failHere(QStringLiteral("glyph '%1': '%2' in a bitmap row is not hex")
+                return failHere(QCoreApplication::translate(
+                                    "orvane::bdf", "глиф '%1': '%2' в строке растра — не шестнадцатеричные цифры")
                                     .arg(nameOf(*glyph_))
                                     .arg(QChar(hex[i])));
         for (int b = 0; b < rowBytes; ++b)
@@ -300,7 +316,7 @@ private:
         for (qsizetype i = 2 * rowBytes; i < hex.size() && !inkBeyond; ++i)
             inkBeyond = hexDigitValue(hex[i]) != 0;
         if (inkBeyond)
-            return failHere(QStringLiteral("glyph '%1': bitmap row longer than the BBX width %2")
+            return failHere(QCoreApplication::translate("orvane::bdf", "глиф '%1': строка растра длиннее ширины BBX %2")
                                 .arg(nameOf(*glyph_))
                                 .arg(glyph_->width));
         return std::nullopt;
@@ -319,12 +335,15 @@ private:
             const QByteArrayView t = tokens_[0];
             const bool hex = std::all_of(t.begin(), t.end(), [](char c) { return hexDigitValue(c) >= 0; });
             if (hex)
-                return failHere(QStringLiteral("glyph '%1': more bitmap rows than the BBX height %2")
-                                    .arg(nameOf(*glyph_))
-                                    .arg(glyph_->height));
-            return failHere(QStringLiteral("glyph '%1': ENDCHAR expected after the bitmap").arg(nameOf(*glyph_)));
+                return failHere(
+                    QCoreApplication::translate("orvane::bdf", "глиф '%1': строк растра больше высоты BBX %2")
+                        .arg(nameOf(*glyph_))
+                        .arg(glyph_->height));
+            return failHere(QCoreApplication::translate("orvane::bdf", "глиф '%1': после растра ожидается ENDCHAR")
+                                .arg(nameOf(*glyph_)));
         }
-        return failHere(QStringLiteral("file ends inside glyph '%1'").arg(nameOf(*glyph_)));
+        return failHere(
+            QCoreApplication::translate("orvane::bdf", "файл кончается внутри глифа '%1'").arg(nameOf(*glyph_)));
     }
 
     std::optional<Failure> readSize()
@@ -354,7 +373,7 @@ private:
     {
         while (true) {
             if (!reader_.next(line_))
-                return failHere(QStringLiteral("file ends inside the properties"));
+                return failHere(QCoreApplication::translate("orvane::bdf", "файл кончается внутри свойств"));
             tokens_ = tokens(line_);
             if (tokens_.isEmpty())
                 continue;
@@ -364,10 +383,12 @@ private:
                 const QString key = QString::fromLatin1(tokens_[0]);
                 const auto n = tokens_.size() >= 2 ? toInt(tokens_[1]) : std::nullopt;
                 if (!n)
-                    return failHere(QStringLiteral("%1: malformed number").arg(key));
+                    return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверное число").arg(key));
                 if (*n < -kMaxCoordinate || *n > kMaxCoordinate)
-                    return failHere(
-                        QStringLiteral("%1: %2 out of range (-%3 to %3)").arg(key).arg(*n).arg(kMaxCoordinate));
+                    return failHere(QCoreApplication::translate("orvane::bdf", "%1: %2 вне диапазона (от -%3 до %3)")
+                                        .arg(key)
+                                        .arg(*n)
+                                        .arg(kMaxCoordinate));
                 (tokens_[0] == "FONT_ASCENT" ? font_->ascent : font_->descent) = *n;
             } else {
                 font_->properties.emplace_back(tokens_[0].toByteArray(), restAfterKeyword(line_).toByteArray());

@@ -73,7 +73,7 @@ struct ReadResult {
     Font font;
     bool ok = false;
     int errorLine = 0;
-    QString error; // English, about that line
+    QString error; // in the UI's language, about that line
 };
 
 // Reads a BDF file. Bounds every size it is given (at most 4096 pixels a side),

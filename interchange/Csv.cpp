@@ -1,5 +1,6 @@
 #include "interchange/Csv.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace orvane::csv {
@@ -43,7 +44,8 @@ ReadResult read(QByteArrayView text, char separator)
                 ++i;
                 while (true) {
                     if (i >= n)
-                        return fail(opened, QStringLiteral("a quoted field has no closing quote"));
+                        return fail(opened, QCoreApplication::translate("orvane::csv",
+                                                                        "у поля в кавычках нет закрывающей кавычки"));
                     const char c = text[i++];
                     if (c == '"') {
                         if (i < n && text[i] == '"') {
@@ -59,15 +61,18 @@ ReadResult read(QByteArrayView text, char separator)
                 }
                 if (i < n && text[i] != separator && text[i] != '\n' &&
                     !(text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') && !(text[i] == '\r' && i + 1 == n))
-                    return fail(line, QStringLiteral("text after the closing quote of a field"));
+                    return fail(line,
+                                QCoreApplication::translate("orvane::csv", "текст после закрывающей кавычки поля"));
             } else {
                 while (i < n && text[i] != separator && text[i] != '\n' && text[i] != '\r') {
                     if (text[i] == '"')
-                        return fail(line, QStringLiteral("a quote inside a field that is not quoted"));
+                        return fail(line,
+                                    QCoreApplication::translate("orvane::csv", "кавычка внутри поля без кавычек"));
                     value += text[i++];
                 }
                 if (i < n && text[i] == '\r' && !(i + 1 < n && text[i + 1] == '\n') && i + 1 != n)
-                    return fail(line, QStringLiteral("a carriage return inside a field that is not quoted"));
+                    return fail(line,
+                                QCoreApplication::translate("orvane::csv", "возврат каретки внутри поля без кавычек"));
             }
             fields.append(value);
             if (i < n && text[i] == separator) {
@@ -87,7 +92,8 @@ ReadResult read(QByteArrayView text, char separator)
             QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
             record.fields.append(d.decode(f));
             if (d.hasError())
-                return fail(record.line, QStringLiteral("the record is not valid UTF-8"));
+                return fail(record.line,
+                            QCoreApplication::translate("orvane::csv", "запись не является корректным UTF-8"));
         }
         result.records.push_back(std::move(record));
     }

@@ -1,6 +1,7 @@
 #include "interchange/FontFile.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -34,7 +35,7 @@ std::optional<QByteArray> gunzip(QByteArrayView in, QString& error)
 {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
-        error = QStringLiteral("cannot start decompressing");
+        error = QCoreApplication::translate("orvane::bdf", "не удалось начать распаковку");
         return std::nullopt;
     }
     QByteArray out;
@@ -50,18 +51,20 @@ std::optional<QByteArray> gunzip(QByteArrayView in, QString& error)
         status = inflate(&z, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) {
             inflateEnd(&z);
-            error = QStringLiteral("the gzip data is damaged (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "?"));
+            error = QCoreApplication::translate("orvane::bdf", "данные gzip повреждены (%1)")
+                        .arg(QString::fromLatin1(z.msg ? z.msg : "?"));
             return std::nullopt;
         }
         out.append(chunk, static_cast<qsizetype>(sizeof chunk - z.avail_out));
         if (out.size() > kMaxFontFileBytes) {
             inflateEnd(&z);
-            error = QStringLiteral("it inflates to more than %1 bytes").arg(kMaxFontFileBytes);
+            error =
+                QCoreApplication::translate("orvane::bdf", "после распаковки он больше %1 байт").arg(kMaxFontFileBytes);
             return std::nullopt;
         }
         if (status == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
             inflateEnd(&z);
-            error = QStringLiteral("the gzip data ends early");
+            error = QCoreApplication::translate("orvane::bdf", "данные gzip обрываются");
             return std::nullopt;
         }
     }
@@ -115,15 +118,15 @@ ReadResult readPcf(QByteArrayView bytes)
 {
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0)
-        return failure(QStringLiteral("cannot start FreeType"));
+        return failure(QCoreApplication::translate("orvane::bdf", "не удалось запустить FreeType"));
     const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(raw);
     FT_Face rawFace = nullptr;
     if (FT_New_Memory_Face(raw, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
                            &rawFace) != 0)
-        return failure(QStringLiteral("not a readable PCF file"));
+        return failure(QCoreApplication::translate("orvane::bdf", "это не PCF-файл, который можно прочесть"));
     const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
     if (face->num_fixed_sizes < 1 || FT_Select_Size(rawFace, 0) != 0)
-        return failure(QStringLiteral("the PCF file has no bitmap size"));
+        return failure(QCoreApplication::translate("orvane::bdf", "в PCF-файле нет растрового размера"));
 
     ReadResult result;
     Font& font = result.font;
@@ -148,11 +151,13 @@ ReadResult readPcf(QByteArrayView bytes)
     for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0;
          code = FT_Get_Next_Char(rawFace, code, &index)) {
         if (FT_Load_Glyph(rawFace, index, FT_LOAD_DEFAULT | FT_LOAD_MONOCHROME) != 0)
-            return failure(QStringLiteral("glyph %1 of the PCF file cannot be read").arg(code));
+            return failure(QCoreApplication::translate("orvane::bdf", "глиф %1 PCF-файла не читается").arg(code));
         const FT_GlyphSlot slot = face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO ||
             slot->bitmap.width > kMaxSide || slot->bitmap.rows > kMaxSide || code > 0x7FFFFFFF)
-            return failure(QStringLiteral("glyph %1 of the PCF file is not a bitmap this program reads").arg(code));
+            return failure(
+                QCoreApplication::translate("orvane::bdf", "глиф %1 PCF-файла — не растр, который читает эта программа")
+                    .arg(code));
         font.glyphs.push_back(glyphOf(slot, code, index));
     }
     result.ok = true;
@@ -168,7 +173,7 @@ ReadResult readFontFile(QByteArrayView bytes)
         QString error;
         const auto out = gunzip(bytes, error);
         if (!out)
-            return failure(QStringLiteral("gzip-compressed file: %1").arg(error));
+            return failure(QCoreApplication::translate("orvane::bdf", "файл, сжатый gzip: %1").arg(error));
         inflated = *out;
         bytes = inflated;
     }

@@ -2,6 +2,8 @@
 
 #include "fonts/GlyphBands.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -135,8 +137,9 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
     GlyphImport result;
     const auto ascent = font.cellAscent();
     if (!ascent) {
-        result.problems.append(QStringLiteral("the file has neither FONT_ASCENT nor FONTBOUNDINGBOX, "
-                                              "so its glyphs cannot be placed in the cell"));
+        result.problems.append(QCoreApplication::translate(
+            "orvane::BdfImport",
+            "в файле нет ни FONT_ASCENT, ни FONTBOUNDINGBOX, поэтому его глифы нельзя разместить в ячейке"));
         return result;
     }
     std::map<std::int32_t, std::size_t> rowOf;
@@ -162,13 +165,15 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             ++result.outsideCodes;
             continue;
         }
-        const QString where = QStringLiteral("line %1, glyph '%2' (ENCODING %3)")
+        const QString where = QCoreApplication::translate("orvane::BdfImport", "строка %1, глиф '%2' (ENCODING %3)")
                                   .arg(g.line)
                                   .arg(QString::fromLatin1(g.name))
                                   .arg(g.encoding);
         if (const auto earlier = lineOfCode.find(g.encoding); earlier != lineOfCode.end()) {
             result.problems.append(
-                QStringLiteral("%1: the code already has a glyph on line %2").arg(where).arg(earlier->second));
+                QCoreApplication::translate("orvane::BdfImport", "%1: у этого кода уже есть глиф в строке %2")
+                    .arg(where)
+                    .arg(earlier->second));
             continue;
         }
         lineOfCode[g.encoding] = g.line;
@@ -178,7 +183,10 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             // The character table keeps a width in one byte.
             if (width < 0 || width > 255) {
                 result.problems.append(
-                    QStringLiteral("%1: width %2 does not fit a character of 0 to 255 pixels").arg(where).arg(width));
+                    QCoreApplication::translate("orvane::BdfImport",
+                                                "%1: ширина %2 не подходит символу (от 0 до 255 пикселей)")
+                        .arg(where)
+                        .arg(width));
                 continue;
             }
         }

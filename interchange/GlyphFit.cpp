@@ -1,5 +1,7 @@
 #include "interchange/GlyphFit.h"
 
+#include <QCoreApplication>
+
 namespace orvane::tool {
 
 namespace {
@@ -46,8 +48,10 @@ GlyphFit fitGlyphs(bdf::Font& font, const GlyphTableHeader& header, int shiftDow
         fit.pixelsLost += lost;
         fit.pixelsOf += ink;
         // A glyph of a PCF file has no line.
-        const QString where = g.line > 0 ? QStringLiteral("line %1, ").arg(g.line) : QString();
-        fit.lines.append(QStringLiteral("%1glyph '%2' (code 0x%3): %4 of %5 pixels outside the %6 x %7 cell")
+        const QString where =
+            g.line > 0 ? QCoreApplication::translate("orvane::BdfImport", "строка %1, ").arg(g.line) : QString();
+        fit.lines.append(QCoreApplication::translate("orvane::BdfImport",
+                                                     "%1глиф '%2' (код 0x%3): %4 из %5 пикселей вне ячейки %6 x %7")
                              .arg(where, QString::fromLatin1(g.name))
                              .arg(QString::number(g.encoding, 16).toUpper().rightJustified(2, QLatin1Char('0')))
                              .arg(lost)

@@ -3,6 +3,7 @@
 #include "base/HexDigit.h"
 #include "base/Platform.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -32,14 +33,14 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
     if (i >= s.size() || s[i] != '"') {
-        error = QStringLiteral("a quoted string expected");
+        error = QCoreApplication::translate("orvane::po", "ожидается строка в кавычках");
         return std::nullopt;
     }
     ++i;
     QByteArray out;
     while (true) {
         if (i >= s.size()) {
-            error = QStringLiteral("the string has no closing quote");
+            error = QCoreApplication::translate("orvane::po", "у строки нет закрывающей кавычки");
             return std::nullopt;
         }
         const char c = s[i++];
@@ -50,7 +51,7 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
             continue;
         }
         if (i >= s.size()) {
-            error = QStringLiteral("a backslash at the end of the line");
+            error = QCoreApplication::translate("orvane::po", "обратная косая черта в конце строки");
             return std::nullopt;
         }
         const char e = s[i++];
@@ -73,7 +74,7 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
                 ++n;
             }
             if (n == 0) {
-                error = QStringLiteral("\\x without hexadecimal digits");
+                error = QCoreApplication::translate("orvane::po", "\\x без шестнадцатеричных цифр");
                 return std::nullopt;
             }
             out += static_cast<char>(v);
@@ -89,14 +90,15 @@ std::optional<QByteArray> parseQuoted(QByteArrayView s, QString& error)
                 out += static_cast<char>(v & 0xFF);
                 break;
             }
-            error = QStringLiteral("unknown escape '\\%1'").arg(QChar(e));
+            error =
+                QCoreApplication::translate("orvane::po", "неизвестная escape-последовательность '\\%1'").arg(QChar(e));
             return std::nullopt;
         }
     }
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r'))
         ++i;
     if (i < s.size()) {
-        error = QStringLiteral("text after the closing quote");
+        error = QCoreApplication::translate("orvane::po", "текст после закрывающей кавычки");
         return std::nullopt;
     }
     return out;
@@ -163,6 +165,25 @@ QByteArray field(const char* keyword, const QString& text)
     return out;
 }
 
+// "#:" lines of at most 79 columns, as gettext's tools wrap them: a text
+// that stands in many slots has many references.
+QByteArray referenceLines(const QStringList& references)
+{
+    QByteArray out;
+    QByteArray line;
+    for (const QString& r : references) {
+        const QByteArray reference = r.toUtf8();
+        if (!line.isEmpty() && line.size() + 1 + reference.size() > 79) {
+            out += line + '\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QByteArray("#: ") : QByteArray(" ")) + reference;
+    }
+    if (!line.isEmpty())
+        out += line + '\n';
+    return out;
+}
+
 } // namespace
 
 QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, const std::vector<Entry>& entries)
@@ -175,8 +196,7 @@ QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, c
         out += '\n';
         for (const QString& c : e.extractedComments)
             out += "#. " + c.toUtf8() + '\n';
-        if (!e.references.isEmpty())
-            out += "#: " + e.references.join(QLatin1Char(' ')).toUtf8() + '\n';
+        out += referenceLines(e.references);
         if (!e.flags.isEmpty())
             out += "#, " + e.flags.join(QStringLiteral(", ")).toUtf8() + '\n';
         if (e.context)
@@ -272,7 +292,8 @@ std::optional<ParseError> Parser::onComment(QByteArrayView trimmed)
 std::optional<ParseError> Parser::onContinuation(QByteArrayView trimmed)
 {
     if (!last_)
-        return at(number_, QStringLiteral("a string that continues no keyword"));
+        return at(number_,
+                  QCoreApplication::translate("orvane::po", "строка, которая не продолжает ни одно ключевое слово"));
     QString error;
     const auto s = parseQuoted(trimmed, error);
     if (!s)
@@ -309,12 +330,12 @@ std::optional<ParseError> Parser::onKeyword(QByteArrayView trimmed)
     } else if (trimmed.startsWith("msgstr[")) {
         const qsizetype close = trimmed.indexOf(']');
         if (close < 0)
-            return at(number_, QStringLiteral("msgstr[ without ]"));
+            return at(number_, QCoreApplication::translate("orvane::po", "msgstr[ без ]"));
         keyword = trimmed.first(close + 1);
         // The first form stands for the entry; the others are read and dropped.
         target = trimmed.sliced(7, close - 7) == "0" ? &current_.translation : &discard_;
     } else {
-        return at(number_, QStringLiteral("unknown keyword '%1'")
+        return at(number_, QCoreApplication::translate("orvane::po", "неизвестное ключевое слово '%1'")
                                .arg(QString::fromUtf8(trimmed.first(qMin<qsizetype>(trimmed.size(), 20)))));
     }
     if (!current_.any())
@@ -326,9 +347,9 @@ std::optional<ParseError> Parser::onKeyword(QByteArrayView trimmed)
     if (!s)
         return at(number_, QStringLiteral("%1: %2").arg(QString::fromLatin1(keyword), error));
     if (target == &current_.translation && current_.translation && !current_.plural)
-        return at(number_, QStringLiteral("a second msgstr in one entry"));
+        return at(number_, QCoreApplication::translate("orvane::po", "второй msgstr в одной записи"));
     if (target == &current_.translation && !current_.id)
-        return at(number_, QStringLiteral("msgstr before msgid"));
+        return at(number_, QCoreApplication::translate("orvane::po", "msgstr перед msgid"));
     if (target == &current_.translation || keyword.startsWith("msgstr"))
         translationSeen_ = true;
     *target = *s;
@@ -340,8 +361,8 @@ std::optional<ParseError> Parser::finishEntry()
 {
     if (current_.any()) {
         if (!current_.id || !current_.translation)
-            return at(entryLine_,
-                      current_.id ? QStringLiteral("entry without msgstr") : QStringLiteral("entry without msgid"));
+            return at(entryLine_, current_.id ? QCoreApplication::translate("orvane::po", "запись без msgstr")
+                                              : QCoreApplication::translate("orvane::po", "запись без msgid"));
         raw_.push_back(std::move(current_));
     }
     current_ = RawEntry{};
@@ -437,13 +458,16 @@ ReadResult read(QByteArrayView text)
     const QByteArray charset = charsetOf(raw);
     if (!QStringDecoder(charset.constData()).isValid() && !eightBitTable(charset))
         return failed(
-            1, QStringLiteral("the header names charset '%1', which cannot be read").arg(QString::fromLatin1(charset)));
+            1, QCoreApplication::translate("orvane::po", "заголовок называет кодировку '%1', которую нельзя прочесть")
+                   .arg(QString::fromLatin1(charset)));
 
     ReadResult result;
     for (const RawEntry& e : raw) {
         std::optional<Entry> out = decodeEntry(charset, e);
         if (!out)
-            return failed(e.line, QStringLiteral("the entry is not valid %1").arg(QString::fromLatin1(charset)));
+            return failed(e.line,
+                          QCoreApplication::translate("orvane::po", "запись не является корректным текстом в %1")
+                              .arg(QString::fromLatin1(charset)));
         if (!out->context && out->id.isEmpty()) {
             result.header = out->translation;
             continue;

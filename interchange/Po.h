@@ -44,8 +44,8 @@ ReadResult read(QByteArrayView text);
 QByteArray quote(const QString& text);
 
 // Writes a UTF-8 PO file: the header entry from the fields given, in order, then
-// every entry. A text with line breaks is split after each of them, as gettext's
-// own tools do.
+// every entry. A text with line breaks is split after each of them, and the
+// references over "#:" lines of at most 79 columns, as gettext's own tools do.
 QByteArray write(const std::vector<std::pair<QString, QString>>& headerFields, const std::vector<Entry>& entries);
 
 } // namespace orvane::po

@@ -6,22 +6,17 @@
 #include "interchange/Po.h"
 
 #include <QChar>
+#include <QCoreApplication>
+#include <QHash>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
 namespace orvane::transfer {
 
 namespace {
-
-// The offset an entry names: its msgctxt, or else its one "#:" reference
-// (translate-toolkit's csv2po keeps only the reference for a unique text).
-QString offsetOf(const po::Entry& e)
-{
-    if (e.context)
-        return *e.context;
-    return e.references.join(QLatin1Char(' '));
-}
 
 QString shown(const QString& text)
 {
@@ -86,23 +81,43 @@ QString escapedText(const QString& text)
 }
 
 ExportFile exportStrings(const std::vector<StringSlot>& tableSlots, Format format, const TableArea& area,
-                         const QString& projectId, const QString& language, const QString& generator)
+                         const QString& projectId, const QString& language, const QString& generator, PoKeys keys)
 {
     ExportFile out;
     if (format == Format::Po) {
         std::vector<po::Entry> entries;
-        entries.reserve(tableSlots.size());
+        std::vector<std::int32_t> room;
+        // Entries stand in the order their texts first stand in the table.
+        QHash<QString, std::size_t> entryOfText;
         for (const StringSlot& s : tableSlots) {
+            const QString offset = hexText(static_cast<std::uint32_t>(s.Offset));
+            const QString text = desktopToText(s.Text);
+            if (keys == PoKeys::Text && text.isEmpty()) {
+                ++out.emptyLeftOut;
+                continue;
+            }
             if (s.Text.contains('\x04'))
-                out.separatorAt.append(hexText(static_cast<std::uint32_t>(s.Offset)));
+                out.separatorAt.append(offset);
+            if (keys == PoKeys::Text) {
+                if (const auto known = entryOfText.constFind(text); known != entryOfText.constEnd()) {
+                    entries[*known].references.append(offset);
+                    room[*known] = std::min(room[*known], s.Len - 1);
+                    continue;
+                }
+                entryOfText.insert(text, entries.size());
+            }
             po::Entry e;
-            e.context = hexText(static_cast<std::uint32_t>(s.Offset));
-            // The reference too, for tools that keep references but drop contexts.
-            e.references.append(*e.context);
-            e.id = desktopToText(s.Text);
-            e.extractedComments.append(QStringLiteral("max %1 bytes").arg(s.Len - 1));
+            if (keys == PoKeys::Offsets)
+                e.context = offset;
+            // The reference in both forms: tools that keep references but
+            // drop contexts (csv2po without a template) keep the offset.
+            e.references.append(offset);
+            e.id = text;
             entries.push_back(std::move(e));
+            room.push_back(s.Len - 1);
         }
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].extractedComments.append(QStringLiteral("max %1 bytes").arg(room[i]));
         // Empty fields are what msgfmt --check accepts without a warning for
         // a file nobody has translated yet.
         out.content = po::write(
@@ -140,10 +155,12 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         }
         for (const po::Entry& e : r.entries) {
             if (e.plural) {
-                out.refusal.text = QStringLiteral("%1:%2: a plural entry (msgid_plural); the phone's strings have "
-                                                  "no plural forms; nothing was written")
-                                       .arg(path)
-                                       .arg(e.line);
+                out.refusal.text =
+                    QCoreApplication::translate("orvane::transfer",
+                                                "%1:%2: запись с формами множественного числа (msgid_plural); у строк "
+                                                "телефона таких форм нет; ничего не записано")
+                        .arg(path)
+                        .arg(e.line);
                 out.translations.clear();
                 return out;
             }
@@ -152,7 +169,7 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
                 ++out.fuzzySkipped;
             if (e.translation.isEmpty() || e.fuzzy())
                 continue;
-            out.translations.push_back({e.line, offsetOf(e), e.id, e.translation});
+            out.translations.push_back({e.line, e.context.value_or(QString()), e.id, e.translation, e.references});
         }
         return out;
     }
@@ -166,11 +183,12 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
     for (qsizetype i = 0; headerOk && i < header.size(); ++i)
         headerOk = r.records[0].fields[i].trimmed().compare(header[i], Qt::CaseInsensitive) == 0;
     if (!headerOk) {
-        out.refusal.text = QStringLiteral("%1:%2: the first row must be the header \"%3\" (fields separated by ',' "
-                                          "or ';'), as export-strings writes it")
-                               .arg(path)
-                               .arg(r.records.empty() ? 1 : r.records[0].line)
-                               .arg(header.join(QLatin1Char(',')));
+        out.refusal.text =
+            QCoreApplication::translate("orvane::transfer", "%1:%2: первая строка должна быть заголовком \"%3\" (поля "
+                                                            "разделены ',' или ';'), как его пишет export-strings")
+                .arg(path)
+                .arg(r.records.empty() ? 1 : r.records[0].line)
+                .arg(header.join(QLatin1Char(',')));
         return out;
     }
     QStringList problems;
@@ -179,7 +197,7 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         if (rec.fields.size() == 1 && rec.fields[0].isEmpty())
             continue; // a blank line
         if (rec.fields.size() != header.size()) {
-            problems.append(QStringLiteral("%1:%2: %3 fields, the header has %4")
+            problems.append(QCoreApplication::translate("orvane::transfer", "%1:%2: полей %3, а в заголовке %4")
                                 .arg(path)
                                 .arg(rec.line)
                                 .arg(rec.fields.size())
@@ -188,10 +206,11 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
         }
         if (rec.fields[3].isEmpty())
             continue;
-        out.translations.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3]});
+        out.translations.push_back({rec.line, rec.fields[0].trimmed(), rec.fields[2], rec.fields[3], {}});
     }
     if (!problems.isEmpty()) {
-        out.refusal.text = QStringLiteral("%1: %2 rows do not have the header's fields; nothing was written")
+        out.refusal.text = QCoreApplication::translate("orvane::transfer",
+                                                       "%1: у %2 строк не те поля, что в заголовке; ничего не записано")
                                .arg(path)
                                .arg(problems.size());
         out.refusal.lines = problems;
@@ -200,55 +219,170 @@ TranslationsRead readTranslations(const QByteArray& bytes, const QString& path, 
     return out;
 }
 
-TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
-                                      const std::vector<Translation>& translations, const TranslationTable& table,
-                                      const QString& path, const TableArea& area)
+namespace {
+
+constexpr std::size_t kNoEntry = SIZE_MAX;
+
+// Which entry goes into which slot: first every slot an entry names and that
+// still holds the entry's source, then by the text the slots no entry named.
+class SlotMatching {
+public:
+    SlotMatching(const std::vector<StringSlot>& tableSlots, const std::vector<Translation>& translations,
+                 const QString& path, const TableArea& area);
+
+    void byReference();
+    void byText();
+    // The slots each entry goes into, and what would be written there.
+    void check(const TranslationTable& table, TranslationsApplied& out);
+    void report(TranslationsApplied& out) const;
+    bool refused() const;
+    QStringList problemLines() const;
+    int entriesWithProblems() const;
+
+private:
+    QString where(std::size_t entry) const { return QStringLiteral("%1:%2").arg(path_).arg(translations_[entry].line); }
+    QString offsetAt(std::size_t slot) const { return hexText(static_cast<std::uint32_t>(slots_[slot].Offset)); }
+    std::optional<std::size_t> slotAt(std::int64_t offset) const;
+    std::int64_t usualShift() const;
+
+    const std::vector<StringSlot>& slots_;
+    const std::vector<Translation>& translations_;
+    const QString path_;
+    const TableArea area_;
+    std::map<std::int64_t, std::size_t> slotAtOffset_;
+    std::vector<QString> texts_;                   // every slot's text as the files have it
+    std::vector<std::vector<std::int64_t>> named_; // the offsets every entry names
+    std::vector<bool> keyedByText_;                // no msgctxt, no CSV offset
+    std::vector<bool> namedHit_;                   // went into a slot it names
+    std::vector<bool> used_;                       // its translation goes into a slot
+    std::vector<bool> disputed_;                   // another entry translates its text otherwise
+    std::vector<std::size_t> entryOfSlot_;         // kNoEntry: left as it is
+    std::vector<bool> slotDisputed_;
+    std::vector<std::vector<std::size_t>> into_; // the slots of every entry, made by check()
+    std::vector<QStringList> problems_;          // per entry
+    QStringList conflicting_;
+};
+
+SlotMatching::SlotMatching(const std::vector<StringSlot>& tableSlots, const std::vector<Translation>& translations,
+                           const QString& path, const TableArea& area)
+    : slots_(tableSlots), translations_(translations), path_(path), area_(area), texts_(tableSlots.size()),
+      named_(translations.size()), keyedByText_(translations.size(), false), namedHit_(translations.size(), false),
+      used_(translations.size(), false), disputed_(translations.size(), false),
+      entryOfSlot_(tableSlots.size(), kNoEntry), slotDisputed_(tableSlots.size(), false), problems_(translations.size())
 {
-    TranslationsApplied out;
-    std::map<std::int64_t, std::size_t> slotAt;
-    for (std::size_t i = 0; i < tableSlots.size(); ++i)
-        slotAt[tableSlots[i].Offset] = i;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        slotAtOffset_[slots_[i].Offset] = i;
+        texts_[i] = desktopToText(slots_[i].Text);
+    }
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        const Translation& t = translations_[i];
+        if (!t.offsetText.isEmpty()) {
+            // A msgctxt or a CSV offset is a key of the entry: one that is no
+            // offset is not a file of this table.
+            if (const auto offset = parseNumber(t.offsetText, INT32_MAX))
+                named_[i].push_back(static_cast<std::int64_t>(*offset));
+            else
+                problems_[i].append(QCoreApplication::translate("orvane::transfer", "%1: '%2' — не смещение")
+                                        .arg(where(i), t.offsetText));
+            continue;
+        }
+        keyedByText_[i] = true;
+        // References of other kinds (file:line from other tools) name no slot.
+        for (const QString& reference : t.references) {
+            const auto offset = parseNumber(reference, INT32_MAX);
+            if (offset && std::find(named_[i].begin(), named_[i].end(), *offset) == named_[i].end())
+                named_[i].push_back(static_cast<std::int64_t>(*offset));
+        }
+    }
+}
 
-    out.rows.reserve(tableSlots.size());
-    for (const StringSlot& s : tableSlots)
-        out.rows.push_back({s.Len, s.Text, s.Unterminated});
+std::optional<std::size_t> SlotMatching::slotAt(std::int64_t offset) const
+{
+    const auto hit = slotAtOffset_.find(offset);
+    if (hit == slotAtOffset_.end())
+        return std::nullopt;
+    return hit->second;
+}
 
-    QStringList problems;
-    std::map<std::size_t, int> translatedOnLine;
-    for (const Translation& t : translations) {
-        const QString where = QStringLiteral("%1:%2").arg(path).arg(t.line);
-        const auto offset = parseNumber(t.offsetText, INT32_MAX);
-        if (!offset) {
-            problems.append(t.offsetText.isEmpty()
-                                ? QStringLiteral("%1: the entry names no offset (msgctxt or #: reference)").arg(where)
-                                : QStringLiteral("%1: '%2' is not an offset").arg(where, t.offsetText));
+void SlotMatching::byReference()
+{
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        for (const std::int64_t offset : named_[i]) {
+            const auto slot = slotAt(offset);
+            if (!slot || texts_[*slot] != translations_[i].source || entryOfSlot_[*slot] == i)
+                continue;
+            if (entryOfSlot_[*slot] != kNoEntry) {
+                problems_[i].append(QCoreApplication::translate("orvane::transfer",
+                                                                "%1: %2 переведена второй раз (впервые в строке %3)")
+                                        .arg(where(i), offsetAt(*slot))
+                                        .arg(translations_[entryOfSlot_[*slot]].line));
+                continue;
+            }
+            entryOfSlot_[*slot] = i;
+            namedHit_[i] = true;
+            used_[i] = true;
+        }
+    }
+}
+
+void SlotMatching::byText()
+{
+    // An entry keyed by its text goes into every slot of the text; one that
+    // names its slot only when that slot no longer holds the text. An empty
+    // text is no key: the table has many of them.
+    QHash<QString, std::vector<std::size_t>> candidates;
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        if (!translations_[i].source.isEmpty() && (keyedByText_[i] || !namedHit_[i]))
+            candidates[translations_[i].source].push_back(i);
+    }
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (entryOfSlot_[slot] != kNoEntry)
+            continue;
+        const auto found = candidates.constFind(texts_[slot]);
+        if (found == candidates.constEnd())
+            continue;
+        const std::vector<std::size_t>& entries = *found;
+        const QString& text = translations_[entries.front()].text;
+        const bool agree =
+            std::all_of(entries.begin(), entries.end(), [&](std::size_t e) { return translations_[e].text == text; });
+        if (agree) {
+            entryOfSlot_[slot] = entries.front();
+            for (const std::size_t e : entries)
+                used_[e] = true;
             continue;
         }
-        const auto hit = slotAt.find(static_cast<std::int64_t>(*offset));
-        if (hit == slotAt.end()) {
-            problems.append(QStringLiteral("%1: %2 is not the offset of a string of the table %3-%4")
-                                .arg(where, hexText(*offset), hexText(area.start), hexText(area.end)));
-            continue;
+        slotDisputed_[slot] = true;
+        QStringList lines;
+        for (const std::size_t e : entries) {
+            disputed_[e] = true;
+            lines.append(QString::number(translations_[e].line));
         }
-        const std::size_t index = hit->second;
-        const StringSlot& slot = tableSlots[index];
-        if (const auto earlier = translatedOnLine.find(index); earlier != translatedOnLine.end()) {
-            problems.append(QStringLiteral("%1: %2 is translated a second time (first on line %3)")
-                                .arg(where, hexText(*offset))
-                                .arg(earlier->second));
+        conflicting_.append(QCoreApplication::translate(
+                                "orvane::transfer",
+                                "%1: строка по смещению %2, %3, переведена по-разному в строках %4; оставлена как есть")
+                                .arg(path_, offsetAt(slot), shown(texts_[slot]), lines.join(QStringLiteral(", "))));
+    }
+}
+
+void SlotMatching::check(const TranslationTable& table, TranslationsApplied& out)
+{
+    into_.assign(translations_.size(), {});
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (entryOfSlot_[slot] != kNoEntry)
+            into_[entryOfSlot_[slot]].push_back(slot);
+    }
+    std::vector<QByteArray> bytesOf(translations_.size());
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        const std::vector<std::size_t>& into = into_[i];
+        if (into.empty())
             continue;
-        }
-        translatedOnLine[index] = t.line;
-        const QString current = desktopToText(slot.Text);
-        if (current != t.source) {
-            problems.append(QStringLiteral("%1: the string at %2 is now %3, not %4")
-                                .arg(where, hexText(*offset), shown(current), shown(t.source)));
-            continue;
-        }
+        const Translation& t = translations_[i];
+        const QString first = offsetAt(into.front());
         const EncodeResult encoded = textToDesktop(t.text);
         if (!encoded.ok) {
-            problems.append(QStringLiteral("%1: %2: character %3 has no Windows-1251 code")
-                                .arg(where, hexText(*offset), charName(encoded.badChar)));
+            problems_[i].append(
+                QCoreApplication::translate("orvane::transfer", "%1: %2: у символа %3 нет кода в Windows-1251")
+                    .arg(where(i), first, charName(encoded.badChar)));
             continue;
         }
         // The string writer writes whatever phone code the table gives; only
@@ -256,46 +390,196 @@ TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
         // character (an entry used only from desktop to phone) is written
         // all the same, and said.
         QString cutBy;
-        QStringList readsBack;
-        for (qsizetype i = 0; i < encoded.bytes.size(); ++i) {
-            const auto desktop = static_cast<std::uint8_t>(encoded.bytes[i]);
+        for (qsizetype c = 0; c < encoded.bytes.size(); ++c) {
+            const auto desktop = static_cast<std::uint8_t>(encoded.bytes[c]);
             const std::uint8_t phone = table.desktopToPhone(desktop);
             if (phone == 0) {
-                cutBy = charName(t.text.at(i));
+                cutBy = charName(t.text.at(c));
                 break;
             }
             const std::uint8_t back = table.phoneToDesktop(phone);
             if (back != desktop)
-                readsBack.append(QStringLiteral("%1: %2: character %3 is written as phone code %4, which reads "
-                                                "back as %5")
-                                     .arg(where, hexText(*offset), charName(t.text.at(i)), hexByteText(phone),
-                                          charName(desktopCharOf(back))));
+                out.notes.append(
+                    QCoreApplication::translate(
+                        "orvane::transfer",
+                        "%1: %2: символ %3 записывается кодом телефона %4, который читается обратно как %5")
+                        .arg(where(i), first, charName(t.text.at(c)), hexByteText(phone),
+                             charName(desktopCharOf(back))));
         }
-        out.notes.append(readsBack);
         if (!cutBy.isEmpty()) {
-            problems.append(QStringLiteral("%1: %2: character %3 is written as phone code 00 through the "
-                                           "translation table, which would end the string there")
-                                .arg(where, hexText(*offset), cutBy));
+            problems_[i].append(QCoreApplication::translate(
+                                    "orvane::transfer", "%1: %2: символ %3 через таблицу перекодировки записывается "
+                                                        "кодом телефона 00, на котором строка оборвалась бы")
+                                    .arg(where(i), first, cutBy));
             continue;
         }
-        if (encoded.bytes.size() > slot.Len - 1) {
-            problems.append(QStringLiteral("%1: %2: the translation takes %3 bytes, the slot holds at most %4")
-                                .arg(where, hexText(*offset))
-                                .arg(encoded.bytes.size())
-                                .arg(slot.Len - 1));
-            continue;
+        // Each slot has its own room: one text may stand in slots of
+        // different lengths.
+        for (const std::size_t slot : into) {
+            if (encoded.bytes.size() > slots_[slot].Len - 1)
+                problems_[i].append(
+                    QCoreApplication::translate("orvane::transfer",
+                                                "%1: %2: перевод занимает %3 байт, а в строке помещается не больше %4")
+                        .arg(where(i), offsetAt(slot))
+                        .arg(encoded.bytes.size())
+                        .arg(slots_[slot].Len - 1));
         }
-        out.rows[index].Text = encoded.bytes;
-        out.translated.push_back(index);
+        bytesOf[i] = encoded.bytes;
     }
-    if (!problems.isEmpty()) {
-        out.refusal.text = QStringLiteral("%1: %2 of %3 translations cannot be written; nothing was written")
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        const std::size_t entry = entryOfSlot_[slot];
+        if (entry == kNoEntry || !problems_[entry].isEmpty())
+            continue;
+        out.rows[slot].Text = bytesOf[entry];
+        out.translated.push_back(slot);
+    }
+    out.entriesUsed = static_cast<std::size_t>(std::count(used_.begin(), used_.end(), true));
+}
+
+// How far the offsets the file names lie from the slots its entries went
+// into: 0 in the build the file was made from, the distance the strings moved
+// in another build. The most common distance wins.
+std::int64_t SlotMatching::usualShift() const
+{
+    // Only the slots the entries went into count: a translation may well be
+    // the text of another string (a table of two languages), so the slots
+    // that hold one tell nothing.
+    std::map<std::int64_t, int> count;
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        const std::vector<std::size_t>& into = into_[i];
+        std::vector<std::int64_t> named = named_[i];
+        // Only where each named offset has one slot to pair with.
+        if (into.empty() || into.size() != named.size())
+            continue;
+        std::sort(named.begin(), named.end());
+        for (std::size_t k = 0; k < into.size(); ++k)
+            ++count[slots_[into[k]].Offset - named[k]];
+    }
+    std::int64_t best = 0;
+    int bestCount = 0;
+    for (const auto& [shift, n] : count) {
+        if (n > bestCount || (n == bestCount && std::abs(shift) < std::abs(best))) {
+            best = shift;
+            bestCount = n;
+        }
+    }
+    return best;
+}
+
+void SlotMatching::report(TranslationsApplied& out) const
+{
+    const std::int64_t shift = usualShift();
+    // Only a shift under which most named offsets are where slots begin says
+    // where the entries' strings are now: with none of the file's texts in
+    // the table there is nothing to tell it, and the offsets of the file fall
+    // on slots of this table only here and there.
+    std::size_t named = 0, landed = 0;
+    for (const std::vector<std::int64_t>& offsets : named_) {
+        named += offsets.size();
+        for (const std::int64_t offset : offsets)
+            landed += slotAt(offset + shift) ? 1 : 0;
+    }
+    const bool located = 2 * landed > named;
+    std::vector<bool> reported(slots_.size(), false);
+    for (std::size_t i = 0; i < translations_.size(); ++i) {
+        const Translation& t = translations_[i];
+        bool said = false;
+        // Where the entry's strings are now, if they moved as the others did:
+        // a slot there that got no translation holds the translation already
+        // or a changed text.
+        for (const std::int64_t offset : located ? named_[i] : std::vector<std::int64_t>{}) {
+            const auto slot = slotAt(offset + shift);
+            if (!slot || entryOfSlot_[*slot] != kNoEntry || slotDisputed_[*slot] || reported[*slot] ||
+                texts_[*slot] == t.source)
+                continue;
+            reported[*slot] = true;
+            said = true;
+            if (texts_[*slot] == t.text)
+                out.translatedBefore.append(
+                    QCoreApplication::translate("orvane::transfer",
+                                                "%1: строка по смещению %2 уже содержит этот перевод %3")
+                        .arg(where(i), offsetAt(*slot), shown(t.source)));
+            else
+                out.changed.append(
+                    QCoreApplication::translate(
+                        "orvane::transfer",
+                        "%1: строка по смещению %2 теперь %3, а не %4 (изменена в этой сборке; оставлена как есть)")
+                        .arg(where(i), offsetAt(*slot), shown(texts_[*slot]), shown(t.source)));
+        }
+        if (!said && !used_[i] && !disputed_[i])
+            out.unmatched.append(
+                QCoreApplication::translate("orvane::transfer", "%1: ни одна строка таблицы %2-%3 не равна %4")
+                    .arg(where(i), hexText(area_.start), hexText(area_.end), shown(t.source)));
+    }
+    out.conflicting = conflicting_;
+}
+
+bool SlotMatching::refused() const
+{
+    return std::any_of(problems_.begin(), problems_.end(), [](const QStringList& p) { return !p.isEmpty(); });
+}
+
+QStringList SlotMatching::problemLines() const
+{
+    QStringList out;
+    for (const QStringList& p : problems_)
+        out.append(p);
+    return out;
+}
+
+int SlotMatching::entriesWithProblems() const
+{
+    return static_cast<int>(
+        std::count_if(problems_.begin(), problems_.end(), [](const QStringList& p) { return !p.isEmpty(); }));
+}
+
+} // namespace
+
+TranslationsApplied applyTranslations(const std::vector<StringSlot>& tableSlots,
+                                      const std::vector<Translation>& translations, const TranslationTable& table,
+                                      const QString& path, const TableArea& area)
+{
+    const auto unchanged = [&] {
+        std::vector<StringSlotText> rows;
+        rows.reserve(tableSlots.size());
+        for (const StringSlot& s : tableSlots)
+            rows.push_back({s.Len, s.Text, s.Unterminated});
+        return rows;
+    };
+    TranslationsApplied out;
+    out.rows = unchanged();
+
+    SlotMatching matching(tableSlots, translations, path, area);
+    matching.byReference();
+    matching.byText();
+    matching.check(table, out);
+    if (matching.refused()) {
+        out = TranslationsApplied{};
+        out.rows = unchanged();
+        out.refusal.text = QCoreApplication::translate("orvane::transfer",
+                                                       "%1: %2 из %3 переводов записать нельзя; ничего не записано")
                                .arg(path)
-                               .arg(problems.size())
+                               .arg(matching.entriesWithProblems())
                                .arg(translations.size());
-        out.refusal.lines = problems;
-        out.translated.clear();
-        out.notes.clear();
+        out.refusal.lines = matching.problemLines();
+        return out;
+    }
+    matching.report(out);
+    // A file of which nothing goes anywhere is one of another table, or one
+    // imported already: then the slots hold its translations.
+    if (!translations.empty() && out.translated.empty()) {
+        Refusal refusal;
+        refusal.text =
+            QCoreApplication::translate(
+                "orvane::transfer",
+                "%1: ни один из его %2 переводов не подходит ни к одной строке таблицы %3-%4; ничего не записано")
+                .arg(path)
+                .arg(translations.size())
+                .arg(hexText(area.start), hexText(area.end));
+        refusal.lines = out.unmatched + out.changed + out.conflicting + out.translatedBefore;
+        out = TranslationsApplied{};
+        out.rows = unchanged();
+        out.refusal = refusal;
     }
     return out;
 }

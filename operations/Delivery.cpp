@@ -8,7 +8,7 @@ DeliveryOutcome deliverPatches(FirmwareImage& image, const std::vector<Patch>& p
     out.flash = writeFlashOutput(request.updateImage, image, patches, request.sRecordPath, request.replaceSRecord);
     if (!out.flash.ok()) {
         out.status = OutcomeStatus::Refused;
-        out.message = Message::plain(out.flash.uiMessage());
+        out.message = out.flash.message();
         return out;
     }
     out.written.append(request.sRecordPath);

@@ -2,11 +2,10 @@
 
 #include "base/CodePage.h"
 #include "base/EditHistory.h"
-#include "image/FlashOutput.h"
+#include "operations/ReadStrings.h"
+#include "operations/WriteStrings.h"
 #include "string_editor/StringItemEditor.h"
 #include "string_editor/UnwrittenStrings.h"
-#include "strings/StringTable.h"
-#include "strings/TranslationTable.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FileDrop.h"
 #include "widgets/FlashOutcomeBox.h"
@@ -33,6 +32,19 @@ void showTableLoadError(QWidget* parent)
     showNotice(parent,
                QCoreApplication::translate("orvane::TStringEditorForm", "Ошибка загрузки таблицы перекодировки"),
                QCoreApplication::translate("orvane::TStringEditorForm", "Ошибка"), MsgIcon::Error);
+}
+
+// Loads the table at `path` into `table`; a failure keeps the table before
+// and says so in the one box that does not tell the kinds of failure apart.
+bool loadTable(QWidget* parent, TranslationTable& table, const QString& path)
+{
+    ops::TableLoadOutcome loaded = ops::loadTranslationTable(path);
+    if (!loaded.done()) {
+        showTableLoadError(parent);
+        return false;
+    }
+    table = std::move(loaded.table);
+    return true;
 }
 
 } // namespace
@@ -76,8 +88,7 @@ TStringEditorForm::TStringEditorForm(QWidget* owner, StringEditorSettings* setti
     createControls();
 
     setWindowTitle(tr("Редактор строк"));
-    if (session.LoadedTranslationTable.load(settings_->TranslationTablePath) != kTableLoaded)
-        showTableLoadError(owner ? owner : this);
+    loadTable(owner ? owner : this, session.LoadedTranslationTable, settings_->TranslationTablePath);
     imageField->setFileName(settings_->StringImagePath);
     tableField->setFileName(settings_->TranslationTablePath);
     writeButton->setEnabled(false);
@@ -274,72 +285,37 @@ void TStringEditorForm::syncGridToCurrentRow(int row)
 
 void TStringEditorForm::Button1Click()
 {
-    const std::int32_t start = seStringOffset->value();
-    const std::int32_t end = seEndAddress->value();
     // An image that cannot be opened changes nothing and says nothing.
-    FirmwareImage image(imageField->fileName());
-    const StringAreaRead area = ReadStringArea(image, start, end);
-    if (!area.status.ok())
-        return;
-    session.StringTableOffset = start;
-    session.LoadedImage = std::move(image);
-
-    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(area.bytes.constData()),
-                      static_cast<std::size_t>(area.bytes.size()));
-    const std::vector<StringSlot> found = ScanStringTable(bytes, start, session.LoadedTranslationTable);
-
-    strings->disableControls();
-    strings->clear();
-    for (const StringSlot& slot : found) {
-        StringRecord r;
-        r.Offset = slot.Offset;
-        r.Len = slot.Len;
-        r.DATA = desktopToText(slot.Text);
-        r.DATA1 = r.DATA;
-        r.DATA1Bytes = slot.Text;
-        r.Unterminated = slot.Unterminated;
-        strings->appendAndPost(std::move(r));
-    }
-    strings->first();
-    strings->enableControls();
-    writeButton->setEnabled(!strings->isEmpty());
+    StringEditorQuestions questions(this);
+    const ops::ReadStringsOutcome read =
+        ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
+    if (read.done())
+        writeButton->setEnabled(read.rows > 0);
 }
 
 void TStringEditorForm::Button2Click()
 {
-    if (strings->isEmpty())
+    if (!ops::requireStrings(session).done())
         return;
-    std::vector<StringSlotText> rows;
-    rows.reserve(strings->records().size());
-    for (const StringRecord& r : strings->records())
-        rows.push_back(StringSlotText{r.Len, r.DATA1Bytes, r.Unterminated});
-    // The block is built, and so every check that needs no file name is
-    // made, before the dialog asks for a name.
-    const QByteArray block = BuildStringBlock(rows, session.LoadedTranslationTable);
-
     // Cancelling the dialog leaves both files untouched.
     const QString sRecordPath = sRecordDialog.execute(this);
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
     }
-
-    const auto offset = static_cast<std::uint32_t>(session.StringTableOffset);
-    // A file field that names another file than the one read gets an image
-    // that knows nothing read, which refuses the write.
-    if (session.LoadedImage.path() != imageField->fileName())
-        session.LoadedImage = FirmwareImage(imageField->fileName());
-    const bool updateImage = cbUpdateFirmwareFile->isChecked();
-    const FlashOutcome out = [&] {
+    ops::WriteStringsRequest request;
+    request.imagePath = imageField->fileName();
+    request.delivery.sRecordPath = sRecordPath;
+    request.delivery.updateImage = cbUpdateFirmwareFile->isChecked();
+    const ops::WriteStringsOutcome out = [&] {
         const BusyCursor busy; // a big image on a slow disk
-        return writeFlashOutput(updateImage, session.LoadedImage, {Patch{offset, block}}, sRecordPath);
+        return ops::writeStrings(session, request);
     }();
-    if (out.ok())
-        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), updateImage);
-    else
-        statusLine->showRefused(out.uiMessage());
-    if (showFlashOutcome(this, out))
-        session.strings.markWritten();
+    if (out.done())
+        statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), out.imageUpdated);
+    else // the status line says what the box says
+        statusLine->showRefused(out.flash.ok() ? out.message.text() : out.flash.uiMessage());
+    showFlashOutcome(this, out.flash);
 }
 
 void TStringEditorForm::DBGridPro1DblClick()
@@ -357,9 +333,8 @@ void TStringEditorForm::DBGridPro1DblClick()
 
 void TStringEditorForm::FilenameEdit2AfterDialog(QString& name, bool& accept)
 {
-    if (session.LoadedTranslationTable.load(name) != kTableLoaded) {
+    if (!loadTable(this, session.LoadedTranslationTable, name)) {
         accept = false;
-        showTableLoadError(this);
         return;
     }
     settings_->TranslationTablePath = name;
@@ -402,22 +377,18 @@ void TStringEditorForm::UpdateHistoryControls()
                            QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
+// The history forgets its steps whenever the list is filled anew, so a step
+// whose row is gone is a fault of the program, not of the user.
 void TStringEditorForm::Button3Click()
 {
-    try {
+    if (history->canUndo())
         history->undo();
-    } catch (const StringListError& e) {
-        showException(e);
-    }
 }
 
 void TStringEditorForm::Button4Click()
 {
-    try {
+    if (history->canRedo())
         history->redo();
-    } catch (const StringListError& e) {
-        showException(e);
-    }
 }
 
 } // namespace orvane

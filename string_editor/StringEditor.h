@@ -115,6 +115,9 @@ public:
     SaveFileDialog exportDialog;           // ExportPoDialog
     // Tests set it to name the file to import without a dialog.
     std::function<QString()> chooseImportFile;
+    // Checked: PO entries one per row, keyed by the row's offset (the files
+    // of earlier versions); else one per text, which carries to other builds.
+    QAction* offsetContextsAction = nullptr; // OffsetContextsAction
 
 public slots:
     void Button1Click(); // "Прочесть"

@@ -15,4 +15,6 @@ bool mayDropUnwrittenStrings(QWidget* parent, const StringList& list)
                                                    "потеряны. Закрыть редактор строк?"));
 }
 
+bool StringEditorQuestions::ask(ops::Question, const Message& text) { return askQuestion(parent_, text.text()); }
+
 } // namespace orvane

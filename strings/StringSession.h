@@ -24,6 +24,9 @@ public:
     TranslationTable LoadedTranslationTable;
     // The start offset of the last read; the writer puts the table back here.
     std::int32_t StringTableOffset = 0;
+    // The end offset that read was given: with the start, the area a PO file
+    // names, so that the same area can be read again to take it back.
+    std::int32_t StringTableEnd = 0;
     // The image as the last read saw it: the writer writes only into that file
     // and only while its string area holds the bytes read (or last written).
     FirmwareImage LoadedImage;

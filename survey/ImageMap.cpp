@@ -208,7 +208,7 @@ std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& opt
     const ImageStatus opened = file.open();
     if (!opened.ok()) {
         if (error)
-            *error = opened.file.english(path);
+            *error = opened.file.message(path).text();
         return std::nullopt;
     }
     ImageMap map;

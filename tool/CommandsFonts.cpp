@@ -2,16 +2,16 @@
 #include "fonts/CharRecord.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontRecords.h"
-#include "fonts/FontWriter.h"
 #include "fonts/GlyphBands.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/VariantReading.h"
-#include "image/FlashOutput.h"
-#include "interchange/Bdf.h"
-#include "interchange/FontEncoding.h"
-#include "interchange/FontFile.h"
-#include "interchange/FontGlyphs.h"
-#include "interchange/GlyphFit.h"
+#include "operations/ExportFont.h"
+#include "operations/FontFileCodes.h"
+#include "operations/ImportFontFile.h"
+#include "operations/Questions.h"
+#include "operations/ReadVariant.h"
+#include "operations/RemoveCharacters.h"
+#include "operations/WriteFont.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
@@ -40,19 +40,10 @@ QString imageFailure(const FirmwareImage& file, const ImageStatus& status)
     if (status.error == ImageError::Changed)
         return QStringLiteral("the image %1 changed while it was read: read it again").arg(file.path());
     if (status.file.notRegular)
-        return QStringLiteral("cannot open image %1").arg(status.file.english(file.path()));
+        return QStringLiteral("cannot open image %1").arg(status.file.message(file.path()).text());
     return QStringLiteral("cannot %1 image %2: %3")
         .arg(status.error == ImageError::ReadFailed ? QStringLiteral("read") : QStringLiteral("open"), file.path(),
              status.file.text);
-}
-
-FirmwareImage openImage(const QString& path)
-{
-    FirmwareImage file(path);
-    const ImageStatus opened = file.open();
-    if (!opened.ok())
-        throw Refusal(imageFailure(file, opened));
-    return file;
 }
 
 QByteArray readImage(FirmwareImage& file, std::uint64_t offset, std::uint64_t size)
@@ -61,19 +52,6 @@ QByteArray readImage(FirmwareImage& file, std::uint64_t offset, std::uint64_t si
     if (!read.status.ok())
         throw Refusal(imageFailure(file, read.status));
     return std::move(read.bytes);
-}
-
-std::vector<FoundFont> readDirectory(FirmwareImage& file, std::uint32_t offset)
-{
-    if (static_cast<std::uint64_t>(offset) >= static_cast<std::uint64_t>(file.size()))
-        throw Refusal(QStringLiteral("image %1 is %2 bytes long: no font directory at %3")
-                          .arg(file.path())
-                          .arg(file.size())
-                          .arg(hex(offset)));
-    DirectoryRead read = ReadFontDirectory(file, offset);
-    if (!read.status.ok())
-        throw Refusal(imageFailure(file, read.status));
-    return std::move(read.fonts);
 }
 
 struct VariantInfo {
@@ -154,43 +132,11 @@ struct LoadedVariant {
     FirmwareImage image; // what was read, for the write to check
 };
 
-// A fixed-width variant read only up to the last glyph that starts inside its
-// block: the glyphs after it hold no byte of the block. How many are left out
-// goes to `leftOut`.
-GlyphTableHeader headerInsideBlock(const GlyphTableHeader& header, const FontEntry& entry, int& leftOut)
-{
-    leftOut = 0;
-    const std::uint64_t size = GlyphBytes(header.Width(), header.Height());
-    if (!header.isFixed() || size == 0 || entry.DataSize() == 0)
-        return header;
-    const std::uint64_t lastInside = (entry.DataSize() - 1) / size;
-    if (lastInside >= header.LastCode())
-        return header;
-    leftOut = static_cast<int>(header.LastCode() - lastInside);
-    GlyphTableHeader h = header;
-    h.raw[8] = static_cast<std::uint8_t>(lastInside);
-    h.raw[9] = static_cast<std::uint8_t>(lastInside >> 8);
-    return h;
-}
-
-// More glyph bytes than any variant can hold: its block is at most 65535
-// bytes, and 256 codes of the widest and tallest cells take 2 MiB.
-constexpr std::uint64_t kMaxGlyphBytes = 4 * 1024 * 1024;
-
-// The bytes of every glyph the reader would unpack, from the header and, for a
-// proportional variant, its character table: what bounds the work of a read.
-std::uint64_t glyphBytesToRead(FirmwareImage& file, const GlyphTableHeader& header)
-{
-    if (header.isFixed())
-        return std::uint64_t{header.CharCount()} * GlyphBytes(header.Width(), header.Height());
-    const QByteArray table =
-        readImage(file, header.CharTableOffset(), std::uint64_t{header.CharCount()} * CharTableEntry::kSize);
-    std::uint64_t total = 0;
-    for (qsizetype at = 0; at + 1 < table.size(); at += CharTableEntry::kSize)
-        total += GlyphBytes(static_cast<std::uint8_t>(table[at + 1]), header.Height());
-    return total;
-}
-
+// The variant the arguments name (IMAGE FONT VARIANT, --offset), read as
+// "Прочесть" reads it; a refusal becomes the tool's, and the read's notes go
+// to stderr. With `leftOutsideBlock`, a fixed-width variant is read only up to
+// the last glyph that starts inside its block, and how many are left out goes
+// there.
 LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* leftOutsideBlock = nullptr)
 {
     const QString image = args.positional.at(0);
@@ -199,58 +145,42 @@ LoadedVariant loadVariant(const cli::ParsedArgs& args, RowsWanted wanted, int* l
     if (!variantNumber)
         throw cli::UsageError(
             QStringLiteral("VARIANT must be a variant number from 0 to 4, not '%1'").arg(args.positional.at(2)));
+    const ops::FontDirectoryOutcome directory = ops::readFontDirectory(image, offset);
+    if (directory.refused())
+        throw Refusal(directory.message.text(), directory.details);
     LoadedVariant v;
-    v.image = openImage(image);
-    FirmwareImage& file = v.image;
-    const auto fonts = readDirectory(file, offset);
-    v.chosen = chooseFont(fonts, args.positional.at(1), image);
+    v.chosen = chooseFont(directory.fonts, args.positional.at(1), image);
     v.number = static_cast<int>(*variantNumber);
-    v.where = QStringLiteral("font \"%1\" variant %2 of %3").arg(v.chosen.font.name).arg(v.number).arg(image);
-    const FontEntry& entry = v.chosen.font.entry;
-    const std::uint32_t headerOffset =
-        v.number < FontEntry::kVariantCount ? entry.VariantOffset(v.number) : std::uint32_t{0};
-    if (headerOffset == 0) {
-        QStringList numbers;
-        for (int n : VariantNumbers(entry))
-            numbers.append(QString::number(n));
-        throw Refusal(QStringLiteral("font \"%1\" of %2 has no variant %3 (its variants: %4)")
-                          .arg(v.chosen.font.name, image)
-                          .arg(v.number)
-                          .arg(numbers.isEmpty() ? QStringLiteral("none") : numbers.join(QStringLiteral(", "))));
-    }
-    GlyphTableHeader header =
-        GlyphTableHeader::fromBytes(bytesOf(readImage(file, headerOffset, GlyphTableHeader::kSize)));
+
+    ops::ReadVariantRequest request;
+    request.imagePath = image;
+    request.entry = v.chosen.font.entry;
+    request.fontName = v.chosen.font.name;
+    request.variant = v.number;
+    request.rows = wanted;
+    request.onlyGlyphsInsideBlock = leftOutsideBlock != nullptr;
+    ops::VariantReadOutcome read = ops::readVariant(request);
+    if (read.refused())
+        throw Refusal(read.message.text(), read.details);
+    for (const Message& note : read.notes)
+        printErr(QStringLiteral("orvane-tool: note: %1\n").arg(note.text()));
     if (leftOutsideBlock)
-        header = headerInsideBlock(header, entry, *leftOutsideBlock);
-    if (const std::uint64_t bytes = glyphBytesToRead(file, header); bytes > kMaxGlyphBytes)
-        throw Refusal(QStringLiteral("%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, "
-                                     "although a glyph block holds at most 65535 bytes; not read")
-                          .arg(v.where)
-                          .arg(header.CharCount())
-                          .arg(bytes)
-                          .arg(kMaxGlyphBytes));
-    VariantRead read = readVariantWithHeader(file, entry, headerOffset, header, wanted);
-    if (read.status == VariantRead::Status::NotOpen)
-        throw Refusal(imageFailure(file, file.open()));
-    if (!read.filled()) {
-        QString why = QStringLiteral("its header at %1 is not a readable variant").arg(hex(headerOffset));
-        if (entry.Mark1() == 0)
-            why = QStringLiteral("the font's Mark1 is 0");
-        else if (header.BitmapOffset() == 0)
-            why = QStringLiteral("the bitmap offset in its header at %1 is 0").arg(hex(headerOffset));
-        else if (header.isFixed() && entry.DataSize() == 0)
-            why = QStringLiteral("the font's DataSize is 0");
-        throw Refusal(QStringLiteral("%1 cannot be read: %2").arg(v.where, why));
-    }
+        *leftOutsideBlock = read.leftOutsideBlock;
+    v.where = read.where.text();
     v.entry = read.entry;
     v.header = read.header;
-    if (static_cast<std::uint64_t>(v.header.BitmapOffset()) + v.entry.DataSize() >
-        static_cast<std::uint64_t>(file.size()))
-        printErr(QStringLiteral("orvane-tool: note: the glyph block of %1 reaches past the end of the image; "
-                                "the missing bytes read as zero\n")
-                     .arg(v.where));
     v.rows = std::move(read.rows);
+    v.image = std::move(read.image);
     return v;
+}
+
+// A refused write with the variant it is about: the message, and for a font
+// too large the widest characters after it.
+cli::Refusal writeRefusal(const QString& where, const ops::FontWriteOutcome& written)
+{
+    if (written.refusal == ops::FontWriteRefusal::Delivery)
+        return Refusal(written.message.text());
+    return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.layout.details());
 }
 
 // Options of export-font and import-font about the codes of the BDF file.
@@ -274,57 +204,48 @@ TranslationTable fontTable(const cli::ParsedArgs& args)
     return table;
 }
 
-BdfCodes fontCodes(const cli::ParsedArgs& args, BdfCodes fallback, bool autoAllowed)
+ops::FontFileCodes fontCodes(const cli::ParsedArgs& args, ops::FontFileCodes fallback, bool autoAllowed)
 {
     if (!args.has(QStringLiteral("encoding")))
         return fallback;
     const QString text = args.value(QStringLiteral("encoding"));
-    const auto codes = parseBdfCodes(text);
-    if (!codes || (*codes == BdfCodes::Auto && !autoAllowed))
+    const auto codes = ops::parseFontFileCodes(text);
+    if (!codes || (*codes == ops::FontFileCodes::Auto && !autoAllowed))
         throw cli::UsageError(
             QStringLiteral("--encoding must be %1, not '%2'")
                 .arg(autoAllowed ? QStringLiteral("auto, unicode or raw") : QStringLiteral("unicode or raw"), text));
     return *codes;
 }
 
-// "0x00-0x1F,0x98": the codes that --remove names, each of the variant.
-std::vector<int> removedCodes(const QString& ranges, int lastCode)
-{
-    std::vector<int> codes;
-    for (const QString& item : ranges.split(QLatin1Char(','))) {
-        const QStringList ends = item.trimmed().split(QLatin1Char('-'));
-        const auto first = ends.size() <= 2 ? cli::parseNumber(ends.first().trimmed(), 0xFFFF) : std::nullopt;
-        const auto last = ends.size() == 2 ? cli::parseNumber(ends.last().trimmed(), 0xFFFF) : first;
-        if (!first || !last || *last < *first)
-            throw cli::UsageError(
-                QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'").arg(item));
-        if (static_cast<int>(*last) > lastCode)
-            throw Refusal(QStringLiteral("--remove: code %1 is not a code of the variant (0 to %2)")
-                              .arg(hex(static_cast<std::uint32_t>(*last)))
-                              .arg(hex(static_cast<std::uint32_t>(lastCode))));
-        for (auto c = *first; c <= *last; ++c)
-            codes.push_back(static_cast<int>(c));
+// The questions of an import as the options answer them: --clip cuts, and
+// --remove is the yes to its own question.
+class OptionAnswers : public ops::Questions {
+public:
+    explicit OptionAnswers(const cli::ParsedArgs& args) : clip_(args.has(QStringLiteral("clip"))) {}
+    bool ask(ops::Question question, const ops::Message&) override
+    {
+        return question != ops::Question::ClipGlyphs || clip_;
     }
-    return codes;
+
+private:
+    bool clip_;
+};
+
+// A refused import in the tool's words: the operation's message (English
+// under the tool's translator), and for glyphs that do not fit the options
+// that would let them in.
+QString importRefusalText(const ops::ImportFontFileOutcome& out)
+{
+    if (out.refusal == ops::ImportRefusal::NotClipped)
+        return out.message.text() + QStringLiteral(" (--clip cuts them, --shift-y N moves the glyphs)");
+    return out.message.text();
 }
 
-// The glyphs of an export that lie wholly outside the variant's block hold no
-// byte of it: they are left out, so that a header with a huge last code or
-// cell does not make a huge file.
-int dropRowsOutsideBlock(std::vector<CharRecord>& rows, std::int64_t blockSize)
+QString codesNote(const ops::ImportFontFileOutcome& out, ops::FontFileCodes asked)
 {
-    const auto outside = [blockSize](const CharRecord& r) { return r.Offset >= blockSize; };
-    const auto count = std::count_if(rows.begin(), rows.end(), outside);
-    rows.erase(std::remove_if(rows.begin(), rows.end(), outside), rows.end());
-    return static_cast<int>(count);
-}
-
-QString codesNote(const DecodedCodes& decoded, BdfCodes asked)
-{
-    QString how = decoded.used == BdfCodes::Raw ? QStringLiteral("phone codes") : QStringLiteral("Unicode");
-    if (asked == BdfCodes::Auto)
-        how +=
-            QStringLiteral(" (charset %1)").arg(decoded.charset.isEmpty() ? QStringLiteral("none") : decoded.charset);
+    QString how = out.codesUsed == ops::FontFileCodes::Raw ? QStringLiteral("phone codes") : QStringLiteral("Unicode");
+    if (asked == ops::FontFileCodes::Auto)
+        how += QStringLiteral(" (charset %1)").arg(out.charset.isEmpty() ? QStringLiteral("none") : out.charset);
     return how;
 }
 
@@ -346,8 +267,11 @@ Command fontsCommand()
     c.run = [](const cli::ParsedArgs& args) {
         const QString image = args.positional.at(0);
         const auto offset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
-        FirmwareImage file = openImage(image);
-        const auto fonts = readDirectory(file, offset);
+        ops::FontDirectoryOutcome directory = ops::readFontDirectory(image, offset);
+        if (directory.refused())
+            throw Refusal(directory.message.text(), directory.details);
+        FirmwareImage& file = directory.image;
+        const std::vector<FoundFont>& fonts = directory.fonts;
         const bool json = args.has(QStringLiteral("json"));
         QString out;
         if (json)
@@ -435,25 +359,37 @@ Command exportFontCommand()
     c.run = [](const cli::ParsedArgs& args) {
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o OUT.bdf is required"));
-        const BdfCodes codes = fontCodes(args, BdfCodes::Unicode, false);
+        const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Unicode, false);
         const TranslationTable table = fontTable(args);
         int outsideUnread = 0;
         // Only the rows it writes: the characters present with a width.
         LoadedVariant v = loadVariant(args, RowsWanted::Drawn, &outsideUnread);
-        if (v.header.Height() == 0)
+        ops::ExportFontRequest request;
+        request.fontName = v.chosen.font.name;
+        request.variant = v.number;
+        request.imageName = QFileInfo(args.positional.at(0)).fileName();
+        request.variantName = v.where;
+        request.header = v.header;
+        request.blockSize = v.entry.DataSize();
+        request.rows = std::move(v.rows);
+        request.leftOutUnread = outsideUnread;
+        request.table = table;
+        request.codes = codes;
+        request.pictures = kNoPictures;
+        const ops::ExportFontOutcome out = ops::exportFont(request);
+        if (out.refusal == ops::ExportRefusal::NoHeight)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
-        if (const int outside = outsideUnread + dropRowsOutsideBlock(v.rows, v.entry.DataSize()))
+        if (out.leftOutside)
             printErr(QStringLiteral("orvane-tool: note: %1 characters of %2 lie wholly outside its %3-byte glyph "
                                     "block and are left out\n")
-                         .arg(outside)
+                         .arg(out.leftOutside)
                          .arg(v.where)
                          .arg(v.entry.DataSize()));
-        bdf::Font font = variantToBdf(v.chosen.font.name, v.number, QFileInfo(args.positional.at(0)).fileName(),
-                                      v.header, v.rows, kNoPictures);
-        encodeForExport(font, codes, table);
-        if (font.glyphs.empty())
+        if (out.refusal == ops::ExportRefusal::NoGlyphs)
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
-        writeNewFile(args.value(QStringLiteral("output")), bdf::write(font), args.has(QStringLiteral("force")));
+        if (!out.done())
+            throw Refusal(out.message.text());
+        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")));
     };
     return c;
 }
@@ -508,7 +444,7 @@ Command importFontCommand()
         const QString image = args.positional.at(0);
         const QString bdfPath = args.positional.at(3);
         const QString srecPath = args.value(QStringLiteral("srec"));
-        const BdfCodes codes = fontCodes(args, BdfCodes::Auto, true);
+        const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Auto, true);
         const TranslationTable table = fontTable(args);
         bool shiftOk = true;
         const int shiftDown =
@@ -516,66 +452,59 @@ Command importFontCommand()
         if (!shiftOk || shiftDown < -4096 || shiftDown > 4096)
             throw cli::UsageError(QStringLiteral("--shift-y takes a number of rows from -4096 to 4096, not '%1'")
                                       .arg(args.value(QStringLiteral("shift-y"))));
-        const QByteArray text = readInputFile(bdfPath, QStringLiteral("font file"));
-        bdf::ReadResult parsed = bdf::readFontFile(text);
-        if (!parsed.ok)
-            throw Refusal(parsed.errorLine > 0
-                              ? QStringLiteral("%1:%2: %3").arg(bdfPath).arg(parsed.errorLine).arg(parsed.error)
-                              : QStringLiteral("%1: %2").arg(bdfPath, parsed.error));
+        ops::CodeRanges removed;
+        if (args.has(QStringLiteral("remove"))) {
+            removed = ops::parseCodeRanges(args.value(QStringLiteral("remove")));
+            if (!removed.ok)
+                throw cli::UsageError(QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'")
+                                          .arg(removed.error.args().value(0)));
+        }
+        ops::ImportFontFileRequest request;
+        request.path = bdfPath;
+        if (bdfPath == QLatin1String("-"))
+            request.bytes = readInputFile(bdfPath, QStringLiteral("font file"));
         LoadedVariant v = loadVariant(args, RowsWanted::Every);
-        if (v.header.Height() == 0)
-            throw Refusal(QStringLiteral("%1 has height 0: no glyph can be placed in it").arg(v.where));
-        if (v.header.isFixed() && v.header.Width() == 0)
-            throw Refusal(QStringLiteral("%1 has width 0: no glyph can be placed in it").arg(v.where));
-        const std::vector<int> removed = args.has(QStringLiteral("remove"))
-                                             ? removedCodes(args.value(QStringLiteral("remove")), v.header.LastCode())
-                                             : std::vector<int>{};
-
-        const DecodedCodes decoded = decodeForImport(parsed.font, codes, table);
-        const bool clip = args.has(QStringLiteral("clip"));
-        const GlyphFit fit = fitGlyphs(parsed.font, v.header, shiftDown, clip);
-        if (fit.glyphs > 0 && !clip)
-            throw Refusal(QStringLiteral("%1: %2 glyphs do not fit the cell of %3: %4 of their %5 pixels would be "
-                                         "lost; nothing was written (--clip cuts them, --shift-y N moves the glyphs)")
-                              .arg(bdfPath)
-                              .arg(fit.glyphs)
-                              .arg(v.where)
-                              .arg(fit.pixelsLost)
-                              .arg(fit.pixelsOf),
-                          fit.lines);
-
-        const GlyphImport imported = importBdfGlyphs(parsed.font, v.header, v.rows);
-        if (!imported.problems.isEmpty())
-            throw Refusal(QStringLiteral("%1: %2 glyphs cannot be placed in %3; nothing was written")
-                              .arg(bdfPath)
-                              .arg(imported.problems.size())
-                              .arg(v.where),
-                          imported.problems);
-
-        for (CharRecord& r : v.rows)
-            if (std::find(removed.begin(), removed.end(), r.Index) != removed.end())
-                r.CharWidth = 1; // as "Удалить символ" does
-        const FontLayout layout = layoutFont(v.entry, v.header, v.rows, kNoPictures);
-        if (!layout.ok())
-            throw Refusal(QStringLiteral("%1: %2; nothing was written").arg(v.where, layout.englishMessage()));
+        request.variantName = v.where;
+        request.header = v.header;
+        request.rows = std::move(v.rows);
+        request.table = table;
+        request.codes = codes;
+        request.shiftDown = shiftDown;
+        OptionAnswers answers(args);
+        ops::ImportFontFileOutcome imported = ops::importFontFile(std::move(request), answers);
+        if (!imported.done())
+            throw Refusal(importRefusalText(imported), imported.details);
+        v.rows = std::move(imported.rows);
+        if (removed.ok) {
+            ops::RemoveCharactersOutcome reduced =
+                ops::removeCharacters({std::move(v.rows), removed.codes, v.header.LastCode()}, answers);
+            if (!reduced.done())
+                throw Refusal(QStringLiteral("--remove: code %1 is not a code of the variant (0 to %2)")
+                                  .arg(hex(static_cast<std::uint32_t>(reduced.firstBadCode)))
+                                  .arg(hex(v.header.LastCode())));
+            v.rows = std::move(reduced.rows);
+        }
         const bool updateImage = !args.has(QStringLiteral("no-image"));
-        const FlashOutcome outcome =
-            writeFlashOutput(updateImage, v.image, layout.patches(), srecPath, args.has(QStringLiteral("force")));
-        if (!outcome.ok())
-            throw Refusal(outcome.englishMessage());
+        ops::DeliveryRequest delivery;
+        delivery.sRecordPath = srecPath;
+        delivery.updateImage = updateImage;
+        delivery.replaceSRecord = args.has(QStringLiteral("force"));
+        const ops::FontWriteOutcome written = ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures);
+        if (written.refused())
+            throw writeRefusal(v.where, written);
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
-                              .arg(imported.replaced)
-                              .arg(bdfPath, codesNote(decoded, codes), v.where);
-        if (decoded.noPhoneCode)
+                              .arg(imported.imported)
+                              .arg(bdfPath, codesNote(imported, codes), v.where);
+        if (imported.noPhoneCode)
             summary += QStringLiteral(" (left out: %1 with no phone code: %2%3)")
-                           .arg(decoded.noPhoneCode)
-                           .arg(decoded.firstLost.join(QStringLiteral(", ")),
-                                decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", ...") : QString());
-        if (fit.glyphs)
+                           .arg(imported.noPhoneCode)
+                           .arg(imported.firstLost.join(QStringLiteral(", ")),
+                                imported.noPhoneCode > imported.firstLost.size() ? QStringLiteral(", ...") : QString());
+        if (imported.cutGlyphs)
             summary += QStringLiteral(" (cut: %1 of %2 pixels of %3 glyphs)")
-                           .arg(fit.pixelsLost)
-                           .arg(fit.pixelsOf)
-                           .arg(fit.glyphs);
+                           .arg(imported.pixelsCut)
+                           .arg(imported.pixelsOf)
+                           .arg(imported.cutGlyphs);
         if (imported.outsideCodes || imported.unencoded)
             summary += QStringLiteral(" (left out: %1 with codes outside 0-%2, %3 unencoded)")
                            .arg(imported.outsideCodes)
@@ -584,7 +513,7 @@ Command importFontCommand()
         summary += QStringLiteral("; S-record file %1%2\n")
                        .arg(srecPath,
                             updateImage ? QStringLiteral(", image updated") : QStringLiteral(", image left as it was"));
-        for (const QString& line : fit.lines)
+        for (const QString& line : imported.cutLines)
             summary += QStringLiteral("  cut: %1\n").arg(line);
         printOut(summary);
     };

@@ -6,12 +6,8 @@
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace orvane::tool {
@@ -50,7 +46,7 @@ Command srecCommand()
         FirmwareImage image(in);
         const ImageStatus opened = image.open();
         if (!opened.ok())
-            throw Refusal(opened.file.notRegular ? opened.file.english(in)
+            throw Refusal(opened.file.notRegular ? opened.file.message(in).text()
                                                  : QStringLiteral("cannot open %1: %2").arg(in, opened.file.text));
         const auto fileBytes = static_cast<std::uint64_t>(image.size());
         if (offset > fileBytes)
@@ -72,38 +68,29 @@ Command srecCommand()
             throw Refusal(QStringLiteral("%1 bytes from address %2 pass the 32-bit addresses of S3 records")
                               .arg(count)
                               .arg(hex(first)));
-        // The input goes through one fixed buffer, so a file of any size costs
-        // the same memory; pieces of whole records give the lines of one block.
-        QFile input(in);
-        if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !input.seek(static_cast<qint64>(offset)))
-            throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, input.errorString()));
+        // The input is read a piece at a time, so a file of any size costs the
+        // same memory; pieces of whole records give the lines of one block.
         NewFile output(out, args.has(QStringLiteral("force")));
         SRecordEncoder encoder([&output](const char* data, std::size_t n) { return output.write(data, n); });
         encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
         constexpr std::uint64_t piece = std::uint64_t{1} << 20; // a multiple of 16
         static_assert(piece % kSRecordDataBytes == 0);
-        QByteArray buffer(static_cast<qsizetype>(std::min(piece, count)), Qt::Uninitialized);
         std::uint64_t done = 0;
         while (done < count && !encoder.failed()) {
-            const auto want = static_cast<qint64>(std::min(piece, count - done));
-            qint64 got = 0;
-            while (got < want) {
-                const qint64 n = input.read(buffer.data() + got, want - got);
-                if (n <= 0)
-                    break;
-                got += n;
-            }
+            const std::uint64_t want = std::min(piece, count - done);
+            const ImageBytes read = image.peek(offset + done, want);
+            if (read.status.error == ImageError::Changed)
+                throw Refusal(QStringLiteral("%1 changed while it was read").arg(in));
+            if (!read.status.ok())
+                throw Refusal(QStringLiteral("cannot read %1: %2").arg(in, read.status.file.message(in).text()));
+            const auto got = static_cast<std::uint64_t>(read.bytesRead);
             if (got != want)
-                throw Refusal(QStringLiteral("%1: only %2 of %3 bytes could be read%4")
-                                  .arg(in)
-                                  .arg(done + static_cast<std::uint64_t>(got))
-                                  .arg(count)
-                                  .arg(got < 0 || input.error() != QFileDevice::NoError
-                                           ? QStringLiteral(": ") + input.errorString()
-                                           : QString()));
+                throw Refusal(
+                    QStringLiteral("%1: only %2 of %3 bytes could be read").arg(in).arg(done + got).arg(count));
+            const QByteArray& buffer = read.bytes;
             encoder.data(static_cast<std::uint32_t>(first + done),
                          reinterpret_cast<const std::uint8_t*>(buffer.constData()), static_cast<std::size_t>(got));
-            done += static_cast<std::uint64_t>(got);
+            done += got;
         }
         encoder.termination();
         encoder.finish();
@@ -135,20 +122,15 @@ Command verifyCommand()
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
         const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
-        // The image is read through its own descriptor, a window at a time,
-        // without keeping what was read.
-        FileError error;
-        const int imageFd = openRegularFile(imagePath, O_RDONLY, error);
-        if (imageFd < 0)
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, error.english(imagePath)));
-        const std::unique_ptr<int, void (*)(int*)> closer(new int(imageFd), [](int* fd) {
-            closeFile(*fd);
-            delete fd;
-        });
-        FileIdentity imageStat;
-        if (!identifyFile(imageFd, imageStat))
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(imagePath, systemErrorText(errno)));
-        const std::optional<std::int64_t> imageSize = imageStat.size;
+        // The image is read through FirmwareImage, a window at a time, for
+        // looking only: nothing read is kept, and a file replaced or resized
+        // while it is compared is refused rather than compared in part.
+        FirmwareImage image(imagePath);
+        const ImageStatus opened = image.open();
+        if (!opened.ok())
+            throw Refusal(
+                QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
+        const std::optional<std::int64_t> imageSize = image.size();
 
         SRecordFile file;
         {
@@ -180,7 +162,7 @@ Command verifyCommand()
             // the records name: a sparse image of gigabytes costs what the
             // records cover.
             constexpr std::uint64_t windowBytes = std::uint64_t{1} << 20;
-            QByteArray window;
+            QByteArray window; // the image's bytes from windowFirst
             std::uint64_t windowFirst = 0;
             std::size_t range = 0;
             bool inRange = false;
@@ -213,17 +195,20 @@ Command verifyCommand()
                     std::uint64_t{r.address} + r.dataLength > windowFirst + static_cast<std::uint64_t>(window.size())) {
                     const std::uint64_t end = std::min({std::uint64_t{r.address} + windowBytes, ranges[range].end,
                                                         static_cast<std::uint64_t>(*imageSize)});
-                    window.resize(static_cast<qsizetype>(end - r.address));
-                    const std::int64_t got = preadAll(imageFd, window.data(), end - r.address, r.address);
-                    if (got < 0)
-                        throw Refusal(
-                            QStringLiteral("cannot read image %1: %2").arg(imagePath, systemErrorText(errno)));
+                    ImageBytes read = image.peek(r.address, end - r.address);
+                    if (read.status.error == ImageError::Changed)
+                        throw Refusal(QStringLiteral("%1 changed while it was compared").arg(imagePath));
+                    if (!read.status.ok())
+                        throw Refusal(QStringLiteral("cannot read image %1: %2")
+                                          .arg(imagePath, read.status.file.message(imagePath).text()));
+                    const std::int64_t got = read.bytesRead;
                     if (static_cast<std::uint64_t>(got) < end - r.address)
                         throw Refusal(QStringLiteral("%1: only %2 of %3 bytes at %4 could be read")
                                           .arg(imagePath)
                                           .arg(got)
                                           .arg(end - r.address)
                                           .arg(hex(r.address)));
+                    window = std::move(read.bytes);
                     windowFirst = r.address;
                 }
                 const qsizetype at = static_cast<qsizetype>(r.address - windowFirst);

@@ -1,8 +1,6 @@
 // map and diff: the whole image at a glance, and what changed between two.
-#include "base/FileAccess.h"
-#include "strings/TranslationTable.h"
-#include "survey/ImageDiff.h"
-#include "survey/ImageMap.h"
+#include "operations/DiffImages.h"
+#include "operations/MapImage.h"
 #include "survey/MapPicture.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
@@ -19,29 +17,20 @@ namespace {
 
 // The table the strings are shown through: the one named, which must load, or
 // the default when it is there; none leaves the phone's bytes as they are.
-std::optional<TranslationTable> surveyTable(const cli::ParsedArgs& args)
+template <typename Request> Request surveyRequest(const cli::ParsedArgs& args)
 {
+    Request r;
     const bool named = args.has(QStringLiteral("table"));
     const QString path = args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable));
-    if (!named && !QFileInfo::exists(path))
-        return std::nullopt;
-    TranslationTable table;
-    if (table.load(path) != kTableLoaded)
-        throw Refusal(QStringLiteral("cannot load the translation table %1").arg(path));
-    return table;
-}
-
-MapOptions surveyOptions(const cli::ParsedArgs& args, const std::optional<TranslationTable>& table)
-{
-    MapOptions o;
-    o.directoryOffset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
-    o.stringStart = static_cast<std::uint32_t>(args.number(QStringLiteral("start"), kDefaultStringStart, INT32_MAX));
-    o.stringEnd = static_cast<std::uint32_t>(args.number(QStringLiteral("end"), kDefaultStringEnd, INT32_MAX));
-    if (o.stringEnd <= o.stringStart)
+    if (named || QFileInfo::exists(path))
+        r.table = ops::SurveyTable{path, true};
+    r.directoryOffset = static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
+    r.stringStart = static_cast<std::uint32_t>(args.number(QStringLiteral("start"), kDefaultStringStart, INT32_MAX));
+    r.stringEnd = static_cast<std::uint32_t>(args.number(QStringLiteral("end"), kDefaultStringEnd, INT32_MAX));
+    if (r.stringEnd <= r.stringStart)
         throw cli::UsageError(QStringLiteral("the end offset %1 must lie above the start offset %2")
-                                  .arg(hex(o.stringEnd), hex(o.stringStart)));
-    o.table = table ? &*table : nullptr;
-    return o;
+                                  .arg(hex(r.stringEnd), hex(r.stringStart)));
+    return r;
 }
 
 QByteArray pngOf(const QImage& image)
@@ -63,29 +52,29 @@ QString safeName(QString s)
 
 int runDiff(const cli::ParsedArgs& args)
 {
-    const std::optional<TranslationTable> table = surveyTable(args);
-    const MapOptions options = surveyOptions(args, table);
-    const QString a = args.positional.at(0), b = args.positional.at(1);
-    QString error;
-    const std::optional<ImageDiff> diff = diffImages(a, b, options, &error);
-    if (!diff)
-        throw Refusal(error);
-    if (args.has(QStringLiteral("png")) && diff->differ()) {
+    auto request = surveyRequest<ops::DiffImagesRequest>(args);
+    request.pathA = args.positional.at(0);
+    request.pathB = args.positional.at(1);
+    const ops::DiffImagesOutcome outcome = ops::diffImages(request);
+    if (!outcome.done())
+        throw Refusal(outcome.message.text(), outcome.details);
+    const ImageDiff& diff = outcome.diff;
+    if (args.has(QStringLiteral("png")) && diff.differ()) {
         const QString dir = args.value(QStringLiteral("png"));
         if (!QDir().mkpath(dir))
             throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
-        for (const VariantDiff& v : diff->variants) {
-            const QImage sheet = changedGlyphSheet(a, b, options, v);
+        for (const VariantDiff& v : diff.variants) {
+            const QImage sheet = ops::changedGlyphs(request, v);
             if (!sheet.isNull())
                 writeNewFile(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number)),
                              pngOf(sheet));
         }
     }
     if (args.has(QStringLiteral("json")))
-        printOutBytes(imageDiffJson(*diff));
+        printOutBytes(imageDiffJson(diff));
     else
-        printOut(imageDiffText(*diff));
-    return diff->identical ? 0 : 1;
+        printOut(imageDiffText(diff));
+    return diff.identical ? 0 : 1;
 }
 
 } // namespace
@@ -96,19 +85,18 @@ Command mapCommand()
     c.spec = mapSpec();
     c.needsGui = true;
     c.run = [](const cli::ParsedArgs& args) {
-        const std::optional<TranslationTable> table = surveyTable(args);
-        const MapOptions options = surveyOptions(args, table);
-        const QString image = args.positional.at(0);
-        QString error;
-        const std::optional<ImageMap> map = buildImageMap(image, options, &error);
-        if (!map)
-            throw Refusal(QStringLiteral("cannot open image %1: %2").arg(image, error));
+        auto request = surveyRequest<ops::MapImageRequest>(args);
+        request.imagePath = args.positional.at(0);
+        const ops::MapImageOutcome outcome = ops::mapImage(request);
+        if (!outcome.done())
+            throw Refusal(outcome.message.text(), outcome.details);
+        const ImageMap& map = outcome.map;
         if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), pngOf(drawImageMap(*map).image));
+            writeNewFile(args.value(QStringLiteral("output")), pngOf(drawImageMap(map).image));
         if (args.has(QStringLiteral("json")))
-            printOutBytes(imageMapJson(*map));
+            printOutBytes(imageMapJson(map));
         else
-            printOut(imageMapText(*map));
+            printOut(imageMapText(map));
     };
     return c;
 }

@@ -2,7 +2,7 @@
 
 #include "base/FileAccess.h"
 #include "base/Platform.h"
-#include "interchange/StringsTransfer.h"
+#include "operations/TranslationFiles.h"
 #include "tool/Cli.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ void printNote(const QString& text)
     printErr(QStringLiteral("orvane-tool: note: ") + escapedText(text) + QLatin1Char('\n'));
 }
 
-QString escapedText(const QString& text) { return transfer::escapedText(text); }
+QString escapedText(const QString& text) { return ops::escapedText(text); }
 
 Progress::Progress(const QString& what) : what_(what), active_(isTerminal(stderr)) {}
 
@@ -155,9 +155,13 @@ void writeNewFile(const QString& path, const QByteArray& content, bool replace)
         out.commit();
         return;
     }
-    const CreateOutcome outcome = replace ? replaceFileWith(path, content) : createNewFileWith(path, content);
+    refuseUnlessCreated(path, replace ? replaceFileWith(path, content) : createNewFileWith(path, content), replace);
+}
+
+void refuseUnlessCreated(const QString& path, const CreateOutcome& outcome, bool replace)
+{
     if (outcome.result == CreateResult::CreateFailed)
-        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.text));
+        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, outcome.error.message(path).text()));
     if (outcome.result == CreateResult::WriteFailed)
         throw cli::Refusal(QStringLiteral("cannot write %1: %2%3")
                                .arg(path, outcome.error.text,
@@ -171,7 +175,7 @@ QByteArray readWholeFile(const QString& path, const QString& role)
     WholeFile read = readRegularFile(path, std::numeric_limits<qsizetype>::max());
     if (!read.ok)
         throw cli::Refusal(read.error.notRegular
-                               ? QStringLiteral("cannot open %1 %2").arg(role, read.error.english(path))
+                               ? QStringLiteral("cannot open %1 %2").arg(role, read.error.message(path).text())
                                : QStringLiteral("cannot open %1 %2: %3").arg(role, path, read.error.text));
     return std::move(read.bytes);
 }

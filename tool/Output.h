@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileAccess.h"
 #include "srec/StreamedFile.h"
 #include "tool/Cli.h"
 
@@ -45,6 +46,10 @@ private:
 // old file stays whole. Throws cli::Refusal with the system's text when it
 // cannot be created or written.
 void writeNewFile(const QString& path, const QByteArray& content, bool replace = false);
+
+// Throws cli::Refusal, in writeNewFile's words, unless `outcome` says the file
+// was written.
+void refuseUnlessCreated(const QString& path, const CreateOutcome& outcome, bool replace);
 
 // The --force option of every command that writes an output file.
 cli::OptionSpec forceOption();

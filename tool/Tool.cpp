@@ -1,4 +1,5 @@
 #include "tool/Commands.h"
+#include "tool/EnglishTexts.h"
 #include "tool/Output.h"
 
 #include "OrvaneVersion.h"
@@ -96,6 +97,7 @@ int runCommand(const std::vector<Command>& commands, const QStringList& args)
 
 int runTool(const std::vector<Command>& commands, const QStringList& args)
 {
+    const EnglishTexts english;
     const int status = runCommand(commands, args);
     if (status != cli::kExitOk)
         return status;

@@ -28,6 +28,24 @@
     </message>
 </context>
 <context>
+    <name>orvane::ops::MapImage</name>
+    <message>
+        <source>Не удалось загрузить таблицу перекодировки %1</source>
+        <translation>cannot load the translation table %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл прошивки %1: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::DiffImages</name>
+    <message>
+        <source>Не удалось сравнить прошивки: %1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
     <name>orvane::TSimbolEditorDlg</name>
     <message>
         <source>Заполнение диапазона…</source>
@@ -122,8 +140,8 @@
         <translation>The picture cannot be higher than the font</translation>
     </message>
     <message>
-        <source>Не удалось загрузить картинку из файла &quot;%1&quot;: файл не читается или не является картинкой BMP или PNG</source>
-        <translation>Could not load a picture from &quot;%1&quot;: the file cannot be read or is not a BMP or PNG picture</translation>
+        <source>Не удалось загрузить картинку из файла "%1": файл не читается или не является картинкой BMP или PNG</source>
+        <translation>Could not load a picture from "%1": the file cannot be read or is not a BMP or PNG picture</translation>
     </message>
     <message>
         <source>Ошибка</source>
@@ -277,14 +295,6 @@ the place of a space.</translation>
         <translation>Import PO</translation>
     </message>
     <message>
-        <source>Перевод не внесён: ни одна строка не изменена.
-
-</source>
-        <translation>Translation not applied: no string was changed.
-
-</translation>
-    </message>
-    <message>
         <source>Обмен строками с программами переводчиков (PO или CSV)</source>
         <translation>Exchange strings with translation tools (PO or CSV)</translation>
     </message>
@@ -301,38 +311,8 @@ the place of a space.</translation>
         <translation>PO files (*.po)|*.po|CSV files (*.csv)|*.csv|All files (*.*)|*.*</translation>
     </message>
     <message>
-        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
-        <translation>The string list is empty: read the string table first.</translation>
-    </message>
-    <message>
-        <source>Файл %1 не создан: %2</source>
-        <translation>File %1 not created: %2</translation>
-    </message>
-    <message>
-        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
-        <translation>The strings at %1 contain code 04, which gettext tools do not accept (this editor and orvane-tool read it). Use CSV to pass them to other tools.</translation>
-    </message>
-    <message>
         <source>Файлы PO и CSV (*.po *.csv);;Все файлы (*)</source>
         <translation>PO and CSV files (*.po *.csv);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Файл %1 не прочитан: %2</source>
-        <translation>File %1 not read: %2</translation>
-    </message>
-    <message>
-        <source>импорт %1</source>
-        <translation>import %1</translation>
-    </message>
-    <message>
-        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
-        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
-    </message>
-    <message>
-        <source>
-Неточных (fuzzy) переводов пропущено: %1.</source>
-        <translation>
-Fuzzy translations skipped: %1.</translation>
     </message>
     <message>
         <source>
@@ -353,6 +333,50 @@ Notes:
     <message>
         <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Закрыть редактор строк?</source>
         <translation>Changed strings are not written (“Create SREC file”) and will be lost. Close the string editor?</translation>
+    </message>
+    <message>
+        <source>Экспорт PO: запись на каждое смещение (msgctxt)</source>
+        <translation>Export PO: one entry per offset (msgctxt)</translation>
+    </message>
+    <message>
+        <source>
+
+Записи, текста которых нет ни в одной строке:
+</source>
+        <translation>
+
+Entries whose text no string holds:
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, изменившиеся в этой прошивке (оставлены как есть):
+</source>
+        <translation>
+
+Strings changed in this firmware (left as they are):
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, которые файл переводит по-разному (оставлены как есть):
+</source>
+        <translation>
+
+Strings the file translates in different ways (left as they are):
+</translation>
+    </message>
+    <message>
+        <source>
+
+Строки, в которых этот перевод уже стоит:
+</source>
+        <translation>
+
+Strings that hold this translation already:
+</translation>
     </message>
 </context>
 <context>
@@ -466,16 +490,8 @@ Notes:
         <translation>Compare with…</translation>
     </message>
     <message>
-        <source>Не удалось открыть файл прошивки %1: %2</source>
-        <translation>Cannot open the firmware file %1: %2</translation>
-    </message>
-    <message>
         <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
         <translation>Firmware files (*.bin);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Не удалось сравнить прошивки: %1</source>
-        <translation>Cannot compare the firmware files: %1</translation>
     </message>
     <message>
         <source>Отменить</source>
@@ -602,60 +618,36 @@ has %2 bytes
         <translation>BDF and PCF fonts (*.bdf *.pcf *.bdf.gz *.pcf.gz);;All files (*)</translation>
     </message>
     <message>
-        <source>У варианта шрифта высота 0: экспортировать нечего. Файл не создан.</source>
-        <translation>The font variant is 0 pixels high: there is nothing to export. No file was created.</translation>
-    </message>
-    <message>
-        <source>В варианте шрифта нет символов ненулевой ширины. Файл не создан.</source>
-        <translation>The font variant has no characters wider than 0. No file was created.</translation>
-    </message>
-    <message>
-        <source>В клетке варианта шрифта нет места ни для одного глифа. Ничего не изменено.</source>
-        <translation>The cell of the font variant has no room for any glyph. Nothing was changed.</translation>
-    </message>
-    <message>
-        <source>%1, строка %2</source>
-        <translation>%1, line %2</translation>
-    </message>
-    <message>
-        <source>Файл %1 не прочитан: %2. Ничего не изменено.</source>
-        <translation>File %1 was not read: %2. Nothing was changed.</translation>
-    </message>
-    <message>
-        <source>%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 точек. Обрезать их?</source>
-        <translation>%1 glyphs do not fit the font's cell: %2 of their %3 pixels would be cut. Cut them?</translation>
-    </message>
-    <message>
-        <source>%1 глифов нельзя поместить в шрифт. Ничего не изменено.
-%2</source>
-        <translation>%1 glyphs cannot be placed in the font. Nothing was changed.
-%2</translation>
-    </message>
-    <message>
         <source>импорт BDF %1</source>
         <translation>BDF import %1</translation>
     </message>
     <message>
-        <source>Импортировано глифов: %1.</source>
-        <translation>Glyphs imported: %1.</translation>
+        <source>Удалить символы…</source>
+        <translation>Delete characters…</translation>
     </message>
     <message>
-        <source>
-Пропущено без кода телефона: %1 (%2%3).</source>
-        <translation>
-Left out, no phone code: %1 (%2%3).</translation>
+        <source>Сдвинуть глифы вниз на строк:</source>
+        <translation>Move the glyphs down by rows:</translation>
     </message>
     <message>
-        <source>
-Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
-        <translation>
-Left out, codes outside 0–%1: %2, with no code: %3.</translation>
+        <source>Удалить символы</source>
+        <translation>Delete characters</translation>
     </message>
     <message>
-        <source>
-Обрезано %1 из %2 точек у %3 глифов.</source>
-        <translation>
-Cut %1 of %2 pixels of %3 glyphs.</translation>
+        <source>Коды и диапазоны кодов, например 0x00-0x1F,0x98:</source>
+        <translation>Codes and ranges of codes, such as 0x00-0x1F,0x98:</translation>
+    </message>
+    <message>
+        <source>шрифт «%1», вариант %2</source>
+        <translation>font "%1" variant %2</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1 не загружена: символы поставлены на их коды Windows-1251.</source>
+        <translation>The translation table %1 is not loaded: the characters stand on their Windows-1251 codes.</translation>
+    </message>
+    <message>
+        <source>удаление символов %1</source>
+        <translation>deleting characters %1</translation>
     </message>
 </context>
 <context>
@@ -767,38 +759,46 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FileError</name>
     <message>
         <source>«%1» не обычный файл (канал, устройство или сокет): открыть его нельзя.</source>
-        <translation>“%1” is not a regular file (a pipe, device or socket): it cannot be opened.</translation>
+        <translation>%1 is not a regular file (a FIFO, device or socket)</translation>
+    </message>
+    <message>
+        <source>«%1» не обычный файл: заменить его нельзя.</source>
+        <translation>%1 is not a regular file</translation>
     </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
     <message>
         <source>Файл прошивки «%1» изменился после чтения: прочтите его снова. Ничего не записано.</source>
-        <translation>The firmware file “%1” has changed since it was read: read it again. Nothing was written.</translation>
+        <translation>the image %1 changed since it was read: read it again; nothing written</translation>
     </message>
     <message>
         <source>Файл прошивки «%1» сейчас записывает другая программа: попробуйте позже. Ничего не записано.</source>
-        <translation>Another program is writing the firmware file “%1” now: try again later. Nothing was written.</translation>
+        <translation>the image %1 is being written by another program: try again later; nothing written</translation>
     </message>
     <message>
         <source>Блок по смещению %1 (%2 байт) выходит за конец файла прошивки «%3» (%4 байт). Ничего не записано.</source>
-        <translation>The block at offset %1 (%2 bytes) reaches past the end of the firmware file “%3” (%4 bytes). Nothing was written.</translation>
+        <translation>the block at %1 (%2 bytes) reaches past the end of the image %3 (%4 bytes); nothing written</translation>
     </message>
     <message>
         <source>Не удалось записать файл «%1»: %2. Недописанный файл удален, файл прошивки не изменен.</source>
-        <translation>Could not write the file “%1”: %2. The partly written file was removed, the firmware file is unchanged.</translation>
+        <translation>cannot write %1: %2; the partial file was removed, the image is unchanged</translation>
     </message>
     <message>
-        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. %5 Файл «%6» удален.</source>
-        <translation>Could not write the block at offset %1 (%2 bytes) into the firmware file “%3”: %4. %5 The file “%6” was removed.</translation>
+        <source>Не удалось открыть файл прошивки «%1»: %2</source>
+        <translation>cannot open the image %1: %2</translation>
     </message>
     <message>
-        <source>Прежнее содержимое файла прошивки восстановлено.</source>
-        <translation>The old contents of the firmware file were restored.</translation>
+        <source>Не удалось создать файл «%1»: %2</source>
+        <translation>cannot create %1: %2</translation>
     </message>
     <message>
-        <source>Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой.</source>
-        <translation>Could not restore the old contents: the firmware file may be partly changed, check it before flashing.</translation>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Прежнее содержимое файла прошивки восстановлено. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the image's old bytes were put back; %5 removed</translation>
+    </message>
+    <message>
+        <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой. Файл «%5» удален.</source>
+        <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the old bytes could NOT be put back: the image may be partly changed, check it before flashing; %5 removed</translation>
     </message>
 </context>
 <context>
@@ -812,7 +812,7 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <name>orvane::FontLayout</name>
     <message>
         <source>Вариант шрифта не прочитан</source>
-        <translation>No font variant read</translation>
+        <translation>no font variant has been read</translation>
     </message>
     <message>
         <source>Текущий размер шрифта (%1) должен быть меньше (%2). Удалите из шрифта неиспользуемые символы</source>
@@ -820,31 +820,35 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     </message>
     <message>
         <source>Символ с кодом %1, последний в блоке шрифта (смещение %2), стал шире: ширина %3, можно не больше %4. Ничего не записано.</source>
-        <translation>The character with code %1, the last in the font block (offset %2), has become wider: width %3, at most %4 allowed. Nothing was written.</translation>
+        <translation>character %1, the last in the block (offset %2), is %3 pixels wide now: it may be at most %4; nothing was written</translation>
     </message>
     <message>
         <source>Блок шрифта длиннее 65535 байт (символ с кодом %1 лежит со смещения %2, а размер блока при чтении дал %3 байт): такой шрифт записать нельзя. Ничего не записано.</source>
-        <translation>The font block is longer than 65535 bytes (the character with code %1 starts at offset %2, but the block's size read as %3 bytes): such a font cannot be written. Nothing was written.</translation>
+        <translation>the glyph block is longer than 65535 bytes (character %1 starts at offset %2, the size read wrapped to %3): it cannot be written; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 не входит в шрифт (коды от 0 до %2). Ничего не записано.</source>
-        <translation>The character with code %1 is not in the font (codes 0 to %2). Nothing was written.</translation>
+        <translation>character %1 is not a code of the font (0 to %2); nothing was written</translation>
     </message>
     <message>
         <source>Ширина символа с кодом %1 (%2) не помещается в таблицу символов (не больше 255). Ничего не записано.</source>
-        <translation>The width of the character with code %1 (%2) does not fit the character table (255 at most). Nothing was written.</translation>
+        <translation>the width of character %1 (%2) does not fit the character table (at most 255); nothing was written</translation>
     </message>
     <message>
         <source>Смещение символа с кодом %1 (%2) не помещается в таблицу символов (не больше 65535). Ничего не записано.</source>
-        <translation>The offset of the character with code %1 (%2) does not fit the character table (65535 at most). Nothing was written.</translation>
+        <translation>the offset of character %1 (%2) does not fit the character table (at most 65535); nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) выходит за конец блока шрифта (%4 байт). Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) reaches past the end of the font block (%4 bytes). Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) reaches past the end of the %4-byte glyph block; nothing was written</translation>
     </message>
     <message>
         <source>Символ с кодом %1 (смещение %2, %3 байт) лег бы на символ с кодом %4 (смещение %5, %6 байт). Удалите из шрифта неиспользуемые символы. Ничего не записано.</source>
-        <translation>The character with code %1 (offset %2, %3 bytes) would lie on the character with code %4 (offset %5, %6 bytes). Delete unused characters from the font. Nothing was written.</translation>
+        <translation>character %1 (offset %2, %3 bytes) would lie on character %4 (offset %5, %6 bytes): remove unused characters; nothing was written</translation>
+    </message>
+    <message>
+        <source>самые широкие символы: %1</source>
+        <translation>widest characters: %1</translation>
     </message>
 </context>
 <context>
@@ -914,6 +918,650 @@ Cut %1 of %2 pixels of %3 glyphs.</translation>
     <message>
         <source>Строка</source>
         <translation>String</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ReadStrings</name>
+    <message>
+        <source>Таблица перекодировки %1 загружена: записей %2</source>
+        <translation>translation table %1 loaded: %2 entries</translation>
+    </message>
+    <message>
+        <source>запись %1 (телефон %2, компьютер %3)</source>
+        <translation>entry %1 (phone %2, desktop %3)</translation>
+    </message>
+    <message>
+        <source>таблица перекодировки %1: %2 переводят код в 00 или из 00, конца строки, и затронутые ими строки кончаются в другом месте</source>
+        <translation>translation table %1: %2 map a code to or from 00, the end of a string, so the strings they touch end elsewhere</translation>
+    </message>
+    <message>
+        <source>не обычный файл</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>не открывается</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1 не открыта: %2</source>
+        <translation>cannot open translation table %1: %2</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1: нет памяти для её записей</source>
+        <translation>translation table %1: not enough memory for its entries</translation>
+    </message>
+    <message>
+        <source>%1 не таблица перекодировки: она должна начинаться с «TMBK» и 12-байтового заголовка и содержать столько записей, сколько говорит их число</source>
+        <translation>%1 is not a translation table: it must begin with "TMBK" and a 12-byte header and hold as many entries as its count says</translation>
+    </message>
+    <message>
+        <source>Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Прочесть таблицу строк заново?</source>
+        <translation>Changed strings are not written (“Create SREC file”) and will be lost. Read the string table again?</translation>
+    </message>
+    <message>
+        <source>Таблица строк не прочитана: изменённые строки оставлены</source>
+        <translation>string table not read: the changed strings are kept</translation>
+    </message>
+    <message>
+        <source>Файл прошивки %1 не открыт: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл прошивки %1 не содержит байтов по адресу таблицы строк %2</source>
+        <translation>image %1 holds no bytes at the string table offset %2</translation>
+    </message>
+    <message>
+        <source>Прочитано строк: %1 (%2 байт с адреса %3)</source>
+        <translation>%1 strings read (%2 bytes from %3)</translation>
+    </message>
+    <message>
+        <source>Список строк пуст: сначала прочтите таблицу строк.</source>
+        <translation>The string list is empty: read the string table first.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteStrings</name>
+    <message>
+        <source>%1 байт по адресу %2 записано в %3 и %4</source>
+        <translation>%1 bytes at %2 written to %3 and %4</translation>
+    </message>
+    <message>
+        <source>%1 байт по адресу %2 записано в %3</source>
+        <translation>%1 bytes at %2 written to %3</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ImportTranslations</name>
+    <message>
+        <source>Перевод не внесён: ни одна строка не изменена.
+
+%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2</source>
+        <translation>cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>импорт %1</source>
+        <translation>import %1</translation>
+    </message>
+    <message>
+        <source>Переведено строк: %1 из %2, изменено в списке: %3.</source>
+        <translation>Strings translated: %1 of %2, changed in the list: %3.</translation>
+    </message>
+    <message>
+        <source>Неточных (fuzzy) переводов пропущено: %1.</source>
+        <translation>Fuzzy translations skipped: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ExportTranslations</name>
+    <message>
+        <source>Файл %1 не создан: %2</source>
+        <translation>cannot create %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1 не записан: %2 (прежний файл не изменён)</source>
+        <translation>cannot write %1: %2 (the old file is unchanged)</translation>
+    </message>
+    <message>
+        <source>Файл %1 не записан: %2 (файл удалён)</source>
+        <translation>cannot write %1: %2 (the file was removed)</translation>
+    </message>
+    <message>
+        <source>Строк выгружено: %1</source>
+        <translation>%1 strings written</translation>
+    </message>
+    <message>
+        <source>Строки по адресам %1 содержат код 04, который программы gettext не принимают (этот редактор и orvane-tool читают его). Формат CSV передаёт их для других программ.</source>
+        <translation>the strings at %1 hold the code 04, which gettext's tools refuse (this tool reads them back); --format csv carries them for other tools</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки записана для шестнадцатеричного редактора</source>
+        <translation>translation table written for a hex editor</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::po</name>
+    <message>
+        <source>ожидается строка в кавычках</source>
+        <translation>a quoted string expected</translation>
+    </message>
+    <message>
+        <source>у строки нет закрывающей кавычки</source>
+        <translation>the string has no closing quote</translation>
+    </message>
+    <message>
+        <source>обратная косая черта в конце строки</source>
+        <translation>a backslash at the end of the line</translation>
+    </message>
+    <message>
+        <source>\x без шестнадцатеричных цифр</source>
+        <translation>\x without hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>неизвестная escape-последовательность '\%1'</source>
+        <translation>unknown escape '\%1'</translation>
+    </message>
+    <message>
+        <source>текст после закрывающей кавычки</source>
+        <translation>text after the closing quote</translation>
+    </message>
+    <message>
+        <source>строка, которая не продолжает ни одно ключевое слово</source>
+        <translation>a string that continues no keyword</translation>
+    </message>
+    <message>
+        <source>msgstr[ без ]</source>
+        <translation>msgstr[ without ]</translation>
+    </message>
+    <message>
+        <source>неизвестное ключевое слово '%1'</source>
+        <translation>unknown keyword '%1'</translation>
+    </message>
+    <message>
+        <source>второй msgstr в одной записи</source>
+        <translation>a second msgstr in one entry</translation>
+    </message>
+    <message>
+        <source>msgstr перед msgid</source>
+        <translation>msgstr before msgid</translation>
+    </message>
+    <message>
+        <source>запись без msgstr</source>
+        <translation>entry without msgstr</translation>
+    </message>
+    <message>
+        <source>запись без msgid</source>
+        <translation>entry without msgid</translation>
+    </message>
+    <message>
+        <source>заголовок называет кодировку '%1', которую нельзя прочесть</source>
+        <translation>the header names charset '%1', which cannot be read</translation>
+    </message>
+    <message>
+        <source>запись не является корректным текстом в %1</source>
+        <translation>the entry is not valid %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::csv</name>
+    <message>
+        <source>у поля в кавычках нет закрывающей кавычки</source>
+        <translation>a quoted field has no closing quote</translation>
+    </message>
+    <message>
+        <source>текст после закрывающей кавычки поля</source>
+        <translation>text after the closing quote of a field</translation>
+    </message>
+    <message>
+        <source>кавычка внутри поля без кавычек</source>
+        <translation>a quote inside a field that is not quoted</translation>
+    </message>
+    <message>
+        <source>возврат каретки внутри поля без кавычек</source>
+        <translation>a carriage return inside a field that is not quoted</translation>
+    </message>
+    <message>
+        <source>запись не является корректным UTF-8</source>
+        <translation>the record is not valid UTF-8</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::bdf</name>
+    <message>
+        <source>не удалось начать распаковку</source>
+        <translation>cannot start decompressing</translation>
+    </message>
+    <message>
+        <source>данные gzip повреждены (%1)</source>
+        <translation>the gzip data is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>после распаковки он больше %1 байт</source>
+        <translation>it inflates to more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>данные gzip обрываются</source>
+        <translation>the gzip data ends early</translation>
+    </message>
+    <message>
+        <source>не удалось запустить FreeType</source>
+        <translation>cannot start FreeType</translation>
+    </message>
+    <message>
+        <source>это не PCF-файл, который можно прочесть</source>
+        <translation>not a readable PCF file</translation>
+    </message>
+    <message>
+        <source>в PCF-файле нет растрового размера</source>
+        <translation>the PCF file has no bitmap size</translation>
+    </message>
+    <message>
+        <source>глиф %1 PCF-файла не читается</source>
+        <translation>glyph %1 of the PCF file cannot be read</translation>
+    </message>
+    <message>
+        <source>глиф %1 PCF-файла — не растр, который читает эта программа</source>
+        <translation>glyph %1 of the PCF file is not a bitmap this program reads</translation>
+    </message>
+    <message>
+        <source>файл, сжатый gzip: %1</source>
+        <translation>gzip-compressed file: %1</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри глифа '%1'</source>
+        <translation>file ends inside glyph '%1'</translation>
+    </message>
+    <message>
+        <source>файл кончается без ENDFONT</source>
+        <translation>file ends without ENDFONT</translation>
+    </message>
+    <message>
+        <source>это не BDF-файл: ожидается STARTFONT</source>
+        <translation>not a BDF file: STARTFONT expected</translation>
+    </message>
+    <message>
+        <source>это не BDF-файл: он пуст</source>
+        <translation>not a BDF file: it is empty</translation>
+    </message>
+    <message>
+        <source>%1: неверные числа</source>
+        <translation>%1: malformed numbers</translation>
+    </message>
+    <message>
+        <source>%1: %2 вне диапазона (от -%3 до %3)</source>
+        <translation>%1: %2 out of range (-%3 to %3)</translation>
+    </message>
+    <message>
+        <source>ENDFONT внутри глифа '%1'</source>
+        <translation>ENDFONT inside glyph '%1'</translation>
+    </message>
+    <message>
+        <source>STARTCHAR до ENDCHAR глифа '%1'</source>
+        <translation>STARTCHAR before ENDCHAR of glyph '%1'</translation>
+    </message>
+    <message>
+        <source>ENDCHAR без STARTCHAR</source>
+        <translation>ENDCHAR without STARTCHAR</translation>
+    </message>
+    <message>
+        <source>у глифа '%1' нет BBX</source>
+        <translation>glyph '%1' has no BBX</translation>
+    </message>
+    <message>
+        <source>ENCODING вне глифа</source>
+        <translation>ENCODING outside a glyph</translation>
+    </message>
+    <message>
+        <source>ENCODING: неверные числа</source>
+        <translation>ENCODING: malformed numbers</translation>
+    </message>
+    <message>
+        <source>BBX вне глифа</source>
+        <translation>BBX outside a glyph</translation>
+    </message>
+    <message>
+        <source>размер BBX %1 x %2 вне диапазона (от 0 до %3)</source>
+        <translation>BBX size %1 x %2 out of range (0 to %3)</translation>
+    </message>
+    <message>
+        <source>BITMAP до BBX</source>
+        <translation>BITMAP before BBX</translation>
+    </message>
+    <message>
+        <source>BITMAP вне глифа</source>
+        <translation>BITMAP outside a glyph</translation>
+    </message>
+    <message>
+        <source>глиф '%1': файл кончается внутри его растра</source>
+        <translation>glyph '%1': file ends inside its bitmap</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строк растра %2, а BBX говорит %3</source>
+        <translation>glyph '%1': %2 bitmap rows, BBX says %3</translation>
+    </message>
+    <message>
+        <source>глиф '%1': в строке растра %2 шестнадцатеричных цифр, нужно %3</source>
+        <translation>glyph '%1': bitmap row of %2 hex digits, %3 needed</translation>
+    </message>
+    <message>
+        <source>глиф '%1': '%2' в строке растра — не шестнадцатеричные цифры</source>
+        <translation>glyph '%1': '%2' in a bitmap row is not hex</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строка растра длиннее ширины BBX %2</source>
+        <translation>glyph '%1': bitmap row longer than the BBX width %2</translation>
+    </message>
+    <message>
+        <source>глиф '%1': строк растра больше высоты BBX %2</source>
+        <translation>glyph '%1': more bitmap rows than the BBX height %2</translation>
+    </message>
+    <message>
+        <source>глиф '%1': после растра ожидается ENDCHAR</source>
+        <translation>glyph '%1': ENDCHAR expected after the bitmap</translation>
+    </message>
+    <message>
+        <source>файл кончается внутри свойств</source>
+        <translation>file ends inside the properties</translation>
+    </message>
+    <message>
+        <source>%1: неверное число</source>
+        <translation>%1: malformed number</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::BdfImport</name>
+    <message>
+        <source>в файле нет ни FONT_ASCENT, ни FONTBOUNDINGBOX, поэтому его глифы нельзя разместить в ячейке</source>
+        <translation>the file has neither FONT_ASCENT nor FONTBOUNDINGBOX, so its glyphs cannot be placed in the cell</translation>
+    </message>
+    <message>
+        <source>строка %1, глиф '%2' (ENCODING %3)</source>
+        <translation>line %1, glyph '%2' (ENCODING %3)</translation>
+    </message>
+    <message>
+        <source>%1: у этого кода уже есть глиф в строке %2</source>
+        <translation>%1: the code already has a glyph on line %2</translation>
+    </message>
+    <message>
+        <source>%1: ширина %2 не подходит символу (от 0 до 255 пикселей)</source>
+        <translation>%1: width %2 does not fit a character of 0 to 255 pixels</translation>
+    </message>
+    <message>
+        <source>строка %1, </source>
+        <translation>line %1, </translation>
+    </message>
+    <message>
+        <source>%1глиф '%2' (код 0x%3): %4 из %5 пикселей вне ячейки %6 x %7</source>
+        <translation>%1glyph '%2' (code 0x%3): %4 of %5 pixels outside the %6 x %7 cell</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::transfer</name>
+    <message>
+        <source>%1:%2: запись с формами множественного числа (msgid_plural); у строк телефона таких форм нет; ничего не записано</source>
+        <translation>%1:%2: a plural entry (msgid_plural); the phone's strings have no plural forms; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1:%2: первая строка должна быть заголовком "%3" (поля разделены ',' или ';'), как его пишет export-strings</source>
+        <translation>%1:%2: the first row must be the header "%3" (fields separated by ',' or ';'), as export-strings writes it</translation>
+    </message>
+    <message>
+        <source>%1:%2: полей %3, а в заголовке %4</source>
+        <translation>%1:%2: %3 fields, the header has %4</translation>
+    </message>
+    <message>
+        <source>%1: у %2 строк не те поля, что в заголовке; ничего не записано</source>
+        <translation>%1: %2 rows do not have the header's fields; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: '%2' — не смещение</source>
+        <translation>%1: '%2' is not an offset</translation>
+    </message>
+    <message>
+        <source>%1: %2 переведена второй раз (впервые в строке %3)</source>
+        <translation>%1: %2 is translated a second time (first on line %3)</translation>
+    </message>
+    <message>
+        <source>%1: %2: у символа %3 нет кода в Windows-1251</source>
+        <translation>%1: %2: character %3 has no Windows-1251 code</translation>
+    </message>
+    <message>
+        <source>%1: %2: символ %3 записывается кодом телефона %4, который читается обратно как %5</source>
+        <translation>%1: %2: character %3 is written as phone code %4, which reads back as %5</translation>
+    </message>
+    <message>
+        <source>%1: %2: символ %3 через таблицу перекодировки записывается кодом телефона 00, на котором строка оборвалась бы</source>
+        <translation>%1: %2: character %3 is written as phone code 00 through the translation table, which would end the string there</translation>
+    </message>
+    <message>
+        <source>%1: %2: перевод занимает %3 байт, а в строке помещается не больше %4</source>
+        <translation>%1: %2: the translation takes %3 bytes, the slot holds at most %4</translation>
+    </message>
+    <message>
+        <source>%1: %2 из %3 переводов записать нельзя; ничего не записано</source>
+        <translation>%1: %2 of %3 translations cannot be written; nothing was written</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2, %3, переведена по-разному в строках %4; оставлена как есть</source>
+        <translation>%1: the string at %2, %3, is translated differently on lines %4; left as it is</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2 уже содержит этот перевод %3</source>
+        <translation>%1: the string at %2 holds this translation of %3 already</translation>
+    </message>
+    <message>
+        <source>%1: строка по смещению %2 теперь %3, а не %4 (изменена в этой сборке; оставлена как есть)</source>
+        <translation>%1: the string at %2 is now %3, not %4 (changed in this build; left as it is)</translation>
+    </message>
+    <message>
+        <source>%1: ни одна строка таблицы %2-%3 не равна %4</source>
+        <translation>%1: no string of the table %2-%3 is %4</translation>
+    </message>
+    <message>
+        <source>%1: ни один из его %2 переводов не подходит ни к одной строке таблицы %3-%4; ничего не записано</source>
+        <translation>%1: none of its %2 translations goes into a string of the table %3-%4; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ImportFontFile</name>
+    <message>
+        <source>коды телефона</source>
+        <translation>phone codes</translation>
+    </message>
+    <message>
+        <source>Unicode</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>коды телефона (набор %1)</source>
+        <translation>phone codes (charset %1)</translation>
+    </message>
+    <message>
+        <source>Unicode (набор %1)</source>
+        <translation>Unicode (charset %1)</translation>
+    </message>
+    <message>
+        <source>В клетке варианта шрифта нет места ни для одного глифа: его высота 0 (%1). Ничего не изменено.</source>
+        <translation>%1 has height 0: no glyph can be placed in it</translation>
+    </message>
+    <message>
+        <source>В клетке варианта шрифта нет места ни для одного глифа: его ширина 0 (%1). Ничего не изменено.</source>
+        <translation>%1 has width 0: no glyph can be placed in it</translation>
+    </message>
+    <message>
+        <source>Файл %1 не открыт: %2. Ничего не изменено.</source>
+        <translation>cannot open font file %1: %2</translation>
+    </message>
+    <message>
+        <source>Файл %1, строка %2 не прочитан: %3. Ничего не изменено.</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Файл %1 не прочитан: %2. Ничего не изменено.</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 глифов не помещаются в клетку шрифта: будет обрезано %2 из их %3 точек. Обрезать их?</source>
+        <translation>%1 glyphs do not fit the font's cell: %2 of their %3 pixels would be cut. Cut them?</translation>
+    </message>
+    <message>
+        <source>Глифы не обрезаны: %2 из них не помещаются в клетку шрифта (%3, файл %1: терялось бы %4 из %5 точек). Ничего не изменено.</source>
+        <translation>%1: %2 glyphs do not fit the cell of %3: %4 of their %5 pixels would be lost; nothing was written</translation>
+    </message>
+    <message>
+        <source>%2 глифов нельзя поместить в шрифт (%3, файл %1). Ничего не изменено.</source>
+        <translation>%1: %2 glyphs cannot be placed in %3; nothing was written</translation>
+    </message>
+    <message>
+        <source>Импортировано глифов: %1 из %2 (%3) в %4.</source>
+        <translation>%1 glyphs of %2 (%3) imported into %4</translation>
+    </message>
+    <message>
+        <source>Пропущено без кода телефона: %1 (%2%3).</source>
+        <translation>left out: %1 with no phone code: %2%3</translation>
+    </message>
+    <message>
+        <source>Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
+        <translation>left out: %2 with codes outside 0-%1, %3 unencoded</translation>
+    </message>
+    <message>
+        <source>Обрезано %1 из %2 точек у %3 глифов.</source>
+        <translation>cut: %1 of %2 pixels of %3 glyphs</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ExportFont</name>
+    <message>
+        <source>У варианта шрифта высота 0: экспортировать нечего (%1). Файл не создан.</source>
+        <translation>%1 has height 0: there are no pixels to export</translation>
+    </message>
+    <message>
+        <source>Символов вне блока глифов варианта (%3 байт) пропущено: %1 (%2).</source>
+        <translation>%1 characters of %2 lie wholly outside its %3-byte glyph block and are left out</translation>
+    </message>
+    <message>
+        <source>В варианте шрифта нет символов ненулевой ширины (%1). Файл не создан.</source>
+        <translation>%1 has no present character of non-zero width to export</translation>
+    </message>
+    <message>
+        <source>Экспортировано глифов: %1 (%2).</source>
+        <translation>%1 glyphs of %2 exported</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::RemoveCharacters</name>
+    <message>
+        <source>«%1» — не код и не диапазон кодов: нужны такие, как 0x00-0x1F,0x98.</source>
+        <translation>codes and ranges such as 0x00-0x1F,0x98 are wanted, not '%1'</translation>
+    </message>
+    <message>
+        <source>Код %1 — не код варианта шрифта (0–%2). Ничего не изменено.</source>
+        <translation>code %1 is not a code of the variant (0 to %2)</translation>
+    </message>
+    <message>
+        <source>В варианте шрифта нет символов с этими кодами. Ничего не изменено.</source>
+        <translation>the variant has no characters with these codes; nothing was changed</translation>
+    </message>
+    <message>
+        <source>Эта операция выставит ширину %1 символов в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
+        <translation>This will set the width of %1 characters to 1, which makes the font smaller. Go on?</translation>
+    </message>
+    <message>
+        <source>Символы не удалены. Ничего не изменено.</source>
+        <translation>The characters were not deleted. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Ширина %1 символов выставлена в 1.</source>
+        <translation>%1 characters set to width 1</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::ReadVariant</name>
+    <message>
+        <source>Прошивка %1 изменилась во время чтения: прочтите ее снова</source>
+        <translation>the image %1 changed while it was read: read it again</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть прошивку: %1 не обычный файл (канал, устройство или сокет)</source>
+        <translation>cannot open image %1 is not a regular file (a FIFO, device or socket)</translation>
+    </message>
+    <message>
+        <source>Не удалось прочесть прошивку %1: %2</source>
+        <translation>cannot read image %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть прошивку %1: %2</source>
+        <translation>cannot open image %1: %2</translation>
+    </message>
+    <message>
+        <source>Mark1 шрифта равен 0</source>
+        <translation>the font&apos;s Mark1 is 0</translation>
+    </message>
+    <message>
+        <source>смещение картинок в его заголовке по адресу %1 равно 0</source>
+        <translation>the bitmap offset in its header at %1 is 0</translation>
+    </message>
+    <message>
+        <source>DataSize шрифта равен 0</source>
+        <translation>the font&apos;s DataSize is 0</translation>
+    </message>
+    <message>
+        <source>его заголовок по адресу %1 не описывает вариант, который можно прочесть</source>
+        <translation>its header at %1 is not a readable variant</translation>
+    </message>
+    <message>
+        <source>Прошивка %1 длиной %2 байт: по адресу %3 каталога шрифтов нет</source>
+        <translation>image %1 is %2 bytes long: no font directory at %3</translation>
+    </message>
+    <message>
+        <source>В прошивке %1 %2 шрифтов: шрифта %3 нет</source>
+        <translation>image %1 has %2 fonts: no font %3</translation>
+    </message>
+    <message>
+        <source>шрифт «%1», вариант %2, прошивка %3</source>
+        <translation>font &quot;%1&quot; variant %2 of %3</translation>
+    </message>
+    <message>
+        <source>У шрифта «%1» прошивки %2 нет варианта %3 (его варианты: %4)</source>
+        <translation>font &quot;%1&quot; of %2 has no variant %3 (its variants: %4)</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1: по заголовку у его %2 символов %3 байт картинок, больше %4, хотя блок шрифта вмещает не больше 65535 байт; не прочитано</source>
+        <translation>%1: its header gives its %2 characters %3 bytes of glyphs, more than %4, although a glyph block holds at most 65535 bytes; not read</translation>
+    </message>
+    <message>
+        <source>%1 прочесть нельзя: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Блок картинок (%1) выходит за конец прошивки; недостающие байты прочитаны как нули</source>
+        <translation>the glyph block of %1 reaches past the end of the image; the missing bytes read as zero</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteFont</name>
+    <message>
+        <source>Вариант шрифта не прочитан</source>
+        <translation>no font variant has been read</translation>
+    </message>
+    <message>
+        <source>Ширина символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
+        <translation>the variant has width 0: no glyph can be placed in it; nothing was written</translation>
+    </message>
+    <message>
+        <source>Высота символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
+        <translation>the variant has height 0: no glyph can be placed in it; nothing was written</translation>
     </message>
 </context>
 </TS>

@@ -33,6 +33,14 @@ for c in $commands; do
     for o in $("$tool" "$c" --help | sed -n '/^options:/,/^$/p' | grep -oE -- '--[a-z-]+'); do
         printf '%s\n' "$options" | grep -qx -- "$o" || fail "the completion does not offer $o for $c"
     done
+    # An option whose --help names its values (--encoding unicode|raw) is
+    # offered exactly those values.
+    "$tool" "$c" --help | sed -n '/^options:/,/^$/p' | grep -oE -- '--[a-z-]+ [a-z0-9]+(\|[a-z0-9]+)+' |
+        while read -r o values; do
+            want=$(printf '%s\n' "$values" | tr '|' '\n' | sort)
+            got=$(complete_words "$c" "$o" "" | sort)
+            [ "$got" = "$want" ] || fail "the completion offers '$(echo $got)' for $c $o, which takes '$values'"
+        done
 done
 printf '%s\n' "$offered" | grep -qx -- --version || fail "the completion does not offer --version"
 [ "$(complete_words export-strings x --format c)" = csv ] || fail "the completion does not offer the formats"

@@ -6,8 +6,12 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +91,7 @@ TEST_F(BdfMenu, ExportThenImportGivesTheListBack)
         import(path);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Сообщение"));
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Импортировано глифов: 4.")))
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Импортировано глифов: 4 из ")))
             << boxes.shown()[0].text.toStdString();
         EXPECT_TRUE(before == looks());
 
@@ -112,7 +116,8 @@ TEST_F(BdfMenu, AnImportIsUndoneInOneStep)
     const QString path = writeFile(dir, "two.bdf", rawFont(8));
     import(path);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Импортировано глифов: 1."));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Импортировано глифов: 1 из ")))
+        << boxes.shown()[0].text.toStdString();
     const std::vector<Look> after = looks();
     EXPECT_FALSE(before[2] == after[2]);
     QImage full(5, 8, QImage::Format_RGB32);
@@ -132,8 +137,10 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
     const std::vector<CharRecord> rows = window->characters->records();
     const QString path = writeFile(dir, "tall.bdf", rawFont(10));
 
-    import(path); // unanswered: No
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    import(path); // unanswered: No, which the box after it says cancelled the import
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[1].text.endsWith(QStringLiteral("Ничего не изменено.")))
+        << boxes.shown()[1].text.toStdString();
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("1 глифов не помещаются в клетку шрифта: будет "
@@ -153,6 +160,96 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
     EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("Обрезано 10 из 50 точек у 1 глифов.")))
         << boxes.shown()[1].text.toStdString();
     EXPECT_TRUE(window->history->canUndo());
+}
+
+TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
+{
+    struct Case {
+        const char* name;
+        const char* ranges;
+        bool yes;
+        std::vector<int> widths; // of codes 0-3 afterwards
+        std::size_t boxes;
+        const char* firstBox; // how the first box begins
+    };
+    // "Prop": widths 3 4 2 5.
+    const Case cases[] = {
+        {"yes", "0x01-0x02", true, {3, 1, 1, 5}, 2, "Эта операция выставит ширину 2 символов в 1"},
+        {"codes and a range", "0, 2-3", true, {1, 4, 1, 1}, 2, "Эта операция выставит ширину 3 символов в 1"},
+        {"no", "0x01-0x02", false, {3, 4, 2, 5}, 2, "Эта операция выставит ширину 2 символов в 1"},
+        {"not a range", "3-1", true, {3, 4, 2, 5}, 1, "«3-1» — не код"},
+        {"past the last code", "2-4", true, {3, 4, 2, 5}, 1, "Код 0x4 — не код варианта шрифта (0–0x3)"},
+    };
+    // Beside the one "Удалить символ", right after it.
+    EXPECT_EQ(window->gridMenu->actions().indexOf(window->removeCharactersAction), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        read(0);
+        const std::vector<Look> before = looks();
+        const std::size_t steps = window->history->undoCount();
+        if (c.yes)
+            boxes.answerYes();
+        window->askCodeRange = [&c] { return QString::fromUtf8(c.ranges); };
+        window->N9Click();
+        ASSERT_EQ(boxes.shown().size(), c.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(c.firstBox)))
+            << boxes.shown()[0].text.toStdString();
+        std::vector<int> widths;
+        for (int i = 0; i < 4; ++i)
+            widths.push_back(window->characters->at(i).CharWidth);
+        EXPECT_EQ(widths, c.widths);
+        const bool changed = widths != std::vector<int>{3, 4, 2, 5};
+        EXPECT_EQ(window->history->undoCount(), steps + (changed ? 1 : 0));
+        EXPECT_EQ(window->fontSession.UnsavedChanges, changed);
+        if (changed) {
+            // The pictures stay; one undo takes every width back.
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(looks()[static_cast<std::size_t>(i)].picture, before[static_cast<std::size_t>(i)].picture);
+            window->Button5Click();
+            EXPECT_TRUE(before == looks());
+        }
+        window->fontSession.UnsavedChanges = false;
+    }
+}
+
+TEST_F(BdfMenu, TheImportsShiftIsAskedWithZeroAtFirst)
+{
+    read(1);
+    struct Case {
+        int typed;
+        bool accept;
+        std::optional<int> shift;
+    };
+    for (const Case& c : {Case{0, true, 0}, Case{-3, true, -3}, Case{5, false, std::nullopt}}) {
+        int shown = -1;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("seShiftDown"));
+            ASSERT_NE(spin, nullptr);
+            shown = spin->value();
+            spin->setValue(c.typed);
+            c.accept ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_EQ(window->askBdfShift(), c.shift);
+        EXPECT_EQ(shown, 0);
+    }
+}
+
+TEST_F(BdfMenu, TheShiftMovesTheImportedGlyph)
+{
+    read(1);
+    // One row of ink on the baseline, moved two rows up: it lands on row 5 of the 8-row cell.
+    const QByteArray text = "STARTFONT 2.1\nFONT -Test-Raw\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 1 0 0\nSTARTPROPERTIES 2\n"
+                            "FONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR two\nENCODING 2\n"
+                            "DWIDTH 5 0\nBBX 5 1 0 0\nBITMAP\nF8\nENDCHAR\nENDFONT\n";
+    const QString path = writeFile(dir, "low.bdf", text);
+    window->chooseBdfToImport = [path] { return BdfImportChoice(path, -2); };
+    window->N7Click();
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    const QImage picture = looks()[2].picture;
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(picture.pixel(0, y), y == 5 ? kInk : kBackground) << y;
 }
 
 } // namespace

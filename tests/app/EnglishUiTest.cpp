@@ -16,6 +16,7 @@
 #include "widgets/StatusLine.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 
 #include <map>
@@ -53,7 +55,29 @@ const char* const kTranslatedSources[] = {
     "app/OrvaneApplication.cpp", "app/main.cpp",
     // Format code whose messages, headers and step names the windows show.
     "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
-    "fonts/RangeFill.cpp", "strings/StringList.cpp"};
+    "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    // Files read and written for other programs: their refusals.
+    "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
+    "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
+
+// Every user action's file: the actions' messages are what the windows show
+// and the tool prints. Not every action has a text of its own.
+std::vector<std::string> actionSources()
+{
+    std::vector<std::string> names;
+    const QDir operations(QStringLiteral(ORVANE_SOURCE_DIR "/operations"));
+    for (const QString& file : operations.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name))
+        names.push_back("operations/" + file.toStdString());
+    return names;
+}
+
+std::vector<std::string> translatedSources()
+{
+    std::vector<std::string> names(std::begin(kTranslatedSources), std::end(kTranslatedSources));
+    for (std::string& name : actionSources())
+        names.push_back(std::move(name));
+    return names;
+}
 // Files of those windows with no text of their own: they stay free of Russian.
 const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
                                             "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
@@ -155,16 +179,19 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     ASSERT_GT(messages, 0);
 
     // tr() or QT_TR_NOOP() of one literal or of several adjacent ones, or
-    // translate() of them in a named context (free functions).
-    const QRegularExpression trCall(
-        QStringLiteral(R"re(\b(?:tr|translate|QT_TR_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
-    std::vector<std::pair<const char*, bool>> sources;
+    // translate() or QT_TRANSLATE_NOOP() of them in a named context (free
+    // functions, and the messages of the format code).
+    const QRegularExpression trCall(QStringLiteral(
+        R"re(\b(?:tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\((?:\s*"[^"]*"\s*,)?((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+    std::vector<std::pair<std::string, bool>> sources;
     for (const char* name : kTranslatedSources)
         sources.emplace_back(name, true);
+    for (const std::string& name : actionSources())
+        sources.emplace_back(name, false);
     for (const char* name : kSourcesWithoutTexts)
         sources.emplace_back(name, false);
     for (const auto& [name, hasTexts] : sources) {
-        QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name));
+        QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromStdString(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString code = QString::fromUtf8(file.readAll());
         int found = 0;
@@ -187,27 +214,40 @@ TEST(EnglishUi, EverySourceTextHasAnEnglishTranslation)
     }
 }
 
-// The English texts from the build, installed for one scope: a failed
-// assertion cannot leave the later tests of this program in English.
-class EnglishTexts {
-public:
-    EnglishTexts()
-    {
-        installed_ = translator_.load(QStringLiteral("orvane_en"),
-                                      QStringLiteral(ORVANE_BINARY_DIR "/share/orvane/translations")) &&
-                     QCoreApplication::installTranslator(&translator_);
-    }
-    ~EnglishTexts()
-    {
-        if (installed_)
-            QCoreApplication::removeTranslator(&translator_);
-    }
-    bool installed() const { return installed_; }
+using test::EnglishTexts;
 
-private:
-    QTranslator translator_;
-    bool installed_ = false;
-};
+// A message's arguments go into its English as into its Russian: every
+// translation names exactly the arguments its source names.
+TEST(EnglishUi, EveryTranslationKeepsTheArgumentsOfItsSource)
+{
+    QFile ts(QStringLiteral(ORVANE_SOURCE_DIR "/translations/orvane_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    const QRegularExpression marker(QStringLiteral("%\\d+"));
+    const auto markersOf = [&](const QString& text) {
+        std::set<QString> found;
+        for (auto it = marker.globalMatch(text); it.hasNext();)
+            found.insert(it.next().captured());
+        return found;
+    };
+    QString source;
+    int compared = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString translation = xml.readElementText();
+            EXPECT_EQ(markersOf(translation), markersOf(source))
+                << source.toStdString() << " / " << translation.toStdString();
+            ++compared;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(compared, 0);
+}
 
 // Qt's own extractor finds in the translated files exactly the texts of the
 // Linguist file, each in the context the file gives it: a text filed under
@@ -219,8 +259,8 @@ TEST(EnglishUi, LupdateFindsEveryTextInTheContextOfTheFile)
     const QString found = dir.filePath(QStringLiteral("found.ts"));
     QStringList args{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
                      QStringLiteral("-I"), QStringLiteral(ORVANE_SOURCE_DIR)};
-    for (const char* name : kTranslatedSources)
-        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromLatin1(name);
+    for (const std::string& name : translatedSources())
+        args << QStringLiteral(ORVANE_SOURCE_DIR "/") + QString::fromStdString(name);
     args << QStringLiteral("-ts") << found;
     QProcess lupdate;
     lupdate.start(QStringLiteral(ORVANE_LUPDATE), args);
@@ -277,8 +317,8 @@ TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
         EXPECT_FALSE(showFlashOutcome(nullptr, outcome));
         EXPECT_FALSE(askUnsavedQuestion(nullptr));
         ASSERT_EQ(boxes.shown().size(), 2U);
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The firmware file “S100.bin” has changed since it was read: "
-                                                        "read it again. Nothing was written."));
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("the image S100.bin changed since it was read: read it again; nothing written"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
         EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("You have not saved your changes. Continue anyway?"));
         EXPECT_EQ(boxes.shown()[1].caption, QStringLiteral("Question"));

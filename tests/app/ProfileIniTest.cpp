@@ -59,7 +59,10 @@ TEST(ProfileIni, ValuesAreWindows1251)
     ProfileIni out;
     out.writeString("init", "K", QStringLiteral("Прошивка.bin"));
     EXPECT_EQ(out.toBytes(), QByteArray("[init]\r\nK=\xcf\xf0\xee\xf8\xe8\xe2\xea\xe0.bin\r\n"));
-    EXPECT_THROW(out.writeString("init", "K", QStringLiteral("文")), std::runtime_error);
+    EXPECT_TRUE(out.writeString("init", "K", QStringLiteral("Прошивка.bin")).isEmpty());
+    const Message refused = out.writeString("init", "K", QStringLiteral("文"));
+    EXPECT_TRUE(refused.text().contains(QStringLiteral("文"))) << refused.text().toStdString();
+    EXPECT_EQ(out.toBytes(), QByteArray("[init]\r\nK=\xcf\xf0\xee\xf8\xe8\xe2\xea\xe0.bin\r\n")) << "left as it was";
 }
 
 TEST(ProfileIni, AFileAboveOneMebibyteIsRefused)
@@ -78,12 +81,31 @@ TEST(ProfileIni, AFileAboveOneMebibyteIsRefused)
         f.write(head);
         f.write(QByteArray(c.size - head.size(), 'x'));
         f.close();
-        if (c.loads) {
-            EXPECT_EQ(ProfileIni::load(path).readInteger("init", "GapTop", 0), 3);
-        } else {
-            EXPECT_THROW(ProfileIni::load(path), std::runtime_error);
+        const ProfileLoad loaded = ProfileIni::load(path);
+        EXPECT_EQ(loaded.ok(), c.loads) << c.size;
+        EXPECT_EQ(loaded.profile.readInteger("init", "GapTop", 0), c.loads ? 3 : 0) << c.size;
+        if (!c.loads) {
+            EXPECT_TRUE(loaded.error.text().startsWith(path + QStringLiteral(": ")))
+                << loaded.error.text().toStdString();
         }
     }
+}
+
+// Saving reports by its result: the path and why, or nothing when written.
+TEST(ProfileIni, SaveSaysWhyItCouldNotWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ProfileIni ini;
+    ini.writeInteger("init", "GapTop", 4);
+    const QString written = dir.filePath(QStringLiteral("orvane.ini"));
+    EXPECT_TRUE(ini.save(written).isEmpty());
+    EXPECT_EQ(ProfileIni::load(written).profile.readInteger("init", "GapTop", 0), 4);
+
+    const QString nowhere = dir.filePath(QStringLiteral("missing/orvane.ini"));
+    const Message refused = ini.save(nowhere);
+    EXPECT_TRUE(refused.text().startsWith(nowhere + QStringLiteral(": "))) << refused.text().toStdString();
+    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 TEST(AppSettings, WindowsPathsUseTheLocalSeparator)

@@ -134,7 +134,7 @@ TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStor
 
     window->imageField->setFileName(image);
     window->FormClose();
-    const ProfileIni stored = ProfileIni::load(settingsPath);
+    const ProfileIni stored = ProfileIni::load(settingsPath).profile;
     EXPECT_EQ(readRecentImages(stored), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
 

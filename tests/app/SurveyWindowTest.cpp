@@ -74,6 +74,17 @@ TEST_F(SurveyWindowTest, ClickOnARangeSelectsItsFontAndVariant)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The map of a file that cannot be read is no window: one box names the file.
+TEST_F(SurveyWindowTest, MapOfAnUnreadableImageSaysWhichFile)
+{
+    const QString missing = dir.filePath(QStringLiteral("none.bin"));
+    window->imageField->setFileName(missing);
+    EXPECT_EQ(openMap(), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Не удалось открыть файл прошивки %1: ").arg(missing)))
+        << boxes.shown()[0].text.toStdString();
+}
+
 TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
 {
     QByteArray changed = test::readFile(image);

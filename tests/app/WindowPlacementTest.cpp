@@ -124,7 +124,7 @@ TEST_F(WindowPlacement, GeometryAndZoomAreStoredAndRestored)
         w->seGlyphZoom->setValue(5);
         w->FormClose();
     }
-    const ProfileIni stored = ProfileIni::load(ini());
+    const ProfileIni stored = ProfileIni::load(ini()).profile;
     EXPECT_EQ(stored.readString(kSettingsSection, "MainWindowGeometry"), QStringLiteral("40,50,520,540"));
     EXPECT_EQ(stored.readString(kSettingsSection, "StringEditorGeometry"), QStringLiteral("60,70,600,510"));
     EXPECT_EQ(stored.readInteger(kSettingsSection, "GlyphZoom", 0), 5);

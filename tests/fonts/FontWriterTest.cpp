@@ -5,8 +5,10 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
+#include "support/EnglishTexts.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +93,7 @@ TEST(FontWriter, ProportionalFontReadAndWrittenBackIsTheSame)
     QByteArray block = randomBytes(dataSize, 7); // bytes 0-7 and padding bits all set at random
     const FontLayout layout =
         layoutFont(entryWith(dataSize), headerWith({0, h, 4, 0x100, 0x200}), proportionalRows(h, table, block));
-    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    ASSERT_TRUE(layout.ok()) << layout.message().text().toStdString();
     EXPECT_FALSE(layout.fixed);
     EXPECT_EQ(layout.charTable, tableBytes(table));
 
@@ -122,7 +124,7 @@ TEST(FontWriter, FixedFontReadAndWrittenBackIsTheSame)
     block.replace(count * 12, 5, QByteArray(5, '\0')); // bytes no glyph covers are written as 0
     const FontLayout layout =
         layoutFont(entryWith(dataSize), headerWith({w, h, count - 1, 0, 0x300}), fixedRows(w, h, count, block));
-    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    ASSERT_TRUE(layout.ok()) << layout.message().text().toStdString();
     EXPECT_TRUE(layout.fixed);
     EXPECT_TRUE(layout.charTable.isEmpty());
 
@@ -144,7 +146,7 @@ TEST(FontWriter, TotalEqualToAvailableIsWritten)
     const QByteArray block = randomBytes(kEqualSize, 3);
     const FontLayout layout =
         layoutFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), proportionalRows(8, kEqualTable, block));
-    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    ASSERT_TRUE(layout.ok()) << layout.message().text().toStdString();
     EXPECT_EQ(layout.total, 18);
     EXPECT_EQ(layout.available, 18);
     EXPECT_EQ(layout.keptIndex, 3);
@@ -162,9 +164,17 @@ TEST(FontWriter, TotalOneAboveAvailableIsRefusedWithBothNumbers)
     EXPECT_EQ(layout.uiMessage(),
               QStringLiteral("Текущий размер шрифта (19) должен быть меньше (18). Удалите из шрифта неиспользуемые "
                              "символы"));
-    EXPECT_EQ(layout.englishMessage(), QStringLiteral("the font takes 19 bytes, 1 more than the 18 available (widest "
-                                                      "characters: 0x00 (9), 0x03 (5), 0x01 (3), 0x02 (2)); remove "
-                                                      "unused characters"));
+    EXPECT_EQ(layout.details(),
+              QStringList{QStringLiteral("самые широкие символы: 0x00 (9), 0x03 (5), 0x01 (3), 0x02 (2)")});
+    {
+        // The tool's words: the same message in English, the widest characters after it.
+        const EnglishTexts english;
+        ASSERT_TRUE(english.installed());
+        EXPECT_EQ(layout.message().text(), QStringLiteral("The font's current size (19) must be smaller (18). Delete "
+                                                          "unused characters from the font"));
+        EXPECT_EQ(layout.details(),
+                  QStringList{QStringLiteral("widest characters: 0x00 (9), 0x03 (5), 0x01 (3), 0x02 (2)")});
+    }
     EXPECT_TRUE(layout.patches().empty());
 }
 
@@ -178,7 +188,7 @@ TEST(FontWriter, NarrowerKeptCharacterKeepsItsPlaceAndTheBlockIsFilledWithZeros)
     const FontSize size = measureFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows);
     EXPECT_EQ(size.keptNote(), QStringLiteral("символ 0x03: ширина 3, можно не больше 5"));
     const FontLayout layout = layoutFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows);
-    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    ASSERT_TRUE(layout.ok()) << layout.message().text().toStdString();
     EXPECT_EQ(layout.charTable, tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 3, 13}}));
     ASSERT_EQ(layout.block.size(), kEqualSize);
     EXPECT_EQ(layout.block.mid(13, 3), block.mid(13, 3));
@@ -195,7 +205,7 @@ TEST(FontWriter, PresentRowOfWidthZeroIsWrittenAsAbsent)
     const QByteArray glyph2 = randomBytes(kEqualSize, 5).mid(11, 2);
     rows[1].CharWidth = 0;
     const FontLayout layout = layoutFont(entryWith(kEqualSize), headerWith({0, 8, 3, 0x40, 0x80}), rows);
-    ASSERT_TRUE(layout.ok()) << layout.englishMessage().toStdString();
+    ASSERT_TRUE(layout.ok()) << layout.message().text().toStdString();
     EXPECT_EQ(layout.charTable, tableBytes({{0, 0, 0}, {0, 0, 0}, {1, 2, 8}, {1, 5, 13}}));
     EXPECT_EQ(layout.block.mid(8, 2), glyph2);
     EXPECT_EQ(layout.block.mid(10, 3), QByteArray(3, '\0'));
@@ -292,7 +302,15 @@ TEST_P(FontWriterRefusals, NameTheCharacterAndTheNumbers)
     const QString text = layout.uiMessage();
     for (const QString& m : c.mentions)
         EXPECT_TRUE(text.contains(m)) << text.toStdString() << " lacks " << m.toStdString();
-    EXPECT_FALSE(layout.englishMessage().isEmpty());
+    // Every refusal has its English words, with the same numbers.
+    const EnglishTexts english;
+    ASSERT_TRUE(english.installed());
+    const QString inEnglish = layout.message().text();
+    EXPECT_NE(inEnglish, text);
+    for (const QString& m : c.mentions)
+        if (!m.contains(QRegularExpression(QStringLiteral("[А-Яа-я]")))) {
+            EXPECT_TRUE(inEnglish.contains(m)) << inEnglish.toStdString() << " lacks " << m.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontWriterRefusals,
@@ -410,7 +428,7 @@ TEST(FontWriter, RandomProportionalFontsRoundTrip)
             layoutFont(entryWith(dataSize),
                        headerWith({0, static_cast<std::uint8_t>(h), static_cast<std::uint16_t>(count - 1), 0x20, 0x40}),
                        proportionalRows(h, table, block));
-        ASSERT_TRUE(layout.ok()) << round << ": " << layout.englishMessage().toStdString();
+        ASSERT_TRUE(layout.ok()) << round << ": " << layout.message().text().toStdString();
         std::vector<TableSpec> expectedTable = table;
         for (TableSpec& t : expectedTable)
             if (!t.present)

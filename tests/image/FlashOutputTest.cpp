@@ -2,6 +2,7 @@
 
 #include "srec/SRecordWriter.h"
 #include "support/ByteList.h"
+#include "support/EnglishTexts.h"
 #include "support/SRecordPeer.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -64,7 +65,7 @@ TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
     const std::vector<Patch> patches{{4, "TABL"}, {32, "GLYPHS"}};
     const QByteArray content = buildSRecordFile({{4, "TABL"}, {32, "GLYPHS"}});
     const FlashOutcome out = writeFlashOutput(true, f.file, patches, f.srec);
-    ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
+    ASSERT_TRUE(out.ok()) << out.message().text().toStdString();
     EXPECT_TRUE(out.uiMessage().isEmpty());
 
     QByteArray expected = image64();
@@ -121,7 +122,10 @@ TEST_P(FlashRefusals, LeaveBothFilesAsTheyWere)
     EXPECT_EQ(out.result, c.result);
     EXPECT_EQ(out.isSystemText(), c.systemText);
     EXPECT_FALSE(out.uiMessage().isEmpty());
-    EXPECT_FALSE(out.englishMessage().isEmpty());
+    const QString russian = out.message().text();
+    const EnglishTexts english;
+    ASSERT_TRUE(english.installed());
+    EXPECT_NE(out.message().text(), russian) << "every refusal has its English words";
     EXPECT_EQ(readFile(f.image), imageBefore);
     EXPECT_EQ(QFile::exists(f.image), !c.imageMissing);
     EXPECT_EQ(QFile::exists(f.srec), c.srecExists);
@@ -141,7 +145,7 @@ TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
 {
     Files f;
     const FlashOutcome out = writeFlashOutput(true, f.file, {{60, "LAST"}}, f.srec);
-    ASSERT_TRUE(out.ok()) << out.englishMessage().toStdString();
+    ASSERT_TRUE(out.ok()) << out.message().text().toStdString();
     EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
     EXPECT_EQ(readFile(f.image).size(), 64);
     const SRecordReadBack back = runSrecCat(f.srec);
@@ -156,7 +160,9 @@ TEST(FlashOutput, ExistingSRecordNameGivesTheSystemsText)
     const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
     EXPECT_EQ(out.errnum, EEXIST);
     EXPECT_EQ(out.uiMessage(), QString::fromLocal8Bit(std::strerror(EEXIST)));
-    EXPECT_TRUE(out.englishMessage().contains(f.srec));
+    EXPECT_EQ(
+        out.message().text(),
+        QStringLiteral("Не удалось создать файл «%1»: %2").arg(f.srec, QString::fromLocal8Bit(std::strerror(EEXIST))));
 }
 
 TEST(FlashOutput, PastEndMessageNamesOffsetLengthAndSize)
@@ -283,8 +289,10 @@ TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
         EXPECT_FALSE(out.isSystemText()) << c.what;
         EXPECT_TRUE(out.uiMessage().contains(QString::fromUtf16(c.russian))) << c.what;
         EXPECT_TRUE(out.uiMessage().contains(f.image)) << c.what;
-        EXPECT_TRUE(out.englishMessage().contains(QLatin1String(c.english))) << c.what;
-        EXPECT_TRUE(out.englishMessage().contains(f.image)) << c.what;
+        const EnglishTexts english;
+        ASSERT_TRUE(english.installed());
+        EXPECT_TRUE(out.message().text().contains(QLatin1String(c.english))) << c.what;
+        EXPECT_TRUE(out.message().text().contains(f.image)) << c.what;
         EXPECT_FALSE(QFile::exists(f.srec)) << c.what;
         EXPECT_EQ(readFile(f.image), before) << c.what;
     }

@@ -1,6 +1,7 @@
 #include "interchange/Bdf.h"
 #include "interchange/FontFile.h"
 #include "interchange/FontGlyphs.h"
+#include "support/EnglishTexts.h"
 
 #include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
@@ -168,6 +169,9 @@ TEST(BdfImport, CodesOutsideTheVariantAreLeftOut)
 
 TEST(BdfImport, RefusalsLeaveEveryRowAsItWas)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray from, to;
         const char* reason;
@@ -200,6 +204,9 @@ TEST(BdfImport, RefusalsLeaveEveryRowAsItWas)
 
 TEST(BdfReader, MalformedFilesNameTheLine)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray from, to;
         int line;
@@ -240,6 +247,9 @@ TEST(BdfReader, MalformedFilesNameTheLine)
 
 TEST(FontFile, TellsTheKindByContentAndRefusesDamagedFiles)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     const bdf::ReadResult plain = bdf::readFontFile(kFontForgeStyle);
     ASSERT_TRUE(plain.ok);
     EXPECT_EQ(plain.font.glyphs.size(), 3u);

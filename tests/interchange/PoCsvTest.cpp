@@ -2,6 +2,7 @@
 #include "interchange/Po.h"
 #include "interchange/TableFile.h"
 
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
 
@@ -62,6 +63,30 @@ TEST(PoFile, ReferencesAreWrittenAndRead)
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_EQ(r.entries[0].references,
               (QStringList{QStringLiteral("a.c:1"), QStringLiteral("b.c:2"), QStringLiteral("0x10")}));
+}
+
+// A text in many slots has many references: they go over several "#:" lines
+// of at most 79 columns, as gettext's tools write them, and read back whole.
+TEST(PoFile, LongReferenceListsAreWrapped)
+{
+    po::Entry e;
+    e.id = QStringLiteral("OK");
+    for (int i = 0; i < 30; ++i)
+        e.references.append(QStringLiteral("0x%1").arg(0x227670 + 16 * i, 0, 16).toUpper().replace(0, 2, "0x"));
+    const QByteArray text = po::write({}, {e});
+    int referenceLines = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.startsWith("#:"))
+            continue;
+        ++referenceLines;
+        EXPECT_LE(line.size(), 79) << line.toStdString();
+        EXPECT_FALSE(line.endsWith(' '));
+    }
+    EXPECT_EQ(referenceLines, 4); // 30 references of 8 characters, 8 to a line
+    const po::ReadResult r = po::read(text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].references, e.references);
 }
 
 TEST(PoFile, WrittenFilesPassMsgfmtCheck)
@@ -141,6 +166,9 @@ TEST(PoFile, TextThatDecodesToHalfASurrogatePairIsRefused)
 
 TEST(PoFile, MalformedFilesNameTheLine)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray text;
         int line;
@@ -230,6 +258,9 @@ TEST(CsvFile, TheSeparatorIsTakenFromTheFirstLine)
 
 TEST(CsvFile, MalformedRecordsNameTheLine)
 {
+    // The words as the tool prints them.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     struct Case {
         QByteArray text;
         int line;

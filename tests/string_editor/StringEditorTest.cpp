@@ -838,6 +838,44 @@ namespace {
 
 // "Выход" and the close box ask before strings that were applied but not
 // written are dropped; with nothing to lose they close at once.
+// "Прочесть" drops the list as closing does, so it asks the same way first.
+TEST_F(StringEditorTest, ReadingAnewAsksBeforeDroppingUnwrittenStrings)
+{
+    struct Case {
+        const char* name;
+        bool edit;
+        MsgAnswer answer;
+        bool asked;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"Unedited", false, MsgAnswer::No, false, true},
+        {"EditedNo", true, MsgAnswer::No, true, false},
+        {"EditedYes", true, MsgAnswer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("%1.bin").arg(c.name));
+        form->Button1Click();
+        if (c.edit)
+            form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+        boxes.answer(c.answer);
+        form->seStringOffset->setValue(0x43);
+        form->Button1Click();
+        ASSERT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
+            EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Прочесть таблицу строк заново?")));
+        }
+        EXPECT_EQ(form->session.StringTableOffset, c.reads ? 0x43 : 0x40);
+        EXPECT_EQ(form->strings->recordCount(), c.reads ? 1 : 2);
+        EXPECT_EQ(form->strings->at(0).DATA1Bytes, c.reads ? QByteArray("C") : QByteArray(c.edit ? "Z" : "AB"));
+        EXPECT_TRUE(form->writeButton->isEnabled());
+    }
+}
+
 TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
 {
     struct Case {

@@ -184,7 +184,11 @@ TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmpties
     QTest::keyClick(form->grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
 
-    form->Button1Click(); // "Прочесть"
+    // "Прочесть" over the unwritten edit asks first; Yes reads anew.
+    boxes.clear();
+    boxes.answerYes();
+    form->Button1Click();
+    EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(form->undoButton->isEnabled());
     EXPECT_FALSE(form->redoButton->isEnabled());
     EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("zz"));

@@ -105,11 +105,15 @@ TEST_F(StringTransfer, MenuHasItsOwnControls)
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->menu(), nullptr);
     const QList<QAction*> actions = button->menu()->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[0]->objectName(), QStringLiteral("ExportPoAction"));
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Экспорт PO…"));
     EXPECT_EQ(actions[1]->objectName(), QStringLiteral("ImportPoAction"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("Импорт PO…"));
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("OffsetContextsAction"));
+    EXPECT_TRUE(actions[3]->isCheckable());
+    EXPECT_FALSE(actions[3]->isChecked()); // the file keyed by the text, unless asked
     // Nothing read yet: both refuse with a box and touch nothing.
     form.exportDialog.choose = [&] { return path(QStringLiteral("never.po")); };
     actions[0]->trigger();
@@ -137,7 +141,8 @@ TEST_F(StringTransfer, ExportedPoTranslatedComesBackAsOneStep)
     form->findChild<QAction*>(QStringLiteral("ExportPoAction"))->trigger();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QString exported = QString::fromUtf8(test::readFile(out));
-    EXPECT_TRUE(exported.contains(QStringLiteral("msgctxt \"0x4C\"\nmsgid \"Да\"")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x4C\nmsgid \"Да\"")));
+    EXPECT_FALSE(exported.contains(QStringLiteral("msgctxt")));
     EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x40\n")));
     EXPECT_TRUE(exported.contains(QStringLiteral("#. max 6 bytes")));
     EXPECT_TRUE(exported.contains(QStringLiteral("\"X-Generator: orvane\\n\"")));
@@ -205,18 +210,20 @@ TEST_F(StringTransfer, RefusedImportsChangeNothing)
         std::vector<TableEntry> table;
     };
     const Case cases[] = {
-        {"not a slot", "msgctxt \"0x41\"\nmsgid \"ello\"\nmsgstr \"x\"\n", "0x41 is not the offset of a string", {}},
-        {"source changed", "msgctxt \"0x47\"\nmsgid \"Mens\"\nmsgstr \"x\"\n", "is now \"Menu\", not \"Mens\"", {}},
+        {"not an offset", "msgctxt \"0x4C:\"\nmsgid \"OK\"\nmsgstr \"x\"\n", "'0x4C:' — не смещение", {}},
         {"too long",
          "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Хорошо\"\n",
-         "takes 6 bytes, the slot holds at most 2",
+         "перевод занимает 6 байт, а в строке помещается не больше 2",
          {}},
-        {"no code", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"✓\"\n", "has no Windows-1251 code", {}},
-        {"phone code 00", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Z\"\n", "phone code 00", {{0x00, 'Z', 2}}},
-        {"plural", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgid_plural \"OKs\"\nmsgstr[0] \"x\"\n", "a plural entry", {}},
+        {"no code", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"✓\"\n", "нет кода в Windows-1251", {}},
+        {"phone code 00", "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"Z\"\n", "кодом телефона 00", {{0x00, 'Z', 2}}},
+        {"plural",
+         "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgid_plural \"OKs\"\nmsgstr[0] \"x\"\n",
+         "запись с формами множественного числа",
+         {}},
         {"twice",
          "msgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"a\"\n\nmsgctxt \"0x4C\"\nmsgid \"OK\"\nmsgstr \"b\"\n",
-         "translated a second time",
+         "переведена второй раз",
          {}},
     };
     for (const Case& c : cases) {
@@ -248,8 +255,59 @@ TEST_F(StringTransfer, ReadsBackAsAnotherCharacterIsANote)
     EXPECT_EQ(texts(*form), (QStringList{"Hello", "Menu", "Ж"}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("is written as phone code 90, which reads back as")))
+    EXPECT_TRUE(
+        boxes.shown()[0].text.contains(QStringLiteral("записывается кодом телефона 90, который читается обратно как")))
         << boxes.shown()[0].text.toStdString();
+}
+
+// A file from another build: entries whose text no row holds and rows that
+// changed are listed and left as they are; the rest goes in by the text.
+TEST_F(StringTransfer, EntriesForNoRowAndChangedRowsAreReported)
+{
+    auto form = readForm();
+    // Made when "Hello" stood at 0x30 and "Menu" was "Mens" at 0x37: the
+    // strings have moved 16 bytes on since.
+    importFile(*form, test::writeFile(dir, "old.po",
+                                      poFile("#: 0x30\nmsgid \"Hello\"\nmsgstr \"Hi\"\n\n"
+                                             "#: 0x37\nmsgid \"Mens\"\nmsgstr \"Меню\"\n\n"
+                                             "#: 0x3C\nmsgid \"OK\"\nmsgstr \"Да\"\n\n"
+                                             "#: 0x60\nmsgid \"Gone\"\nmsgstr \"Нет\"\n")));
+    EXPECT_EQ(texts(*form), (QStringList{"Hi", "Menu", "Да"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(text.contains(QStringLiteral("Переведено строк: 2 из 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Записи, текста которых нет ни в одной строке:\n") + dir.path() +
+                              QStringLiteral("/old.po:18: ни одна строка таблицы 0x40-0x4F не равна \"Gone\"")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("оставлены как есть):\n") + dir.path() +
+                              QStringLiteral("/old.po:10: строка по смещению 0x47 теперь \"Menu\", а не \"Mens\"")))
+        << text.toStdString();
+
+    // The same file again: every row holds its translation now, so nothing
+    // goes anywhere, and that is refused.
+    boxes.clear();
+    importFile(*form, dir.filePath(QStringLiteral("old.po")));
+    EXPECT_EQ(texts(*form), (QStringList{"Hi", "Menu", "Да"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(
+        boxes.shown()[0].text.contains(QStringLiteral("ни один из его 4 переводов не подходит ни к одной строке")))
+        << boxes.shown()[0].text.toStdString();
+}
+
+// The earlier form on request: one entry per row, its offset as msgctxt.
+TEST_F(StringTransfer, OffsetContextsOnRequest)
+{
+    auto form = readForm();
+    form->findChild<QAction*>(QStringLiteral("OffsetContextsAction"))->setChecked(true);
+    const QString out = path(QStringLiteral("o.po"));
+    form->exportDialog.choose = [&] { return out; };
+    form->findChild<QAction*>(QStringLiteral("ExportPoAction"))->trigger();
+    const QString exported = QString::fromUtf8(test::readFile(out));
+    EXPECT_TRUE(exported.contains(QStringLiteral("#: 0x47\nmsgctxt \"0x47\"\nmsgid \"Menu\"\n")))
+        << exported.toStdString();
+    EXPECT_EQ(exported.count(QStringLiteral("msgctxt")), 3);
 }
 
 } // namespace

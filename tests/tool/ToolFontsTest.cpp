@@ -539,7 +539,8 @@ TEST_F(ToolFonts, TooLargeFontNamesTheExcessAndTheWidestAndRemoveMakesRoom)
                            QStringLiteral("--srec")};
     const ProcessResult refused = runTool(withOffset(QStringList(args) << path(QStringLiteral("w1.s3"))));
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("more than the")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("The font's current size (")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(") must be smaller (")) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("widest characters: 0x01 (200)")) << refused.err.toStdString();
     EXPECT_EQ(sha256Of(image), before);
     const ProcessResult removed =

@@ -341,7 +341,7 @@ TEST(ToolSample, WritesTheQuickStartFilesOnce)
         {QStringLiteral("export-strings"), QStringLiteral("S10XEVL1.BIN"), QStringLiteral("-o"), QStringLiteral("-")},
         target);
     EXPECT_EQ(strings.exitCode, 0) << strings.err.toStdString();
-    EXPECT_TRUE(strings.out.contains("msgctxt \"0x227670\""));
+    EXPECT_TRUE(strings.out.contains("#: 0x227670\nmsgid \"Меню\"")) << strings.out.toStdString();
     const QByteArray before = sha256Of(image);
     const ProcessResult again = runTool({QStringLiteral("sample"), target});
     EXPECT_EQ(again.exitCode, 1);

@@ -89,7 +89,7 @@ protected:
     std::uint32_t tableEnd = 0;
 };
 
-TEST_F(ToolStrings, PoHasOneEntryPerSlotAndPassesMsgfmt)
+TEST_F(ToolStrings, PoHasOneEntryPerTextAndPassesMsgfmt)
 {
     const ProcessResult r = exportStrings(path(QStringLiteral("s.po")));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -100,10 +100,11 @@ TEST_F(ToolStrings, PoHasOneEntryPerSlotAndPassesMsgfmt)
     ASSERT_EQ(po.entries.size(), std::size(kSlots));
     for (std::size_t i = 0; i < po.entries.size(); ++i) {
         const po::Entry& e = po.entries[i];
-        EXPECT_EQ(e.context, QStringLiteral("0x%1")
-                                 .arg(offsets[i], 0, 16)
-                                 .toUpper()
-                                 .replace(QStringLiteral("0X"), QStringLiteral("0x")));
+        EXPECT_FALSE(e.context.has_value());
+        EXPECT_EQ(e.references, QStringList{QStringLiteral("0x%1")
+                                                .arg(offsets[i], 0, 16)
+                                                .toUpper()
+                                                .replace(QStringLiteral("0X"), QStringLiteral("0x"))});
         EXPECT_EQ(e.id, texts[i]);
         EXPECT_TRUE(e.translation.isEmpty());
         const int max = static_cast<int>(kSlots[i].phoneText.size()) + kSlots[i].zeros - 1;
@@ -167,13 +168,65 @@ TEST_F(ToolStrings, TranslationsGoIntoTheirSlotsThroughTheTable)
     EXPECT_EQ(v.exitCode, 0) << v.err.toStdString();
 }
 
+// A file of the earlier form (msgctxt the offset) goes into the build it was
+// made from as before, and as the file keyed by the text does.
+TEST_F(ToolStrings, OffsetContextFilesImportAsBefore)
+{
+    const QByteArray original = readFile(image);
+    std::vector<QByteArray> results;
+    for (const QStringList& form : {QStringList{}, QStringList{QStringLiteral("--offset-contexts")}}) {
+        writeFile(dir, QStringLiteral("img.bin"), original);
+        const QString name = form.isEmpty() ? QStringLiteral("text.po") : QStringLiteral("offsets.po");
+        ASSERT_EQ(exportStrings(path(name), form).exitCode, 0);
+        QByteArray po = readFile(path(name));
+        EXPECT_EQ(po.count("msgctxt"), form.isEmpty() ? 0 : qsizetype(std::size(kSlots))) << name.toStdString();
+        po.replace("msgid \"Menu\"\nmsgstr \"\"", "msgid \"Menu\"\nmsgstr \"БА\"");
+        po.replace("msgid \"AB\"\nmsgstr \"\"", "msgid \"AB\"\nmsgstr \"X\\nY\"");
+        writeFile(dir, name, po);
+        const ProcessResult r = importStrings(path(name), path(name + QStringLiteral(".s3")));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("2 of 5 strings translated;")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        results.push_back(readFile(image));
+    }
+    EXPECT_EQ(results[0].mid(offsets[0], 5), QByteArray("\x81\x80\0\0\0", 5));
+    EXPECT_EQ(results[0].mid(offsets[4], 4), QByteArray("X\nY\0", 4));
+    EXPECT_EQ(results[1], results[0]);
+}
+
+// What is left as it is goes as notes to stderr and is counted in the summary;
+// the rest is written.
+TEST_F(ToolStrings, EntriesLeftAloneAreNotedAndCounted)
+{
+    writeFile(dir, QStringLiteral("l.csv"),
+              "offset,max bytes,text,translation\r\n"
+              "0x227670,4,Menu,\xD0\x91\xD0\x92\r\n" // line 2: goes in
+              ",4,Gone,x\r\n"                        // line 3: for no string
+              "0x227693,2,AC,y\r\n");                // line 4: "AB" there now
+    const ProcessResult r = importStrings(path(QStringLiteral("l.csv")), path(QStringLiteral("l.s3")));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.out.startsWith("1 of 5 strings translated (1 entry for no string, 1 string changed in this build left as it "
+                         "is); "))
+        << r.out.toStdString();
+    const QStringList notes = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(notes.size(), 2) << r.err.toStdString();
+    EXPECT_TRUE(notes[0].endsWith(QStringLiteral("l.csv:3: no string of the table 0x227670-0x229A30 is \"Gone\"")))
+        << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].endsWith(QStringLiteral(
+        "l.csv:4: the string at 0x227693 is now \"AB\", not \"AC\" (changed in this build; left as it is)")))
+        << notes[1].toStdString();
+    EXPECT_EQ(readFile(image).mid(offsets[0], 2), QByteArray("\x81\x82"));
+    EXPECT_EQ(readFile(image).mid(offsets[4], 2), QByteArray("AB"));
+}
+
 TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
 {
     const QByteArray po =
         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
         "msgctxt \"0x227670\"\nmsgid \"Menu\"\nmsgstr \"Good\"\n\n"             // line 4: fine on its own
-        "msgctxt \"0x227671\"\nmsgid \"enu\"\nmsgstr \"x\"\n\n"                 // line 8: not a slot
-        "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"            // line 12: other text
+        "msgctxt \"0x227671\"\nmsgid \"enu\"\nmsgstr \"x\"\n\n"                 // line 8: for no string
+        "msgctxt \"0x227675\"\nmsgid \"Call log\"\nmsgstr \"x\"\n\n"            // line 12: changed
         "msgctxt \"0x227680\"\nmsgid \"АБВ\"\nmsgstr \"ВБАВБ\"\n\n"             // line 16: 5 bytes, room for 4
         "msgctxt \"0x227685\"\nmsgid \"Settings, \\\"x\\\"\"\nmsgstr \"☺\"\n\n" // line 20: no Windows-1251 code
         "msgctxt \"0x227693\"\nmsgid \"AB\"\nmsgstr \"И\"\n\n"                  // line 24: written as 00
@@ -190,18 +243,18 @@ TEST_F(ToolStrings, ImportIsRefusedAsAWholeListingEveryOffendingEntry)
     EXPECT_EQ(r.exitCode, 1);
     QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("orvane-tool: note:")); });
-    ASSERT_EQ(lines.size(), 8) << r.err.toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("7 of 8 translations cannot be written; nothing was written")));
+    // Entries for no string and strings changed are no refusal: they are
+    // left as they are, and said when the rest goes in.
+    ASSERT_EQ(lines.size(), 6) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("5 of 8 translations cannot be written; nothing was written")));
     const char* expected[] = {
-        "bad.po:8: 0x227671 is not the offset of a string",
-        "bad.po:12: the string at 0x227675 is now \"Call\\nlog\", not \"Call log\"",
         "bad.po:16: 0x227680: the translation takes 5 bytes, the slot holds at most 4",
         "bad.po:20: 0x227685: character '☺' (U+263A) has no Windows-1251 code",
         "bad.po:24: 0x227693: character 'И' (U+0418) is written as phone code 00 through the translation table",
         "bad.po:28: 'zzz' is not an offset",
         "bad.po:32: 0x227670 is translated a second time (first on line 4)",
     };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(lines[i + 1].contains(QString::fromUtf8(expected[i]))) << lines[i + 1].toStdString();
     EXPECT_EQ(sha256Of(image), before);
     EXPECT_FALSE(QFile::exists(srec));
