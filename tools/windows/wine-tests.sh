@@ -125,6 +125,22 @@ main() {
     [ "$(ls "$work/shared")" = "$(printf 'RussianUPLowerS100.tra\nS10XEVL1.BIN\nlin.s3\nwin.s3')" ] ||
         fail "files left beside the output: $(ls "$work/shared" | tr '\n' ' ')"
 
+    # Windows names: a drive letter, backslashes, Cyrillic; the tool's error
+    # message in UTF-8.
+    local image_win
+    image_win=$(winepath -w "$work/shared/S10XEVL1.BIN")
+    (cd "$work/shared" && "$linux_tool" fonts --json S10XEVL1.BIN >"$work/lin/drive.out")
+    wine "$wtool" fonts --json "$image_win" >"$work/win/drive.out" || fail "orvane-tool.exe fonts --json $image_win"
+    cmp -s "$work/lin/drive.out" "$work/win/drive.out" || fail "fonts --json of $image_win differs"
+    wine "$wtool" srec "$image_win" -o "${image_win%\\*}\\образ.s3" --length 16 >/dev/null &&
+        [ -s "$work/shared/образ.s3" ] || fail "orvane-tool.exe srec -o a Cyrillic name with backslashes"
+    local missing
+    missing=$(wine "$wtool" fonts "${image_win%\\*}\\нет.BIN" 2>&1 >/dev/null || true)
+    [[ "$missing" == *"cannot open image ${image_win%\\*}\\нет.BIN:"* ]] ||
+        fail "the tool's message for a missing Cyrillic name: $missing"
+    rm -f "$work/shared/образ.s3"
+    echo "wine-tests: drive letters, backslashes and Cyrillic names: checked"
+
     # 3. The editor: its version, then the sample opened on a display of its
     # own, shown in a screenshot.
     local version ms
