@@ -282,6 +282,10 @@ void TOrvaneFontEditorMain::Button4Click() { close(); }
 
 bool TOrvaneFontEditorMain::FormCloseQuery()
 {
+    // The string editor's strings not written are asked about first, as
+    // closing that window asks.
+    if (StringEditorForm && StringEditorForm->isVisible() && !StringEditorForm->mayClose())
+        return false;
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return false;
     if (!askInsistently(tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
@@ -316,8 +320,16 @@ void TOrvaneFontEditorMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Every question was answered yes: the string editor closes without
+    // asking again, and the program ends with this window, also from inside
+    // the string editor's modal loop.
+    const bool stringEditorOpen = StringEditorForm && StringEditorForm->isVisible();
+    if (stringEditorOpen)
+        StringEditorForm->closeAsked();
     FormClose();
     event->accept();
+    if (stringEditorOpen)
+        QCoreApplication::quit();
 }
 
 } // namespace orvane

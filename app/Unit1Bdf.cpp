@@ -119,7 +119,7 @@ void TOrvaneFontEditorMain::N8Click()
 {
     if (!variantLoaded(*characters))
         return;
-    const QString path = bdfDialog.execute(this);
+    const QString path = bdfDialog.execute(this, {fontSession.LoadedImage.path()});
     if (!path.isEmpty())
         exportBdfFile(path);
 }

@@ -89,11 +89,13 @@ void TOrvaneFontEditorMain::Button1Click()
     request.variant = n;
     ops::VariantReadOutcome read = ops::readVariant(request);
     // Each read starts from the file anew: the writer then checks the header
-    // and the glyphs of this read, and nothing older.
-    fontSession.LoadedImage = std::move(read.image);
+    // and the glyphs of this read, and nothing older. The session keeps the
+    // image it read until a read fills the list anew.
+    if (read.problem == ops::VariantReadProblem::None && !read.rows.empty())
+        fontSession.LoadedImage = std::move(read.image);
     switch (read.problem) {
     case ops::VariantReadProblem::None:
-        rememberImage(fontSession.LoadedImage.path());
+        rememberImage(request.imagePath);
         loadRows(*characters, std::move(read.rows));
         fontSession.LoadedFontEntry = read.entry;
         fontSession.LoadedHeader = read.header;
@@ -101,7 +103,7 @@ void TOrvaneFontEditorMain::Button1Click()
         loadedVariant_ = n;
         break;
     case ops::VariantReadProblem::ImageNotOpen:
-        showErrorText(this, read.imageStatus.file.uiMessage(fontSession.LoadedImage.path()));
+        showErrorText(this, read.imageStatus.file.uiMessage(request.imagePath));
         return;
     case ops::VariantReadProblem::TooManyGlyphs:
         characters->close();

@@ -7,12 +7,29 @@
 #include "widgets/MessageService.h"
 
 #include <QFileDialog>
+#include <QProxyStyle>
 
 #include <algorithm>
 
 namespace orvane {
 
 namespace {
+
+// The application's style for a push button with a menu, but without the
+// menu's arrow and the room it takes.
+class MenuButtonWithoutArrow : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_MenuButtonIndicator ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorArrowDown)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 // The string area is the one the string editor starts with (the request's
 // own); the strings are shown through the settings' table when it loads.
@@ -39,8 +56,12 @@ void TOrvaneFontEditorMain::createSurveyControls()
     compareAction = menu->addAction(tr("Сравнить с…"));
     compareAction->setObjectName(QStringLiteral("N6"));
     surveyButton->setMenu(menu);
-    // The menu's arrow would take the room the caption needs.
-    surveyButton->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    // The menu's arrow would take the room the caption needs. Left out by the
+    // style rather than a style sheet, which would cost the window's start-up
+    // more than this whole row of controls.
+    auto* noArrow = new MenuButtonWithoutArrow;
+    noArrow->setParent(surveyButton);
+    surveyButton->setStyle(noArrow);
     connect(mapAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
     connect(compareAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
 }
@@ -85,17 +106,25 @@ void TOrvaneFontEditorMain::N6Click()
         ShowImageDiff(other);
 }
 
+// What changed since `otherPath`: the chosen file is the old side, the image
+// in the field the new one, so the user's own edits read forwards.
 void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
 {
     auto request = surveyRequest<ops::DiffImagesRequest>(seFontTableOffset, settings.TranslationTablePath);
-    request.pathA = imageField->fileName();
-    request.pathB = otherPath;
+    request.pathA = otherPath;
+    request.pathB = imageField->fileName();
     const ops::DiffImagesOutcome outcome = ops::diffImages(request);
     if (!outcome.done()) {
         showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), this);
+    std::vector<DiffGlyphSheet> sheets;
+    for (const VariantDiff& v : outcome.diff.variants) {
+        QImage sheet = ops::changedGlyphs(request, v);
+        if (!sheet.isNull())
+            sheets.push_back({QStringLiteral("%1/%2").arg(v.font).arg(v.number), std::move(sheet)});
+    }
+    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), std::move(sheets), this);
     dialog->show();
 }
 

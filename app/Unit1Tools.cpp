@@ -106,8 +106,15 @@ void TOrvaneFontEditorMain::connectEditingAids()
             [this] { exportPngAction->setEnabled(characters->isOpen() && characters->recordCount() > 0); });
     connect(history, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
 
-    // The meter follows every post and every refill of the list.
-    connect(characters, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
+    // The meter follows every post and every refill of the list. The posts of
+    // one step (a range fill) or of an undo or redo count once, when it ends:
+    // the meter measures every row, so once per post would make a fill of
+    // 65,536 codes take seconds.
+    connect(characters, &CharacterList::afterPost, this, [this] {
+        if (!history->inStep() && !history->applying())
+            UpdateSizeMeter();
+    });
+    connect(history, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
     connect(characters, &QAbstractItemModel::modelReset, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
 }
 
@@ -195,7 +202,7 @@ void TOrvaneFontEditorMain::N4Click()
 {
     if (!characters->isOpen() || characters->recordCount() == 0)
         return;
-    const QString path = pngDialog.execute(this);
+    const QString path = pngDialog.execute(this, {fontSession.LoadedImage.path()});
     if (path.isEmpty())
         return;
 

@@ -1,6 +1,7 @@
 // Writing the font back, and reducing a character to width 1.
 #include "app/Unit1.h"
 
+#include "operations/Delivery.h"
 #include "operations/WriteFont.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FlashOutcomeBox.h"
@@ -47,24 +48,42 @@ void TOrvaneFontEditorMain::Button2Click()
         return;
     }
 
-    const QString sRecordPath = sRecordDialog.execute(this);
+    // The session keeps the image it read: a field naming another file is
+    // refused, and naming the file read again makes the write possible.
+    const bool updateImage = cbUpdateFirmwareFile->isChecked();
+    if (const std::optional<Message> other =
+            ops::otherImageNamed(fontSession.LoadedImage, imageField->fileName(), updateImage)) {
+        statusLine->showRefused(other->text());
+        showNotice(this, other->text(), errorCaption(), MsgIcon::Error);
+        return;
+    }
+
+    const QString sRecordPath = sRecordDialog.execute(this, {fontSession.LoadedImage.path(), imageField->fileName()});
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
     }
 
-    // A file field that names another file than the one read gets an image
-    // that knows nothing read, which refuses the write.
-    FirmwareImage& image = fontSession.LoadedImage;
-    if (image.path() != imageField->fileName())
-        image = FirmwareImage(imageField->fileName());
+    FirmwareImage other(imageField->fileName());
+    FirmwareImage& image = ops::imageToWrite(fontSession.LoadedImage, imageField->fileName(), other);
+    ops::FontWriteGuard guard;
+    guard.areas.directoryOffset = static_cast<std::uint32_t>(std::max<qint64>(seFontTableOffset->value(), 0));
+    guard.headerOffset = entry.VariantOffset(loadedVariant_);
+    guard.sRecordPath = sRecordPath;
     ops::DeliveryRequest request;
     request.sRecordPath = sRecordPath;
-    request.updateImage = cbUpdateFirmwareFile->isChecked();
+    request.updateImage = updateImage;
     const ops::FontWriteOutcome outcome = [&] {
         const BusyCursor busy; // a big image on a slow disk
-        return ops::writeFont(entry, header, characters->records(), image, request);
+        return ops::writeFont(entry, header, characters->records(), image, request, ownPictureGlyph, &guard);
     }();
+    if (outcome.refusal == ops::FontWriteRefusal::Guard) {
+        statusLine->showRefused(outcome.message.text());
+        QStringList lines{outcome.message.text()};
+        lines.append(outcome.details);
+        showNotice(this, lines.join(QLatin1Char('\n')), errorCaption(), MsgIcon::Error);
+        return;
+    }
     if (outcome.refused() && outcome.refusal != ops::FontWriteRefusal::Delivery) {
         showWriteRefusal(outcome.message.text(), outcome.refusal == ops::FontWriteRefusal::Layout &&
                                                      outcome.layout.status == FontLayoutStatus::TooLarge);

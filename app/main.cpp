@@ -7,10 +7,15 @@
 
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -36,6 +41,19 @@ EarlyExit earlyOption(int argc, char* argv[])
     return EarlyExit::None;
 }
 
+// With ORVANE_EXIT_WHEN_SHOWN set the program ends as soon as its window is
+// exposed on the screen, without the teardown: for timing the start-up
+// against other programs ended the same way.
+class ExitWhenShown : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed())
+            std::_Exit(0);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -45,8 +63,14 @@ int main(int argc, char* argv[])
     case EarlyExit::Version: std::fputs("orvane " ORVANE_VERSION "\n", stdout); return 0;
     case EarlyExit::None: break;
     }
+    // The system's font configuration is read while the application connects
+    // to the display: the main window measures its labels before it is shown,
+    // and reading that configuration (fontconfig's XML files) takes as long as
+    // the connection. Qt then finds it read.
+    std::thread fontConfiguration([] { FcInit(); });
     try {
         orvane::OrvaneApplication app(argc, argv);
+        fontConfiguration.join();
         app.setApplicationName(QStringLiteral("orvane"));
         app.setApplicationVersion(QStringLiteral(ORVANE_VERSION));
         app.setDesktopFileName(QStringLiteral("io.github.orvane.Orvane"));
@@ -75,12 +99,17 @@ int main(int argc, char* argv[])
             orvane::showException(QCoreApplication::translate(
                 "orvane::OrvaneApplication",
                 "В этой сборке Qt нет кодовой страницы Windows-1251: русский текст будет показан неверно"));
+        ExitWhenShown exitWhenShown;
+        if (qEnvironmentVariableIsSet("ORVANE_EXIT_WHEN_SHOWN"))
+            app.installEventFilter(&exitWhenShown);
         orvane::TOrvaneFontEditorMain window;
         if (!args.isEmpty())
             window.setImageForThisRun(args.first());
         window.show();
         app.exec();
     } catch (const std::exception& e) {
+        if (fontConfiguration.joinable())
+            fontConfiguration.join();
         orvane::showException(e);
     }
     return 0;

@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <fcntl.h> // O_RDONLY and O_RDWR, which the C runtime has on both systems
+#include <memory>
 #include <vector>
 
 // File access as the editors need it: every read or write opens the file anew
@@ -14,14 +16,18 @@
 // (strerror, cut to 200 bytes), which the windows show in a caption-less box.
 //
 // Each system has its own file of the calls that touch the disk
-// (FileAccess_posix.cpp, FileAccess_win.cpp); nothing else in the program calls
-// the system for a file. A descriptor is the C runtime's int on both: on
-// Windows it stands for a handle opened with share modes that let other readers
-// in and a file be renamed over it. Failures set errno on both (Win32 errors
-// are brought to the nearest errno), so callers read one kind of code.
+// (FileAccess_posix.cpp, FileAccess_win.cpp). A descriptor is the C runtime's
+// int on both: on Windows it stands for a handle opened with share modes that
+// let other readers in and a file be renamed over it. Failures set errno on
+// both (Win32 errors are brought to the nearest errno), so callers read one
+// kind of code.
 namespace orvane {
 
 QString systemErrorText(int errnum);
+
+// The refusal of an input larger than `limit` bytes, naming the limit.
+struct FileError;
+FileError tooLargeError(std::int64_t limit);
 
 struct FileError {
     int errnum = 0;
@@ -32,6 +38,9 @@ struct FileError {
     // The name to be replaced is there but is no regular file (a folder, a
     // link, a device): it is left as it is.
     bool notReplaceable = false;
+    // The file holds more than the most that is read of such a file (errnum
+    // EFBIG): that many bytes.
+    std::int64_t limit = 0;
 
     // The system's text alone (as the windows show it, in a box with no
     // caption), or our own words for a name that is not a regular file.
@@ -45,16 +54,16 @@ struct FileError {
 // Returns the descriptor, or -1 with `error` filled.
 int openRegularFile(const QString& path, int flags, FileError& error);
 
-// What tells one file from another wherever its name leads: the device and
-// inode on POSIX, the volume serial and file index on Windows; and its size.
-struct FileIdentity {
+// What tells one open file from another: the device and inode on POSIX, the
+// volume serial and file index on Windows; and its size.
+struct DescriptorIdentity {
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
     std::int64_t size = 0;
-    bool sameFile(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+    bool sameFile(const DescriptorIdentity& other) const { return volume == other.volume && index == other.index; }
 };
 // False with errno set when the system cannot tell.
-bool identifyFile(int fd, FileIdentity& identity);
+bool identifyFile(int fd, DescriptorIdentity& identity);
 
 // An exclusive lock on the whole file for as long as the descriptor stays open,
 // taken without waiting: Busy when another descriptor holds it. Readers that
@@ -88,8 +97,8 @@ std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offse
 bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset);
 
 // A whole regular file of at most `limit` bytes: a larger one, like one that
-// cannot be opened, is refused (errnum EFBIG for the size) unless `cutAtLimit`,
-// which gives its first `limit` bytes.
+// cannot be opened, is refused (errnum EFBIG and `limit` for the size, the
+// file not read) unless `cutAtLimit`, which gives its first `limit` bytes.
 struct WholeFile {
     QByteArray bytes;
     FileError error;
@@ -131,5 +140,89 @@ struct StagedReplacement {
 CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged);
 CreateOutcome commitReplacement(StagedReplacement& staged);
 void discardReplacement(StagedReplacement& staged);
+
+// A file being made: written under a name of its own beside its final one
+// (".NAME.XXXXXX" in the same folder, so on the same file system), removed
+// again by an interruption, and given its final name only when whole. Every
+// writer of a new or replacing file goes through one, so that no file appears
+// under its final name half-written.
+struct Draft {
+    int fd = -1;           // open for writing until finishDraft
+    QByteArray tempPath;   // empty when there is no draft
+    QByteArray targetPath; // the final name
+    QByteArray folder;     // the folder of both
+};
+// Opens a draft for `path` with the permission bits `mode` (the umask taken
+// off when `applyUmask`). Fails with the system's text (the folder missing or
+// not writable).
+bool openDraft(const QString& path, unsigned mode, bool applyUmask, Draft& draft, FileError& error);
+// Flushes the draft to the disk and closes it (a file system that cannot sync
+// does not count as a failure); false with `error` filled otherwise.
+bool finishDraft(Draft& draft, FileError& error);
+// Gives the finished draft its final name: a new name only (EEXIST when it is
+// taken meanwhile) or, with `replace`, in place of the file there. Then the
+// folder is flushed, so that the name lasts. A new name stays registered for
+// removal on an interruption until the program is done, unless
+// `keepOnInterruptAfter` (a result that must not lose a part once whole).
+bool publishDraft(Draft& draft, bool replace, FileError& error, bool keepOnInterruptAfter = false);
+// Removes the draft (closing it first if need be).
+void discardDraft(Draft& draft);
+// Whether something (a file, a folder, a dangling link) has that name.
+bool nameTaken(const QString& path);
+// Flushes a folder, so that a rename or a new name in it reaches the disk.
+void syncFolder(const QByteArray& nativeFolder);
+// Renames `from` to `to` only while `to` names nothing; EEXIST otherwise.
+bool renameToNewName(const QByteArray& from, const QByteArray& to);
+
+// A folder made whole before it has its name: made as ".NAME.XXXXXX" beside
+// `path` (registered for removal on an interruption), filled, then renamed to
+// `path`, which must be free. `files` are the names made in it.
+QByteArray makeDraftFolder(const QString& path, FileError& error); // empty on failure
+bool publishDraftFolder(const QByteArray& temp, const QString& path, const QStringList& files, FileError& error);
+void discardDraftFolder(const QByteArray& temp, const QStringList& files);
+
+// SIGINT, SIGTERM and SIGHUP may stop a program at any moment; what it was
+// making must go with it. A program's main() makes one InterruptCleanup before
+// any other thread starts: it blocks the three signals in every thread and
+// waits for them on a thread of its own, which removes every name registered
+// below, newest first, and then ends the process by the same signal. The
+// writers register each name they make while it is a draft, and make and
+// rename it inside an InterruptHold, so that a signal finds every name either
+// registered or final. With no InterruptCleanup (the windows, the tests, the
+// benchmarks) registering does nothing and a signal acts as it always does.
+class InterruptCleanup {
+public:
+    InterruptCleanup();
+    ~InterruptCleanup(); // forgets every name: what is left by then is the result
+    InterruptCleanup(const InterruptCleanup&) = delete;
+    InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+    // Undoes the blocking for a program about to replace this one (execv),
+    // which makes its own.
+    void release();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// While one lives, an interruption waits for it to end: around the few calls
+// that make, rename or register a name.
+class InterruptHold {
+public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+
+private:
+    InterruptCleanup::State* held_ = nullptr;
+};
+
+// Registers a name (a file, or an empty-by-then folder) to be removed on an
+// interruption, and forgets it again.
+void removeOnInterrupt(const QByteArray& nativePath, bool folder = false);
+void keepOnInterrupt(const QByteArray& nativePath);
 
 } // namespace orvane

@@ -122,8 +122,10 @@ public:
         change(target);
         keep(kept, target);
         rowChanged(row);
+        // Inside a step the step's own label names the edit.
         if (recording && !sameRecord(*before, target))
-            h->record(std::make_unique<RowEdit>(this, row, std::move(*before), target), editLabel(target));
+            h->record(std::make_unique<RowEdit>(this, row, std::move(*before), target),
+                      h->inStep() ? QString() : editLabel(target));
         if (!displayStopped())
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit afterPost();

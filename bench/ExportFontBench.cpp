@@ -5,6 +5,7 @@
 // tool itself beside FontForge on the same glyphs (README).
 #include "bench/BenchSupport.h"
 #include "fonts/FontRecords.h"
+#include "fonts/FontWriter.h"
 #include "fonts/VariantReading.h"
 #include "image/FirmwareImage.h"
 #include "interchange/Bdf.h"
@@ -116,6 +117,66 @@ void BM_ExportStepText(benchmark::State& state)
         benchmark::DoNotOptimize(bdf::write(font).data());
 }
 BENCHMARK(BM_ExportStepText)->Unit(benchmark::kMillisecond);
+
+// import-font's work on the same glyphs, back into the variant: the BDF text
+// read, every row of the variant read, the glyphs placed, the font laid out.
+VariantRead readEveryRow()
+{
+    FirmwareImage file(fixture().path);
+    const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
+    const FontEntry entry = FontEntry::fromBytes(bytesOf(file.read(kDirectoryAt, FontEntry::kSize).bytes));
+    return readVariantWithHeader(file, entry, kHeaderAt, header, RowsWanted::Every);
+}
+
+const QByteArray& fixtureBdfText()
+{
+    static const QByteArray text = bdf::write(fixtureBdf(readFixture()));
+    return text;
+}
+
+void BM_ImportFont3500x16(benchmark::State& state)
+{
+    const QByteArray& text = fixtureBdfText();
+    for (auto _ : state) {
+        const bdf::ReadResult parsed = bdf::read(text);
+        VariantRead read = readEveryRow();
+        const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, read.header, read.rows);
+        if (imported.replaced != kPresent)
+            state.SkipWithError("import failed");
+        const FontLayout layout = layoutFont(read.entry, read.header, read.rows, nullptr);
+        benchmark::DoNotOptimize(layout.ok());
+    }
+}
+BENCHMARK(BM_ImportFont3500x16)->Unit(benchmark::kMillisecond);
+
+// Its steps apart: the BDF text read, the rows read, the glyphs placed.
+void BM_ImportStepBdf(benchmark::State& state)
+{
+    const QByteArray& text = fixtureBdfText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bdf::read(text).font.glyphs.data());
+}
+BENCHMARK(BM_ImportStepBdf)->Unit(benchmark::kMillisecond);
+
+void BM_ImportStepRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readEveryRow().rows.data());
+}
+BENCHMARK(BM_ImportStepRows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportStepPlace(benchmark::State& state)
+{
+    const bdf::ReadResult parsed = bdf::read(fixtureBdfText());
+    const VariantRead read = readEveryRow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CharRecord> rows = read.rows;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(tool::importBdfGlyphs(parsed.font, read.header, rows).replaced);
+    }
+}
+BENCHMARK(BM_ImportStepPlace)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -96,14 +96,11 @@ std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& p
     return StoreSimbol(list, code, picture, simbolFixed, picture.isNull() ? 0 : picture.width());
 }
 
-std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
-                         std::int32_t width)
+namespace {
+
+// Posts a stored picture into the current row.
+void postStored(CharacterList& list, const QByteArray& stored, bool simbolFixed, std::int32_t width)
 {
-    if (!list.isOpen() || !list.locate(code))
-        return kSimbolMissing;
-    const QByteArray stored = pictureToStored(picture);
-    if (!picture.isNull())
-        width = picture.width();
     list.editAndPost([&](CharRecord& row) {
         row.Data = stored;
         // The new picture replaces the glyph as read, also when it is empty.
@@ -112,6 +109,25 @@ std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& p
         if (!simbolFixed)
             row.CharWidth = width;
     });
+}
+
+} // namespace
+
+std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
+                         std::int32_t width)
+{
+    if (!list.isOpen() || !list.locate(code))
+        return kSimbolMissing;
+    postStored(list, pictureToStored(picture), simbolFixed, picture.isNull() ? width : picture.width());
+    return kSimbolStored;
+}
+
+std::int32_t StoreStoredSimbol(CharacterList& list, std::int32_t code, const QByteArray& stored, bool simbolFixed,
+                               std::int32_t width)
+{
+    if (!list.isOpen() || !list.locate(code))
+        return kSimbolMissing;
+    postStored(list, stored, simbolFixed, width);
     return kSimbolStored;
 }
 

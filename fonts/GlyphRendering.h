@@ -69,6 +69,11 @@ std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& p
 // no width of its own, yet the character still takes its advance and gaps.
 std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
                          std::int32_t width);
+// The same with the picture already in its stored form (pictureToStored), the
+// width being the picture's own or, for a null one, the width given: for a
+// caller that stores one drawing into many rows.
+std::int32_t StoreStoredSimbol(CharacterList& list, std::int32_t code, const QByteArray& stored, bool simbolFixed,
+                               std::int32_t width);
 
 // A picture file loaded for a character.
 struct ImportedPicture {

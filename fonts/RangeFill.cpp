@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <array>
+
 namespace orvane {
 
 namespace {
@@ -42,16 +44,32 @@ RangeFillResult fillCodes(CharacterList& list, std::uint16_t fromCode, std::uint
 {
     RangeFillResult result;
     const std::uint32_t total = std::uint32_t(toCode) - fromCode + 1;
+    // A drawing depends on the character alone (the height and options are the
+    // fill's), and a fill of more than 256 codes draws each character again:
+    // each is drawn once, at its first code, and its stored form shared by
+    // every row that gets it.
+    struct Drawn {
+        QByteArray stored;
+        std::int32_t width = 0;
+        bool made = false;
+    };
+    std::array<Drawn, 256> drawn;
     QImage working;
     std::uint8_t simbol = startSimbol;
     // A counter wider than the bounds: it can pass toCode = 0xFFFF without
     // wrapping back to 0, so the loop always ends.
     for (std::uint32_t code = fromCode; code <= toCode; ++code) {
-        // Every drawing repaints the whole picture at the width of its own
-        // character, so nothing of the previous one remains.
-        RenderSimbol(working, simbolHeight, simbol, options);
-        if (StoreSimbol(list, static_cast<std::int32_t>(code), working, options.simbolFixed,
-                        renderedWidth(simbol, options)) == kSimbolStored)
+        Drawn& d = drawn[simbol];
+        if (!d.made) {
+            // Every drawing repaints the whole picture at the width of its own
+            // character, so nothing of the previous one remains.
+            RenderSimbol(working, simbolHeight, simbol, options);
+            d.stored = pictureToStored(working);
+            d.width = working.isNull() ? renderedWidth(simbol, options) : working.width();
+            d.made = true;
+        }
+        if (StoreStoredSimbol(list, static_cast<std::int32_t>(code), d.stored, options.simbolFixed, d.width) ==
+            kSimbolStored)
             ++result.stored;
         else
             ++result.skipped;

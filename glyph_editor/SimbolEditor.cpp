@@ -450,7 +450,7 @@ void TSimbolEditorDlg::SpeedButton1Click()
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // "*" rather than "*.*", which would hide files without an extension here.
-        const QStringList filters = {QStringLiteral("All Files (*)"), QStringLiteral("Bitmaps (*.bmp *.png)")};
+        const QStringList filters = {tr("Все файлы (*)"), tr("Рисунки (*.bmp *.png)")};
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters[1]);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

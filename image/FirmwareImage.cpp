@@ -2,8 +2,18 @@
 
 #include "base/ByteOrder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace orvane {
 
@@ -20,7 +30,7 @@ public:
     ~Descriptor()
     {
         if (fd_ >= 0)
-            closeFile(fd_);
+            ::close(fd_);
     }
     int get() const { return fd_; }
     // Closes now; false (errno set) when the close reports an error.
@@ -28,7 +38,7 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        return closeFile(fd);
+        return ::close(fd) == 0;
     }
 
 private:
@@ -47,6 +57,54 @@ void overlay(QByteArray& into, std::uint64_t intoOffset, const QByteArray& bytes
     std::copy_n(bytes.constData() + (begin - offset), end - begin, into.data() + (begin - intoOffset));
 }
 
+// The path with every symbolic link followed, or the path itself when that fails.
+QByteArray resolvedPath(const QByteArray& native)
+{
+    char* real = ::realpath(native.constData(), nullptr);
+    if (!real)
+        return native;
+    QByteArray out(real);
+    std::free(real);
+    return out;
+}
+
+// Copies the first `size` bytes of one file into another of that size, only
+// where the source has data: its holes stay holes (a sparse dump of gigabytes
+// costs what it holds).
+bool copyFileBytes(int from, int to, std::uint64_t size)
+{
+    if (::ftruncate(to, static_cast<off_t>(size)) != 0)
+        return false;
+    constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(size, 1))));
+    std::uint64_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(from, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break;                     // only a hole is left
+            data = static_cast<off_t>(at); // no holes known here: copy it all
+        }
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || static_cast<std::uint64_t>(hole) > size)
+            hole = static_cast<off_t>(size);
+        for (auto pos = static_cast<std::uint64_t>(data); pos < static_cast<std::uint64_t>(hole);) {
+            const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), static_cast<std::uint64_t>(hole) - pos);
+            const std::int64_t got = preadAll(from, buffer.data(), want, pos);
+            if (got != static_cast<std::int64_t>(want)) {
+                if (got >= 0)
+                    errno = EIO; // cut short under the lock: the last look refuses it anyway
+                return false;
+            }
+            if (!pwriteAll(to, buffer.data(), want, pos))
+                return false;
+            pos += want;
+        }
+        at = static_cast<std::uint64_t>(hole);
+    }
+    return true;
+}
+
 } // namespace
 
 int FirmwareImage::openChecked(int flags, ImageStatus& status)
@@ -59,22 +117,42 @@ int FirmwareImage::openChecked(int flags, ImageStatus& status)
         status.file = error;
         return -1;
     }
-    FileIdentity id;
-    identifyFile(fd, id);
-    status.fileSize = id.size;
+    struct stat st {};
+    ::fstat(fd, &st);
+    status.fileSize = st.st_size;
     if (!known_) {
         known_ = true;
-        identity_ = id;
-        size_ = id.size;
-    } else if (!identity_.sameFile(id) || (size_ != id.size && !forWriting)) {
+        device_ = static_cast<std::uint64_t>(st.st_dev);
+        inode_ = static_cast<std::uint64_t>(st.st_ino);
+        size_ = st.st_size;
+    } else if (device_ != static_cast<std::uint64_t>(st.st_dev) || inode_ != static_cast<std::uint64_t>(st.st_ino) ||
+               (size_ != st.st_size && !forWriting)) {
         // Replaced (renamed over, a symlink turned elsewhere) or resized since
         // it was first opened: what was read no longer describes this file.
         // (The writer looks at the size itself, under its lock.)
         status.error = ImageError::Changed;
-        closeFile(fd);
+        ::close(fd);
         return -1;
     }
     return fd;
+}
+
+bool FirmwareImage::isNamedBy(const QString& path) const
+{
+    if (!known_ || path.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && device_ == static_cast<std::uint64_t>(st.st_dev) &&
+        inode_ == static_cast<std::uint64_t>(st.st_ino))
+        return true;
+    // Not that file (or none): the same name all the same when both paths end
+    // at the same place, as when the file was renamed over since.
+    const auto place = [](const QString& p) {
+        const QFileInfo info(p);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return place(path) == place(path_);
 }
 
 ImageStatus FirmwareImage::open()
@@ -82,7 +160,7 @@ ImageStatus FirmwareImage::open()
     ImageStatus status;
     const int fd = openChecked(O_RDONLY, status);
     if (fd >= 0)
-        closeFile(fd);
+        ::close(fd);
     return status;
 }
 
@@ -129,11 +207,63 @@ ImageBytes FirmwareImage::readBytes(std::uint64_t offset, std::uint64_t size, bo
     return out;
 }
 
-ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const std::function<bool()>& beforeWriting)
+ImageStream FirmwareImage::stream()
+{
+    ImageStream out;
+    out.fd_ = openChecked(O_RDONLY, out.status_);
+    if (out.fd_ >= 0)
+        out.size_ = static_cast<std::uint64_t>(std::max<std::int64_t>(size_, 0));
+    return out;
+}
+
+ImageStream::ImageStream(ImageStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), status_(std::move(other.status_))
+{
+}
+
+ImageStream& ImageStream::operator=(ImageStream&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        status_ = std::move(other.status_);
+    }
+    return *this;
+}
+
+ImageStream::~ImageStream() { close(); }
+
+void ImageStream::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::int64_t ImageStream::read(std::uint64_t offset, char* dst, std::uint64_t size)
+{
+    if (fd_ < 0) {
+        if (status_.ok())
+            status_.error = ImageError::OpenFailed;
+        return -1;
+    }
+    const std::uint64_t toRead = offset < size_ ? std::min(size, size_ - offset) : 0;
+    const std::int64_t got = toRead ? preadAll(fd_, dst, toRead, offset) : 0;
+    if (got < 0) {
+        status_.error = ImageError::ReadFailed;
+        status_.file = errorFromErrno(errno);
+    }
+    return got;
+}
+
+ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const std::function<bool()>& beforeWriting,
+                                        const std::function<void()>& whileReplacing)
 {
     ImageStatus status;
-    // Read and write: the bytes to be replaced are read through the same
-    // descriptor that writes them, under the same lock.
+    // Opened for writing although the new image is another file: a file this
+    // user may not write (its mode, or immutable) is not replaced either, and
+    // the lock is taken on what is opened.
     const bool wasKnown = known_;
     const int fd = openChecked(O_RDWR, status);
     if (fd < 0)
@@ -146,26 +276,26 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         status.error = ImageError::Changed;
         return status;
     }
-    if (const LockResult lock = lockExclusively(fd); lock != LockResult::Locked) {
-        status.error = lock == LockResult::Busy ? ImageError::Busy : ImageError::OpenFailed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        status.error = errno == EWOULDBLOCK ? ImageError::Busy : ImageError::OpenFailed;
         status.file = errorFromErrno(errno);
         return status;
     }
     // The size now that the lock is held. A block past the end is named as
     // such (the file may have been cut short since it was read); any other
     // change of size means other contents.
-    FileIdentity st;
-    identifyFile(fd, st);
-    status.fileSize = st.size;
+    struct stat st {};
+    ::fstat(fd, &st);
+    status.fileSize = st.st_size;
     for (std::size_t i = 0; i < patches.size(); ++i) {
         if (!rangeInside(patches[i].offset, static_cast<std::uint64_t>(patches[i].bytes.size()),
-                         static_cast<std::uint64_t>(st.size))) {
+                         static_cast<std::uint64_t>(st.st_size))) {
             status.error = ImageError::PastEnd;
             status.patchIndex = i;
             return status;
         }
     }
-    if (st.size != size_) {
+    if (st.st_size != size_) {
         status.error = ImageError::Changed;
         return status;
     }
@@ -178,18 +308,18 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         }
     }
 
-    // Keep the bytes about to be replaced, so that a failure part-way can undo.
-    std::vector<QByteArray> previous;
-    previous.reserve(patches.size());
-    for (const Patch& p : patches) {
-        QByteArray old(p.bytes.size(), '\0');
-        if (preadAll(fd, old.data(), static_cast<std::uint64_t>(old.size()), p.offset) !=
-            static_cast<std::int64_t>(old.size())) {
-            status.error = ImageError::ReadFailed;
-            status.file = errorFromErrno(errno != 0 ? errno : EIO);
-            return status;
-        }
-        previous.push_back(std::move(old));
+    // A new file in its place would leave the other names on the old bytes.
+    if (st.st_nlink > 1) {
+        status.error = ImageError::HasLinks;
+        status.links = static_cast<std::uint64_t>(st.st_nlink);
+        return status;
+    }
+    // The file the name leads to, through any symbolic link: the one replaced.
+    const QByteArray realPath = resolvedPath(QFile::encodeName(path_));
+    if (!passStep(WriteStep::Checked)) {
+        status.error = ImageError::StageFailed;
+        status.file = errorFromErrno(EIO);
+        return status;
     }
 
     if (beforeWriting && !beforeWriting()) {
@@ -197,46 +327,77 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         return status;
     }
 
-    // Writes back the first `count` patches' old bytes, then reads them to tell
-    // whether the file holds them again.
-    const auto restore = [&](std::size_t count) {
-        for (std::size_t j = 0; j < count; ++j)
-            pwriteAll(fd, previous[j].constData(), static_cast<std::uint64_t>(previous[j].size()), patches[j].offset);
-        syncFile(fd);
-        for (std::size_t j = 0; j < count; ++j) {
-            QByteArray now(previous[j].size(), '\0');
-            if (preadAll(fd, now.data(), static_cast<std::uint64_t>(now.size()), patches[j].offset) !=
-                    static_cast<std::int64_t>(now.size()) ||
-                now != previous[j])
-                return false;
-        }
-        return true;
+    // The new image, beside the old one under a name of its own, and its
+    // parts in order; the old file is not touched.
+    Draft draft;
+    const auto stageFailed = [&](ImageError error, int errnum) {
+        status.error = error;
+        status.file = errorFromErrno(errnum);
+        status.restored = true;
+        discardDraft(draft);
+        return status;
     };
-
-    for (std::size_t i = 0; i < patches.size(); ++i) {
-        const Patch& p = patches[i];
-        if (!pwriteAll(fd, p.bytes.constData(), static_cast<std::uint64_t>(p.bytes.size()), p.offset)) {
-            status.error = ImageError::WriteFailed;
-            status.file = errorFromErrno(errno);
-            status.patchIndex = i;
-            status.restored = restore(i + 1);
-            return status;
-        }
-    }
-    if (!syncFile(fd)) {
-        // The new bytes may not have reached the disk: put the old ones back.
-        status.error = ImageError::WriteFailed;
-        status.file = errorFromErrno(errno);
-        status.restored = restore(patches.size());
+    if (!openDraft(QFile::decodeName(realPath), st.st_mode & 07777, false, draft, status.file)) {
+        status.error = ImageError::StageFailed;
         return status;
     }
-    // From here on the written bytes are what this program last saw there.
+    if (!copyFileBytes(fd, draft.fd, static_cast<std::uint64_t>(st.st_size)))
+        return stageFailed(ImageError::StageFailed, errno);
+    if (!passStep(WriteStep::ImageCopied))
+        return stageFailed(ImageError::StageFailed, EIO);
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        const Patch& p = patches[i];
+        status.patchIndex = i;
+        if (!pwriteAll(draft.fd, p.bytes.constData(), static_cast<std::uint64_t>(p.bytes.size()), p.offset))
+            return stageFailed(ImageError::WriteFailed, errno);
+        if (!passStep(WriteStep::PatchWritten, i))
+            return stageFailed(ImageError::WriteFailed, EIO);
+    }
+    status.patchIndex = 0;
+    // The owner too, where it is not this program's: a group or another user
+    // this process may not give a file fails here, before anything changed.
+    struct stat made {};
+    ::fstat(draft.fd, &made);
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && ::fchown(draft.fd, st.st_uid, st.st_gid) != 0)
+        return stageFailed(ImageError::StageFailed, errno);
+    FileError flushError;
+    if (!finishDraft(draft, flushError))
+        return stageFailed(ImageError::StageFailed, flushError.errnum);
+    if (!passStep(WriteStep::ImageFlushed))
+        return stageFailed(ImageError::StageFailed, EIO);
+
+    // The last look before the rename, still under the lock: the name leads
+    // to the file read, which has the size read and no other name. (A file
+    // renamed over it, or cut short, while the S-record file was made.)
+    {
+        InterruptHold hold;
+        struct stat named {};
+        struct stat now {};
+        const bool same = ::stat(realPath.constData(), &named) == 0 && ::fstat(fd, &now) == 0 &&
+                          named.st_dev == st.st_dev && named.st_ino == st.st_ino && now.st_size == size_ &&
+                          now.st_nlink == 1;
+        if (!same) {
+            status.fileSize = now.st_size;
+            discardDraft(draft);
+            status.error = ImageError::Changed;
+            return status;
+        }
+        if (::rename(draft.tempPath.constData(), realPath.constData()) != 0) {
+            const int e = errno;
+            return stageFailed(ImageError::StageFailed, e);
+        }
+        keepOnInterrupt(draft.tempPath);
+        syncFolder(draft.folder);
+        passStep(WriteStep::ImageReplaced);
+        if (whileReplacing)
+            whileReplacing();
+    }
+    // From here on the new file is the one read, and the written bytes are
+    // what this program last saw there.
+    inode_ = static_cast<std::uint64_t>(made.st_ino);
+    device_ = static_cast<std::uint64_t>(made.st_dev);
     for (const Patch& p : patches)
         remember(p.offset, p.bytes);
-    if (!file.close()) {
-        status.error = ImageError::WriteFailed;
-        status.file = errorFromErrno(errno);
-    }
     return status;
 }
 

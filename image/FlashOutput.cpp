@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
+
 namespace orvane {
 
 namespace {
@@ -79,6 +81,26 @@ Message FlashOutcome::message() const
             .arg(static_cast<qint64>(patchLength))
             .arg(imagePath)
             .arg(imageSize);
+    case FlashResult::ImageHasLinks:
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                              "У файла прошивки «%1» есть другие имена (жестких ссылок: %2): новый "
+                                              "файл на его месте отделил бы его от них. Ничего не записано."))
+            .arg(imagePath)
+            .arg(static_cast<qint64>(imageLinks));
+    case FlashResult::ImageStageFailed:
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                              "Не удалось записать новый файл прошивки рядом с «%1»: %2. Файл "
+                                              "прошивки не изменен, файл «%3» не создан."))
+            .arg(imagePath)
+            .arg(systemText)
+            .arg(sRecordPath);
+    case FlashResult::SRecordPlaceFailed:
+        return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
+                                              "Файл прошивки «%1» записан, но дать файлу «%2» его имя не удалось: %3. "
+                                              "Создайте SREC-файл снова."))
+            .arg(imagePath)
+            .arg(sRecordPath)
+            .arg(systemText);
     case FlashResult::SRecordWriteFailed:
         return flashMessage(QT_TRANSLATE_NOOP("orvane::FlashOutcome",
                                               "Не удалось записать файл «%1»: %2. Недописанный файл удален, файл "
@@ -113,42 +135,70 @@ FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std:
     out.sRecordPath = sRecordPath;
     const QByteArray sRecords = sRecordFileOf(patches);
 
+    // The S-record file is written as a draft beside its name and gets that
+    // name only once the image has its new bytes (or none were asked for):
+    // at no moment does it stand for an image that did not get them.
     StagedReplacement staged;
-    const auto createSRecords = [&] {
-        return replaceSRecord ? stageReplacement(sRecordPath, sRecords, staged)
-                              : createNewFileWith(sRecordPath, sRecords);
-    };
-    const auto commitSRecords = [&](FlashOutcome& outcome) {
-        if (replaceSRecord) {
-            const CreateOutcome committed = commitReplacement(staged);
-            if (committed.result != CreateResult::Written)
-                return failure(outcome, FlashResult::SRecordWriteFailed, committed.error);
+    const auto stageSRecords = [&]() -> CreateOutcome {
+        CreateOutcome created;
+        if (!replaceSRecord && nameTaken(sRecordPath)) {
+            created.result = CreateResult::CreateFailed;
+            created.error = FileError{EEXIST, systemErrorText(EEXIST)};
+            return created;
         }
-        return outcome;
+        created = stageReplacement(sRecordPath, sRecords, staged);
+        if (created.result == CreateResult::Written && !image.passStep(WriteStep::SRecordWritten)) {
+            discardReplacement(staged);
+            created.result = CreateResult::WriteFailed;
+            created.error = FileError{EIO, systemErrorText(EIO)};
+        }
+        return created;
+    };
+    // Gives the draft its name; a name taken since it was looked at is not
+    // replaced without `replaceSRecord`.
+    FileError placeError;
+    const auto placeSRecords = [&] {
+        Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
+        staged = StagedReplacement{};
+        const bool placed = publishDraft(draft, replaceSRecord, placeError, updateImage);
+        if (placed)
+            image.passStep(WriteStep::SRecordPlaced);
+        return placed;
     };
 
     if (!updateImage) {
-        const CreateOutcome created = createSRecords();
+        const CreateOutcome created = stageSRecords();
         if (created.result == CreateResult::CreateFailed)
             return failure(out, FlashResult::SRecordCreateFailed, created.error);
         if (created.result == CreateResult::WriteFailed)
             return failure(out, FlashResult::SRecordWriteFailed, created.error);
-        return commitSRecords(out);
+        if (!placeSRecords())
+            return failure(
+                out, placeError.errnum == EEXIST ? FlashResult::SRecordCreateFailed : FlashResult::SRecordWriteFailed,
+                placeError);
+        return out;
     }
 
-    // The S-record file is made once the image has passed every check, while
-    // its lock is held, and before a byte of it changes.
+    // The S-record draft is made once the image has passed every check, while
+    // its lock is held, and before the new image is written; it is placed
+    // right after the new image took the image's name.
     CreateOutcome created;
-    const ImageStatus written = image.writePatches(patches, [&] {
-        created = createSRecords();
-        return created.result == CreateResult::Written;
-    });
+    bool placed = false;
+    const ImageStatus written = image.writePatches(
+        patches,
+        [&] {
+            created = stageSRecords();
+            return created.result == CreateResult::Written;
+        },
+        [&] { placed = placeSRecords(); });
     out.imageSize = written.fileSize;
-    if (written.ok())
-        return commitSRecords(out);
+    if (written.ok()) {
+        if (!placed)
+            return failure(out, FlashResult::SRecordPlaceFailed, placeError);
+        return out;
+    }
     // The S-record file must not stand for an image that did not get it.
-    if (replaceSRecord)
-        discardReplacement(staged);
+    discardReplacement(staged);
     if (written.patchIndex < patches.size()) {
         out.patchIndex = written.patchIndex;
         out.patchOffset = patches[written.patchIndex].offset;
@@ -161,14 +211,17 @@ FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std:
     case ImageError::Changed: out.result = FlashResult::ImageNotAsRead; return out;
     case ImageError::Busy: out.result = FlashResult::ImageBusy; return out;
     case ImageError::PastEnd: out.result = FlashResult::ImagePastEnd; return out;
+    case ImageError::HasLinks:
+        out.result = FlashResult::ImageHasLinks;
+        out.imageLinks = written.links;
+        return out;
     case ImageError::Cancelled:
         return failure(out,
                        created.result == CreateResult::CreateFailed ? FlashResult::SRecordCreateFailed
                                                                     : FlashResult::SRecordWriteFailed,
                        created.error);
+    case ImageError::StageFailed: return failure(out, FlashResult::ImageStageFailed, written.file);
     case ImageError::WriteFailed:
-        if (!replaceSRecord)
-            QFile::remove(sRecordPath);
         out.imageRestored = written.restored;
         return failure(out, FlashResult::ImageWriteFailed, written.file);
     }

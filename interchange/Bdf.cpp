@@ -40,9 +40,10 @@ struct LineReader {
     }
 };
 
-QList<QByteArrayView> tokens(QByteArrayView line)
+// The line's words into `out`, which keeps its room from line to line.
+void splitTokens(QByteArrayView line, QList<QByteArrayView>& out)
 {
-    QList<QByteArrayView> out;
+    out.clear();
     qsizetype i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -53,6 +54,12 @@ QList<QByteArrayView> tokens(QByteArrayView line)
         if (i > start)
             out.append(line.sliced(start, i - start));
     }
+}
+
+QList<QByteArrayView> tokens(QByteArrayView line)
+{
+    QList<QByteArrayView> out;
+    splitTokens(line, out);
     return out;
 }
 
@@ -94,7 +101,7 @@ public:
         if (auto f = readStart())
             return f;
         while (!ended_ && reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (auto f = readKeyword())
@@ -131,17 +138,17 @@ private:
     // that no sum or difference of a few of them can overflow.
     std::optional<Failure> numbers(int count, std::vector<int>& out, int limit = kMaxCoordinate) const
     {
-        const QString key = QString::fromLatin1(tokens_[0]);
+        const auto key = [this] { return QString::fromLatin1(tokens_[0]); };
         if (tokens_.size() < count + 1)
-            return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
+            return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key()));
         out.clear();
         for (int i = 1; i <= count; ++i) {
             const auto n = toInt(tokens_[i]);
             if (!n)
-                return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key));
+                return failHere(QCoreApplication::translate("orvane::bdf", "%1: неверные числа").arg(key()));
             if (*n < -limit || *n > limit)
                 return failHere(QCoreApplication::translate("orvane::bdf", "%1: %2 вне диапазона (от -%3 до %3)")
-                                    .arg(key)
+                                    .arg(key())
                                     .arg(*n)
                                     .arg(limit));
             out.push_back(*n);
@@ -153,7 +160,7 @@ private:
     {
         const QByteArrayView key = tokens_[0];
         if (key == "COMMENT") {
-            if (!glyph_)
+            if (!glyph_ && font_->comments.size() < kMaxComments)
                 font_->comments.append(restAfterKeyword(line_).toByteArray());
             return std::nullopt;
         }
@@ -200,6 +207,9 @@ private:
         if (glyph_)
             return failHere(
                 QCoreApplication::translate("orvane::bdf", "STARTCHAR до ENDCHAR глифа '%1'").arg(nameOf(*glyph_)));
+        if (font_->glyphs.size() >= kMaxGlyphs)
+            return failHere(QCoreApplication::translate("orvane::bdf", "в файле больше %1 глифов, предела для шрифта")
+                                .arg(kMaxGlyphs));
         font_->glyphs.emplace_back();
         glyph_ = &font_->glyphs.back();
         glyph_->name = restAfterKeyword(line_).toByteArray();
@@ -241,7 +251,7 @@ private:
 
     std::optional<Failure> readDwidth()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(1, v))
             return f;
         (glyph_ ? glyph_->dwidth : font_->defaultDwidth) = v[0];
@@ -252,7 +262,7 @@ private:
     {
         if (!glyph_)
             return failHere(QCoreApplication::translate("orvane::bdf", "BBX вне глифа"));
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         const int w = v[0], h = v[1];
@@ -261,6 +271,13 @@ private:
                                 .arg(w)
                                 .arg(h)
                                 .arg(kMaxSide));
+        // The bitmap is made here, before its rows are read: what all of
+        // them take is bounded, whether the rows follow or not.
+        bitmapBytes_ += static_cast<std::int64_t>((w + 7) / 8) * h;
+        if (bitmapBytes_ > kMaxBitmapBytes)
+            return failHere(QCoreApplication::translate("orvane::bdf", "растры глифов занимают больше %1 байт, предела "
+                                                                       "для шрифта")
+                                .arg(kMaxBitmapBytes));
         glyph_->resize(w, h);
         glyph_->xOffset = v[2];
         glyph_->yOffset = v[3];
@@ -327,7 +344,7 @@ private:
     std::optional<Failure> expectEndChar()
     {
         while (reader_.next(line_)) {
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDCHAR")
@@ -348,7 +365,7 @@ private:
 
     std::optional<Failure> readSize()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(3, v))
             return f;
         font_->pointSize = v[0];
@@ -359,7 +376,7 @@ private:
 
     std::optional<Failure> readBoundingBox()
     {
-        std::vector<int> v;
+        std::vector<int>& v = numbers_;
         if (auto f = numbers(4, v))
             return f;
         font_->boundingWidth = v[0];
@@ -374,7 +391,7 @@ private:
         while (true) {
             if (!reader_.next(line_))
                 return failHere(QCoreApplication::translate("orvane::bdf", "файл кончается внутри свойств"));
-            tokens_ = tokens(line_);
+            splitTokens(line_, tokens_);
             if (tokens_.isEmpty())
                 continue;
             if (tokens_[0] == "ENDPROPERTIES")
@@ -391,6 +408,10 @@ private:
                                         .arg(kMaxCoordinate));
                 (tokens_[0] == "FONT_ASCENT" ? font_->ascent : font_->descent) = *n;
             } else {
+                if (font_->properties.size() >= kMaxProperties)
+                    return failHere(
+                        QCoreApplication::translate("orvane::bdf", "у шрифта больше %1 свойств, предела для шрифта")
+                            .arg(kMaxProperties));
                 font_->properties.emplace_back(tokens_[0].toByteArray(), restAfterKeyword(line_).toByteArray());
             }
         }
@@ -399,10 +420,12 @@ private:
     LineReader reader_;
     QByteArrayView line_;
     QList<QByteArrayView> tokens_;
+    std::vector<int> numbers_; // the numbers of the keyword line read last
     Font* font_ = nullptr;
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
     bool hasBbx_ = false;
     bool ended_ = false;
+    std::int64_t bitmapBytes_ = 0; // what the bitmaps of the glyphs so far take
 };
 
 } // namespace

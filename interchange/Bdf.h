@@ -69,6 +69,15 @@ struct Font {
     std::optional<int> cellAscent() const;
 };
 
+// What a font read may hold, so that any file costs a bounded memory (a
+// font file is at most 64 MiB): glyphs and properties past these are refused,
+// naming the limit, and comments past kMaxComments are not kept (they carry
+// nothing a phone's font takes).
+inline constexpr std::size_t kMaxGlyphs = 262144;
+inline constexpr std::size_t kMaxProperties = 4096;
+inline constexpr qsizetype kMaxComments = 1024;
+inline constexpr std::int64_t kMaxBitmapBytes = 16 * 1024 * 1024; // every glyph's bitmap together
+
 struct ReadResult {
     Font font;
     bool ok = false;

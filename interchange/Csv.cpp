@@ -20,7 +20,7 @@ char separatorOf(QByteArrayView text)
     return ',';
 }
 
-ReadResult read(QByteArrayView text, char separator)
+ReadResult read(QByteArrayView text, char separator, std::size_t maxRecords)
 {
     ReadResult result;
     auto fail = [&](int at, const QString& what) {
@@ -34,6 +34,10 @@ ReadResult read(QByteArrayView text, char separator)
     int line = 1;
     const qsizetype n = text.size();
     while (i < n) {
+        if (result.records.size() >= maxRecords)
+            return fail(line, QCoreApplication::translate("orvane::csv", "в файле больше %1 записей, предела для "
+                                                                         "таблицы строк")
+                                  .arg(maxRecords));
         Record record;
         record.line = line;
         QList<QByteArray> fields;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 // Comma-separated values as RFC 4180 has them: records end in CR LF, a field
@@ -24,10 +25,15 @@ struct ReadResult {
     QString error;
 };
 
+// More records than a string table has slots (one per two bytes of its
+// largest area), with the header row, are refused, naming the limit.
+inline constexpr std::size_t kMaxRecords = 262144 + 1;
+
 // Reads records; LF alone is accepted as a record end too, and a UTF-8 byte
 // order mark before the first record is skipped. Line breaks inside quoted
-// fields are kept as they are. `separator` is ',' or ';'.
-ReadResult read(QByteArrayView text, char separator = ',');
+// fields are kept as they are. `separator` is ',' or ';'. A file of more than
+// `maxRecords` records is refused.
+ReadResult read(QByteArrayView text, char separator = ',', std::size_t maxRecords = kMaxRecords);
 
 // The separator of a file that begins with a header row: ';' when the first
 // of ',' and ';' on the first line (outside quotes) is ';', which is what

@@ -4,6 +4,9 @@
 #include "base/Platform.h"
 
 #include <array>
+#include <cctype>
+#include <map>
+#include <set>
 
 namespace orvane::tool {
 
@@ -55,12 +58,37 @@ std::optional<QByteArray> eightBitSet(const QByteArray& registry, const QByteArr
 // The Unicode character of every byte of an 8-bit set; 0 where it has none.
 std::optional<std::array<char16_t, 256>> decodeTable(const QByteArray& name) { return eightBitTable(name); }
 
-// The phone code of a Unicode character, or nothing.
-std::optional<int> phoneCodeOf(char32_t u, const TranslationTable& table)
+// The Windows-1251 byte of a Unicode character, or nothing.
+std::optional<std::uint8_t> desktopCodeOfUnicode(char32_t u)
 {
     if (u > 0xFFFF)
         return std::nullopt;
-    const auto desktop = desktopCodeOf(QChar(static_cast<char16_t>(u)));
+    return desktopCodeOf(QChar(static_cast<char16_t>(u)));
+}
+
+QString codePointName(char32_t u)
+{
+    return QStringLiteral("U+%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The code of a glyph named "code" and four to eight hex digits, or -1.
+int codeInName(const QByteArray& name)
+{
+    if (!name.startsWith("code") || name.size() < 8 || name.size() > 12)
+        return -1;
+    for (qsizetype i = 4; i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return -1;
+    bool ok = false;
+    const int code = name.mid(4).toInt(&ok, 16);
+    return ok && code >= 0 ? code : -1;
+}
+
+// The phone code of a Unicode character through the desktop-to-phone
+// direction, or nothing.
+std::optional<int> phoneCodeOf(char32_t u, const TranslationTable& table)
+{
+    const auto desktop = desktopCodeOfUnicode(u);
     if (!desktop)
         return std::nullopt;
     return table.isEmpty() ? *desktop : table.desktopToPhone(*desktop);
@@ -93,14 +121,44 @@ std::optional<BdfCodes> parseBdfCodes(const QString& text)
 
 void encodeForExport(bdf::Font& font, BdfCodes codes, const TranslationTable& table)
 {
+    if (codes == BdfCodes::Raw) {
+        // A charset of the project's own, so that the import's Auto reads the
+        // codes back as phone codes and no program takes them for Unicode.
+        const QByteArray suffix = QByteArray("-") + kPhoneCodesRegistry + "-" + kPhoneCodesEncoding;
+        for (auto& [key, value] : font.properties) {
+            if (key == "CHARSET_REGISTRY")
+                value = bdf::quoted(kPhoneCodesRegistry);
+            else if (key == "CHARSET_ENCODING")
+                value = bdf::quoted(kPhoneCodesEncoding);
+        }
+        if (font.name.startsWith('-')) {
+            QList<QByteArray> fields = font.name.split('-');
+            if (fields.size() == 15)
+                font.name = fields.mid(0, 13).join('-') + suffix;
+        }
+        return;
+    }
     if (codes != BdfCodes::Unicode)
         return;
+    // The import gives a character's glyph to every code that reads as it:
+    // one glyph per character carries its code point, the other codes that
+    // read as it keep theirs as ENCODING -1 n, which the import puts first.
+    std::map<char32_t, int> chosen; // character -> phone code that carries it
+    for (const bdf::Glyph& g : font.glyphs) {
+        const auto u = unicodeOf(g.encoding, table);
+        if (!u)
+            continue;
+        const auto preferred = phoneCodeOf(*u, table);
+        auto it = chosen.find(*u);
+        if (it == chosen.end())
+            chosen.emplace(*u, g.encoding);
+        else if (preferred == g.encoding)
+            it->second = g.encoding;
+    }
     for (bdf::Glyph& g : font.glyphs) {
         const int phone = g.encoding;
         const auto u = unicodeOf(phone, table);
-        // Written only where importing it gives the same phone code back, so
-        // that an export imports byte for byte.
-        if (u && phoneCodeOf(*u, table) == phone) {
+        if (u && chosen.at(*u) == phone) {
             g.encoding = static_cast<int>(*u);
             g.alternate = -1;
         } else {
@@ -111,10 +169,10 @@ void encodeForExport(bdf::Font& font, BdfCodes codes, const TranslationTable& ta
     for (QByteArray& c : font.comments)
         if (c.startsWith("ENCODING is"))
             c = "ENCODING is the Unicode code point of the character the phone code stands for; "
-                "ENCODING -1 n: phone code n, which has none";
+                "ENCODING -1 n: phone code n, which has none or shares it with another code";
 }
 
-DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table)
+DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationTable& table, int lastCode)
 {
     DecodedCodes out;
     const auto [registry, encoding] = charsetOf(font);
@@ -130,21 +188,44 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
             eightBit = decodeTable(*set);
             if (eightBit)
                 out.used = BdfCodes::Unicode;
+            else
+                out.unknownCharset = true;
+        } else if (!registry.isEmpty() && !(registry == kPhoneCodesRegistry && encoding == kPhoneCodesEncoding)) {
+            out.unknownCharset = true;
         }
+        if (out.unknownCharset)
+            return out;
     }
 
+    // FontForge writes a font whose charset it does not know with every glyph
+    // unencoded, keeping the names: in a raw export's charset the name
+    // "code0041" the export gave a glyph still says its code.
+    const bool ownRaw = out.used == BdfCodes::Raw && registry == kPhoneCodesRegistry && encoding == kPhoneCodesEncoding;
     std::vector<bdf::Glyph> kept;
     kept.reserve(font.glyphs.size());
-    for (bdf::Glyph& g : font.glyphs) {
+    std::array<bool, 256> explicitCode{};
+    struct Source {
+        char32_t u;
+        std::size_t glyph;
+    };
+    std::vector<Source> sources; // the characters' glyphs, in the font's order
+    std::map<char32_t, std::size_t> firstOf;
+    for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+        bdf::Glyph& g = font.glyphs[i];
         if (g.encoding < 0) {
+            if (ownRaw && g.alternate < 0)
+                g.alternate = codeInName(g.name);
             // ENCODING -1 n names the phone code itself; plain -1 stays unencoded.
-            if (g.alternate >= 0)
+            if (g.alternate >= 0) {
                 g.encoding = g.alternate;
-            kept.push_back(std::move(g));
+                if (g.alternate <= 0xFF)
+                    explicitCode[static_cast<std::size_t>(g.alternate)] = true;
+            }
+            kept.push_back(g);
             continue;
         }
         if (out.used == BdfCodes::Raw) {
-            kept.push_back(std::move(g));
+            kept.push_back(g);
             continue;
         }
         // The character of an 8-bit set's byte; 0 stands for none (but byte 0 is U+0000).
@@ -154,18 +235,57 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
             u = g.encoding <= 0xFF ? (*eightBit)[static_cast<std::size_t>(g.encoding)] : 0;
             hasCharacter = u != 0 || g.encoding == 0;
         }
-        const auto phone = hasCharacter ? phoneCodeOf(u, table) : std::nullopt;
-        if (!phone) {
+        // ENCODING -1 n of an export, which FontForge writes back as ENCODING n
+        // keeping the name "code00nn": still code n, not the character U+00nn.
+        if (!eightBit && !desktopCodeOfUnicode(u) && g.encoding <= 0xFF && codeInName(g.name) == g.encoding) {
+            explicitCode[static_cast<std::size_t>(g.encoding)] = true;
+            kept.push_back(g);
+            continue;
+        }
+        if (!hasCharacter || !desktopCodeOfUnicode(u)) {
             if (out.firstLost.size() < kFirstLostShown)
-                out.firstLost.append(
-                    (hasCharacter ? QStringLiteral("U+%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0')).toUpper()
-                                  : QStringLiteral("ENCODING %1").arg(g.encoding)) +
-                    QStringLiteral(" '%1'").arg(QString::fromLatin1(g.name)));
+                out.firstLost.append((hasCharacter ? codePointName(u) : QStringLiteral("ENCODING %1").arg(g.encoding)) +
+                                     QStringLiteral(" '%1'").arg(QString::fromLatin1(g.name)));
             ++out.noPhoneCode;
             continue;
         }
-        g.encoding = *phone;
-        kept.push_back(std::move(g));
+        sources.push_back({u, i});
+        firstOf.emplace(u, i);
+    }
+    if (out.used == BdfCodes::Unicode) {
+        std::set<std::size_t> placed;
+        for (int phone = 0; phone <= 0xFF; ++phone) {
+            if (explicitCode[static_cast<std::size_t>(phone)])
+                continue;
+            const auto u = unicodeOf(phone, table);
+            if (!u)
+                continue;
+            const auto it = firstOf.find(*u);
+            if (it == firstOf.end())
+                continue;
+            // Past the variant's codes a glyph goes only where it lands on
+            // no code of the variant, once, to be counted as outside.
+            if (phone > lastCode && placed.count(it->second))
+                continue;
+            bdf::Glyph g = font.glyphs[it->second];
+            g.encoding = phone;
+            g.alternate = -1;
+            kept.push_back(std::move(g));
+            placed.insert(it->second);
+        }
+        for (const Source& s : sources) {
+            if (placed.count(s.glyph))
+                continue;
+            // Its Windows-1251 byte is a code, which reads as another
+            // character (or holds a glyph given by its code): left out.
+            const std::uint8_t desktop = *desktopCodeOfUnicode(s.u);
+            const int would = table.isEmpty() ? desktop : table.desktopToPhone(desktop);
+            if (out.firstTaken.size() < kFirstLostShown)
+                out.firstTaken.append(QStringLiteral("%1 '%2' (0x%3)")
+                                          .arg(codePointName(s.u), QString::fromLatin1(font.glyphs[s.glyph].name),
+                                               QStringLiteral("%1").arg(would, 2, 16, QLatin1Char('0')).toUpper()));
+            ++out.codeTaken;
+        }
     }
     font.glyphs = std::move(kept);
     return out;

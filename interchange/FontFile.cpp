@@ -148,8 +148,12 @@ ReadResult readPcf(QByteArrayView bytes)
     if (face->num_charmaps > 0)
         FT_Set_Charmap(rawFace, face->charmaps[0]);
     FT_UInt index = 0;
+    std::int64_t bitmapBytes = 0; // bounded as the BDF reader bounds them
     for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0;
          code = FT_Get_Next_Char(rawFace, code, &index)) {
+        if (font.glyphs.size() >= kMaxGlyphs)
+            return failure(QCoreApplication::translate("orvane::bdf", "в файле больше %1 глифов, предела для шрифта")
+                               .arg(kMaxGlyphs));
         if (FT_Load_Glyph(rawFace, index, FT_LOAD_DEFAULT | FT_LOAD_MONOCHROME) != 0)
             return failure(QCoreApplication::translate("orvane::bdf", "глиф %1 PCF-файла не читается").arg(code));
         const FT_GlyphSlot slot = face->glyph;
@@ -158,6 +162,11 @@ ReadResult readPcf(QByteArrayView bytes)
             return failure(
                 QCoreApplication::translate("orvane::bdf", "глиф %1 PCF-файла — не растр, который читает эта программа")
                     .arg(code));
+        bitmapBytes += static_cast<std::int64_t>((slot->bitmap.width + 7) / 8) * slot->bitmap.rows;
+        if (bitmapBytes > kMaxBitmapBytes)
+            return failure(
+                QCoreApplication::translate("orvane::bdf", "растры глифов занимают больше %1 байт, предела для шрифта")
+                    .arg(kMaxBitmapBytes));
         font.glyphs.push_back(glyphOf(slot, code, index));
     }
     result.ok = true;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 namespace orvane::tool {
@@ -59,6 +58,29 @@ QByteArray glyphName(std::int32_t code)
     for (int d = digits - 1; d >= 0; --d)
         name[n++] = "0123456789ABCDEF"[(value >> (4 * d)) & 0xF];
     return QByteArray(name, n);
+}
+
+// The glyph's bitmap into a zeroed cell of `width` x `height` packed in the
+// firmware's column bands, its top at (ascent - yOffset - height) rows from
+// the cell's top and xOffset columns from its left; the rest is cut off.
+void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::uint8_t* packed)
+{
+    // Offsets come from the file: kept wide so that no sum of them overflows.
+    const std::int64_t top = std::int64_t{ascent} - g.yOffset - g.height; // cell row of the bitmap's top row
+    const std::int64_t firstX = std::max<std::int64_t>(0, -std::int64_t{g.xOffset});
+    const std::int64_t endX = std::min<std::int64_t>(g.width, std::int64_t{width} - g.xOffset);
+    const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
+    const std::int64_t bitmapRows =
+        rowBytes ? std::min<std::int64_t>(g.height, static_cast<std::int64_t>(g.bits.size() / rowBytes)) : 0;
+    for (std::int64_t y = std::max<std::int64_t>(0, -top); y < bitmapRows && top + y < height; ++y) {
+        const std::int64_t cellY = top + y;
+        const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* band = packed + static_cast<std::size_t>(cellY / 8) * static_cast<std::size_t>(width);
+        const auto ink = static_cast<std::uint8_t>(1u << (cellY % 8));
+        for (std::int64_t x = firstX; x < endX; ++x)
+            if (bits[x / 8] & (0x80 >> (x % 8)))
+                band[g.xOffset + x] |= ink;
+    }
 }
 
 } // namespace
@@ -142,41 +164,51 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             "в файле нет ни FONT_ASCENT, ни FONTBOUNDINGBOX, поэтому его глифы нельзя разместить в ячейке"));
         return result;
     }
-    std::map<std::int32_t, std::size_t> rowOf;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rowOf[rows[i].Index] = i;
+    // Codes run from 0 to LastCode, so both look-ups are flat tables by code;
+    // a row of a repeated Index is found as its last one.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t codes = std::size_t{header.LastCode()} + 1;
+    std::vector<std::size_t> rowOf(codes, kNone);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::int32_t code = rows[i].Index;
+        if (code >= 0 && static_cast<std::size_t>(code) < codes)
+            rowOf[static_cast<std::size_t>(code)] = i;
+    }
+    std::vector<int> lineOfCode(codes, -1);
 
     const bool fixed = header.isFixed();
     const int height = header.Height();
-    std::map<int, int> lineOfCode;
+    const auto where = [](const bdf::Glyph& g) {
+        return QCoreApplication::translate("orvane::BdfImport", "строка %1, глиф '%2' (ENCODING %3)")
+            .arg(g.line)
+            .arg(QString::fromLatin1(g.name))
+            .arg(g.encoding);
+    };
     struct Change {
         std::size_t row;
         int width;
-        QByteArray glyph; // packed in the firmware's column bands; empty for width 0
+        const bdf::Glyph* glyph;
     };
     std::vector<Change> changes;
+    changes.reserve(font.glyphs.size());
     for (const bdf::Glyph& g : font.glyphs) {
         if (g.encoding < 0) {
             ++result.unencoded;
             continue;
         }
-        const auto found = rowOf.find(g.encoding);
-        if (g.encoding > header.LastCode() || found == rowOf.end()) {
+        const auto code = static_cast<std::size_t>(g.encoding);
+        if (code >= codes || rowOf[code] == kNone) {
             ++result.outsideCodes;
             continue;
         }
-        const QString where = QCoreApplication::translate("orvane::BdfImport", "строка %1, глиф '%2' (ENCODING %3)")
-                                  .arg(g.line)
-                                  .arg(QString::fromLatin1(g.name))
-                                  .arg(g.encoding);
-        if (const auto earlier = lineOfCode.find(g.encoding); earlier != lineOfCode.end()) {
+        if (lineOfCode[code] >= 0) {
             result.problems.append(
                 QCoreApplication::translate("orvane::BdfImport", "%1: у этого кода уже есть глиф в строке %2")
-                    .arg(where)
-                    .arg(earlier->second));
+                    .arg(where(g))
+                    .arg(lineOfCode[code]));
             continue;
         }
-        lineOfCode[g.encoding] = g.line;
+        lineOfCode[code] = g.line;
         int width = header.Width();
         if (!fixed) {
             width = g.dwidth.value_or(g.xOffset + g.width);
@@ -185,36 +217,27 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
                 result.problems.append(
                     QCoreApplication::translate("orvane::BdfImport",
                                                 "%1: ширина %2 не подходит символу (от 0 до 255 пикселей)")
-                        .arg(where)
+                        .arg(where(g))
                         .arg(width));
                 continue;
             }
         }
-        QByteArray glyph;
-        if (width > 0 && height > 0) {
-            glyph = QByteArray(static_cast<qsizetype>(GlyphBytes(width, height)), '\0');
-            auto* packed = reinterpret_cast<std::uint8_t*>(glyph.data());
-            const int top = *ascent - g.yOffset - g.height; // cell row of the bitmap's top row
-            for (int y = 0; y < g.height; ++y) {
-                const int cellY = top + y;
-                if (cellY < 0 || cellY >= height)
-                    continue;
-                for (int x = 0; x < g.width; ++x) {
-                    const int cellX = g.xOffset + x;
-                    if (cellX >= 0 && cellX < width && g.pixel(x, y))
-                        packed[(cellY / 8) * width + cellX] |= static_cast<std::uint8_t>(1u << (cellY % 8));
-                }
-            }
-        }
-        changes.push_back({found->second, width, glyph});
+        changes.push_back({rowOf[code], width, &g});
     }
     if (!result.problems.isEmpty())
         return result;
     for (const Change& c : changes) {
         CharRecord& r = rows[c.row];
-        if (!c.glyph.isEmpty()) {
+        if (c.width > 0 && height > 0) {
+            // Into the row's own glyph bytes when they are its alone and of the
+            // size needed, as a variant read back and imported again has them.
+            const auto size = static_cast<qsizetype>(GlyphBytes(c.width, height));
+            if (r.Glyph.size() != size || !r.Glyph.isDetached())
+                r.Glyph = QByteArray(size, '\0');
+            else
+                r.Glyph.fill('\0');
+            placeBitmap(*c.glyph, *ascent, c.width, height, reinterpret_cast<std::uint8_t*>(r.Glyph.data()));
             r.Data.clear();
-            r.Glyph = c.glyph;
             r.GlyphWidth = c.width;
         }
         if (!fixed) {

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
 #include <QStringDecoder>
+#include <cstddef>
 
 namespace orvane::po {
 
@@ -22,6 +24,8 @@ struct RawEntry {
     int line = 0;
     bool any() const { return context || id || translation; }
 };
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 int octal(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
 
@@ -219,6 +223,7 @@ struct ParseError {
 // extend the string last opened, blank and comment lines end an entry.
 class Parser {
 public:
+    explicit Parser(std::size_t maxEntries) : maxEntries_(maxEntries) {}
     std::optional<ParseError> run(QByteArrayView text);
     std::vector<RawEntry> takeEntries() { return std::move(raw_); }
 
@@ -237,6 +242,7 @@ private:
     bool translationSeen_ = false;
     int number_ = 0;    // the line being read
     int entryLine_ = 0; // the line of the current entry's first keyword
+    std::size_t maxEntries_;
 };
 
 std::optional<ParseError> Parser::run(QByteArrayView text)
@@ -279,10 +285,21 @@ std::optional<ParseError> Parser::onComment(QByteArrayView trimmed)
     }
     if (trimmed.startsWith("#."))
         current_.extracted.append(trimmed.sliced(2).trimmed().toByteArray());
-    else if (trimmed.startsWith("#:"))
-        current_.references.append(
-            QString::fromUtf8(trimmed.sliced(2)).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
-    else if (trimmed.startsWith("#,")) {
+    else if (trimmed.startsWith("#:")) {
+        // Split by hand: a pattern made for every line of references would
+        // cost more than the rest of the read.
+        const QByteArrayView rest = trimmed.sliced(2);
+        qsizetype i = 0;
+        while (i < rest.size()) {
+            while (i < rest.size() && isSpace(rest[i]))
+                ++i;
+            const qsizetype start = i;
+            while (i < rest.size() && !isSpace(rest[i]))
+                ++i;
+            if (i > start)
+                current_.references.append(QString::fromUtf8(rest.sliced(start, i - start)));
+        }
+    } else if (trimmed.startsWith("#,")) {
         for (const QString& f : QString::fromUtf8(trimmed.sliced(2)).split(QLatin1Char(','), Qt::SkipEmptyParts))
             current_.flags.append(f.trimmed());
     }
@@ -363,6 +380,11 @@ std::optional<ParseError> Parser::finishEntry()
         if (!current_.id || !current_.translation)
             return at(entryLine_, current_.id ? QCoreApplication::translate("orvane::po", "запись без msgstr")
                                               : QCoreApplication::translate("orvane::po", "запись без msgid"));
+        // One more than the limit: the header entry is not counted.
+        if (raw_.size() > maxEntries_)
+            return at(entryLine_, QCoreApplication::translate("orvane::po", "в файле больше %1 записей, предела для "
+                                                                            "таблицы строк")
+                                      .arg(maxEntries_));
         raw_.push_back(std::move(current_));
     }
     current_ = RawEntry{};
@@ -448,9 +470,9 @@ ReadResult failed(int line, const QString& what)
 
 } // namespace
 
-ReadResult read(QByteArrayView text)
+ReadResult read(QByteArrayView text, std::size_t maxEntries)
 {
-    Parser parser;
+    Parser parser(maxEntries);
     if (const auto error = parser.run(text))
         return failed(error->line, error->text);
     const std::vector<RawEntry> raw = parser.takeEntries();

@@ -35,9 +35,14 @@ struct ReadResult {
     QString error;
 };
 
+// More entries than a string table has slots (one per two bytes of its
+// largest area) are refused, naming the limit.
+inline constexpr std::size_t kMaxEntries = 262144;
+
 // Reads a PO file in the charset its header names (UTF-8 when it names none or
 // the template's placeholder "CHARSET"). Obsolete "#~" entries are skipped.
-ReadResult read(QByteArrayView text);
+// A file of more than `maxEntries` entries (the header not counted) is refused.
+ReadResult read(QByteArrayView text, std::size_t maxEntries = kMaxEntries);
 
 // A string in PO quoting: backslash, quote and the control characters escaped
 // (\n, \t, \r, \a, \b, \f, \v, and octal for the rest).

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 namespace orvane::transfer {
 
@@ -31,6 +32,20 @@ QString charName(QChar c)
 {
     return QStringLiteral("'%1' (U+%2)")
         .arg(escapedText(QString(c)), QString::number(c.unicode(), 16).toUpper().rightJustified(4, QChar('0')));
+}
+
+// The character at `at` of `text` by its code point: a surrogate pair (an
+// emoji, say) is one character, not half of one.
+QString charNameAt(const QString& text, qsizetype at)
+{
+    if (at < 0 || at >= text.size())
+        return QString();
+    if (!text.at(at).isHighSurrogate() || at + 1 >= text.size() || !text.at(at + 1).isLowSurrogate())
+        return charName(text.at(at));
+    const char32_t u = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+    return QStringLiteral("'%1' (U+%2)")
+        .arg(escapedText(text.mid(at, 2)),
+             QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, QChar('0')));
 }
 
 const QStringList& csvHeader()
@@ -249,14 +264,14 @@ private:
     const std::vector<Translation>& translations_;
     const QString path_;
     const TableArea area_;
-    std::map<std::int64_t, std::size_t> slotAtOffset_;
-    std::vector<QString> texts_;                   // every slot's text as the files have it
-    std::vector<std::vector<std::int64_t>> named_; // the offsets every entry names
-    std::vector<bool> keyedByText_;                // no msgctxt, no CSV offset
-    std::vector<bool> namedHit_;                   // went into a slot it names
-    std::vector<bool> used_;                       // its translation goes into a slot
-    std::vector<bool> disputed_;                   // another entry translates its text otherwise
-    std::vector<std::size_t> entryOfSlot_;         // kNoEntry: left as it is
+    std::vector<std::pair<std::int64_t, std::size_t>> slotAtOffset_; // sorted by the offset
+    std::vector<QString> texts_;                                     // every slot's text as the files have it
+    std::vector<std::vector<std::int64_t>> named_;                   // the offsets every entry names
+    std::vector<bool> keyedByText_;                                  // no msgctxt, no CSV offset
+    std::vector<bool> namedHit_;                                     // went into a slot it names
+    std::vector<bool> used_;                                         // its translation goes into a slot
+    std::vector<bool> disputed_;                                     // another entry translates its text otherwise
+    std::vector<std::size_t> entryOfSlot_;                           // kNoEntry: left as it is
     std::vector<bool> slotDisputed_;
     std::vector<std::vector<std::size_t>> into_; // the slots of every entry, made by check()
     std::vector<QStringList> problems_;          // per entry
@@ -270,10 +285,15 @@ SlotMatching::SlotMatching(const std::vector<StringSlot>& tableSlots, const std:
       used_(translations.size(), false), disputed_(translations.size(), false),
       entryOfSlot_(tableSlots.size(), kNoEntry), slotDisputed_(tableSlots.size(), false), problems_(translations.size())
 {
+    slotAtOffset_.reserve(slots_.size());
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        slotAtOffset_[slots_[i].Offset] = i;
+        slotAtOffset_.emplace_back(slots_[i].Offset, i);
         texts_[i] = desktopToText(slots_[i].Text);
     }
+    // Of two slots at one offset the later one counts, as a map filled in
+    // order would keep it.
+    std::stable_sort(slotAtOffset_.begin(), slotAtOffset_.end(),
+                     [](const auto& l, const auto& r) { return l.first < r.first; });
     for (std::size_t i = 0; i < translations_.size(); ++i) {
         const Translation& t = translations_[i];
         if (!t.offsetText.isEmpty()) {
@@ -288,20 +308,30 @@ SlotMatching::SlotMatching(const std::vector<StringSlot>& tableSlots, const std:
         }
         keyedByText_[i] = true;
         // References of other kinds (file:line from other tools) name no slot.
+        // A text in many slots has as many references, each kept once, in
+        // the file's order.
+        std::unordered_set<std::int64_t> seen;
+        const bool many = t.references.size() > 16;
         for (const QString& reference : t.references) {
             const auto offset = parseNumber(reference, INT32_MAX);
-            if (offset && std::find(named_[i].begin(), named_[i].end(), *offset) == named_[i].end())
-                named_[i].push_back(static_cast<std::int64_t>(*offset));
+            if (!offset)
+                continue;
+            const auto o = static_cast<std::int64_t>(*offset);
+            const bool known =
+                many ? !seen.insert(o).second : std::find(named_[i].begin(), named_[i].end(), o) != named_[i].end();
+            if (!known)
+                named_[i].push_back(o);
         }
     }
 }
 
 std::optional<std::size_t> SlotMatching::slotAt(std::int64_t offset) const
 {
-    const auto hit = slotAtOffset_.find(offset);
-    if (hit == slotAtOffset_.end())
+    const auto after = std::upper_bound(slotAtOffset_.begin(), slotAtOffset_.end(), offset,
+                                        [](std::int64_t o, const auto& entry) { return o < entry.first; });
+    if (after == slotAtOffset_.begin() || std::prev(after)->first != offset)
         return std::nullopt;
-    return hit->second;
+    return std::prev(after)->second;
 }
 
 void SlotMatching::byReference()
@@ -382,7 +412,7 @@ void SlotMatching::check(const TranslationTable& table, TranslationsApplied& out
         if (!encoded.ok) {
             problems_[i].append(
                 QCoreApplication::translate("orvane::transfer", "%1: %2: у символа %3 нет кода в Windows-1251")
-                    .arg(where(i), first, charName(encoded.badChar)));
+                    .arg(where(i), first, charNameAt(t.text, encoded.badPosition)));
             continue;
         }
         // The string writer writes whatever phone code the table gives; only

@@ -30,12 +30,14 @@ DiffImagesOutcome diffImages(const DiffImagesRequest& request)
     return out;
 }
 
-QImage changedGlyphs(const DiffImagesRequest& request, const VariantDiff& variant)
+QImage changedGlyphs(const DiffImagesRequest& request, const VariantDiff& variant, std::int64_t* leftOut)
 {
+    if (leftOut)
+        *leftOut = variant.changeCount;
     std::optional<TranslationTable> table;
     if (loadSurveyTable(request.table, table))
         return {};
-    return changedGlyphSheet(request.pathA, request.pathB, surveyOptions(request, table), variant);
+    return changedGlyphSheet(request.pathA, request.pathB, surveyOptions(request, table), variant, leftOut);
 }
 
 } // namespace orvane::ops

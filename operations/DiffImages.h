@@ -21,7 +21,8 @@ struct DiffImagesOutcome : Outcome {
 DiffImagesOutcome diffImages(const DiffImagesRequest& request);
 
 // The changed glyphs of one variant of a diff, old beside new; a null image
-// when the table does not load or the variant cannot be drawn.
-QImage changedGlyphs(const DiffImagesRequest& request, const VariantDiff& variant);
+// when the table does not load or the variant cannot be drawn. `leftOut`:
+// how many changed glyphs the sheet does not show (it is bounded).
+QImage changedGlyphs(const DiffImagesRequest& request, const VariantDiff& variant, std::int64_t* leftOut = nullptr);
 
 } // namespace orvane::ops

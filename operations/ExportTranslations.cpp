@@ -3,6 +3,7 @@
 #include "interchange/StringsTransfer.h"
 #include "interchange/TableFile.h"
 #include "operations/ReadStrings.h"
+#include "operations/WriteGuard.h"
 
 #include <QFileInfo>
 
@@ -14,10 +15,14 @@ namespace {
 
 // Writes the content as a new file (or in place of the old one), or only keeps
 // it when there is no file to write.
-void writeOut(ExportOutcome& out, const QString& path, bool replace)
+void writeOut(ExportOutcome& out, const QString& path, bool replace, const QStringList& inputs)
 {
     if (path.isEmpty())
         return;
+    if (Outcome same = checkOutputsAreNotInputs({path}, inputs); !same.done()) {
+        static_cast<Outcome&>(out) = std::move(same);
+        return;
+    }
     out.created = replace ? replaceFileWith(path, out.content) : createNewFileWith(path, out.content);
     if (out.created.result == CreateResult::Written) {
         out.written.append(path);
@@ -64,7 +69,9 @@ ExportTranslationsOutcome exportTranslations(const StringSession& session, const
     out.content = std::move(file.content);
     out.separatorAt = file.separatorAt;
     out.rows = static_cast<int>(tableSlots.size());
-    writeOut(out, request.path, request.replace);
+    QStringList inputs = request.inputs;
+    inputs.prepend(session.LoadedImage.path());
+    writeOut(out, request.path, request.replace, inputs);
     if (!out.done())
         return out;
     out.message = Message("orvane::ops::ExportTranslations",
@@ -82,7 +89,8 @@ ExportTranslationsOutcome exportTranslations(const StringSession& session, const
     return out;
 }
 
-ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace)
+ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace,
+                              const QStringList& inputs)
 {
     ExportOutcome out;
     std::array<std::uint8_t, 256> desktop{};
@@ -90,7 +98,7 @@ ExportOutcome exportTableFile(const TranslationTable& table, const QString& path
         desktop[static_cast<std::size_t>(code)] = table.phoneToDesktop(static_cast<std::uint8_t>(code));
     out.content = tableFileText(desktop);
     out.rows = 255;
-    writeOut(out, path, replace);
+    writeOut(out, path, replace, inputs);
     if (out.done()) {
         out.message = Message("orvane::ops::ExportTranslations",
                               QT_TRANSLATE_NOOP("orvane::ops::ExportTranslations",

@@ -23,6 +23,9 @@ struct ExportTranslationsRequest {
     // A PO entry per offset, keyed by its msgctxt, as files were once made;
     // otherwise one entry per text with the offsets as references.
     bool offsetContexts = false;
+    // The files read besides the session's image (its translation table): the
+    // file written may be none of them, nor the image, whatever `replace` says.
+    QStringList inputs{};
 };
 
 struct ExportOutcome : Outcome {
@@ -42,7 +45,9 @@ struct ExportTranslationsOutcome : ExportOutcome {
 ExportTranslationsOutcome exportTranslations(const StringSession& session, const ExportTranslationsRequest& request);
 
 // One line "XX=character" for every phone code from 01 to FF whose character,
-// read through `table` and Windows-1251, is printable. `path` as above.
-ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace = false);
+// read through `table` and Windows-1251, is printable. `path` as above, and
+// none of `inputs` (the table's own file).
+ExportOutcome exportTableFile(const TranslationTable& table, const QString& path, bool replace = false,
+                              const QStringList& inputs = {});
 
 } // namespace orvane::ops

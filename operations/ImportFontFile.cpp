@@ -74,7 +74,7 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
 
     QByteArray bytes;
     if (request.bytes && request.bytes->size() > bdf::kMaxFontFileBytes) {
-        out.readError = FileError{EFBIG, systemErrorText(EFBIG)};
+        out.readError = tooLargeError(bdf::kMaxFontFileBytes);
         Message why =
             text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile", "Файл %1 не открыт: %2. Ничего не изменено."))
                 .arg(path)
@@ -113,11 +113,23 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
         return refused(std::move(out), ImportRefusal::NotParsed, std::move(why));
     }
 
-    const tool::DecodedCodes decoded = tool::decodeForImport(parsed.font, bdfCodes(request.codes), request.table);
+    const tool::DecodedCodes decoded =
+        tool::decodeForImport(parsed.font, bdfCodes(request.codes), request.table, static_cast<int>(header.LastCode()));
     out.codesUsed = decoded.used == tool::BdfCodes::Raw ? FontFileCodes::Raw : FontFileCodes::Unicode;
     out.charset = decoded.charset;
     out.noPhoneCode = decoded.noPhoneCode;
     out.firstLost = decoded.firstLost;
+    out.codeTaken = decoded.codeTaken;
+    out.firstTaken = decoded.firstTaken;
+    if (decoded.unknownCharset)
+        return refused(std::move(out), ImportRefusal::UnknownCharset,
+                       text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile",
+                                              "Файл %1 не импортирован: его набор символов %2 неизвестен, и неясно, "
+                                              "на какие коды телефона встают его глифы. ENCODING можно прочесть как "
+                                              "Unicode (--encoding unicode) или как коды телефона (--encoding raw). "
+                                              "Ничего не изменено."))
+                           .arg(path)
+                           .arg(decoded.charset));
 
     // Measured first without cutting: the question says what would be lost.
     bdf::Font measured = parsed.font;
@@ -179,6 +191,14 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
                 .arg(decoded.noPhoneCode)
                 .arg(decoded.firstLost.join(QStringLiteral(", ")))
                 .arg(decoded.noPhoneCode > decoded.firstLost.size() ? QStringLiteral(", …") : QString()));
+    if (decoded.codeTaken)
+        out.notes.push_back(
+            text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile",
+                                   "Пропущено, так как таблица отдаёт их код другому символу: %1 "
+                                   "(%2%3)."))
+                .arg(decoded.codeTaken)
+                .arg(decoded.firstTaken.join(QStringLiteral(", ")))
+                .arg(decoded.codeTaken > decoded.firstTaken.size() ? QStringLiteral(", …") : QString()));
     if (imported.outsideCodes || imported.unencoded)
         out.notes.push_back(
             text(QT_TRANSLATE_NOOP("orvane::ops::ImportFontFile", "Пропущено с кодами вне 0–%1: %2, без кода: %3."))

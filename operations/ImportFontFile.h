@@ -37,12 +37,13 @@ struct ImportFontFileRequest {
 // Why an import was refused.
 enum class ImportRefusal {
     None,
-    NoHeight,   // the variant is 0 pixels high
-    NoWidth,    // a fixed-width variant 0 pixels wide
-    NotRead,    // the file could not be read (readError)
-    NotParsed,  // the file is no font file this reads (parseError, parseLine)
-    NotClipped, // the glyphs do not fit the cell and the person declined to cut them (status Cancelled)
-    NotPlaced,  // glyphs that cannot be put into the variant (details, one per glyph)
+    NoHeight,       // the variant is 0 pixels high
+    NoWidth,        // a fixed-width variant 0 pixels wide
+    NotRead,        // the file could not be read (readError)
+    NotParsed,      // the file is no font file this reads (parseError, parseLine)
+    UnknownCharset, // Auto: the font names a charset whose codes are not known (charset)
+    NotClipped,     // the glyphs do not fit the cell and the person declined to cut them (status Cancelled)
+    NotPlaced,      // glyphs that cannot be put into the variant (details, one per glyph)
 };
 
 struct ImportFontFileOutcome : Outcome {
@@ -52,6 +53,8 @@ struct ImportFontFileOutcome : Outcome {
     int imported = 0;
     int noPhoneCode = 0; // left out: their character has no phone code
     QStringList firstLost;
+    int codeTaken = 0; // left out: the code they would take reads as another character
+    QStringList firstTaken;
     int outsideCodes = 0; // left out: codes outside the variant
     int unencoded = 0;    // left out: ENCODING -1
     // Glyphs cut to the cell, and their pixels (when asked and declined:

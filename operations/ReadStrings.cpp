@@ -94,6 +94,25 @@ ReadStringsOutcome readStrings(StringSession& session, const ReadStringsRequest&
     }
 
     FirmwareImage image(request.imagePath);
+    // The area is bounded by the image, and the part of it the image holds by
+    // the cap, so no offsets make the list larger than that.
+    if (image.open().ok() && request.end > request.start && request.start < image.size()) {
+        const std::int64_t held = std::min(request.end, image.size()) - std::max<std::int64_t>(request.start, 0);
+        if (held > request.maxAreaBytes) {
+            out.status = OutcomeStatus::Refused;
+            out.areaTooLarge = true;
+            out.message = Message(kContext, QT_TRANSLATE_NOOP("orvane::ops::ReadStrings",
+                                                              "Таблица строк не прочитана: от %1 до %2 в файле "
+                                                              "прошивки %3 байт, а таблица строк занимает не больше "
+                                                              "%4 байт"));
+            out.message.hexArg(static_cast<quint64>(std::max<std::int64_t>(request.start, 0)))
+                .hexArg(static_cast<quint64>(request.end))
+                .arg(static_cast<qint64>(held))
+                .arg(static_cast<qint64>(request.maxAreaBytes));
+            out.rows = session.strings.recordCount();
+            return out;
+        }
+    }
     const StringAreaRead area = ReadStringArea(image, request.start, request.end);
     if (!area.status.ok()) {
         out.status = OutcomeStatus::Refused;

@@ -42,21 +42,29 @@ struct TableLoadOutcome : Outcome {
 
 TableLoadOutcome loadTranslationTable(const QString& path);
 
+// The most of an image a string table read takes: the phones' tables are a
+// few kilobytes, and every byte may be a slot of its own, each a row of the
+// list and an entry of a translation file.
+inline constexpr std::int64_t kMaxStringAreaBytes = 512 * 1024;
+
 struct ReadStringsRequest {
     QString imagePath;
     std::int64_t start = 0;
     std::int64_t end = 0; // not above `start`: an empty list
+    // Refused when the part of [start, end) that the image holds is larger.
+    std::int64_t maxAreaBytes = kMaxStringAreaBytes;
 };
 
 struct ReadStringsOutcome : Outcome {
-    int rows = 0;            // rows of the list now
-    qsizetype bytesRead = 0; // bytes of the area the image holds
-    FileError imageError;    // refused: why the image cannot be opened or read
+    int rows = 0;              // rows of the list now
+    qsizetype bytesRead = 0;   // bytes of the area the image holds
+    FileError imageError;      // refused: why the image cannot be opened or read
+    bool areaTooLarge = false; // refused: the area holds more than maxAreaBytes of the image
 };
 
 // Opens the image afresh, reads the area [start, end) as far as the image holds
-// it, and fills the session's list with its slots through the session's table.
-// When the list holds edits not yet written, `questions` is asked first
+// it (refused, the session as it was, when that is more than maxAreaBytes), and fills the session's list with its slots
+// through the session's table. When the list holds edits not yet written, `questions` is asked first
 // (DropUnwrittenStrings); a "no" cancels the read. An image that cannot be
 // opened is refused and leaves the session as it was.
 ReadStringsOutcome readStrings(StringSession& session, const ReadStringsRequest& request, Questions& questions);

@@ -25,6 +25,7 @@ Message messageOf(FontWriteRefusal refusal, const FontLayout& layout)
 {
     switch (refusal) {
     case FontWriteRefusal::None:
+    case FontWriteRefusal::Guard:
     case FontWriteRefusal::Delivery: return {};
     case FontWriteRefusal::NoVariant:
         return text(QT_TRANSLATE_NOOP("orvane::ops::WriteFont", "Вариант шрифта не прочитан"));
@@ -66,7 +67,8 @@ FontWriteCheck checkFontWrite(const FontEntry& entry, const GlyphTableHeader& he
 }
 
 FontWriteOutcome writeFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
-                           FirmwareImage& image, const DeliveryRequest& request, OwnPictureGlyph pictures)
+                           FirmwareImage& image, const DeliveryRequest& request, OwnPictureGlyph pictures,
+                           const FontWriteGuard* guard)
 {
     FontWriteOutcome out;
     if (const FontWriteRefusal early = refusalBeforeLayout(entry, header); early != FontWriteRefusal::None) {
@@ -77,6 +79,16 @@ FontWriteOutcome writeFont(const FontEntry& entry, const GlyphTableHeader& heade
     if (!out.layout.ok()) {
         refuse(out, FontWriteRefusal::Layout);
         return out;
+    }
+    if (guard) {
+        const Outcome guarded = guardFontWrite(image, out.layout, *guard);
+        if (!guarded.done()) {
+            out.status = OutcomeStatus::Refused;
+            out.refusal = FontWriteRefusal::Guard;
+            out.message = guarded.message;
+            out.details = guarded.details;
+            return out;
+        }
     }
     DeliveryOutcome delivered = deliverPatches(image, out.layout.patches(), request);
     static_cast<DeliveryOutcome&>(out) = std::move(delivered);

@@ -7,6 +7,7 @@
 #include "image/FirmwareImage.h"
 #include "operations/Delivery.h"
 #include "operations/Outcome.h"
+#include "operations/WriteGuard.h"
 
 #include <vector>
 
@@ -23,6 +24,7 @@ enum class FontWriteRefusal {
     ZeroWidth,  // a fixed-width variant of width 0: its glyphs hold no byte
     ZeroHeight, // a variant of height 0: no glyph has a pixel
     Layout,     // the layout refused the rows: `layout.status` says why
+    Guard,      // a block would cover what the variant does not own, or the output is an input
     Delivery,   // the layout went through; the image or the S-record file did not
 };
 
@@ -50,8 +52,11 @@ struct FontWriteOutcome : DeliveryOutcome {
 // Every check of checkFontWrite, then the layout (the rows with pictures of
 // their own decoded by `pictures`; the tool's rows hold none and pass
 // nullptr), then the delivery of its patches into `image` as `request` says.
+// With `guard`, the blocks laid out are checked against the image's map and
+// the S-record file against the inputs before anything is delivered
+// (operations/WriteGuard).
 FontWriteOutcome writeFont(const FontEntry& entry, const GlyphTableHeader& header, const std::vector<CharRecord>& rows,
                            FirmwareImage& image, const DeliveryRequest& request,
-                           OwnPictureGlyph pictures = ownPictureGlyph);
+                           OwnPictureGlyph pictures = ownPictureGlyph, const FontWriteGuard* guard = nullptr);
 
 } // namespace orvane::ops

@@ -1,6 +1,7 @@
 #include "operations/WriteStrings.h"
 
 #include "operations/ReadStrings.h"
+#include "operations/WriteGuard.h"
 #include "strings/StringTable.h"
 
 namespace orvane::ops {
@@ -21,9 +22,22 @@ WriteStringsOutcome writeStrings(StringSession& session, const WriteStringsReque
     out.blockBytes = block.size();
     out.rows = static_cast<int>(rows.size());
 
-    if (session.LoadedImage.path() != request.imagePath)
-        session.LoadedImage = FirmwareImage(request.imagePath);
-    const DeliveryOutcome delivered = deliverPatches(session.LoadedImage, {Patch{out.offset, block}}, request.delivery);
+    // The session keeps the image it read whatever the request names: a
+    // refused write leaves the next one possible.
+    if (std::optional<Message> other =
+            otherImageNamed(session.LoadedImage, request.imagePath, request.delivery.updateImage)) {
+        out.status = OutcomeStatus::Refused;
+        out.message = std::move(*other);
+        return out;
+    }
+    FirmwareImage other(request.imagePath);
+    FirmwareImage& image = imageToWrite(session.LoadedImage, request.imagePath, other);
+    if (Outcome covers = checkStringBlock(image, request.areas, out.offset, static_cast<std::uint64_t>(block.size()));
+        !covers.done()) {
+        static_cast<Outcome&>(out) = std::move(covers);
+        return out;
+    }
+    const DeliveryOutcome delivered = deliverPatches(image, {Patch{out.offset, block}}, request.delivery);
     static_cast<DeliveryOutcome&>(out) = delivered;
     if (!out.done())
         return out;
@@ -35,7 +49,7 @@ WriteStringsOutcome writeStrings(StringSession& session, const WriteStringsReque
         out.message.arg(static_cast<qint64>(out.blockBytes))
             .hexArg(out.offset)
             .arg(request.delivery.sRecordPath)
-            .arg(session.LoadedImage.path());
+            .arg(image.path());
     } else {
         out.message = Message("orvane::ops::WriteStrings",
                               QT_TRANSLATE_NOOP("orvane::ops::WriteStrings", "%1 байт по адресу %2 записано в %3"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/Delivery.h"
+#include "operations/WriteGuard.h"
 #include "strings/StringSession.h"
 
 #include <QString>
@@ -13,11 +14,12 @@
 namespace orvane::ops {
 
 struct WriteStringsRequest {
-    // The image to change: the one named now, which need not be the file read.
-    // Another file than the session's image knows nothing read, so the
-    // delivery refuses to change it.
+    // The image named now: it must name the file read (otherImageNamed) for
+    // the image to be changed.
     QString imagePath;
     DeliveryRequest delivery;
+    // What the block must not cover: the fonts of the directory there.
+    GuardedAreas areas{};
 };
 
 struct WriteStringsOutcome : DeliveryOutcome {
@@ -26,7 +28,8 @@ struct WriteStringsOutcome : DeliveryOutcome {
     int rows = 0;
 };
 
-// Refused when the list is empty. On success the rows count as written, so
+// Refused when the list is empty, when the block would cover the font
+// directory or a font (nothing written), and as the delivery refuses. On success the rows count as written, so
 // closing the window no longer asks about them.
 WriteStringsOutcome writeStrings(StringSession& session, const WriteStringsRequest& request);
 

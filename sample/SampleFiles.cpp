@@ -458,41 +458,81 @@ QByteArray makeSampleTranslationTable()
 
 QString writeSampleFiles(const QString& dir)
 {
-    // The folders this call creates, deepest first, go again when it fails, so
-    // a full disk leaves nothing behind.
+    const QString target = QDir::cleanPath(QDir(dir).absolutePath());
+    const QString imageName = QString::fromLatin1(kSampleImageName);
+    const QString tableName = QString::fromLatin1(kSampleTableName);
+    const bool folderThere = QFileInfo(target).isDir();
+    if (folderThere) {
+        for (const QString& name : {imageName, tableName}) {
+            const QString p = QDir(dir).filePath(name);
+            if (QFileInfo::exists(p))
+                return QStringLiteral("%1 exists already; nothing was written").arg(p);
+        }
+    }
+
+    // The folders above it that this call creates, deepest first, go again
+    // when it fails (or is interrupted), so a full disk leaves nothing behind.
     QStringList created;
-    for (QString d = QDir::cleanPath(QDir(dir).absolutePath()); !QFileInfo::exists(d);
-         d = QFileInfo(d).absolutePath()) {
+    const QString parent = QFileInfo(target).absolutePath();
+    for (QString d = parent; !QFileInfo::exists(d); d = QFileInfo(d).absolutePath()) {
         created.append(d);
         if (QFileInfo(d).absolutePath() == d)
             break;
     }
+    for (auto it = created.crbegin(); it != created.crend(); ++it)
+        removeOnInterrupt(QFile::encodeName(*it), true);
     const auto removeCreated = [&created] {
-        for (const QString& d : created)
+        for (const QString& d : created) {
+            keepOnInterrupt(QFile::encodeName(d));
             if (!QDir().rmdir(d))
                 break;
+        }
     };
-    if (!QDir().mkpath(dir)) {
+    if (!folderThere && !QDir().mkpath(parent)) {
         removeCreated();
         return QStringLiteral("cannot create the folder %1").arg(dir);
     }
-    const QString imagePath = QDir(dir).filePath(QString::fromLatin1(kSampleImageName));
-    const QString tablePath = QDir(dir).filePath(QString::fromLatin1(kSampleTableName));
-    for (const QString& p : {imagePath, tablePath})
-        if (QFileInfo::exists(p))
-            return QStringLiteral("%1 exists already; nothing was written").arg(p);
 
-    const CreateOutcome image = createNewFileWith(imagePath, makeSampleImage());
-    if (image.result != CreateResult::Written) {
-        removeCreated();
-        return QStringLiteral("%1: %2").arg(imagePath, image.error.text);
+    // A folder of its own is filled under a temporary name and takes its name
+    // when whole: an interrupted run leaves no half of it for the next to refuse.
+    FileError error;
+    QByteArray draftFolder;
+    if (!folderThere) {
+        draftFolder = makeDraftFolder(target, error);
+        if (draftFolder.isEmpty()) {
+            removeCreated();
+            return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
+        }
     }
-    const CreateOutcome table = createNewFileWith(tablePath, makeSampleTranslationTable());
-    if (table.result != CreateResult::Written) {
-        QFile::remove(imagePath); // both or neither
+    const QString into = folderThere ? target : QFile::decodeName(draftFolder);
+    QStringList made;
+    const auto undo = [&] {
+        if (folderThere) {
+            for (const QString& name : made) {
+                QFile::remove(QDir(into).filePath(name));
+                keepOnInterrupt(QFile::encodeName(QDir(into).filePath(name)));
+            }
+        } else {
+            discardDraftFolder(draftFolder, made);
+        }
         removeCreated();
-        return QStringLiteral("%1: %2").arg(tablePath, table.error.text);
+    };
+    const std::pair<QString, QByteArray> files[] = {{imageName, makeSampleImage()},
+                                                    {tableName, makeSampleTranslationTable()}};
+    for (const auto& [name, bytes] : files) {
+        const CreateOutcome written = createNewFileWith(QDir(into).filePath(name), bytes);
+        if (written.result != CreateResult::Written) {
+            undo(); // both or neither
+            return QStringLiteral("%1: %2").arg(QDir(dir).filePath(name), written.error.text);
+        }
+        made.append(name);
     }
+    if (!folderThere && !publishDraftFolder(draftFolder, target, made, error)) {
+        undo();
+        return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
+    }
+    for (const QString& d : created)
+        keepOnInterrupt(QFile::encodeName(d));
     return QString();
 }
 

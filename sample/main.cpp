@@ -1,4 +1,5 @@
 // orvane-sample DIR: writes the sample image and translation table into DIR.
+#include "base/FileAccess.h"
 #include "sample/SampleFiles.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any other thread: an interrupted run leaves nothing behind.
+    orvane::InterruptCleanup cleanup;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // draws glyphs, shows no window
     QGuiApplication app(argc, argv);

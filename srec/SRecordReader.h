@@ -61,6 +61,50 @@ inline bool isDataRecord(int type) { return type >= 1 && type <= 3; }
 // The number of address bytes of a record type; 0 for an unknown type.
 int addressBytesOf(int type);
 
+// The records of a file one line at a time, with the checks readSRecords
+// makes, for a reader that keeps none of them: memory stays the same at any
+// size of file. Each line is given without its LF (a CR before it is
+// dropped here); a line longer than kMaxLineChars may be given cut to that
+// length with `longer` set, and is refused as too long unless an earlier
+// character is at fault.
+class SRecordLines {
+public:
+    // 'S', type, 255 bytes as hex digits, CR: no record takes more.
+    static constexpr qsizetype kMaxLineChars = 2 + 2 * 256 + 1;
+
+    // false at the first fault (and for every line after it).
+    bool line(QByteArrayView text, bool longer = false);
+
+    // The record of the last line when it was one (not blank, no fault).
+    bool hasRecord() const { return hasRecord_; }
+    const SRecord& record() const { return record_; }
+    QByteArrayView recordData() const
+    {
+        return QByteArrayView(reinterpret_cast<const char*>(bytes_ + 1 + addressBytes_),
+                              static_cast<qsizetype>(record_.dataLength));
+    }
+
+    bool ok() const { return fault_ == SRecordFault::None; }
+    SRecordFault fault() const { return fault_; }
+    int faultLine() const { return faultLine_; }
+    const QString& faultText() const { return faultText_; }
+    int lineCount() const { return line_; }
+
+private:
+    bool fail(SRecordFault fault, const QString& what);
+
+    SRecord record_;
+    bool hasRecord_ = false;
+    int addressBytes_ = 0;
+    std::uint8_t bytes_[256] = {}; // count + address + data + checksum of the last line
+    std::uint64_t dataRecords_ = 0;
+    bool terminated_ = false;
+    int line_ = 0;
+    SRecordFault fault_ = SRecordFault::None;
+    int faultLine_ = 0;
+    QString faultText_;
+};
+
 // Reads records up to the first fault; records before the fault are kept. The
 // progress callback, when given, is called now and then with the share of the
 // text read so far (0..1).

@@ -1,10 +1,13 @@
 #include "srec/StreamedFile.h"
 
-#include "base/FileAccess.h"
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane {
 
@@ -20,14 +23,29 @@ constexpr std::uint64_t kWriteBackBytes = std::uint64_t{8} << 20;
 
 StreamedFile::~StreamedFile() { discard(); }
 
-bool StreamedFile::create(const QString& path)
+bool StreamedFile::create(const QString& path, bool replace)
 {
-    path_ = path;
-    fd_ = createNewFile(path);
-    if (fd_ < 0) {
-        errnum_ = errno;
+    replace_ = replace;
+    unsigned mode = 0666;
+    bool applyUmask = true;
+    // A replaced name may be a link to a regular file (which the rename then
+    // replaces with the new file); a new name must be free, links included.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat old {};
+    if (replace ? ::stat(native.constData(), &old) == 0 : ::lstat(native.constData(), &old) == 0) {
+        if (!replace || !S_ISREG(old.st_mode)) {
+            errnum_ = EEXIST;
+            return false;
+        }
+        mode = old.st_mode & 07777;
+        applyUmask = false;
+    }
+    FileError error;
+    if (!openDraft(path, mode, applyUmask, draft_, error)) {
+        errnum_ = error.errnum;
         return false;
     }
+    fd_ = draft_.fd;
     for (int i = 0; i < kPieces; ++i)
         free_.push_back({std::make_unique_for_overwrite<char[]>(kPieceBytes), 0});
     writer_ = std::thread([this] { writerLoop(); });
@@ -73,10 +91,20 @@ void StreamedFile::writerLoop()
             piece = std::move(queue_.front());
             queue_.erase(queue_.begin());
         }
-        const int error = writeAll(fd_, piece.bytes.get(), piece.size) ? 0 : errno;
+        int error = 0;
+        for (std::size_t done = 0; done < piece.size && error == 0;) {
+            const ssize_t n = ::write(fd_, piece.bytes.get() + done, piece.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n < 0 ? errno : EIO;
+            else
+                done += static_cast<std::size_t>(n);
+        }
         written += piece.size;
         if (error == 0 && written - started >= kWriteBackBytes) {
-            startWriteBack(fd_, started, written - started);
+            ::sync_file_range(fd_, static_cast<off_t>(started), static_cast<off_t>(written - started),
+                              SYNC_FILE_RANGE_WRITE);
             started = written;
         }
         {
@@ -110,13 +138,17 @@ bool StreamedFile::commit()
     if (fd_ < 0)
         return false;
     stopWriter();
-    if (errnum_ == 0 && !syncFile(fd_))
+    if (errnum_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         errnum_ = errno;
-    if (!closeFile(fd_) && errnum_ == 0)
+    if (::close(fd_) != 0 && errnum_ == 0)
         errnum_ = errno;
     fd_ = -1;
+    draft_.fd = -1;
+    FileError error;
+    if (errnum_ == 0 && !publishDraft(draft_, replace_, error))
+        errnum_ = error.errnum;
     if (errnum_ != 0) {
-        removeFile(path_);
+        discardDraft(draft_);
         return false;
     }
     return true;
@@ -125,11 +157,8 @@ bool StreamedFile::commit()
 void StreamedFile::discard()
 {
     stopWriter();
-    if (fd_ < 0)
-        return;
-    closeFile(fd_);
     fd_ = -1;
-    removeFile(path_);
+    discardDraft(draft_);
 }
 
 } // namespace orvane

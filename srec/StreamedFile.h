@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileAccess.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -15,7 +17,8 @@
 // their own while the caller makes the next pieces, and the disk is started on
 // every few MiB written, so that the flush at the end waits for little more
 // than the last of them. Only the writes and the flush happen on that thread; the file is
-// created, committed and removed by the caller.
+// created, committed and removed by the caller. The file is a draft (base/FileAccess.h)
+// until commit(): until then its name is free, and an interruption removes it.
 namespace orvane {
 
 class StreamedFile {
@@ -25,12 +28,14 @@ public:
     StreamedFile(const StreamedFile&) = delete;
     StreamedFile& operator=(const StreamedFile&) = delete;
 
-    // Creates `path`, which must not exist. False (errnum() set) when it cannot.
-    bool create(const QString& path);
+    // Starts `path`, which must not exist (or, with `replace`, a regular file
+    // there that commit() replaces in one rename, keeping its permission
+    // bits). False (errnum() set) when it cannot.
+    bool create(const QString& path, bool replace = false);
     // Queues a copy of the bytes; false once any write has failed.
     bool write(const char* data, std::size_t size);
-    // Waits for every write, flushes the file to the disk and closes it. On any
-    // failure the file is removed and errnum() tells why.
+    // Waits for every write, flushes the file to the disk, closes it and gives
+    // it its name. On any failure the file is removed and errnum() tells why.
     bool commit();
     int errnum() const { return errnum_; }
 
@@ -43,7 +48,8 @@ private:
     void stopWriter();
     void discard();
 
-    QString path_;
+    Draft draft_;
+    bool replace_ = false;
     int fd_ = -1;
     int errnum_ = 0; // set by the caller's thread only, from writerError_ when it joins
     std::thread writer_;

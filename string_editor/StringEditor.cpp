@@ -291,14 +291,24 @@ void TStringEditorForm::Button1Click()
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
     if (read.done())
         writeButton->setEnabled(read.rows > 0);
+    else if (read.areaTooLarge)
+        statusLine->showRefused(read.message.text());
 }
 
 void TStringEditorForm::Button2Click()
 {
     if (!ops::requireStrings(session).done())
         return;
+    // A field that names another file than the one read costs no file name.
+    if (const std::optional<Message> other =
+            ops::otherImageNamed(session.LoadedImage, imageField->fileName(), cbUpdateFirmwareFile->isChecked())) {
+        statusLine->showRefused(other->text());
+        showNotice(this, other->text(), tr("Ошибка"), MsgIcon::Error);
+        return;
+    }
     // Cancelling the dialog leaves both files untouched.
-    const QString sRecordPath = sRecordDialog.execute(this);
+    const QStringList inputs{imageField->fileName(), session.LoadedImage.path(), settings_->TranslationTablePath};
+    const QString sRecordPath = sRecordDialog.execute(this, inputs);
     if (sRecordPath.isEmpty()) {
         statusLine->showRefused(tr("имя файла не выбрано"));
         return;
@@ -307,6 +317,7 @@ void TStringEditorForm::Button2Click()
     request.imagePath = imageField->fileName();
     request.delivery.sRecordPath = sRecordPath;
     request.delivery.updateImage = cbUpdateFirmwareFile->isChecked();
+    request.delivery.inputs = inputs;
     const ops::WriteStringsOutcome out = [&] {
         const BusyCursor busy; // a big image on a slow disk
         return ops::writeStrings(session, request);
@@ -315,7 +326,7 @@ void TStringEditorForm::Button2Click()
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), out.imageUpdated);
     else // the status line says what the box says
         statusLine->showRefused(out.flash.ok() ? out.message.text() : out.flash.uiMessage());
-    showFlashOutcome(this, out.flash);
+    showFlashOutcome(this, out.flash, out.refused() ? out.message : Message());
 }
 
 void TStringEditorForm::DBGridPro1DblClick()
@@ -349,10 +360,18 @@ void TStringEditorForm::FormClose()
 void TStringEditorForm::done(int result)
 {
     // "Выход", the close box and Escape all end here.
-    if (!mayDropUnwrittenStrings(this, *strings))
+    if (!closeAsked_ && !mayClose())
         return;
     FormClose();
     QDialog::done(result);
+}
+
+bool TStringEditorForm::mayClose() { return mayDropUnwrittenStrings(this, *strings); }
+
+void TStringEditorForm::closeAsked()
+{
+    closeAsked_ = true;
+    done(QDialog::Rejected);
 }
 
 void TStringEditorForm::closeEvent(QCloseEvent* event)

@@ -130,6 +130,11 @@ public slots:
     void UpdateHistoryControls();
     void ExportPoClick();
     void ImportPoClick();
+    // Closing the main window: asks the window's own question (the strings
+    // not written) as closing the window does; true when it may close.
+    bool mayClose();
+    // Closes the window once mayClose() said yes, asking nothing again.
+    void closeAsked();
 
 protected:
     void done(int result) override;
@@ -147,6 +152,7 @@ private:
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
 
+    bool closeAsked_ = false; // the question was answered for this close
     StringEditorSettings ownSettings_;
     StringEditorSettings* settings_;
     const FontSession* font_;

@@ -69,11 +69,13 @@ void TStringEditorForm::ExportPoClick()
         showNotice(this, none.message.text(), exportCaption(), MsgIcon::Warning);
         return;
     }
-    const QString path = exportDialog.execute(this);
+    const QStringList inputs{session.LoadedImage.path(), settings().TranslationTablePath};
+    const QString path = exportDialog.execute(this, inputs);
     if (path.isEmpty())
         return;
     ops::ExportTranslationsRequest request;
     request.path = path;
+    request.inputs = inputs;
     request.generator = QStringLiteral("orvane");
     request.offsetContexts = offsetContextsAction->isChecked();
     const ops::ExportTranslationsOutcome out = ops::exportTranslations(session, request);

@@ -7,7 +7,7 @@
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +15,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -23,9 +25,13 @@ namespace orvane {
 
 namespace {
 
-constexpr qint64 kChunk = 1 << 20;
+constexpr std::size_t kChunk = std::size_t{1} << 18; // two of them stay in a core's L2 cache
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+// The report in the UI's language: the windows show the Russian, the tool
+// (under its English translator) the words it has always printed.
+QString tx(const char* source) { return QCoreApplication::translate("orvane::ImageDiffText", source); }
 
 // One variant's glyphs as stored: what a read needs of it, without pictures.
 struct VariantGlyphs {
@@ -246,6 +252,15 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
     const std::vector<StringSlot> a = ScanStringTable(bytesOf(areaA), start, identity);
     const std::vector<StringSlot> b = ScanStringTable(bytesOf(areaB), start, identity);
     auto slotBytes = [&](const QByteArray& area, const StringSlot& s) { return area.mid(s.Offset - start, s.Len); };
+    const auto sizeOf = [&diff](bool ofA) {
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(ofA ? diff.sizeA : diff.sizeB, 0));
+    };
+    const std::uint64_t common = std::min(sizeOf(true), sizeOf(false));
+    for (const bool ofA : {true, false})
+        if (sizeOf(ofA) < end) {
+            const std::uint64_t from = std::max<std::uint64_t>(options.stringStart, sizeOf(ofA));
+            diff.pastEnd.push_back({QStringLiteral("string area"), ofA, from, end - from});
+        }
     // Both lists run by rising offset: walk them side by side.
     std::size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
@@ -266,7 +281,11 @@ void compareStrings(ImageDiff& diff, const QString& pathA, const QString& pathB,
             ++i;
             ++j;
         }
-        if (!changed)
+        // A slot that runs past the end of either image is cut there, not
+        // changed: the string area's range past the end is said instead.
+        const std::uint64_t slotEnd = static_cast<std::uint64_t>(static_cast<std::uint32_t>(ch.offset)) +
+                                      static_cast<std::uint32_t>(std::max(ch.oldLen, ch.newLen));
+        if (!changed || slotEnd > common)
             continue;
         ++diff.stringChangeCount;
         if (diff.strings.size() < kMaxStringChanges)
@@ -372,45 +391,140 @@ struct OtherRanges {
     }
 };
 
+// Eight bytes as one word in the host's order, so that byte i of the word is
+// the byte at p + i on a little-endian host.
+std::uint64_t wordAt(const unsigned char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// The first k in [from, n) where the bytes differ, or n. Equal stretches go at
+// memcmp's speed (the whole rest first, then blocks), the block that differs
+// a word at a time.
+std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t n)
+{
+    if (from >= n || std::memcmp(a + from, b + from, n - from) == 0)
+        return n;
+    constexpr std::size_t kBlock = 512;
+    std::size_t k = from;
+    while (k + kBlock <= n && std::memcmp(a + k, b + k, kBlock) == 0)
+        k += kBlock;
+    if constexpr (kLittleEndian) {
+        for (; k + 8 <= n; k += 8)
+            if (const std::uint64_t x = wordAt(a + k) ^ wordAt(b + k))
+                return k + static_cast<std::size_t>(std::countr_zero(x) / 8);
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+// The first k in [from, n) where the bytes are equal again, or n: a word is
+// passed while none of its bytes is equal (no zero byte in a ^ b).
+std::size_t firstSame(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t n)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::size_t k = from;
+    if constexpr (kLittleEndian) {
+        for (; k + 8 <= n; k += 8) {
+            const std::uint64_t x = wordAt(a + k) ^ wordAt(b + k);
+            // The lowest byte flagged is the first zero byte (only bytes above
+            // a zero one can be flagged wrongly).
+            if (const std::uint64_t zero = (x - kOnes) & ~x & kHighs)
+                return k + static_cast<std::size_t>(std::countr_zero(zero) / 8);
+        }
+    }
+    while (k < n && a[k] != b[k])
+        ++k;
+    return k;
+}
+
 // Run by run in chunks: whether the files are identical, and the changed bytes
 // outside the explained ranges. A size difference counts the longer file's tail
-// as changed.
-bool compareBytes(ImageDiff& diff, QFile& fa, QFile& fb, Explained explained)
+// as changed. The two chunk buffers are made once and read into again and again.
+bool compareBytes(ImageDiff& diff, ImageStream& fa, ImageStream& fb, Explained explained)
 {
     bool identical = diff.sizeA == diff.sizeB;
     const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
     const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
     OtherRanges other{diff, std::move(explained), false, {}};
+    std::vector<unsigned char> bufferA(kChunk), bufferB(kChunk);
+    unsigned char* pa = bufferA.data();
+    unsigned char* pb = bufferB.data();
     for (std::uint64_t at = 0; at < common; at += kChunk) {
-        const QByteArray a = fa.read(kChunk);
-        const QByteArray b = fb.read(kChunk);
-        const qsizetype n = std::min(a.size(), b.size());
-        if (n <= 0)
+        const std::uint64_t want = std::min<std::uint64_t>(kChunk, common - at);
+        const std::int64_t gotA = fa.read(at, reinterpret_cast<char*>(pa), want);
+        const std::int64_t gotB = fb.read(at, reinterpret_cast<char*>(pb), want);
+        const auto n = static_cast<std::size_t>(std::max<std::int64_t>(std::min(gotA, gotB), 0));
+        if (n == 0)
             break; // a file shrank under us: the rest counts as the tail
-        const char* pa = a.constData();
-        const char* pb = b.constData();
-        qsizetype k = 0;
+        std::size_t k = firstDifference(pa, pb, 0, n);
         while (k < n) {
-            k = std::mismatch(pa + k, pa + n, pb + k).first - pa;
-            if (k >= n)
-                break;
-            qsizetype j = k + 1;
-            while (j < n && pa[j] != pb[j])
-                ++j;
+            const std::size_t j = firstSame(pa, pb, k + 1, n);
             identical = false;
-            other.add(at + static_cast<std::uint64_t>(k), at + static_cast<std::uint64_t>(j));
-            k = j;
+            other.add(at + k, at + j);
+            k = firstDifference(pa, pb, j, n);
         }
+        if (n < want)
+            break;
     }
-    if (longest > common) {
+    // The longer file's tail lies past the end of the other: reported as
+    // such by the caller, not as changed bytes.
+    if (longest > common)
         identical = false;
-        other.add(common, longest);
-    }
     other.flush();
     return identical;
 }
 
-QString presentText(int p) { return p ? QStringLiteral("present") : QStringLiteral("absent"); }
+QString streamErrorText(const ImageStream& stream, const QString& path)
+{
+    if (stream.status().error == ImageError::Changed)
+        return tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "файл изменился, пока его читали"));
+    return stream.status().file.message(path).text();
+}
+
+// The ranges of a variant that run past the end of its image. A variant with
+// any has bytes that are not there: comparing them would report zeros as
+// changes, or a header of zeros as a changed kind.
+bool pastEndOf(const ImageMap& map, const VariantMap& v, bool isA, std::vector<PastEndRange>& out)
+{
+    bool any = false;
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const int index : {v.headerRange, v.tableRange, v.blockRange}) {
+        if (index < 0 || static_cast<std::size_t>(index) >= map.ranges.size())
+            continue;
+        const MapRange& r = map.ranges[static_cast<std::size_t>(index)];
+        if (!r.pastEnd)
+            continue;
+        const std::uint64_t from = std::max(r.offset, size);
+        out.push_back({r.label, isA, from, r.end() - from});
+        any = true;
+    }
+    return any;
+}
+
+bool directoryPastEnd(const ImageMap& map, bool isA, std::vector<PastEndRange>& out)
+{
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
+    for (const MapRange& r : map.ranges)
+        if (r.kind == RangeKind::Directory && r.pastEnd) {
+            const std::uint64_t from = std::max(r.offset, size);
+            out.push_back({r.label, isA, from, r.end() - from});
+            return true;
+        }
+    return false;
+}
+
+QString presentText(int p)
+{
+    return p ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "есть"))
+             : tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "нет"));
+}
 
 QString changeText(const GlyphChange& c)
 {
@@ -418,9 +532,9 @@ QString changeText(const GlyphChange& c)
     if (c.presence)
         what << QStringLiteral("%1 -> %2").arg(presentText(c.oldPresent), presentText(c.newPresent));
     if (c.width)
-        what << QStringLiteral("width %1 -> %2").arg(c.oldWidth).arg(c.newWidth);
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "ширина %1 -> %2")).arg(c.oldWidth).arg(c.newWidth);
     if (c.glyph && !c.width)
-        what << QStringLiteral("glyph");
+        what << tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок"));
     return QStringLiteral("0x%1 %2").arg(c.code, 2, 16, QLatin1Char('0')).arg(what.join(QStringLiteral(", ")));
 }
 
@@ -433,20 +547,24 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     const std::optional<ImageMap> a = buildImageMap(pathA, options, &why);
     if (!a) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathA, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathA, why);
         return std::nullopt;
     }
     const std::optional<ImageMap> b = buildImageMap(pathB, options, &why);
     if (!b) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(pathB, why);
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось открыть %1: %2")).arg(pathB, why);
         return std::nullopt;
     }
-    QFile fa(pathA), fb(pathB);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1: %2")
-                         .arg(fa.isOpen() ? pathB : pathA, fa.isOpen() ? fb.errorString() : fa.errorString());
+    FirmwareImage imageA(pathA), imageB(pathB);
+    ImageStream fa = imageA.stream();
+    ImageStream fb = fa.ok() ? imageB.stream() : ImageStream();
+    if (!fa.ok() || !fb.ok()) {
+        if (error) {
+            const QString& path = fa.ok() ? pathB : pathA;
+            *error = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "не удалось прочесть %1: %2"))
+                         .arg(path, streamErrorText(fa.ok() ? fb : fa, path));
+        }
         return std::nullopt;
     }
     ImageDiff diff;
@@ -455,14 +573,18 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
     diff.sizeA = a->size;
     diff.sizeB = b->size;
 
+    // A font directory cut by the end of its image lists fewer fonts: the
+    // other image's fonts are then not "only" there.
+    const bool directoryPastA = directoryPastEnd(*a, true, diff.pastEnd);
+    const bool directoryPastB = directoryPastEnd(*b, false, diff.pastEnd);
     const std::vector<int> match = matchFonts(*a, *b);
     std::vector<bool> matchedB(b->fonts.size(), false);
-    FirmwareImage imageA(pathA), imageB(pathB);
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>, VariantDiff> compared;
     for (std::size_t i = 0; i < a->fonts.size(); ++i) {
         const FontMap& fa2 = a->fonts[i];
         if (match[i] < 0) {
-            diff.fontsOnlyA << fa2.name;
+            if (!directoryPastB)
+                diff.fontsOnlyA << fa2.name;
             continue;
         }
         const FontMap& fb2 = b->fonts[static_cast<std::size_t>(match[i])];
@@ -473,6 +595,9 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyA << QStringLiteral("%1/%2").arg(fa2.name).arg(va.number);
                 continue;
             }
+            const bool pastA = pastEndOf(*a, va, true, diff.pastEnd);
+            if (pastEndOf(*b, *vb, false, diff.pastEnd) || pastA)
+                continue;
             // Variants that point at the same bytes on both sides are compared once.
             const auto key = std::make_tuple(va.headerOffset, vb->headerOffset, va.blockSize, vb->blockSize);
             auto known = compared.find(key);
@@ -494,61 +619,95 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
                 diff.variantsOnlyB << QStringLiteral("%1/%2").arg(fb2.name).arg(vb.number);
     }
     for (std::size_t j = 0; j < b->fonts.size(); ++j)
-        if (!matchedB[j])
+        if (!matchedB[j] && !directoryPastA)
             diff.fontsOnlyB << b->fonts[j].name;
     compareStrings(diff, pathA, pathB, options);
     diff.identical = compareBytes(diff, fa, fb, Explained(explainedRanges(*a, *b, match, options)));
+    if (diff.sizeA != diff.sizeB) {
+        const auto common = static_cast<std::uint64_t>(std::min(diff.sizeA, diff.sizeB));
+        const auto longest = static_cast<std::uint64_t>(std::max(diff.sizeA, diff.sizeB));
+        diff.pastEnd.push_back({QString(), diff.sizeA < diff.sizeB, common, longest - common});
+    }
     return diff;
 }
 
 QString imageDiffText(const ImageDiff& d)
 {
     if (d.identical)
-        return QStringLiteral("%1 and %2 are identical\n").arg(d.pathA, d.pathB);
-    QString out =
-        QStringLiteral("--- %1 (%2 bytes)\n+++ %3 (%4 bytes)\n").arg(d.pathA).arg(d.sizeA).arg(d.pathB).arg(d.sizeB);
+        return tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "%1 и %2 совпадают\n")).arg(d.pathA, d.pathB);
+    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "--- %1 (%2 байт)\n+++ %3 (%4 байт)\n"))
+                      .arg(d.pathA)
+                      .arg(d.sizeA)
+                      .arg(d.pathB)
+                      .arg(d.sizeB);
     for (const QString& f : d.fontsOnlyA)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathA);
     for (const QString& f : d.fontsOnlyB)
-        out += QStringLiteral("font \"%1\" only in %2\n").arg(f, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "шрифт \"%1\" есть только в %2\n")).arg(f, d.pathB);
     for (const QString& v : d.variantsOnlyA)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathA);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathA);
     for (const QString& v : d.variantsOnlyB)
-        out += QStringLiteral("variant %1 only in %2\n").arg(v, d.pathB);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1 есть только в %2\n")).arg(v, d.pathB);
     for (const VariantDiff& v : d.variants) {
-        out += QStringLiteral("variant %1/%2: %3 codes changed%4\n")
-                   .arg(v.font)
-                   .arg(v.number)
-                   .arg(v.changeCount)
-                   .arg(v.kindChanged ? QStringLiteral(" (fixed on one side, proportional on the other)") : QString());
+        out +=
+            tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "вариант %1/%2: изменено кодов: %3%4\n"))
+                .arg(v.font)
+                .arg(v.number)
+                .arg(v.changeCount)
+                .arg(v.kindChanged ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText",
+                                                          " (в одном файле моноширинный, в другом пропорциональный)"))
+                                   : QString());
         for (const GlyphChange& c : v.changes)
             out += QStringLiteral("  ") + changeText(c) + QLatin1Char('\n');
         if (v.codesOnlyA)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyA).arg(d.pathA);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyA)
+                       .arg(d.pathA);
         if (v.codesOnlyB)
-            out += QStringLiteral("  %1 codes only in %2\n").arg(v.codesOnlyB).arg(d.pathB);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  кодов только в %2: %1\n"))
+                       .arg(v.codesOnlyB)
+                       .arg(d.pathB);
         const auto listed = static_cast<std::int64_t>(v.changes.size()) + v.codesOnlyA + v.codesOnlyB;
         if (v.changeCount > listed)
-            out += QStringLiteral("  ... and %1 more\n").arg(v.changeCount - listed);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n")).arg(v.changeCount - listed);
     }
     if (d.stringChangeCount)
-        out += QStringLiteral("strings: %1 slots changed\n").arg(d.stringChangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "строки: изменено ячеек: %1\n")).arg(d.stringChangeCount);
     for (const StringChange& s : d.strings) {
-        out += QStringLiteral("  %1 len %2 -> %3\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  %1 длина %2 -> %3\n"))
                    .arg(hexOf(static_cast<std::uint32_t>(s.offset)))
                    .arg(s.oldLen)
                    .arg(s.newLen);
         out += QStringLiteral("    - \"%1\"\n    + \"%2\"\n").arg(s.oldText, s.newText);
     }
     if (d.stringChangeCount > static_cast<std::int64_t>(d.strings.size()))
-        out += QStringLiteral("  ... and %1 more\n")
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                    .arg(d.stringChangeCount - static_cast<std::int64_t>(d.strings.size()));
+    for (const PastEndRange& r : d.pastEnd) {
+        const QString& path = r.pastEndOfA ? d.pathA : d.pathB;
+        const std::int64_t size = r.pastEndOfA ? d.sizeA : d.sizeB;
+        out +=
+            r.label.isEmpty()
+                ? tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "за концом %1 (%2 байт): %3 +%4, есть только в %5\n"))
+                      .arg(path)
+                      .arg(size)
+                      .arg(hexOf(r.offset))
+                      .arg(r.length)
+                      .arg(r.pastEndOfA ? d.pathB : d.pathA)
+                : tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "за концом %1 (%2 байт): %3 %4 +%5, не сравнивается\n"))
+                      .arg(path)
+                      .arg(size)
+                      .arg(r.label, hexOf(r.offset))
+                      .arg(r.length);
+    }
     if (d.otherRangeCount) {
-        out += QStringLiteral("other bytes: %1 changed in %2 ranges\n").arg(d.otherBytes).arg(d.otherRangeCount);
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "прочие байты: изменено %1 в %2 диапазонах\n"))
+                   .arg(d.otherBytes)
+                   .arg(d.otherRangeCount);
         for (const ByteRange& r : d.otherRanges)
             out += QStringLiteral("  %1 +%2\n").arg(hexOf(r.offset)).arg(r.length);
         if (d.otherRangeCount > static_cast<std::int64_t>(d.otherRanges.size()))
-            out += QStringLiteral("  ... and %1 more\n")
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "  ... и ещё %1\n"))
                        .arg(d.otherRangeCount - static_cast<std::int64_t>(d.otherRanges.size()));
     }
     return out;
@@ -571,7 +730,7 @@ QByteArray imageDiffJson(const ImageDiff& d)
         QJsonArray codes;
         for (const GlyphChange& c : v.changes)
             codes.append(QJsonObject{{QStringLiteral("code"), c.code},
-                                     {QStringLiteral("glyph"), c.glyph},
+                                     {tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "рисунок")), c.glyph},
                                      {QStringLiteral("width"), c.width},
                                      {QStringLiteral("presence"), c.presence},
                                      {QStringLiteral("oldWidth"), c.oldWidth},
@@ -594,6 +753,14 @@ QByteArray imageDiffJson(const ImageDiff& d)
                                    {QStringLiteral("newLen"), s.newLen},
                                    {QStringLiteral("old"), s.oldText},
                                    {QStringLiteral("new"), s.newText}});
+    QJsonArray pastEnd;
+    for (const PastEndRange& r : d.pastEnd)
+        pastEnd.append(
+            QJsonObject{{QStringLiteral("label"), r.label},
+                        {QStringLiteral("pastEndOf"), r.pastEndOfA ? QStringLiteral("a") : QStringLiteral("b")},
+                        {QStringLiteral("offset"), static_cast<qint64>(r.offset)},
+                        {QStringLiteral("length"), static_cast<qint64>(r.length)}});
+    root[QStringLiteral("pastEnd")] = pastEnd;
     root[QStringLiteral("stringChangeCount")] = static_cast<qint64>(d.stringChangeCount);
     root[QStringLiteral("strings")] = strings;
     QJsonArray ranges;
@@ -607,8 +774,10 @@ QByteArray imageDiffJson(const ImageDiff& d)
 }
 
 QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOptions& options,
-                         const VariantDiff& variant)
+                         const VariantDiff& variant, std::int64_t* leftOut)
 {
+    if (leftOut)
+        *leftOut = variant.changeCount;
     const std::optional<ImageMap> a = buildImageMap(pathA, options);
     const std::optional<ImageMap> b = buildImageMap(pathB, options);
     if (!a || !b)
@@ -617,21 +786,32 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
     const VariantMap* vb = b->variant(variant.fontB, variant.number);
     if (!va || !vb)
         return QImage();
-    FirmwareImage imageA(pathA), imageB(pathB);
-    const VariantGlyphs ga = loadGlyphs(imageA, a->fonts[static_cast<std::size_t>(variant.fontA)], *va);
-    const VariantGlyphs gb = loadGlyphs(imageB, b->fonts[static_cast<std::size_t>(variant.fontB)], *vb);
-    const std::size_t count = std::min(variant.changes.size(), kMaxSheetGlyphs);
+    std::size_t count = std::min(variant.changes.size(), kMaxSheetGlyphs);
     if (count == 0)
         return QImage();
-    constexpr int kScale = 3, kColumns = 8, kLabel = 14, kPad = 6;
+    constexpr int kColumns = 8, kLabel = 14, kPad = 6;
     int maxW = 1;
     for (std::size_t i = 0; i < count; ++i)
         maxW = std::max({maxW, variant.changes[i].oldWidth, variant.changes[i].newWidth});
     const int h = std::max({va->height, vb->height, 1});
-    const int cellW = std::max(2 * maxW * kScale + 3 * kPad, 60);
-    const int cellH = kLabel + h * kScale + 2 * kPad;
+    // A cell of a header's own size may be hundreds of pixels either way:
+    // then each pixel is drawn smaller, and the sheet holds fewer glyphs.
+    const int scale = std::max(maxW, h) > 64 ? 1 : 3;
+    const int cellW = std::max(2 * maxW * scale + 3 * kPad, 60);
+    const int cellH = kLabel + h * scale + 2 * kPad;
+    const auto cellPixels = static_cast<std::int64_t>(kColumns) * cellW * cellH;
+    const auto lineBudget = static_cast<std::size_t>(std::max<std::int64_t>(kMaxSheetPixels / cellPixels, 1));
+    count = std::min(count, lineBudget * kColumns);
+    const std::int64_t notShown = variant.changeCount - static_cast<std::int64_t>(count);
+    if (leftOut)
+        *leftOut = notShown;
+    const int footer = notShown > 0 ? kLabel + kPad : 0;
     const int lines = static_cast<int>((count + kColumns - 1) / kColumns);
-    QImage sheet(kColumns * cellW, lines * cellH, QImage::Format_RGB32);
+
+    FirmwareImage imageA(pathA), imageB(pathB);
+    const VariantGlyphs ga = loadGlyphs(imageA, a->fonts[static_cast<std::size_t>(variant.fontA)], *va);
+    const VariantGlyphs gb = loadGlyphs(imageB, b->fonts[static_cast<std::size_t>(variant.fontB)], *vb);
+    QImage sheet(kColumns * cellW, lines * cellH + footer, QImage::Format_RGB32);
     sheet.fill(0xFFFFFFFFu);
     QPainter p(&sheet);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -651,15 +831,27 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
         };
         const bool present[2] = {c.oldPresent != 0, c.newPresent != 0};
         for (int side = 0; side < 2; ++side) {
-            const int gx = x + kPad + side * (maxW * kScale + kPad), gy = y + kLabel + kPad;
+            const int gx = x + kPad + side * (maxW * scale + kPad), gy = y + kLabel + kPad;
             const QImage& pic = pics[side];
-            p.fillRect(gx, gy, pic.width() * kScale, pic.height() * kScale,
-                       present[side] ? QColor(0xF4, 0xD8, 0xF4) : QColor(0xE0, 0xE0, 0xE0));
-            for (int py = 0; py < pic.height(); ++py)
+            const QColor paper = present[side] ? QColor(0xF4, 0xD8, 0xF4) : QColor(0xE0, 0xE0, 0xE0);
+            // The glyph's ink on its paper at one pixel each, then scaled up
+            // in one draw.
+            QImage inked(pic.size(), QImage::Format_RGB32);
+            for (int py = 0; py < pic.height(); ++py) {
+                auto* row = reinterpret_cast<QRgb*>(inked.scanLine(py));
                 for (int px = 0; px < pic.width(); ++px)
-                    if ((pic.pixel(px, py) & 0xFFFFFF) == 0)
-                        p.fillRect(gx + px * kScale, gy + py * kScale, kScale, kScale, Qt::black);
+                    row[px] = (pic.pixel(px, py) & 0xFFFFFF) == 0 ? qRgb(0, 0, 0) : paper.rgb();
+            }
+            p.drawImage(QRect(gx, gy, pic.width() * scale, pic.height() * scale), inked);
         }
+    }
+    if (notShown > 0) {
+        p.setPen(QColor(0x60, 0x30, 0x30));
+        p.drawText(3, lines * cellH + kLabel,
+                   tx(QT_TRANSLATE_NOOP("orvane::ImageDiffText", "показано %1 из %2 изменённых глифов; пропущено %3"))
+                       .arg(count)
+                       .arg(variant.changeCount)
+                       .arg(notShown));
     }
     return sheet;
 }

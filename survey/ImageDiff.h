@@ -48,6 +48,16 @@ struct ByteRange {
     std::uint64_t length = 0;
 };
 
+// Bytes one side does not have: a range of a variant that runs past the end
+// of its image, or the tail of the longer image. They are reported as such,
+// not compared.
+struct PastEndRange {
+    QString label;            // the map's "Menu12/2 header"; empty for the longer image's tail
+    bool pastEndOfA = false;  // else past the end of B
+    std::uint64_t offset = 0; // the part past the end
+    std::uint64_t length = 0;
+};
+
 struct ImageDiff {
     QString pathA, pathB;
     std::int64_t sizeA = 0, sizeB = 0;
@@ -60,6 +70,7 @@ struct ImageDiff {
     std::int64_t otherRangeCount = 0;
     std::int64_t otherBytes = 0;
     std::vector<ByteRange> otherRanges; // at most kMaxOtherRanges
+    std::vector<PastEndRange> pastEnd;  // variants not compared, then the tail
 
     bool differ() const { return !identical; }
 };
@@ -77,9 +88,13 @@ std::optional<ImageDiff> diffImages(const QString& pathA, const QString& pathB, 
 QString imageDiffText(const ImageDiff& diff);
 QByteArray imageDiffJson(const ImageDiff& diff);
 
-// The changed glyphs of one variant, old beside new, up to kMaxSheetGlyphs.
+// The changed glyphs of one variant, old beside new, up to kMaxSheetGlyphs
+// and as many as fit kMaxSheetPixels (large cells are drawn at a smaller
+// scale first); `leftOut`, when given, is how many changed glyphs the sheet
+// does not show, and a line at its foot says so too.
 inline constexpr std::size_t kMaxSheetGlyphs = 256;
+inline constexpr std::int64_t kMaxSheetPixels = std::int64_t{4096} * 4096;
 QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOptions& options,
-                         const VariantDiff& variant);
+                         const VariantDiff& variant, std::int64_t* leftOut = nullptr);
 
 } // namespace orvane

@@ -10,6 +10,7 @@
 #include "strings/StringTable.h"
 #include "strings/TranslationTable.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +22,10 @@ namespace orvane {
 namespace {
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+// The report in the UI's language: the windows show the Russian, the tool
+// (under its English translator) the words it has always printed.
+QString tx(const char* source) { return QCoreApplication::translate("orvane::ImageMapText", source); }
 
 int addRange(ImageMap& map, RangeKind kind, std::uint64_t offset, std::uint64_t length, int font, int variant,
              const QString& label)
@@ -46,7 +51,8 @@ VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, i
     v.width = v.header.Width();
     v.height = v.header.Height();
     v.codes = v.header.CharCount();
-    const QString name = QStringLiteral("%1/%2 ").arg(font.name).arg(number);
+    const QString owner = QStringLiteral("%1/%2").arg(font.name).arg(number);
+    const QString name = owner + QLatin1Char(' ');
     v.headerRange = addRange(map, RangeKind::Header, v.headerOffset, GlyphTableHeader::kSize, font.index, number,
                              name + QStringLiteral("header"));
     if (v.fixed) {
@@ -84,19 +90,17 @@ VariantMap mapVariant(ImageMap& map, FirmwareImage& file, const FontMap& font, i
     if (v.header.BitmapOffset() != 0)
         v.blockRange = addRange(map, RangeKind::GlyphBlock, v.header.BitmapOffset(), v.blockSize, font.index, number,
                                 name + QStringLiteral("glyphs"));
+    for (int range : {v.headerRange, v.tableRange, v.blockRange})
+        if (range >= 0)
+            map.ranges[static_cast<std::size_t>(range)].owner = owner;
     return v;
 }
 
 void mapStrings(ImageMap& map, const QString& path, const MapOptions& options)
 {
     StringAreaMap& s = map.strings;
-    s.present = options.strings && options.stringEnd > options.stringStart;
     if (!s.present)
         return;
-    s.start = options.stringStart;
-    s.end = options.stringEnd;
-    s.range = addRange(map, RangeKind::StringArea, s.start, std::uint64_t{s.end} - s.start, -1, -1,
-                       QStringLiteral("strings"));
     std::uint32_t end = s.end;
     if (end - s.start > kMaxStringArea) {
         end = s.start + kMaxStringArea;
@@ -148,9 +152,10 @@ QString rangeLine(const MapRange& r, std::int64_t size)
 {
     QString line = QStringLiteral("%1 +%2").arg(hexOf(r.offset)).arg(r.length);
     if (r.pastEnd)
-        line += QStringLiteral("  PAST END (image ends at %1)").arg(hexOf(static_cast<std::uint64_t>(size)));
+        line += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  ЗА КОНЦОМ (файл кончается на %1)"))
+                    .arg(hexOf(static_cast<std::uint64_t>(size)));
     if (r.overlaps)
-        line += QStringLiteral("  OVERLAPS");
+        line += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  ПЕРЕСЕКАЕТСЯ"));
     return line;
 }
 
@@ -184,6 +189,18 @@ const char* rangeKindName(RangeKind kind)
     return "";
 }
 
+QString rangeLabelText(const MapRange& r)
+{
+    switch (r.kind) {
+    case RangeKind::Directory: return tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "каталог шрифтов"));
+    case RangeKind::StringArea: return tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "строки"));
+    case RangeKind::Header: return tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "%1 заголовок")).arg(r.owner);
+    case RangeKind::CharTable: return tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "%1 таблица символов")).arg(r.owner);
+    case RangeKind::GlyphBlock: return tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "%1 рисунки")).arg(r.owner);
+    }
+    return r.label;
+}
+
 const VariantMap* ImageMap::variant(int font, int number) const
 {
     if (font < 0 || static_cast<std::size_t>(font) >= fonts.size())
@@ -211,8 +228,17 @@ std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& opt
             *error = opened.file.message(path).text();
         return std::nullopt;
     }
-    ImageMap map;
+    ImageMap map = mapImageRanges(file, options);
     map.path = path;
+    mapStrings(map, path, options);
+    flagRanges(map);
+    return map;
+}
+
+ImageMap mapImageRanges(FirmwareImage& file, const MapOptions& options)
+{
+    ImageMap map;
+    map.path = file.path();
     map.size = file.size();
     map.directoryOffset = options.directoryOffset;
     addRange(map, RangeKind::Directory, options.directoryOffset, kFontDirectoryBytes, -1, -1,
@@ -229,8 +255,14 @@ std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& opt
             font.variants.push_back(mapVariant(map, file, font, n));
         map.fonts.push_back(std::move(font));
     }
-    mapStrings(map, path, options);
-    flagRanges(map);
+    StringAreaMap& s = map.strings;
+    s.present = options.strings && options.stringEnd > options.stringStart;
+    if (s.present) {
+        s.start = options.stringStart;
+        s.end = options.stringEnd;
+        s.range = addRange(map, RangeKind::StringArea, s.start, std::uint64_t{s.end} - s.start, -1, -1,
+                           QStringLiteral("strings"));
+    }
     return map;
 }
 
@@ -270,69 +302,81 @@ void flagRanges(ImageMap& map)
 
 QString imageMapText(const ImageMap& map)
 {
-    QString out = QStringLiteral("image %1: %2 bytes (%3)\n")
+    QString out = tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "файл прошивки %1: %2 байт (%3)\n"))
                       .arg(map.path)
                       .arg(map.size)
                       .arg(hexOf(static_cast<std::uint64_t>(map.size)));
     const MapRange& dir = map.ranges.front();
-    out += QStringLiteral("font directory at %1: %2 fonts\n").arg(rangeLine(dir, map.size)).arg(map.fonts.size());
+    out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "каталог шрифтов по адресу %1: шрифтов: %2\n"))
+               .arg(rangeLine(dir, map.size))
+               .arg(map.fonts.size());
     for (const FontMap& f : map.fonts) {
-        out += QStringLiteral("font %1 \"%2\" (slot %3), DataSize %4, %5 variants\n")
-                   .arg(f.index)
-                   .arg(f.name)
-                   .arg(f.slot)
-                   .arg(f.entry.DataSize())
-                   .arg(f.variants.size());
+        out +=
+            tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "шрифт %1 \"%2\" (ячейка %3), DataSize %4, вариантов: %5\n"))
+                .arg(f.index)
+                .arg(f.name)
+                .arg(f.slot)
+                .arg(f.entry.DataSize())
+                .arg(f.variants.size());
         for (const VariantMap& v : f.variants) {
-            out += QStringLiteral("  variant %1: ").arg(v.number);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  вариант %1: ")).arg(v.number);
             if (v.fixed)
-                out += QStringLiteral("fixed %1x%2").arg(v.width).arg(v.height);
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "моноширинный %1x%2")).arg(v.width).arg(v.height);
             else
-                out += QStringLiteral("proportional, height %1").arg(v.height);
-            out += QStringLiteral(", codes 0..%1 (%2), %3 present%4\n")
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "пропорциональный, высота %1")).arg(v.height);
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ", коды 0..%1 (%2), есть %3%4\n"))
                        .arg(v.codes - 1)
                        .arg(v.codes)
                        .arg(v.present)
-                       .arg(v.readable ? QString() : QStringLiteral(", NOT READABLE"));
-            out += QStringLiteral("    header       %1\n")
+                       .arg(v.readable ? QString() : tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ", НЕ ЧИТАЕТСЯ")));
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    заголовок    %1\n"))
                        .arg(rangeLine(map.ranges[static_cast<std::size_t>(v.headerRange)], map.size));
             if (v.tableRange >= 0)
-                out += QStringLiteral("    char table   %1\n")
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    таблица      %1\n"))
                            .arg(rangeLine(map.ranges[static_cast<std::size_t>(v.tableRange)], map.size));
             if (v.blockRange >= 0)
-                out += QStringLiteral("    glyph block  %1\n")
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    рисунки      %1\n"))
                            .arg(rangeLine(map.ranges[static_cast<std::size_t>(v.blockRange)], map.size));
             else
-                out += QStringLiteral("    glyph block  none (bitmap offset 0)\n");
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    рисунки      нет (BitmapOffset 0)\n"));
             if (v.fixed)
-                out += QStringLiteral("    used %1 of %2 bytes%3%4\n")
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    занято %1 из %2 байт%3%4\n"))
                            .arg(v.used)
                            .arg(v.room)
                            .arg(percent(v.used, v.room))
-                           .arg(v.used > v.room ? QStringLiteral(": the glyphs need more than the block") : QString());
+                           .arg(v.used > v.room ? tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ": рисункам мало блока"))
+                                                : QString());
             else
-                out += QStringLiteral("    T %1 against A %2%3%4\n")
+                out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "    T %1 при A %2%3%4\n"))
                            .arg(v.used)
                            .arg(v.room)
                            .arg(percent(v.used, v.room))
-                           .arg(v.used > v.room ? QStringLiteral(": does not fit") : QString());
+                           .arg(v.used > v.room ? tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ": не помещается"))
+                                                : QString());
         }
     }
     const StringAreaMap& s = map.strings;
     if (s.present) {
         out +=
-            QStringLiteral("string area %1..%2: %3\n")
+            tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "область строк %1..%2: %3\n"))
                 .arg(hexOf(s.start), hexOf(s.end), rangeLine(map.ranges[static_cast<std::size_t>(s.range)], map.size));
-        out += QStringLiteral("  %1 slots, text %2 bytes in slots of %3 bytes%4, table ends at %5%6%7\n")
-                   .arg(s.slotCount)
-                   .arg(s.textBytes)
-                   .arg(s.slotBytes)
-                   .arg(percent(s.textBytes, s.slotBytes))
-                   .arg(hexOf(static_cast<std::uint64_t>(s.tableEnd)))
-                   .arg(s.unterminated ? QStringLiteral(", the last slot runs into the end of the area") : QString())
-                   .arg(s.cut ? QStringLiteral(", only the first %1 bytes scanned").arg(kMaxStringArea) : QString());
+        out +=
+            tx(QT_TRANSLATE_NOOP("orvane::ImageMapText",
+                                 "  ячеек: %1, текст %2 байт в ячейках на %3 байт%4, таблица кончается на %5%6%7\n"))
+                .arg(s.slotCount)
+                .arg(s.textBytes)
+                .arg(s.slotBytes)
+                .arg(percent(s.textBytes, s.slotBytes))
+                .arg(hexOf(static_cast<std::uint64_t>(s.tableEnd)))
+                .arg(s.unterminated
+                         ? tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ", последняя ячейка упирается в конец области"))
+                         : QString())
+                .arg(s.cut ? tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", ", просмотрены только первые %1 байт"))
+                                 .arg(kMaxStringArea)
+                           : QString());
         if (!s.longest.empty())
-            out += QStringLiteral("  longest strings (text bytes / slot length):\n");
+            out +=
+                tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  самые длинные строки (байт текста / длина ячейки):\n"));
         for (const MapString& m : s.longest)
             out += QStringLiteral("    %1  %2/%3  \"%4\"\n")
                        .arg(hexOf(static_cast<std::uint32_t>(m.offset)))
@@ -341,25 +385,28 @@ QString imageMapText(const ImageMap& map)
                        .arg(m.text);
     }
     if (map.flagCount == 0) {
-        out += QStringLiteral("no overlaps, nothing past the end\n");
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "пересечений нет, за концом файла ничего\n"));
         return out;
     }
-    out += QStringLiteral("%1 flags:\n").arg(map.flagCount);
+    out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "отметок: %1\n")).arg(map.flagCount);
     for (const MapFlag& f : map.flags) {
         const MapRange& a = map.ranges[static_cast<std::size_t>(f.first)];
         if (f.kind == MapFlag::Kind::PastEnd)
-            out += QStringLiteral("  past end: %1 %2 +%3 runs %4 bytes past the end at %5\n")
-                       .arg(a.label, hexOf(a.offset))
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText",
+                                        "  за концом: %1 %2 +%3 выходит на %4 байт за конец файла (%5)\n"))
+                       .arg(rangeLabelText(a), hexOf(a.offset))
                        .arg(a.length)
                        .arg(f.length)
                        .arg(hexOf(static_cast<std::uint64_t>(map.size)));
         else
-            out += QStringLiteral("  overlap: %1 and %2 share %3 +%4\n")
-                       .arg(a.label, map.ranges[static_cast<std::size_t>(f.second)].label, hexOf(f.offset))
+            out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  пересечение: у %1 и %2 общие %3 +%4\n"))
+                       .arg(rangeLabelText(a), rangeLabelText(map.ranges[static_cast<std::size_t>(f.second)]),
+                            hexOf(f.offset))
                        .arg(f.length);
     }
     if (map.flagCount > static_cast<std::int64_t>(map.flags.size()))
-        out += QStringLiteral("  ... and %1 more\n").arg(map.flagCount - static_cast<std::int64_t>(map.flags.size()));
+        out += tx(QT_TRANSLATE_NOOP("orvane::ImageMapText", "  ... и ещё %1\n"))
+                   .arg(map.flagCount - static_cast<std::int64_t>(map.flags.size()));
     return out;
 }
 

@@ -16,6 +16,7 @@
 // the image's size), and every list the map keeps is capped.
 namespace orvane {
 
+class FirmwareImage;
 class TranslationTable;
 
 enum class RangeKind { Directory, Header, CharTable, GlyphBlock, StringArea };
@@ -29,7 +30,8 @@ struct MapRange {
     std::uint64_t length = 0;
     int font = -1;
     int variant = -1;
-    QString label; // "Menu12/2 glyphs"
+    QString label; // "Menu12/2 glyphs", as the JSON names it
+    QString owner; // "Menu12/2" for the ranges of a variant
     bool pastEnd = false;
     bool overlaps = false;
 
@@ -123,10 +125,18 @@ inline constexpr std::size_t kMaxLongestStrings = 10;
 inline constexpr std::uint32_t kMaxStringArea = 1u << 20;
 
 const char* rangeKindName(RangeKind kind); // "header", "glyph block", ...
+// The range's label in the UI's language ("Menu12/2 glyphs" in English).
+QString rangeLabelText(const MapRange& range);
 
 // The map of the image file at `path`; nothing (error filled) when it cannot be
 // opened for reading.
 std::optional<ImageMap> buildImageMap(const QString& path, const MapOptions& options, QString* error = nullptr);
+
+// The ranges of the map alone, read through `file` (which must be open) with
+// peek, so that nothing is remembered for a write: the directory, every
+// variant's header, character table and glyph block, and the string area as a
+// range, unscanned and unflagged. What a writer checks its blocks against.
+ImageMap mapImageRanges(FirmwareImage& file, const MapOptions& options);
 
 // Marks overlapping ranges and ranges past `size`, and lists them as flags.
 void flagRanges(ImageMap& map);

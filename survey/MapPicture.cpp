@@ -1,5 +1,6 @@
 #include "survey/MapPicture.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -24,6 +25,10 @@ constexpr QRgb kPastImage = 0xFFFFFFFFu;
 constexpr QRgb kFlagged = 0xFFD00000u;
 
 QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper(); }
+
+// The report in the UI's language: the windows show the Russian, the tool
+// (under its English translator) the words it has always printed.
+QString tx(const char* source) { return QCoreApplication::translate("orvane::MapPicture", source); }
 
 QFont labelFont()
 {
@@ -99,7 +104,7 @@ MapPicture drawImageMap(const ImageMap& map)
     title.setBold(true);
     p.setFont(title);
     p.drawText(kMargin, kMargin + 15,
-               QStringLiteral("%1 — %2 bytes, %3 bytes a pixel, %4 a row")
+               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "%1 — %2 байт, %3 байт на точку, %4 на строку"))
                    .arg(map.path)
                    .arg(map.size)
                    .arg(pic.bytesPerPixel)
@@ -181,7 +186,10 @@ MapPicture drawImageMap(const ImageMap& map)
     int y = top;
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(title);
-    p.drawText(legendLeft, y + 11, QStringLiteral("%1 ranges, %2 flags").arg(map.ranges.size()).arg(map.flagCount));
+    p.drawText(legendLeft, y + 11,
+               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "диапазонов: %1, отметок: %2"))
+                   .arg(map.ranges.size())
+                   .arg(map.flagCount));
     p.setFont(font);
     y += kLegendLine + 4;
     for (std::size_t i = 0; i < legendCount; ++i) {
@@ -190,17 +198,18 @@ MapPicture drawImageMap(const ImageMap& map)
         pic.legend[i] = line;
         p.fillRect(legendLeft, y + 2, 14, 10, QColor::fromRgb(rangeKindColour(r.kind)));
         p.setPen(r.pastEnd || r.overlaps ? QColor::fromRgb(kFlagged) : QColor(0x20, 0x20, 0x20));
-        QString text = QStringLiteral("%1  %2  %3 +%4").arg(i).arg(r.label, hexOf(r.offset)).arg(r.length);
+        QString text = QStringLiteral("%1  %2  %3 +%4").arg(i).arg(rangeLabelText(r), hexOf(r.offset)).arg(r.length);
         if (r.pastEnd)
-            text += QStringLiteral("  past end");
+            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  за концом"));
         if (r.overlaps)
-            text += QStringLiteral("  overlaps");
+            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  пересекается"));
         p.drawText(legendLeft + 20, y + 11, fm.elidedText(text, Qt::ElideRight, kLegendWidth - 20));
         y += kLegendLine;
     }
     if (legendCount < map.ranges.size()) {
         p.setPen(QColor(0x20, 0x20, 0x20));
-        p.drawText(legendLeft + 20, y + 11, QStringLiteral("... and %1 more").arg(map.ranges.size() - legendCount));
+        p.drawText(legendLeft + 20, y + 11,
+                   tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "... и ещё %1")).arg(map.ranges.size() - legendCount));
     }
     return pic;
 }

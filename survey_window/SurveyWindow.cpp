@@ -2,8 +2,10 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -58,7 +60,7 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
         const MapRange& r = map_.ranges[i];
         QString text = QStringLiteral("%1  %2  0x%3 +%4")
                            .arg(i)
-                           .arg(r.label, QString::number(r.offset, 16).toUpper())
+                           .arg(rangeLabelText(r), QString::number(r.offset, 16).toUpper())
                            .arg(r.length);
         if (r.pastEnd)
             text += QStringLiteral("  ") + tr("за концом файла");
@@ -110,7 +112,8 @@ void TSurveyForm::ChooseRange(int range)
         emit variantChosen(r.font, r.variant);
 }
 
-TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, QWidget* parent) : QDialog(parent)
+TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent)
+    : QDialog(parent), sheets_(std::move(sheets))
 {
     setObjectName(QStringLiteral("SurveyDiffDialog"));
     setWindowTitle(tr("Сравнение прошивок"));
@@ -124,7 +127,32 @@ TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, QWidget* parent) : QDi
     close->setObjectName(QStringLiteral("Button1"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1);
+    if (sheets_.empty()) {
+        layout->addWidget(Memo1);
+    } else {
+        // Each variant's glyphs under its name, old on the left of each cell.
+        auto* column = new QWidget;
+        auto* glyphs = new QVBoxLayout(column);
+        for (const DiffGlyphSheet& sheet : sheets_) {
+            auto* title = new QLabel(tr("%1: было слева, стало справа").arg(sheet.variant));
+            title->setObjectName(QStringLiteral("GlyphSheetTitle"));
+            auto* picture = new QLabel;
+            picture->setObjectName(QStringLiteral("GlyphSheet"));
+            picture->setPixmap(QPixmap::fromImage(sheet.image));
+            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            glyphs->addWidget(title);
+            glyphs->addWidget(picture);
+        }
+        glyphs->addStretch(1);
+        GlyphSheets = new QScrollArea;
+        GlyphSheets->setObjectName(QStringLiteral("GlyphSheets"));
+        GlyphSheets->setWidget(column);
+        auto* split = new QSplitter(Qt::Vertical);
+        split->addWidget(Memo1);
+        split->addWidget(GlyphSheets);
+        split->setSizes({240, 300});
+        layout->addWidget(split);
+    }
     layout->addWidget(close, 0, Qt::AlignRight);
     resize(760, 560);
 }

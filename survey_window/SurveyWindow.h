@@ -4,10 +4,13 @@
 #include "survey/MapPicture.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QWidget>
+
+#include <vector>
 
 // "Карта прошивки": the picture of an image map with its ranges listed beside
 // it. A click on a range of a font (on the picture or in the list) reports the
@@ -57,12 +60,24 @@ private:
     MapPicture picture_;
 };
 
-// "Сравнить с…": the text of a diff of two images.
+// The changed glyphs of one variant, old beside new, under its name.
+struct DiffGlyphSheet {
+    QString variant; // "Menu12/2"
+    QImage image;
+};
+
+// "Сравнить с…": the text of a diff of two images and, under it, the changed
+// glyphs of every variant that changed.
 class TSurveyDiffDialog : public QDialog {
     Q_OBJECT
 public:
-    TSurveyDiffDialog(const QString& text, QWidget* parent = nullptr);
+    TSurveyDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent = nullptr);
     QPlainTextEdit* Memo1;
+    QScrollArea* GlyphSheets = nullptr; // none when no glyph changed
+    const std::vector<DiffGlyphSheet>& sheets() const { return sheets_; }
+
+private:
+    std::vector<DiffGlyphSheet> sheets_;
 };
 
 } // namespace orvane

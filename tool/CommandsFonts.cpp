@@ -12,6 +12,7 @@
 #include "operations/ReadVariant.h"
 #include "operations/RemoveCharacters.h"
 #include "operations/WriteFont.h"
+#include "operations/WriteGuard.h"
 #include "srec/SRecordWriter.h"
 #include "strings/TranslationTable.h"
 #include "tool/Commands.h"
@@ -180,28 +181,56 @@ cli::Refusal writeRefusal(const QString& where, const ops::FontWriteOutcome& wri
 {
     if (written.refusal == ops::FontWriteRefusal::Delivery)
         return Refusal(written.message.text());
+    if (written.refusal == ops::FontWriteRefusal::Guard)
+        return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.details);
     return Refusal(QStringLiteral("%1: %2").arg(where, written.message.text()), written.layout.details());
 }
 
 // Options of export-font and import-font about the codes of the BDF file.
-const OptionSpec kTableOption{QStringLiteral("table"),
-                              {},
-                              true,
-                              QStringLiteral("T.tra"),
-                              QStringLiteral("translation table between phone and desktop codes")};
+const OptionSpec kTableOption{
+    QStringLiteral("table"),
+    {},
+    true,
+    QStringLiteral("T.tra"),
+    QStringLiteral("translation table between phone and desktop codes (default ./RussianUPLowerS100.tra when there)")};
+const OptionSpec kNoTableOption{QStringLiteral("no-table"),
+                                {},
+                                false,
+                                {},
+                                QStringLiteral("use no translation table: a phone code is its Windows-1251 code")};
 
-TranslationTable fontTable(const cli::ParsedArgs& args)
-{
+// The table the font commands go through: the string commands' default when
+// it is there, so that a font and the strings read one code as one character.
+struct FontTable {
     TranslationTable table;
-    if (!args.has(QStringLiteral("table")))
-        return table;
-    const QString path = args.value(QStringLiteral("table"));
-    const std::int32_t result = table.load(path);
+    QString path; // empty: none
+};
+
+FontTable fontTable(const cli::ParsedArgs& args)
+{
+    FontTable t;
+    const bool named = args.has(QStringLiteral("table"));
+    if (args.has(QStringLiteral("no-table"))) {
+        if (named)
+            throw cli::UsageError(QStringLiteral("--table and --no-table exclude each other"));
+        return t;
+    }
+    const QString path = args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable));
+    if (!named && !QFileInfo::exists(path))
+        return t;
+    const std::int32_t result = t.table.load(path);
     if (result == kTableCannotOpen)
         throw Refusal(QStringLiteral("cannot open translation table %1").arg(path));
     if (result != kTableLoaded)
         throw Refusal(QStringLiteral("%1 is not a translation table").arg(path));
-    return table;
+    t.path = path;
+    return t;
+}
+
+QString tableNote(const FontTable& t)
+{
+    return t.path.isEmpty() ? QStringLiteral("no translation table")
+                            : QStringLiteral("translation table %1").arg(t.path);
 }
 
 ops::FontFileCodes fontCodes(const cli::ParsedArgs& args, ops::FontFileCodes fallback, bool autoAllowed)
@@ -333,20 +362,25 @@ Command exportFontCommand()
     Command c;
     c.spec.name = QStringLiteral("export-font");
     c.spec.synopsis =
-        QStringLiteral("IMAGE FONT VARIANT -o OUT.bdf [--table T.tra] [--encoding unicode|raw] [--offset N]");
+        QStringLiteral("IMAGE FONT VARIANT -o OUT.bdf [--table T.tra | --no-table] [--encoding unicode|raw] "
+                       "[--offset N]");
     c.spec.summary = QStringLiteral("write a font variant as a BDF 2.1 file");
     c.spec.description =
         QStringLiteral("FONT is the index of the font in the list or its name. Writes one glyph per present\n"
                        "character of non-zero width: DWIDTH its width, BBX width height 0 0, FONT_ASCENT the\n"
                        "variant's height, FONT_DESCENT 0, rows top first. With --encoding unicode (the default)\n"
-                       "ENCODING is the Unicode code point of the character the phone code stands for: its\n"
-                       "Windows-1251 character, through the translation table T.tra when given; a code with no\n"
-                       "such character is written as ENCODING -1 <code>. --encoding raw writes the phone codes.\n"
+                       "ENCODING is the Unicode code point of the character the phone code reads as: the\n"
+                       "Windows-1251 character of the code through the translation table (T.tra, by default\n"
+                       "./RussianUPLowerS100.tra when it exists; --no-table: none). A code with no such\n"
+                       "character, and every code but one that reads as the same character, is written as\n"
+                       "ENCODING -1 <code>. --encoding raw writes the phone codes, under the charset\n"
+                       "ORVANE-PHONE that import-font reads back as phone codes.\n"
                        "Glyphs that lie wholly outside the variant's glyph block are left out, and counted.\n"
                        "OUT.bdf must not exist yet (--force replaces it); '-' writes to standard output.");
     c.spec.options = {
         {QStringLiteral("output"), QChar('o'), true, QStringLiteral("OUT.bdf"), QStringLiteral("the file to create")},
         kTableOption,
+        kNoTableOption,
         {QStringLiteral("encoding"),
          {},
          true,
@@ -360,7 +394,7 @@ Command exportFontCommand()
         if (!args.has(QStringLiteral("output")))
             throw cli::UsageError(QStringLiteral("-o OUT.bdf is required"));
         const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Unicode, false);
-        const TranslationTable table = fontTable(args);
+        const FontTable table = fontTable(args);
         int outsideUnread = 0;
         // Only the rows it writes: the characters present with a width.
         LoadedVariant v = loadVariant(args, RowsWanted::Drawn, &outsideUnread);
@@ -373,9 +407,11 @@ Command exportFontCommand()
         request.blockSize = v.entry.DataSize();
         request.rows = std::move(v.rows);
         request.leftOutUnread = outsideUnread;
-        request.table = table;
+        request.table = table.table;
         request.codes = codes;
         request.pictures = kNoPictures;
+        if (codes == ops::FontFileCodes::Unicode && !table.path.isEmpty())
+            printNote(QStringLiteral("phone codes read through %1").arg(tableNote(table)));
         const ops::ExportFontOutcome out = ops::exportFont(request);
         if (out.refusal == ops::ExportRefusal::NoHeight)
             throw Refusal(QStringLiteral("%1 has height 0: there are no pixels to export").arg(v.where));
@@ -389,7 +425,10 @@ Command exportFontCommand()
             throw Refusal(QStringLiteral("%1 has no present character of non-zero width to export").arg(v.where));
         if (!out.done())
             throw Refusal(out.message.text());
-        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")));
+        QStringList inputs{args.positional.at(0)};
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        writeNewFile(args.value(QStringLiteral("output")), out.bytes, args.has(QStringLiteral("force")), inputs);
     };
     return c;
 }
@@ -398,9 +437,10 @@ Command importFontCommand()
 {
     Command c;
     c.spec.name = QStringLiteral("import-font");
-    c.spec.synopsis = QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--table T.tra] "
-                                     "[--encoding auto|unicode|raw] [--clip] [--shift-y N] [--remove RANGES] "
-                                     "[--offset N]");
+    c.spec.synopsis =
+        QStringLiteral("IMAGE FONT VARIANT IN.bdf --srec OUT.s3 [--no-image] [--table T.tra | --no-table] "
+                       "[--encoding auto|unicode|raw] [--clip] [--shift-y N] [--remove RANGES] "
+                       "[--offset N]");
     c.spec.summary = QStringLiteral("write the glyphs of a BDF file into a font variant");
     c.spec.description =
         QStringLiteral("IN.bdf is a BDF or PCF file, either of them may be gzip-compressed. Every glyph whose\n"
@@ -410,9 +450,12 @@ Command importFontCommand()
                        "outside the cell refuses the import, naming them, unless --clip cuts them. With\n"
                        "--encoding auto (the default) the font's CHARSET_REGISTRY and CHARSET_ENCODING say\n"
                        "whether ENCODING is Unicode (ISO10646, and ISO8859-N, KOI8-R, KOI8-U, CP1251 decoded)\n"
-                       "or the phone's code; a Unicode character goes to its Windows-1251 code and through the\n"
-                       "translation table T.tra when given. ENCODING -1 n is code n. Glyphs whose character has\n"
-                       "no phone code are left out and counted. In a proportional variant the glyph's DWIDTH\n"
+                       "or the phone's code (ORVANE-PHONE, or no charset); another charset is refused. Every\n"
+                       "phone code takes the glyph of the character it reads as: the Windows-1251 character\n"
+                       "of the code through the translation table (T.tra, by default ./RussianUPLowerS100.tra\n"
+                       "when it exists; --no-table: none), so two glyphs never meet at one code. ENCODING -1 n\n"
+                       "is code n. Glyphs whose character has no phone code, or whose code reads as another\n"
+                       "character, are left out and named. In a proportional variant the glyph's DWIDTH\n"
                        "becomes the character's width and the character becomes present; --remove RANGES\n"
                        "(such as 0x00-0x1F,0x98) then reduces those characters to width 1. The font is written\n"
                        "as \"Создать SREC-файл\" writes it: the same checks, into IMAGE (unless --no-image) and\n"
@@ -422,6 +465,7 @@ Command importFontCommand()
         {QStringLiteral("srec"), {}, true, QStringLiteral("OUT.s3"), QStringLiteral("the S-record file to create")},
         {QStringLiteral("no-image"), {}, false, {}, QStringLiteral("leave IMAGE as it is; write only OUT.s3")},
         kTableOption,
+        kNoTableOption,
         {QStringLiteral("encoding"),
          {},
          true,
@@ -445,7 +489,7 @@ Command importFontCommand()
         const QString bdfPath = args.positional.at(3);
         const QString srecPath = args.value(QStringLiteral("srec"));
         const ops::FontFileCodes codes = fontCodes(args, ops::FontFileCodes::Auto, true);
-        const TranslationTable table = fontTable(args);
+        const FontTable table = fontTable(args);
         bool shiftOk = true;
         const int shiftDown =
             args.has(QStringLiteral("shift-y")) ? args.value(QStringLiteral("shift-y")).toInt(&shiftOk) : 0;
@@ -459,6 +503,12 @@ Command importFontCommand()
                 throw cli::UsageError(QStringLiteral("--remove takes codes and ranges such as 0x00-0x1F,0x98, not '%1'")
                                           .arg(removed.error.args().value(0)));
         }
+        QStringList inputs{image};
+        if (bdfPath != QLatin1String("-"))
+            inputs.append(bdfPath);
+        if (args.has(QStringLiteral("table")))
+            inputs.append(args.value(QStringLiteral("table")));
+        refuseOutputsAmongInputs({srecPath}, inputs);
         ops::ImportFontFileRequest request;
         request.path = bdfPath;
         if (bdfPath == QLatin1String("-"))
@@ -467,7 +517,7 @@ Command importFontCommand()
         request.variantName = v.where;
         request.header = v.header;
         request.rows = std::move(v.rows);
-        request.table = table;
+        request.table = table.table;
         request.codes = codes;
         request.shiftDown = shiftDown;
         OptionAnswers answers(args);
@@ -484,22 +534,38 @@ Command importFontCommand()
                                   .arg(hex(v.header.LastCode())));
             v.rows = std::move(reduced.rows);
         }
+        ops::FontWriteGuard guard;
+        guard.areas.directoryOffset =
+            static_cast<std::uint32_t>(args.number(QStringLiteral("offset"), kDefaultFontTable));
+        guard.headerOffset = v.entry.VariantOffset(v.number);
+        guard.sRecordPath = srecPath;
+        guard.inputs = inputs;
         const bool updateImage = !args.has(QStringLiteral("no-image"));
         ops::DeliveryRequest delivery;
         delivery.sRecordPath = srecPath;
         delivery.updateImage = updateImage;
         delivery.replaceSRecord = args.has(QStringLiteral("force"));
-        const ops::FontWriteOutcome written = ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures);
+        const ops::FontWriteOutcome written =
+            ops::writeFont(v.entry, v.header, v.rows, v.image, delivery, kNoPictures, &guard);
         if (written.refused())
             throw writeRefusal(v.where, written);
         QString summary = QStringLiteral("%1 glyphs of %2 (%3) written into %4")
                               .arg(imported.imported)
-                              .arg(bdfPath, codesNote(imported, codes), v.where);
+                              .arg(bdfPath,
+                                   imported.codesUsed == ops::FontFileCodes::Raw
+                                       ? codesNote(imported, codes)
+                                       : codesNote(imported, codes) + QStringLiteral(", ") + tableNote(table),
+                                   v.where);
         if (imported.noPhoneCode)
             summary += QStringLiteral(" (left out: %1 with no phone code: %2%3)")
                            .arg(imported.noPhoneCode)
                            .arg(imported.firstLost.join(QStringLiteral(", ")),
                                 imported.noPhoneCode > imported.firstLost.size() ? QStringLiteral(", ...") : QString());
+        if (imported.codeTaken)
+            summary += QStringLiteral(" (left out: %1 whose code the table gives to another character: %2%3)")
+                           .arg(imported.codeTaken)
+                           .arg(imported.firstTaken.join(QStringLiteral(", ")),
+                                imported.codeTaken > imported.firstTaken.size() ? QStringLiteral(", ...") : QString());
         if (imported.cutGlyphs)
             summary += QStringLiteral(" (cut: %1 of %2 pixels of %3 glyphs)")
                            .arg(imported.pixelsCut)

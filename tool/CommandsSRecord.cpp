@@ -7,6 +7,7 @@
 #include "tool/Output.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -70,7 +71,7 @@ Command srecCommand()
                               .arg(hex(first)));
         // The input is read a piece at a time, so a file of any size costs the
         // same memory; pieces of whole records give the lines of one block.
-        NewFile output(out, args.has(QStringLiteral("force")));
+        NewFile output(out, args.has(QStringLiteral("force")), {in});
         SRecordEncoder encoder([&output](const char* data, std::size_t n) { return output.write(data, n); });
         encoder.header(reinterpret_cast<const std::uint8_t*>(kSRecordHeader), sizeof kSRecordHeader - 1);
         constexpr std::uint64_t piece = std::uint64_t{1} << 20; // a multiple of 16
@@ -103,6 +104,132 @@ namespace {
 
 QString rangeText(const AddressRange& r) { return QStringLiteral("%1-%2").arg(hex(r.first), hex(r.end - 1)); }
 
+// The summary names this many address ranges and counts the others.
+constexpr std::size_t kRangesShown = 16;
+// and this many bytes of the S0 records.
+constexpr qsizetype kHeaderShown = 256;
+
+// The most an S-record file of an image can reasonably take: records of 16
+// data bytes take 46 characters and a line end for them, so four times the
+// image, and never less than the cap of every other input.
+std::int64_t sRecordCapFor(std::int64_t imageSize)
+{
+    return std::max<std::int64_t>(kInputCap, imageSize > INT64_MAX / 4 ? INT64_MAX : 4 * imageSize);
+}
+
+// The image's bytes that the records are compared with, read through
+// FirmwareImage for looking only, a window at a time. A window grows while
+// the records run on from one to the next and starts small where they jump,
+// so a sparse image of gigabytes costs what the records cover, and records
+// scattered over it cost no more than their own bytes.
+class ImageWindow {
+public:
+    ImageWindow(FirmwareImage& image, const QString& path, std::uint64_t size) : image_(image), path_(path), size_(size)
+    {
+    }
+
+    // The image's bytes from `address`, at least `length` of them; the caller
+    // has checked that they lie inside the image.
+    const char* at(std::uint64_t address, std::uint32_t length, bool continues)
+    {
+        if (address >= first_ && address + length <= first_ + static_cast<std::uint64_t>(bytes_.size()))
+            return bytes_.constData() + (address - first_);
+        constexpr std::uint64_t smallest = 256, largest = std::uint64_t{1} << 20;
+        next_ = continues ? std::min(largest, std::max(smallest, next_ * 2)) : smallest;
+        const std::uint64_t want = std::min(std::max<std::uint64_t>(next_, length), size_ - address);
+        ImageBytes read = image_.peek(address, want);
+        if (read.status.error == ImageError::Changed)
+            throw Refusal(QStringLiteral("%1 changed while it was compared").arg(path_));
+        if (!read.status.ok())
+            throw Refusal(
+                QStringLiteral("cannot read image %1: %2").arg(path_, read.status.file.message(path_).text()));
+        if (static_cast<std::uint64_t>(read.bytesRead) < want)
+            throw Refusal(QStringLiteral("%1: only %2 of %3 bytes at %4 could be read")
+                              .arg(path_)
+                              .arg(read.bytesRead)
+                              .arg(want)
+                              .arg(hex(address)));
+        bytes_ = std::move(read.bytes);
+        first_ = address;
+        return bytes_.constData();
+    }
+
+private:
+    FirmwareImage& image_;
+    const QString& path_;
+    std::uint64_t size_;
+    QByteArray bytes_; // the image's bytes from first_
+    std::uint64_t first_ = 0;
+    std::uint64_t next_ = 0;
+};
+
+// What verify says of the file, gathered record by record: nothing of the
+// records is kept but their counts, the first ranges and the first fault.
+struct VerifySummary {
+    std::map<int, std::uint64_t> typeCounts;
+    std::uint64_t records = 0;
+    std::uint64_t dataBytes = 0;
+    QByteArray header;
+    bool headerCut = false;
+    std::vector<AddressRange> ranges; // the first kRangesShown, the last one growing
+    std::uint64_t rangeCount = 0;
+    std::uint64_t rangeEnd = 0; // one past the last range's last byte
+    QString mismatch;           // the first record the image disagrees with
+    // The last S5/S6 record, and whether no data record came after it.
+    bool countAfterData = false;
+    int lastCountType = 0;
+    int lastCountLine = 0;
+    std::uint64_t lastCountValue = 0;
+
+    // Whether the record continues the range before it: dataRanges merges
+    // exactly those.
+    bool add(const SRecord& r, QByteArrayView data)
+    {
+        ++records;
+        ++typeCounts[r.type];
+        if (isDataRecord(r.type))
+            countAfterData = false;
+        if (r.type == 5 || r.type == 6) {
+            countAfterData = true;
+            lastCountType = r.type;
+            lastCountLine = r.line;
+            lastCountValue = r.address;
+        }
+        if (r.type == 0) {
+            const qsizetype room = kHeaderShown - header.size();
+            header.append(data.first(std::min(room, data.size())));
+            headerCut = headerCut || data.size() > room;
+        }
+        if (!isDataRecord(r.type) || r.dataLength == 0)
+            return false;
+        dataBytes += r.dataLength;
+        const bool continues = rangeCount > 0 && r.address == rangeEnd;
+        rangeEnd = std::uint64_t{r.address} + r.dataLength;
+        if (continues) {
+            if (rangeCount <= kRangesShown)
+                ranges.back().end = rangeEnd;
+        } else {
+            ++rangeCount;
+            if (rangeCount <= kRangesShown)
+                ranges.push_back({r.address, rangeEnd});
+        }
+        return continues;
+    }
+
+    QString rangesText() const
+    {
+        if (rangeCount == 0)
+            return QStringLiteral("none");
+        QStringList texts;
+        for (const AddressRange& r : ranges)
+            texts.append(rangeText(r));
+        QString out = texts.join(QStringLiteral(", "));
+        if (rangeCount > ranges.size())
+            out += QStringLiteral(" and %1 more").arg(rangeCount - ranges.size());
+        return out;
+    }
+};
+
 } // namespace
 
 Command verifyCommand()
@@ -114,14 +241,17 @@ Command verifyCommand()
     c.spec.description =
         QStringLiteral("Reads any Motorola S-record file (S0 to S9), checks every line's syntax, count and\n"
                        "checksum, and that the bytes of every data record equal the image's bytes at its\n"
-                       "address. Prints a summary, or the first fault with its line number (exit 1). A file\n"
-                       "with no data record, or with no termination record (S7, S8 or S9), is refused.\n"
-                       "IN.s3 '-' reads standard input.");
+                       "address. Prints a summary (the first 16 address ranges and how many more), or the\n"
+                       "first fault with its line number (exit 1). A file with no data record is refused, and\n"
+                       "so is one with no termination record (S7, S8 or S9) unless an S5 or S6 record after\n"
+                       "its last data record counts them all, and one larger than 64 MiB and four times\n"
+                       "IMAGE. IN.s3 '-' reads standard input.");
     c.spec.minPositional = c.spec.maxPositional = 2;
     c.run = [](const cli::ParsedArgs& args) {
         const QString srecPath = args.positional.at(0);
         const QString imagePath = args.positional.at(1);
-        const QByteArray text = readInputFile(srecPath, QStringLiteral("S-record file"));
+        const QString role = QStringLiteral("S-record file");
+        InputStream input(srecPath, role);
         // The image is read through FirmwareImage, a window at a time, for
         // looking only: nothing read is kept, and a file replaced or resized
         // while it is compared is refused rather than compared in part.
@@ -130,124 +260,152 @@ Command verifyCommand()
         if (!opened.ok())
             throw Refusal(
                 QStringLiteral("cannot open image %1: %2").arg(imagePath, opened.file.message(imagePath).text()));
-        const std::optional<std::int64_t> imageSize = image.size();
+        const std::int64_t imageSize = image.size();
+        const std::int64_t cap = sRecordCapFor(imageSize);
+        if (input.size() && *input.size() > cap)
+            throw Refusal(
+                QStringLiteral("%1 %2 holds more than %3, the most this command reads for an image of %4 bytes")
+                    .arg(role, srecPath, capText(cap))
+                    .arg(imageSize));
 
-        SRecordFile file;
+        // The file is read a piece at a time and each line checked, counted
+        // and compared as it comes: memory stays the same at any size. A fault
+        // of the file is said before any difference from the image, as when
+        // the file was checked first as a whole.
+        SRecordLines lines;
+        VerifySummary summary;
+        ImageWindow window(image, imagePath, static_cast<std::uint64_t>(imageSize));
+        const auto onLine = [&](QByteArrayView text, bool longer) {
+            if (!lines.line(text, longer))
+                return false;
+            if (!lines.hasRecord())
+                return true;
+            const SRecord& r = lines.record();
+            const QByteArrayView data = lines.recordData();
+            const bool continues = summary.add(r, data);
+            if (!summary.mismatch.isEmpty() || !isDataRecord(r.type) || r.dataLength == 0)
+                return true;
+            if (!rangeInside(r.address, r.dataLength, static_cast<std::uint64_t>(imageSize))) {
+                summary.mismatch =
+                    QStringLiteral("%1:%2: S%3 record of %4 bytes at %5 reaches past the end of %6 (%7 bytes)")
+                        .arg(srecPath)
+                        .arg(r.line)
+                        .arg(r.type)
+                        .arg(r.dataLength)
+                        .arg(hex(r.address), imagePath)
+                        .arg(imageSize);
+                return true;
+            }
+            const char* have = nullptr;
+            try {
+                have = window.at(r.address, r.dataLength, continues);
+            } catch (const Refusal& unread) {
+                // Said after any fault of the file, as a difference would be.
+                summary.mismatch = unread.text;
+                return true;
+            }
+            if (std::memcmp(have, data.data(), r.dataLength) == 0)
+                return true;
+            std::uint32_t i = 0;
+            while (have[i] == data[i])
+                ++i;
+            summary.mismatch = QStringLiteral("%1:%2: byte at %3 is %4 in the S-record file, %5 in %6")
+                                   .arg(srecPath)
+                                   .arg(r.line)
+                                   .arg(hex(static_cast<std::uint64_t>(r.address) + i))
+                                   .arg(hexByte(static_cast<std::uint8_t>(data[i])))
+                                   .arg(hexByte(static_cast<std::uint8_t>(have[i])))
+                                   .arg(imagePath);
+            return true;
+        };
         {
-            Progress progress(QStringLiteral("reading %1").arg(srecPath));
-            file = readSRecords(text, &Progress::callback, &progress);
+            Progress progress(QStringLiteral("checking %1").arg(srecPath));
+            constexpr std::size_t piece = std::size_t{1} << 20;
+            std::vector<char> buffer(piece);
+            // The start of a line that goes on in the next piece. A line
+            // longer than any record is at fault (too long, or for one of its
+            // first characters) as soon as it is seen to be so.
+            QByteArray pending;
+            bool going = true;
+            while (going) {
+                const std::size_t got = input.read(buffer.data(), piece, cap);
+                if (got == 0)
+                    break;
+                if (input.size() && *input.size() > 0)
+                    progress.update(static_cast<double>(input.done()) / static_cast<double>(*input.size()));
+                QByteArrayView rest(buffer.data(), static_cast<qsizetype>(got));
+                while (going && !rest.isEmpty()) {
+                    const qsizetype end = rest.indexOf('\n');
+                    const QByteArrayView part = end < 0 ? rest : rest.first(end);
+                    rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+                    if (end >= 0 && pending.isEmpty()) {
+                        going = onLine(part, false);
+                        continue;
+                    }
+                    const qsizetype room = SRecordLines::kMaxLineChars - pending.size();
+                    pending.append(part.first(std::min(room, part.size())));
+                    if (part.size() > room) {
+                        going = onLine(pending, true);
+                    } else if (end >= 0) {
+                        going = onLine(pending, false);
+                        pending.clear();
+                    }
+                }
+            }
+            if (going && !pending.isEmpty())
+                onLine(pending, false);
         }
-        if (!file.ok())
-            throw Refusal(QStringLiteral("%1:%2: %3").arg(srecPath).arg(file.faultLine).arg(file.faultText));
+        if (!lines.ok())
+            throw Refusal(QStringLiteral("%1:%2: %3").arg(srecPath).arg(lines.faultLine()).arg(lines.faultText()));
 
-        std::map<int, int> typeCounts;
-        for (const SRecord& r : file.records)
-            ++typeCounts[r.type];
+        const auto& typeCounts = summary.typeCounts;
         // A file without data checks nothing, and one without its end may
         // have been cut short: neither is fit for flashing.
         if (!typeCounts.count(1) && !typeCounts.count(2) && !typeCounts.count(3))
             throw Refusal(QStringLiteral("%1: the file holds no data record (S1, S2 or S3)").arg(srecPath));
-        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9))
-            throw Refusal(QStringLiteral("%1: the file has no termination record (S7, S8 or S9); it may be cut short")
-                              .arg(srecPath));
-
-        const auto ranges = dataRanges(file);
-        std::uint64_t dataBytes = 0;
-        QByteArray header;
-        {
-            Progress progress(QStringLiteral("comparing with %1").arg(imagePath));
-            const auto total = static_cast<double>(file.records.size());
-            std::size_t done = 0;
-            // The image is read a window at a time, and only inside the ranges
-            // the records name: a sparse image of gigabytes costs what the
-            // records cover.
-            constexpr std::uint64_t windowBytes = std::uint64_t{1} << 20;
-            QByteArray window; // the image's bytes from windowFirst
-            std::uint64_t windowFirst = 0;
-            std::size_t range = 0;
-            bool inRange = false;
-            std::uint64_t rangeCursor = 0;
-            for (const SRecord& r : file.records) {
-                if ((++done & 0xFFFF) == 0)
-                    progress.update(static_cast<double>(done) / total);
-                if (r.type == 0)
-                    header += file.bytesOf(r).toByteArray();
-                if (!isDataRecord(r.type) || r.dataLength == 0)
-                    continue;
-                // dataRanges merges a record into the range before it exactly
-                // when it begins where that one ended.
-                if (inRange && r.address != rangeCursor)
-                    ++range;
-                inRange = true;
-                rangeCursor = std::uint64_t{r.address} + r.dataLength;
-                dataBytes += r.dataLength;
-                const QByteArrayView bytes = file.bytesOf(r);
-                if (!rangeInside(r.address, r.dataLength, static_cast<std::uint64_t>(*imageSize)))
-                    throw Refusal(
-                        QStringLiteral("%1:%2: S%3 record of %4 bytes at %5 reaches past the end of %6 (%7 bytes)")
-                            .arg(srecPath)
-                            .arg(r.line)
-                            .arg(r.type)
-                            .arg(r.dataLength)
-                            .arg(hex(r.address), imagePath)
-                            .arg(*imageSize));
-                if (r.address < windowFirst ||
-                    std::uint64_t{r.address} + r.dataLength > windowFirst + static_cast<std::uint64_t>(window.size())) {
-                    const std::uint64_t end = std::min({std::uint64_t{r.address} + windowBytes, ranges[range].end,
-                                                        static_cast<std::uint64_t>(*imageSize)});
-                    ImageBytes read = image.peek(r.address, end - r.address);
-                    if (read.status.error == ImageError::Changed)
-                        throw Refusal(QStringLiteral("%1 changed while it was compared").arg(imagePath));
-                    if (!read.status.ok())
-                        throw Refusal(QStringLiteral("cannot read image %1: %2")
-                                          .arg(imagePath, read.status.file.message(imagePath).text()));
-                    const std::int64_t got = read.bytesRead;
-                    if (static_cast<std::uint64_t>(got) < end - r.address)
-                        throw Refusal(QStringLiteral("%1: only %2 of %3 bytes at %4 could be read")
-                                          .arg(imagePath)
-                                          .arg(got)
-                                          .arg(end - r.address)
-                                          .arg(hex(r.address)));
-                    window = std::move(read.bytes);
-                    windowFirst = r.address;
-                }
-                const qsizetype at = static_cast<qsizetype>(r.address - windowFirst);
-                for (std::uint32_t i = 0; i < r.dataLength; ++i) {
-                    const auto want = static_cast<std::uint8_t>(bytes[i]);
-                    const auto have = static_cast<std::uint8_t>(window[at + i]);
-                    if (want != have)
-                        throw Refusal(QStringLiteral("%1:%2: byte at %3 is %4 in the S-record file, %5 in %6")
-                                          .arg(srecPath)
-                                          .arg(r.line)
-                                          .arg(hex(static_cast<std::uint64_t>(r.address) + i))
-                                          .arg(QStringLiteral("%1").arg(want, 2, 16, QChar('0')).toUpper())
-                                          .arg(QStringLiteral("%1").arg(have, 2, 16, QChar('0')).toUpper())
-                                          .arg(imagePath));
-                }
-            }
+        // Without a termination record, a count record after the last data
+        // record vouches that the file is whole (srec_cat writes files so);
+        // the reader has checked that it counts the data records before it.
+        QString wholeByCount;
+        if (!typeCounts.count(7) && !typeCounts.count(8) && !typeCounts.count(9)) {
+            std::uint64_t dataRecords = 0;
+            for (const auto& [type, n] : typeCounts)
+                if (isDataRecord(type))
+                    dataRecords += n;
+            if (!summary.countAfterData || summary.lastCountValue != dataRecords)
+                throw Refusal(
+                    QStringLiteral("%1: the file has no termination record (S7, S8 or S9) and no S5 or S6 record "
+                                   "after its last data record that counts them; it may be cut short")
+                        .arg(srecPath));
+            wholeByCount = QStringLiteral("no termination record: the S%1 record on line %2 counts all %3 data "
+                                          "records\n")
+                               .arg(summary.lastCountType)
+                               .arg(summary.lastCountLine)
+                               .arg(dataRecords);
         }
+        if (!summary.mismatch.isEmpty())
+            throw Refusal(summary.mismatch);
 
         QStringList kinds;
         for (const auto& [type, count] : typeCounts)
             kinds.append(QStringLiteral("%1 S%2").arg(count).arg(type));
-        QString summary = QStringLiteral("%1: %2 records (%3), %4 data bytes\n")
-                              .arg(srecPath)
-                              .arg(file.records.size())
-                              .arg(kinds.join(QStringLiteral(", ")))
-                              .arg(dataBytes);
-        if (!header.isEmpty()) {
+        QString text = QStringLiteral("%1: %2 records (%3), %4 data bytes\n")
+                           .arg(srecPath)
+                           .arg(summary.records)
+                           .arg(kinds.join(QStringLiteral(", ")))
+                           .arg(summary.dataBytes);
+        text += wholeByCount;
+        if (!summary.header.isEmpty()) {
             QString printable;
-            for (char ch : header)
+            for (char ch : summary.header)
                 printable += (ch >= 0x20 && ch < 0x7F) ? QChar(ch) : QChar('.');
-            summary += QStringLiteral("header: \"%1\"\n").arg(printable);
+            text += QStringLiteral("header: \"%1\"%2\n")
+                        .arg(printable,
+                             summary.headerCut ? QStringLiteral(" (the first %1 bytes)").arg(kHeaderShown) : QString());
         }
-        QStringList rangeTexts;
-        for (const AddressRange& r : ranges)
-            rangeTexts.append(rangeText(r));
-        summary += QStringLiteral("address ranges: %1\n")
-                       .arg(rangeTexts.isEmpty() ? QStringLiteral("none") : rangeTexts.join(QStringLiteral(", ")));
-        summary += QStringLiteral("every data byte equals %1\n").arg(imagePath);
-        printOut(summary);
+        text += QStringLiteral("address ranges: %1\n").arg(summary.rangesText());
+        text += QStringLiteral("every data byte equals %1\n").arg(imagePath);
+        printOut(text);
     };
     return c;
 }

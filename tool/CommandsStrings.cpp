@@ -70,6 +70,8 @@ void readTable(StringSession& session, const cli::ParsedArgs& args, const QStrin
     // A fresh session holds no edits, so nothing is asked.
     ops::FixedAnswers nobody(false);
     const ops::ReadStringsOutcome read = ops::readStrings(session, {image, area.start, area.end}, nobody);
+    if (read.areaTooLarge)
+        throw Refusal(read.message.text());
     if (read.refused())
         throw Refusal(
             QStringLiteral("cannot open image %1: %2")
@@ -91,15 +93,23 @@ ops::TranslationFormat formatOf(const cli::ParsedArgs& args)
     return ops::TranslationFormat::ByExtension;
 }
 
-// An export's file: made by the operation, or printed here for "-".
-void deliverExport(const ops::ExportOutcome& out, const QString& path, bool replace)
+QString tablePathOf(const cli::ParsedArgs& args)
+{
+    return args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable));
+}
+
+// An export's file: made by the operation, or printed here for "-", which
+// may be none of `inputs` either.
+void deliverExport(const ops::ExportOutcome& out, const QString& path, bool replace, const QStringList& inputs)
 {
     if (path == QLatin1String("-")) {
-        writeNewFile(path, out.content);
+        writeNewFile(path, out.content, false, inputs);
         return;
     }
-    if (!out.done())
+    if (!out.done()) {
         refuseUnlessCreated(path, out.created, replace);
+        throw Refusal(out.message.text(), out.details);
+    }
 }
 
 const OptionSpec kTableOption{QStringLiteral("table"),
@@ -179,12 +189,13 @@ Command exportStringsCommand()
         request.generator = QStringLiteral("orvane-tool");
         request.replace = force;
         request.offsetContexts = args.has(QStringLiteral("offset-contexts"));
+        request.inputs = {tablePathOf(args)};
         const ops::ExportTranslationsOutcome exported = ops::exportTranslations(session, request);
         if (!exported.separatorAt.isEmpty())
             printErr(QStringLiteral("orvane-tool: note: the strings at %1 hold the code 04, which gettext's tools "
                                     "refuse (this tool reads them back); --format csv carries them for other tools\n")
                          .arg(exported.separatorAt.join(QStringLiteral(", "))));
-        deliverExport(exported, out, force);
+        deliverExport(exported, out, force, {image, tablePathOf(args)});
     };
     return c;
 }
@@ -230,6 +241,7 @@ Command importStringsCommand()
         if (!args.has(QStringLiteral("srec")))
             throw cli::UsageError(QStringLiteral("--srec OUT.s3 is required"));
         const QString srecPath = args.value(QStringLiteral("srec"));
+        refuseOutputsAmongInputs({srecPath}, {image, in, tablePathOf(args)});
         ops::ImportTranslationsRequest request;
         request.path = in;
         request.format = formatOf(args);
@@ -243,6 +255,8 @@ Command importStringsCommand()
         if (imported.fileUnread)
             throw Refusal(imported.fileError.notRegular
                               ? QStringLiteral("cannot open file %1").arg(imported.fileError.message(in).text())
+                          : imported.fileError.limit > 0
+                              ? QStringLiteral("cannot read file %1: %2").arg(in, imported.fileError.message(in).text())
                               : QStringLiteral("cannot open file %1: %2").arg(in, imported.fileError.text));
         if (!imported.done())
             throw Refusal(imported.reason, imported.details);
@@ -258,9 +272,13 @@ Command importStringsCommand()
         write.delivery.sRecordPath = srecPath;
         write.delivery.updateImage = !args.has(QStringLiteral("no-image"));
         write.delivery.replaceSRecord = args.has(QStringLiteral("force"));
+        write.delivery.inputs = {tablePathOf(args)};
+        if (in != QLatin1String("-"))
+            write.delivery.inputs.append(in);
         const ops::WriteStringsOutcome written = ops::writeStrings(session, write);
         if (!written.done())
-            throw Refusal(written.flash.message().text());
+            throw Refusal(written.flash.ok() ? written.message.text() : written.flash.message().text(),
+                          written.details);
         QStringList left;
         const auto count = [&](qsizetype n, const char* one, const char* many) {
             if (n > 0)
@@ -305,8 +323,10 @@ Command exportTableCommand()
             throw cli::UsageError(QStringLiteral("-o T.tbl is required"));
         const QString out = args.value(QStringLiteral("output"));
         const bool force = args.has(QStringLiteral("force"));
-        const TranslationTable table = loadTable(args.positional.at(0));
-        deliverExport(ops::exportTableFile(table, out == QLatin1String("-") ? QString() : out, force), out, force);
+        const QString tablePath = args.positional.at(0);
+        const TranslationTable table = loadTable(tablePath);
+        deliverExport(ops::exportTableFile(table, out == QLatin1String("-") ? QString() : out, force, {tablePath}), out,
+                      force, {tablePath});
     };
     return c;
 }

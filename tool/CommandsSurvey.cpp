@@ -2,11 +2,13 @@
 #include "operations/DiffImages.h"
 #include "operations/MapImage.h"
 #include "survey/MapPicture.h"
+#include "survey/PictureFile.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace orvane::tool {
@@ -50,6 +52,15 @@ QString safeName(QString s)
     return s;
 }
 
+// The images of the command line and the table it reads, which none of its
+// files may be.
+QStringList inputsOf(const cli::ParsedArgs& args)
+{
+    QStringList inputs = args.positional;
+    inputs.append(args.value(QStringLiteral("table"), QString::fromLatin1(kDefaultTable)));
+    return inputs;
+}
+
 int runDiff(const cli::ParsedArgs& args)
 {
     auto request = surveyRequest<ops::DiffImagesRequest>(args);
@@ -61,19 +72,38 @@ int runDiff(const cli::ParsedArgs& args)
     const ImageDiff& diff = outcome.diff;
     if (args.has(QStringLiteral("png")) && diff.differ()) {
         const QString dir = args.value(QStringLiteral("png"));
-        if (!QDir().mkpath(dir))
-            throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+        {
+            // A folder made here goes with the sheets when the run is interrupted.
+            const InterruptHold hold;
+            const bool made = !QFileInfo::exists(dir);
+            if (!QDir().mkpath(dir))
+                throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
+            if (made)
+                removeOnInterrupt(QFile::encodeName(QDir(dir).absolutePath()), true);
+        }
         for (const VariantDiff& v : diff.variants) {
-            const QImage sheet = ops::changedGlyphs(request, v);
-            if (!sheet.isNull())
-                writeNewFile(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number)),
-                             pngOf(sheet));
+            std::int64_t leftOut = 0;
+            const QImage sheet = ops::changedGlyphs(request, v, &leftOut);
+            if (sheet.isNull())
+                continue;
+            const QString name = QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(safeName(v.font)).arg(v.number));
+            writeNewFile(name, pngOf(sheet), false, inputsOf(args));
+            if (leftOut > 0)
+                printNote(QStringLiteral("%1 shows %2 of the %3 changed glyphs of %4 variant %5; %6 left out")
+                              .arg(name)
+                              .arg(v.changeCount - leftOut)
+                              .arg(v.changeCount)
+                              .arg(v.font)
+                              .arg(v.number)
+                              .arg(leftOut));
         }
     }
     if (args.has(QStringLiteral("json")))
         printOutBytes(imageDiffJson(diff));
     else
         printOut(imageDiffText(diff));
+    // A report that did not get out must not read as "they differ".
+    checkStdout();
     return diff.identical ? 0 : 1;
 }
 
@@ -92,7 +122,7 @@ Command mapCommand()
             throw Refusal(outcome.message.text(), outcome.details);
         const ImageMap& map = outcome.map;
         if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), pngOf(drawImageMap(map).image));
+            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image), false, inputsOf(args));
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(map));
         else

@@ -1,17 +1,20 @@
 #include "tool/Output.h"
 
 #include "base/FileAccess.h"
-#include "base/Platform.h"
+#include "base/FileIdentity.h"
 #include "operations/TranslationFiles.h"
 #include "tool/Cli.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::tool {
 
@@ -36,7 +39,7 @@ void printNote(const QString& text)
 
 QString escapedText(const QString& text) { return ops::escapedText(text); }
 
-Progress::Progress(const QString& what) : what_(what), active_(isTerminal(stderr)) {}
+Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
 
 Progress::~Progress()
 {
@@ -75,30 +78,46 @@ void checkStdout()
         stdoutFailed(errno);
 }
 
-NewFile::NewFile(const QString& path, bool replace) : path_(path), toStdout_(path == QLatin1String("-"))
+namespace {
+
+NamedFile toolFile(const QString& path, int standardStream, const QString& streamName)
 {
+    if (path == QLatin1String("-"))
+        return {streamName, identityOfDescriptor(standardStream)};
+    return namedFile(path);
+}
+
+} // namespace
+
+void refuseOutputsAmongInputs(const QStringList& outputs, const QStringList& inputs)
+{
+    std::vector<NamedFile> out;
+    std::vector<NamedFile> in;
+    for (const QString& path : outputs)
+        out.push_back(toolFile(path, STDOUT_FILENO, QStringLiteral("standard output")));
+    for (const QString& path : inputs)
+        in.push_back(toolFile(path, STDIN_FILENO, QStringLiteral("standard input")));
+    if (const std::optional<OutputIsInput> match = outputAmongInputs(out, in))
+        throw cli::Refusal(outputIsInputMessage(*match).text());
+}
+
+NewFile::NewFile(const QString& path, bool replace, const QStringList& inputs)
+    : path_(path), toStdout_(path == QLatin1String("-"))
+{
+    refuseOutputsAmongInputs({path}, inputs);
     if (toStdout_)
         return;
-    if (replace && QFileInfo::exists(path)) {
-        // Written under a name of its own beside the old file and renamed over
-        // it by commit(), so that a failure leaves the old file whole.
-        if (!QFileInfo(path).isFile())
-            throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString staged =
-                QStringLiteral("%1.new-%2-%3").arg(path).arg(QCoreApplication::applicationPid()).arg(attempt);
-            if (file_.create(staged)) {
-                staged_ = staged;
-                return;
-            }
-            if (file_.errnum() != EEXIST)
-                break;
-        }
+    replacing_ = replace && QFileInfo::exists(path);
+    // Written under a name of its own beside the old file and renamed over it
+    // by commit(), so that a failure leaves the old file whole.
+    if (replacing_ && !QFileInfo(path).isFile())
+        throw cli::Refusal(QStringLiteral("cannot replace %1: not a regular file").arg(path));
+    if (file_.create(path, replacing_))
+        return;
+    if (replacing_)
         throw cli::Refusal(
             QStringLiteral("cannot create a new file beside %1: %2").arg(path, systemErrorText(file_.errnum())));
-    }
-    if (!file_.create(path))
-        throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
+    throw cli::Refusal(QStringLiteral("cannot create %1: %2").arg(path, systemErrorText(file_.errnum())));
 }
 
 NewFile::~NewFile() = default;
@@ -126,16 +145,8 @@ void NewFile::commit()
     if (!file_.commit())
         throw cli::Refusal(QStringLiteral("cannot write %1: %2 (%3)")
                                .arg(path_, systemErrorText(file_.errnum()),
-                                    staged_.isEmpty() ? QStringLiteral("the file was removed")
-                                                      : QStringLiteral("the old file is unchanged")));
-    if (staged_.isEmpty())
-        return;
-    if (!renameOver(staged_, path_)) {
-        const int errnum = errno;
-        removeFile(staged_);
-        throw cli::Refusal(
-            QStringLiteral("cannot replace %1: %2 (the old file is unchanged)").arg(path_, systemErrorText(errnum)));
-    }
+                                    replacing_ ? QStringLiteral("the old file is unchanged")
+                                               : QStringLiteral("the file was removed")));
 }
 
 cli::OptionSpec forceOption()
@@ -147,8 +158,9 @@ cli::OptionSpec forceOption()
             QStringLiteral("replace the output file if it exists (atomically: the old file stays whole on failure)")};
 }
 
-void writeNewFile(const QString& path, const QByteArray& content, bool replace)
+void writeNewFile(const QString& path, const QByteArray& content, bool replace, const QStringList& inputs)
 {
+    refuseOutputsAmongInputs({path}, inputs);
     if (path == QLatin1String("-")) {
         NewFile out(path);
         out.write(content.constData(), static_cast<std::size_t>(content.size()));
@@ -169,10 +181,32 @@ void refuseUnlessCreated(const QString& path, const CreateOutcome& outcome, bool
                                             : QStringLiteral(" (the file was removed)")));
 }
 
-QByteArray readWholeFile(const QString& path, const QString& role)
+QString capText(std::int64_t cap)
+{
+    const QString bytes = QStringLiteral("%1 bytes").arg(cap);
+    if (cap >= (1 << 20) && cap % (1 << 20) == 0)
+        return QStringLiteral("%1 MiB (%2)").arg(cap >> 20).arg(bytes);
+    if (cap >= (1 << 10) && cap % (1 << 10) == 0)
+        return QStringLiteral("%1 KiB (%2)").arg(cap >> 10).arg(bytes);
+    return bytes;
+}
+
+namespace {
+
+[[noreturn]] void tooLarge(const QString& role, const QString& where, std::int64_t cap)
+{
+    throw cli::Refusal(QStringLiteral("%1 %2 holds more than %3, the most this command reads; nothing was written")
+                           .arg(role, where, capText(cap)));
+}
+
+} // namespace
+
+QByteArray readWholeFile(const QString& path, const QString& role, std::int64_t cap)
 {
     // A FIFO or device is refused before any read: it could block or never end.
-    WholeFile read = readRegularFile(path, std::numeric_limits<qsizetype>::max());
+    WholeFile read = readRegularFile(path, cap);
+    if (!read.ok && read.error.errnum == EFBIG)
+        tooLarge(role, path, cap);
     if (!read.ok)
         throw cli::Refusal(read.error.notRegular
                                ? QStringLiteral("cannot open %1 %2").arg(role, read.error.message(path).text())
@@ -180,17 +214,69 @@ QByteArray readWholeFile(const QString& path, const QString& role)
     return std::move(read.bytes);
 }
 
-QByteArray readInputFile(const QString& path, const QString& role)
+QByteArray readInputFile(const QString& path, const QString& role, std::int64_t cap)
 {
     if (path != QLatin1String("-"))
-        return readWholeFile(path, role);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
-    QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        throw cli::Refusal(QStringLiteral("cannot read %1 from standard input: %2").arg(role, in.errorString()));
+        return readWholeFile(path, role, cap);
+    InputStream in(path, role);
+    QByteArray bytes;
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    while (true) {
+        const auto at = static_cast<std::size_t>(bytes.size());
+        bytes.resize(static_cast<qsizetype>(at + piece));
+        const std::size_t got = in.read(bytes.data() + at, piece, cap);
+        bytes.resize(static_cast<qsizetype>(at + got));
+        if (got == 0)
+            break;
+    }
+    bytes.squeeze();
     return bytes;
+}
+
+InputStream::InputStream(const QString& path, const QString& role) : path_(path), role_(role)
+{
+    if (path == QLatin1String("-")) {
+        fd_ = STDIN_FILENO;
+        return;
+    }
+    FileError error;
+    fd_ = openRegularFile(path, O_RDONLY, error);
+    if (fd_ < 0)
+        throw cli::Refusal(error.notRegular ? QStringLiteral("cannot open %1 %2").arg(role, error.message(path).text())
+                                            : QStringLiteral("cannot open %1 %2: %3").arg(role, path, error.text));
+    owned_ = true;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0)
+        size_ = st.st_size;
+}
+
+InputStream::~InputStream()
+{
+    if (owned_)
+        ::close(fd_);
+}
+
+std::size_t InputStream::read(char* dst, std::size_t size, std::int64_t cap)
+{
+    const QString where = owned_ ? path_ : QStringLiteral("on standard input");
+    // One byte past the cap is asked for, so that an input of exactly the cap
+    // is whole and one byte more is refused.
+    const auto room = static_cast<std::size_t>(std::max<std::int64_t>(cap + 1 - done_, 0));
+    const std::size_t want = std::min(size, room);
+    ssize_t n = 0;
+    do
+        n = want == 0 ? 0 : ::read(fd_, dst, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int errnum = errno;
+        throw cli::Refusal(
+            owned_ ? QStringLiteral("cannot read %1 %2: %3").arg(role_, path_, systemErrorText(errnum))
+                   : QStringLiteral("cannot read %1 from standard input: %2").arg(role_, systemErrorText(errnum)));
+    }
+    done_ += n;
+    if (done_ > cap)
+        tooLarge(role_, where, cap);
+    return static_cast<std::size_t>(n);
 }
 
 QString hex(std::uint64_t value) { return QStringLiteral("0x") + QString::number(value, 16).toUpper(); }

@@ -81,7 +81,9 @@ cli::CommandSpec diffSpec()
     spec.description =
         QStringLiteral("For every variant both images have, the codes whose glyph, width or presence changed;\n"
                        "fonts and variants only in one; the string slots whose bytes changed, old and new text;\n"
-                       "every other changed byte range (changes closer than 16 bytes merged), counted. --png DIR\n"
+                       "every other changed byte range (changes closer than 16 bytes merged), counted. A range\n"
+                       "past the end of either image (a variant's header, table or block, the font directory,\n"
+                       "the string area, the longer image's tail) is said as such and not compared. --png DIR\n"
                        "writes a sheet of each changed variant's glyphs, old beside new.\n"
                        "Exit status: 0 identical, 1 different, 2 trouble.");
     spec.options = {kSurveyJson,

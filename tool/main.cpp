@@ -13,6 +13,10 @@
 #include <QFileInfo>
 #ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 #endif
 
 #include <cerrno>
@@ -49,13 +53,16 @@ QString picturesProgram()
 
 // A command of orvane-tool-pictures: its arguments are checked here, then the
 // whole command line goes to that program, whose exit status becomes ours.
-orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int trouble)
+orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int trouble,
+                                 orvane::InterruptCleanup& cleanup)
 {
     orvane::tool::Command c;
     c.spec = std::move(spec);
-    c.runStatus = [argv, trouble](const orvane::cli::ParsedArgs&) {
+    c.runStatus = [argv, trouble, &cleanup](const orvane::cli::ParsedArgs&) {
         const QString program = picturesProgram();
         std::fflush(stdout);
+        // That program waits for the signals itself; nothing is made here.
+        cleanup.release();
         if (const int status = orvane::runInPlace(program, argv); status >= 0)
             return status;
         orvane::tool::printErr(
@@ -70,6 +77,9 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
 
 int main(int argc, char** argv)
 {
+    // Before any other thread: SIGINT, SIGTERM and SIGHUP remove what the
+    // command was making, then end it.
+    orvane::InterruptCleanup cleanup;
     // A reader that went away, or a file size limit, makes a write fail with
     // EPIPE or EFBIG, which the commands report, instead of ending the process
     // without a word; the output's bytes are the same on every system.
@@ -82,21 +92,28 @@ int main(int argc, char** argv)
     // no other one was asked for.
     const orvane::tool::Command* command = args.isEmpty() ? nullptr : orvane::tool::findCommand(args.first());
     std::unique_ptr<QCoreApplication> app;
+    std::thread fontConfiguration;
     if (command && command->needsGui) {
+        // The font configuration (fontconfig's XML files) is read while the
+        // command reads its images, before its first text is drawn.
+        fontConfiguration = std::thread([] { FcInit(); });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return orvane::tool::runTool(args);
+    const int status = orvane::tool::runTool(args);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    return status;
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
-    commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused));
-    commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused));
+    commands.push_back(handedOver(orvane::tool::sampleSpec(), argv, orvane::cli::kExitRefused, cleanup));
+    commands.push_back(handedOver(orvane::tool::mapSpec(), argv, orvane::cli::kExitRefused, cleanup));
     // diff's trouble is 2: 1 says the images differ.
-    commands.push_back(handedOver(orvane::tool::diffSpec(), argv, orvane::cli::kExitUsage));
+    commands.push_back(handedOver(orvane::tool::diffSpec(), argv, orvane::cli::kExitUsage, cleanup));
     return orvane::tool::runTool(commands, args);
 #endif
 }

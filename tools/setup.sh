@@ -12,7 +12,7 @@ ORVANE_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth imagemagick xdotool
     gettext translate-toolkit fontforge-nox xfonts-utils
-    libfreetype-dev zlib1g-dev xfonts-base
+    libfreetype-dev zlib1g-dev xfonts-base xfonts-terminus
     qt6-translations-l10n qt6-l10n-tools
     desktop-file-utils appstream dpkg-dev file lintian
 )

@@ -26,6 +26,10 @@
         <source>Закрыть</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>%1: было слева, стало справа</source>
+        <translation>%1: old on the left, new on the right</translation>
+    </message>
 </context>
 <context>
     <name>orvane::ops::MapImage</name>
@@ -147,6 +151,14 @@
         <source>Ошибка</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All Files (*)</translation>
+    </message>
+    <message>
+        <source>Рисунки (*.bmp *.png)</source>
+        <translation>Bitmaps (*.bmp *.png)</translation>
+    </message>
 </context>
 <context>
     <name>orvane::PixelZoomView</name>
@@ -159,7 +171,7 @@
     <name>orvane::TStringItemEditorDlg</name>
     <message>
         <source>Редактор строки</source>
-        <translation>String editor</translation>
+        <translation>String item editor</translation>
     </message>
     <message>
         <source>Увеличить максимальную длину строки на 1.
@@ -765,6 +777,14 @@ has %2 bytes
         <source>«%1» не обычный файл: заменить его нельзя.</source>
         <translation>%1 is not a regular file</translation>
     </message>
+    <message>
+        <source>файл больше %1 МиБ (%2 байт), предела для таких файлов</source>
+        <translation>the file is larger than %1 MiB (%2 bytes), the limit for such files</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт, предела для таких файлов</source>
+        <translation>the file is larger than %1 bytes, the limit for such files</translation>
+    </message>
 </context>
 <context>
     <name>orvane::FlashOutcome</name>
@@ -799,6 +819,18 @@ has %2 bytes
     <message>
         <source>Не удалось записать блок по смещению %1 (%2 байт) в файл прошивки «%3»: %4. Восстановить прежнее содержимое не удалось: файл прошивки может быть изменен частично, проверьте его перед прошивкой. Файл «%5» удален.</source>
         <translation>cannot write the block at %1 (%2 bytes) into the image %3: %4; the old bytes could NOT be put back: the image may be partly changed, check it before flashing; %5 removed</translation>
+    </message>
+    <message>
+        <source>У файла прошивки «%1» есть другие имена (жестких ссылок: %2): новый файл на его месте отделил бы его от них. Ничего не записано.</source>
+        <translation>the image %1 has other names (%2 hard links), which a new file in its place would leave with the old contents; nothing written</translation>
+    </message>
+    <message>
+        <source>Не удалось записать новый файл прошивки рядом с «%1»: %2. Файл прошивки не изменен, файл «%3» не создан.</source>
+        <translation>cannot write the new image beside %1: %2; the image is unchanged and %3 was not created</translation>
+    </message>
+    <message>
+        <source>Файл прошивки «%1» записан, но дать файлу «%2» его имя не удалось: %3. Создайте SREC-файл снова.</source>
+        <translation>the image %1 was written, but the S-record file could not be given the name %2: %3; make the S-record file again</translation>
     </message>
 </context>
 <context>
@@ -923,6 +955,10 @@ has %2 bytes
 <context>
     <name>orvane::ops::ReadStrings</name>
     <message>
+        <source>Таблица строк не прочитана: от %1 до %2 в файле прошивки %3 байт, а таблица строк занимает не больше %4 байт</source>
+        <translation>string table not read: the image holds %3 bytes from %1 to %2, and a string table takes at most %4 bytes</translation>
+    </message>
+    <message>
         <source>Таблица перекодировки %1 загружена: записей %2</source>
         <translation>translation table %1 loaded: %2 entries</translation>
     </message>
@@ -1045,6 +1081,10 @@ has %2 bytes
 <context>
     <name>orvane::po</name>
     <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 entries, the limit for a string table</translation>
+    </message>
+    <message>
         <source>ожидается строка в кавычках</source>
         <translation>a quoted string expected</translation>
     </message>
@@ -1108,6 +1148,10 @@ has %2 bytes
 <context>
     <name>orvane::csv</name>
     <message>
+        <source>в файле больше %1 записей, предела для таблицы строк</source>
+        <translation>the file holds more than %1 records, the limit for a string table</translation>
+    </message>
+    <message>
         <source>у поля в кавычках нет закрывающей кавычки</source>
         <translation>a quoted field has no closing quote</translation>
     </message>
@@ -1130,6 +1174,18 @@ has %2 bytes
 </context>
 <context>
     <name>orvane::bdf</name>
+    <message>
+        <source>в файле больше %1 глифов, предела для шрифта</source>
+        <translation>the file holds more than %1 glyphs, the limit for a font</translation>
+    </message>
+    <message>
+        <source>растры глифов занимают больше %1 байт, предела для шрифта</source>
+        <translation>the glyphs' bitmaps take more than %1 bytes, the limit for a font</translation>
+    </message>
+    <message>
+        <source>у шрифта больше %1 свойств, предела для шрифта</source>
+        <translation>the font has more than %1 properties, the limit for a font</translation>
+    </message>
     <message>
         <source>не удалось начать распаковку</source>
         <translation>cannot start decompressing</translation>
@@ -1428,6 +1484,14 @@ has %2 bytes
         <translation>left out: %1 with no phone code: %2%3</translation>
     </message>
     <message>
+        <source>Файл %1 не импортирован: его набор символов %2 неизвестен, и неясно, на какие коды телефона встают его глифы. ENCODING можно прочесть как Unicode (--encoding unicode) или как коды телефона (--encoding raw). Ничего не изменено.</source>
+        <translation>%1: the charset %2 is not one this tool decodes, so where its glyphs go is not known; --encoding unicode reads ENCODING as Unicode, --encoding raw as phone codes; nothing was written</translation>
+    </message>
+    <message>
+        <source>Пропущено, так как таблица отдаёт их код другому символу: %1 (%2%3).</source>
+        <translation>left out: %1 whose code the table gives to another character: %2%3</translation>
+    </message>
+    <message>
         <source>Пропущено с кодами вне 0–%1: %2, без кода: %3.</source>
         <translation>left out: %2 with codes outside 0-%1, %3 unencoded</translation>
     </message>
@@ -1502,7 +1566,7 @@ has %2 bytes
     </message>
     <message>
         <source>Mark1 шрифта равен 0</source>
-        <translation>the font&apos;s Mark1 is 0</translation>
+        <translation>the font's Mark1 is 0</translation>
     </message>
     <message>
         <source>смещение картинок в его заголовке по адресу %1 равно 0</source>
@@ -1510,7 +1574,7 @@ has %2 bytes
     </message>
     <message>
         <source>DataSize шрифта равен 0</source>
-        <translation>the font&apos;s DataSize is 0</translation>
+        <translation>the font's DataSize is 0</translation>
     </message>
     <message>
         <source>его заголовок по адресу %1 не описывает вариант, который можно прочесть</source>
@@ -1526,11 +1590,11 @@ has %2 bytes
     </message>
     <message>
         <source>шрифт «%1», вариант %2, прошивка %3</source>
-        <translation>font &quot;%1&quot; variant %2 of %3</translation>
+        <translation>font "%1" variant %2 of %3</translation>
     </message>
     <message>
         <source>У шрифта «%1» прошивки %2 нет варианта %3 (его варианты: %4)</source>
-        <translation>font &quot;%1&quot; of %2 has no variant %3 (its variants: %4)</translation>
+        <translation>font "%1" of %2 has no variant %3 (its variants: %4)</translation>
     </message>
     <message>
         <source>нет</source>
@@ -1562,6 +1626,382 @@ has %2 bytes
     <message>
         <source>Высота символов этого варианта шрифта равна 0: в нем нет места ни для одного символа. Ничего не записано.</source>
         <translation>the variant has height 0: no glyph can be placed in it; nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FileIdentity</name>
+    <message>
+        <source>Выходной файл «%1» — это входной файл «%2» (тот же файл): ничего не записано.</source>
+        <translation>the output %1 is the input %2 (the same file): nothing was written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::WriteGuard</name>
+    <message>
+        <source>Новая таблица символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>Новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>Новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>новую таблицу символов</source>
+        <translation>the new character table</translation>
+    </message>
+    <message>
+        <source>новый блок строк</source>
+        <translation>the new string block</translation>
+    </message>
+    <message>
+        <source>новый блок глифов</source>
+        <translation>the new glyph block</translation>
+    </message>
+    <message>
+        <source>каталог шрифтов</source>
+        <translation>the font directory</translation>
+    </message>
+    <message>
+        <source>область строк</source>
+        <translation>the string area</translation>
+    </message>
+    <message>
+        <source>заголовок варианта %1 шрифта «%2»</source>
+        <translation>the header of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>таблицу символов варианта %1 шрифта «%2»</source>
+        <translation>the character table of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>блок глифов варианта %1 шрифта «%2»</source>
+        <translation>the glyph block of variant %1 of font "%2"</translation>
+    </message>
+    <message>
+        <source>%1 по смещению %2 (%3 байт) перекрывает %4 по смещению %5 (%6 байт): общие %7 байт с %8. Ничего не записано.</source>
+        <translation>%1 at %2 (%3 bytes) overlaps %4 at %5 (%6 bytes): %7 bytes shared from %8; nothing was written</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ops::Delivery</name>
+    <message>
+        <source>Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. Укажите прочтённый файл или прочтите этот</source>
+        <translation>The firmware file %1 is not the one read (%2): it was not written. Name the file read, or read this one</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ImageDiffText</name>
+    <message>
+        <source>есть</source>
+        <translation>present</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>absent</translation>
+    </message>
+    <message>
+        <source>ширина %1 -&gt; %2</source>
+        <translation>width %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>рисунок</source>
+        <translation>glyph</translation>
+    </message>
+    <message>
+        <source>не удалось открыть %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>не удалось прочесть %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 и %2 совпадают
+</source>
+        <translation>%1 and %2 are identical
+</translation>
+    </message>
+    <message>
+        <source>--- %1 (%2 байт)
++++ %3 (%4 байт)
+</source>
+        <translation>--- %1 (%2 bytes)
++++ %3 (%4 bytes)
+</translation>
+    </message>
+    <message>
+        <source>шрифт "%1" есть только в %2
+</source>
+        <translation>font "%1" only in %2
+</translation>
+    </message>
+    <message>
+        <source>вариант %1 есть только в %2
+</source>
+        <translation>variant %1 only in %2
+</translation>
+    </message>
+    <message>
+        <source>вариант %1/%2: изменено кодов: %3%4
+</source>
+        <translation>variant %1/%2: %3 codes changed%4
+</translation>
+    </message>
+    <message>
+        <source> (в одном файле моноширинный, в другом пропорциональный)</source>
+        <translation> (fixed on one side, proportional on the other)</translation>
+    </message>
+    <message>
+        <source>  кодов только в %2: %1
+</source>
+        <translation>  %1 codes only in %2
+</translation>
+    </message>
+    <message>
+        <source>  ... и ещё %1
+</source>
+        <translation>  ... and %1 more
+</translation>
+    </message>
+    <message>
+        <source>строки: изменено ячеек: %1
+</source>
+        <translation>strings: %1 slots changed
+</translation>
+    </message>
+    <message>
+        <source>  %1 длина %2 -&gt; %3
+</source>
+        <translation>  %1 len %2 -&gt; %3
+</translation>
+    </message>
+    <message>
+        <source>прочие байты: изменено %1 в %2 диапазонах
+</source>
+        <translation>other bytes: %1 changed in %2 ranges
+</translation>
+    </message>
+    <message>
+        <source>файл изменился, пока его читали</source>
+        <translation>the file changed while it was read</translation>
+    </message>
+    <message>
+        <source>за концом %1 (%2 байт): %3 +%4, есть только в %5
+</source>
+        <translation>past the end of %1 (%2 bytes): %3 +%4, only in %5
+</translation>
+    </message>
+    <message>
+        <source>за концом %1 (%2 байт): %3 %4 +%5, не сравнивается
+</source>
+        <translation>past the end of %1 (%2 bytes): %3 %4 +%5, not compared
+</translation>
+    </message>
+    <message>
+        <source>показано %1 из %2 изменённых глифов; пропущено %3</source>
+        <translation>%1 of %2 changed glyphs shown; %3 left out</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ImageMapText</name>
+    <message>
+        <source>  ЗА КОНЦОМ (файл кончается на %1)</source>
+        <translation>  PAST END (image ends at %1)</translation>
+    </message>
+    <message>
+        <source>  ПЕРЕСЕКАЕТСЯ</source>
+        <translation>  OVERLAPS</translation>
+    </message>
+    <message>
+        <source>файл прошивки %1: %2 байт (%3)
+</source>
+        <translation>image %1: %2 bytes (%3)
+</translation>
+    </message>
+    <message>
+        <source>каталог шрифтов по адресу %1: шрифтов: %2
+</source>
+        <translation>font directory at %1: %2 fonts
+</translation>
+    </message>
+    <message>
+        <source>шрифт %1 "%2" (ячейка %3), DataSize %4, вариантов: %5
+</source>
+        <translation>font %1 "%2" (slot %3), DataSize %4, %5 variants
+</translation>
+    </message>
+    <message>
+        <source>  вариант %1: </source>
+        <translation>  variant %1: </translation>
+    </message>
+    <message>
+        <source>моноширинный %1x%2</source>
+        <translation>fixed %1x%2</translation>
+    </message>
+    <message>
+        <source>пропорциональный, высота %1</source>
+        <translation>proportional, height %1</translation>
+    </message>
+    <message>
+        <source>, коды 0..%1 (%2), есть %3%4
+</source>
+        <translation>, codes 0..%1 (%2), %3 present%4
+</translation>
+    </message>
+    <message>
+        <source>, НЕ ЧИТАЕТСЯ</source>
+        <translation>, NOT READABLE</translation>
+    </message>
+    <message>
+        <source>    заголовок    %1
+</source>
+        <translation>    header       %1
+</translation>
+    </message>
+    <message>
+        <source>    таблица      %1
+</source>
+        <translation>    char table   %1
+</translation>
+    </message>
+    <message>
+        <source>    рисунки      %1
+</source>
+        <translation>    glyph block  %1
+</translation>
+    </message>
+    <message>
+        <source>    рисунки      нет (BitmapOffset 0)
+</source>
+        <translation>    glyph block  none (bitmap offset 0)
+</translation>
+    </message>
+    <message>
+        <source>    занято %1 из %2 байт%3%4
+</source>
+        <translation>    used %1 of %2 bytes%3%4
+</translation>
+    </message>
+    <message>
+        <source>: рисункам мало блока</source>
+        <translation>: the glyphs need more than the block</translation>
+    </message>
+    <message>
+        <source>    T %1 при A %2%3%4
+</source>
+        <translation>    T %1 against A %2%3%4
+</translation>
+    </message>
+    <message>
+        <source>: не помещается</source>
+        <translation>: does not fit</translation>
+    </message>
+    <message>
+        <source>область строк %1..%2: %3
+</source>
+        <translation>string area %1..%2: %3
+</translation>
+    </message>
+    <message>
+        <source>  ячеек: %1, текст %2 байт в ячейках на %3 байт%4, таблица кончается на %5%6%7
+</source>
+        <translation>  %1 slots, text %2 bytes in slots of %3 bytes%4, table ends at %5%6%7
+</translation>
+    </message>
+    <message>
+        <source>, последняя ячейка упирается в конец области</source>
+        <translation>, the last slot runs into the end of the area</translation>
+    </message>
+    <message>
+        <source>, просмотрены только первые %1 байт</source>
+        <translation>, only the first %1 bytes scanned</translation>
+    </message>
+    <message>
+        <source>  самые длинные строки (байт текста / длина ячейки):
+</source>
+        <translation>  longest strings (text bytes / slot length):
+</translation>
+    </message>
+    <message>
+        <source>пересечений нет, за концом файла ничего
+</source>
+        <translation>no overlaps, nothing past the end
+</translation>
+    </message>
+    <message>
+        <source>отметок: %1
+</source>
+        <translation>%1 flags:
+</translation>
+    </message>
+    <message>
+        <source>  за концом: %1 %2 +%3 выходит на %4 байт за конец файла (%5)
+</source>
+        <translation>  past end: %1 %2 +%3 runs %4 bytes past the end at %5
+</translation>
+    </message>
+    <message>
+        <source>  пересечение: у %1 и %2 общие %3 +%4
+</source>
+        <translation>  overlap: %1 and %2 share %3 +%4
+</translation>
+    </message>
+    <message>
+        <source>  ... и ещё %1
+</source>
+        <translation>  ... and %1 more
+</translation>
+    </message>
+    <message>
+        <source>каталог шрифтов</source>
+        <translation>font directory</translation>
+    </message>
+    <message>
+        <source>строки</source>
+        <translation>strings</translation>
+    </message>
+    <message>
+        <source>%1 заголовок</source>
+        <translation>%1 header</translation>
+    </message>
+    <message>
+        <source>%1 таблица символов</source>
+        <translation>%1 char table</translation>
+    </message>
+    <message>
+        <source>%1 рисунки</source>
+        <translation>%1 glyphs</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::MapPicture</name>
+    <message>
+        <source>%1 — %2 байт, %3 байт на точку, %4 на строку</source>
+        <translation>%1 — %2 bytes, %3 bytes a pixel, %4 a row</translation>
+    </message>
+    <message>
+        <source>диапазонов: %1, отметок: %2</source>
+        <translation>%1 ranges, %2 flags</translation>
+    </message>
+    <message>
+        <source>  за концом</source>
+        <translation>  past end</translation>
+    </message>
+    <message>
+        <source>  пересекается</source>
+        <translation>  overlaps</translation>
+    </message>
+    <message>
+        <source>... и ещё %1</source>
+        <translation>... and %1 more</translation>
     </message>
 </context>
 </TS>

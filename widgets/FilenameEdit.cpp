@@ -1,9 +1,12 @@
 #include "widgets/FilenameEdit.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QTimer>
 
 namespace orvane {
 
@@ -12,10 +15,16 @@ QStringList qtFiltersFromWindows(const QString& windowsFilter)
     QStringList out;
     const QStringList parts = windowsFilter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // Qt takes the patterns from the last parentheses of an entry.
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p.trimmed() == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        // Qt takes the patterns from the last parentheses of an entry: a name
+        // that shows its own gets them in their place.
+        static const QRegularExpression shown(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
+        QString name = parts[i];
+        name.remove(shown);
+        out << QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
     }
     return out;
 }
@@ -28,13 +37,28 @@ FilenameEdit::FilenameEdit(QWidget* parent) : QWidget(parent)
     edit_ = new QLineEdit(this);
     button_ = new QToolButton(this);
     button_->setText(QStringLiteral("…"));
-    button_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    // The folder icon comes from the icon theme, whose look-up takes longer
+    // than building the rest of the main window: the button shows its "…"
+    // until it has been painted once and takes the icon right after, so that
+    // the window is on the screen first.
+    button_->installEventFilter(this);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolTip(tr("Выбрать файл"));
     layout->addWidget(edit_, 1);
     layout->addWidget(button_);
     setFocusProxy(edit_);
     connect(button_, &QToolButton::clicked, this, &FilenameEdit::browse);
+}
+
+bool FilenameEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && event->type() == QEvent::Paint && !iconAsked_) {
+        iconAsked_ = true;
+        button_->removeEventFilter(this);
+        QTimer::singleShot(
+            0, button_, [button = button_] { button->setIcon(button->style()->standardIcon(QStyle::SP_DirOpenIcon)); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FilenameEdit::browse()

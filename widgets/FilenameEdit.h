@@ -43,16 +43,21 @@ public:
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* button() const { return button_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QLineEdit* edit_;
     QToolButton* button_;
+    bool iconAsked_ = false;
     QString filter_;
     int filterIndex_ = 1;
     bool mustExist_ = true;
 };
 
-// Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a) (*.a);;…" and the
-// 1-based index into the matching entry.
+// Turns "Text (*.a)|*.a|Other|*.b" into Qt's "Text (*.a)", "Other (*.b)": the
+// patterns shown once, in the parentheses Qt takes them from, and "*.*" as
+// "*", which here also matches a name without a dot, as it does on Windows.
 QStringList qtFiltersFromWindows(const QString& windowsFilter);
 
 } // namespace orvane

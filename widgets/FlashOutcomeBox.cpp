@@ -18,4 +18,13 @@ bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome)
     return false;
 }
 
+bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome, const Message& refusedBefore)
+{
+    if (!outcome.ok() || refusedBefore.isEmpty())
+        return showFlashOutcome(parent, outcome);
+    showNotice(parent, refusedBefore.text(), QCoreApplication::translate("orvane::FlashOutcomeBox", "Ошибка"),
+               MsgIcon::Error);
+    return false;
+}
+
 } // namespace orvane

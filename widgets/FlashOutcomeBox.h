@@ -11,5 +11,9 @@ namespace orvane {
 // without caption, as the writers have always shown it; our own refusals with
 // caption "Ошибка". Returns whether the delivery went through.
 bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome);
+// The same for a write refused before the delivery began (`refusedBefore` not
+// empty: its output was an input, its block covered another's), which the
+// delivery's outcome cannot tell.
+bool showFlashOutcome(QWidget* parent, const FlashOutcome& outcome, const Message& refusedBefore);
 
 } // namespace orvane

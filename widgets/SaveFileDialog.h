@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -22,11 +23,20 @@ public:
     // empty when nothing is selected.
     QString chosenPath() const;
 
+    // The files the window read for what it is about to write (the image, a
+    // translation table): a name that leads to one of them is refused.
+    void setInputs(const QStringList& inputs) { inputs_ = inputs; }
+
     void accept() override;
 
 private:
     QString defaultExt_;
+    QStringList inputs_;
 };
+
+// Shows why `path` may not be written: it is one of `inputs`. Returns whether
+// it was refused.
+bool refuseInputAsOutput(QWidget* parent, const QString& path, const QStringList& inputs);
 
 // A save-file dialog described as the windows declare it: default extension,
 // Windows-style filter and 1-based filter index. It never asks whether to
@@ -39,11 +49,13 @@ struct SaveFileDialog {
     std::function<QString()> choose;
 
     // The dialog as execute() shows it.
-    std::unique_ptr<NewFileDialog> makeDialog(QWidget* parent) const;
+    std::unique_ptr<NewFileDialog> makeDialog(QWidget* parent, const QStringList& inputs = {}) const;
 
     // The chosen path with the default extension added when it has none, or an
-    // empty string when cancelled.
-    QString execute(QWidget* parent) const;
+    // empty string when cancelled. A name of one of `inputs` (the files read)
+    // is refused, also when `choose` gives it: the box is shown and nothing is
+    // chosen.
+    QString execute(QWidget* parent, const QStringList& inputs = {}) const;
 };
 
 } // namespace orvane

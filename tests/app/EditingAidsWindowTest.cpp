@@ -101,6 +101,27 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
     EXPECT_FALSE(meterRed());
 }
 
+// The posts of one step (a range fill) are measured once, when the step ends,
+// and those of its undo once, when the undo ends.
+TEST_F(EditingAidsWindow, MeterMeasuresAStepOnceWhenItEnds)
+{
+    read(0);
+    const QString before = window->sizeMeterText->text();
+    ASSERT_EQ(before, QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
+    {
+        const EditHistory::Step step(*window->characters, QStringLiteral("fill"));
+        ASSERT_EQ(StoreSimbol(*window->characters, 0, widePicture(20), false), kSimbolStored);
+        ASSERT_EQ(StoreSimbol(*window->characters, 1, widePicture(5), false), kSimbolStored);
+        EXPECT_EQ(window->sizeMeterText->text(), before);
+    }
+    EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 32\nесть 22 байт\nлишних 10"));
+    EXPECT_TRUE(meterRed());
+    window->Button5Click();
+    EXPECT_EQ(width(0), 3);
+    EXPECT_EQ(window->sizeMeterText->text(), before);
+    EXPECT_FALSE(meterRed());
+}
+
 TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWriterWritesIt)
 {
     read(0);

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -54,8 +56,10 @@ const char* const kTranslatedSources[] = {
     "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
     "app/OrvaneApplication.cpp", "app/main.cpp",
     // Format code whose messages, headers and step names the windows show.
-    "base/FileAccess.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp", "fonts/CharacterList.cpp",
-    "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    "base/FileAccess.cpp", "base/FileIdentity.cpp", "image/FlashOutput.cpp", "fonts/FontWriter.cpp",
+    "fonts/CharacterList.cpp", "fonts/RangeFill.cpp", "strings/StringList.cpp",
+    // The map and diff reports: the windows' Russian, the tool's English.
+    "survey/ImageDiff.cpp", "survey/ImageMap.cpp", "survey/MapPicture.cpp",
     // Files read and written for other programs: their refusals.
     "interchange/StringsTransfer.cpp", "interchange/Po.cpp", "interchange/Csv.cpp", "interchange/Bdf.cpp",
     "interchange/FontFile.cpp", "interchange/FontGlyphs.cpp", "interchange/GlyphFit.cpp"};
@@ -418,7 +422,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         EXPECT_TRUE(form.ListBox1->item(0)->text().endsWith(QStringLiteral("  past the end of the file  overlaps")));
     }
     {
-        TSurveyDiffDialog dialog(QStringLiteral("diff"));
+        TSurveyDiffDialog dialog(QStringLiteral("diff"), {});
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Firmware comparison"));
@@ -453,7 +457,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
     {
         TStringItemEditorDlg dialog(nullptr, nullptr);
         dialog.show();
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String editor"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String item editor"));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->text(), QStringLiteral("Apply"));
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Image1"))->text(),
                   QStringLiteral("No font loaded: read a font variant in the main window"));
@@ -496,6 +500,41 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         w.hide();
     }
     QCoreApplication::removeTranslator(&english);
+}
+
+} // namespace
+
+namespace {
+
+// Each window has a title of its own, in either language.
+TEST(EnglishUi, EveryWindowHasATitleOfItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::ScriptedMessages boxes;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Russian");
+        std::optional<test::EnglishTexts> texts;
+        if (english) {
+            texts.emplace();
+            ASSERT_TRUE(texts->installed());
+        }
+        TOrvaneFontEditorMain main(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        TStringEditorForm strings(&main, &main.settings);
+        TStringItemEditorDlg item(&strings, nullptr);
+        CharacterList characters;
+        TSimbolEditorDlg glyphs(nullptr, &characters, main.settings);
+        ImageMap one;
+        one.ranges.emplace_back();
+        TSurveyForm map(one);
+        map.setAttribute(Qt::WA_DeleteOnClose, false);
+        TSurveyDiffDialog diff(QString(), {});
+        diff.setAttribute(Qt::WA_DeleteOnClose, false);
+        const QStringList titles{main.windowTitle(),   strings.windowTitle(), item.windowTitle(),
+                                 glyphs.windowTitle(), map.windowTitle(),     diff.windowTitle()};
+        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size())
+            << titles.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -349,6 +351,95 @@ TEST_F(FontWriterWindow, StatusLineSaysWhatTheLastWriteDid)
     window->Button2Click();
     EXPECT_TRUE(window->statusLine->text().startsWith(QStringLiteral("Не записано: "))) << "kept character wider";
     EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("0x03")));
+}
+
+} // namespace
+
+namespace {
+
+// The session keeps the image it read until a read fills the list anew: a
+// write with another file in the field is refused as such, a read that cannot
+// open its file changes nothing, and the file read is known by its identity
+// however the field spells it.
+TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
+{
+    struct Case {
+        const char* name;
+        // Done between the read and the write that must go through; empty:
+        // the field spells the image read another way.
+        std::function<void()> before;
+        QString finalField;
+        int boxes; // shown before the final write
+    };
+    const QString other = writeFile(dir, QStringLiteral("other.bin"), fixtureImage());
+    const QString missing = dir.filePath(QStringLiteral("none.bin"));
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    // A symbolic link: an image with other hard links is refused as such.
+    ASSERT_EQ(::symlink(QFile::encodeName(image).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray otherBefore = readFile(other);
+    const auto writeWithField = [this](const QString& field) {
+        window->imageField->setFileName(field);
+        window->writeButton->click();
+    };
+    const Case cases[] = {
+        {"AnotherFileNamed", [&] { writeWithField(other); }, image, 1},
+        {"AnotherFileNamedTwice",
+         [&] {
+             writeWithField(other);
+             writeWithField(other);
+         },
+         image, 2},
+        {"ReadOfAMissingFile",
+         [&] {
+             window->imageField->setFileName(missing);
+             boxes.answerYes(); // to the unsaved question
+             window->readVariantButton->click();
+         },
+         image, 2},
+        {"DotInThePath", {}, dir.path() + QStringLiteral("/./fw.bin"), 0},
+        {"ParentInThePath", {}, dir.path() + QStringLiteral("/../") + QFileInfo(dir.path()).fileName() + "/fw.bin", 0},
+        {"SymbolicLink", {}, link, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(srec) || !QFile::exists(srec));
+        window->imageField->setFileName(image);
+        read(0);
+        setWidth(1, 2);
+        const QByteArray imageBefore = readFile(image);
+        dialogs = 0;
+        if (c.before)
+            c.before();
+        ASSERT_EQ(static_cast<int>(boxes.shown().size()), c.boxes);
+        const bool anotherFile = QString::fromUtf8(c.name).startsWith(QStringLiteral("AnotherFile"));
+        for (const auto& box : boxes.shown()) {
+            EXPECT_FALSE(box.text.contains(QStringLiteral("изменился"))) << box.text.toStdString();
+            if (!anotherFile)
+                continue;
+            EXPECT_EQ(box.icon, MsgIcon::Error);
+            EXPECT_EQ(box.caption, QStringLiteral("Ошибка"));
+            EXPECT_EQ(box.text, QStringLiteral("Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. "
+                                               "Укажите прочтённый файл или прочтите этот")
+                                    .arg(other, image));
+            EXPECT_EQ(window->statusLine->text(), QStringLiteral("Не записано: ") + box.text.simplified());
+        }
+        EXPECT_EQ(dialogs, 0) << "a refused write costs no file name";
+        EXPECT_EQ(readFile(image), imageBefore);
+        EXPECT_EQ(readFile(other), otherBefore);
+        EXPECT_FALSE(QFile::exists(srec));
+        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+
+        boxes.clear();
+        writeWithField(c.finalField);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(srec));
+        EXPECT_NE(readFile(image), imageBefore);
+        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        // Put the image back for the next case, in place (the link stays).
+        QFile f(image);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(imageBefore), imageBefore.size());
+    }
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "app/Unit1.h"
+#include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,127 @@ TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
     w.fontSession.UnsavedChanges = false;
     w.characters->editAndPost([](CharRecord&) {});
     EXPECT_TRUE(w.fontSession.UnsavedChanges);
+}
+
+} // namespace
+
+namespace {
+
+// Closing the main window while the string editor is open asks the string
+// editor's question about strings not written first; once every question is
+// answered yes both windows close and the program ends (the string editor's
+// modal loop included), else both stay as they were.
+TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth)
+{
+    const QString unwrittenQuestion =
+        QStringLiteral("Изменённые строки не записаны («Создать SREC-файл») и будут потеряны. Закрыть редактор строк?");
+    struct Case {
+        const char* name;
+        bool edit;
+        std::vector<MsgAnswer> answers;
+        bool closes;
+        int boxes;
+    };
+    const std::vector<MsgAnswer> allYes(6, MsgAnswer::Yes);
+    const Case cases[] = {
+        {"NothingEdited", false, allYes, true, 8},
+        {"EditedAllYes", true, allYes, true, 9},
+        {"EditedNoToTheStringEditor", true, {MsgAnswer::No}, false, 1},
+        {"EditedNoToTheMainWindow", true, {MsgAnswer::Yes, MsgAnswer::No}, false, 2},
+    };
+    const QString image = test::writeFile(dir, "S10XEVL1.BIN", makeSampleImage());
+    const QString table = test::writeFile(dir, "t.tra", makeSampleTranslationTable());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        QFile::remove(ini);
+        TOrvaneFontEditorMain w(nullptr, ini);
+        w.settings.TranslationTablePath = table;
+        w.settings.StringImagePath = image;
+        w.show();
+        bool editorOpenAfter = false, mainOpenAfter = false;
+        int rows = 0;
+        QTimer::singleShot(0, &w, [&] {
+            TStringEditorForm* form = w.StringEditorForm;
+            ASSERT_NE(form, nullptr);
+            form->readButton->click();
+            rows = form->strings->recordCount();
+            if (c.edit)
+                form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+            for (MsgAnswer a : c.answers)
+                boxes.answer(a);
+            w.close();
+            editorOpenAfter = form->isVisible();
+            mainOpenAfter = w.isVisible();
+            if (editorOpenAfter)
+                form->closeAsked(); // ends the modal loop for the next case
+        });
+        w.stringEditorButton->click();
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(w.StringEditorForm, nullptr);
+        EXPECT_EQ(editorOpenAfter, !c.closes);
+        EXPECT_EQ(mainOpenAfter, !c.closes);
+        EXPECT_EQ(QFile::exists(ini), c.closes) << "the settings are written once the close is allowed";
+        const QStringList texts = boxes.texts();
+        ASSERT_EQ(texts.size(), c.boxes) << texts.join(QLatin1Char('|')).toStdString();
+        if (c.edit) {
+            EXPECT_EQ(texts[0], unwrittenQuestion);
+        }
+        if (c.closes) {
+            EXPECT_EQ(texts.mid(texts.size() - 8), kCloseQuestions + kCloseNotices);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every file dialog of the windows shows each entry's patterns once, in its
+// own words: Russian here, and the picture dialog's too.
+TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
+{
+    TOrvaneFontEditorMain w(nullptr, ini);
+    TStringEditorForm form(&w, &w.settings);
+    boxes.clear();
+    struct Case {
+        const char* dialog;
+        QString filter;
+        QStringList shown;
+    };
+    const QString all = QStringLiteral("Все файлы (*)");
+    const Case cases[] = {
+        {"image", w.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
+        {"S-records", w.sRecordDialog.filter, {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
+        {"PNG", w.pngDialog.filter, {all, QStringLiteral("Картинки PNG (*.png)")}},
+        {"BDF", w.bdfDialog.filter, {all, QStringLiteral("Шрифты BDF (*.bdf)")}},
+        {"strings' image", form.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
+        {"table", form.tableField->filter(), {all, QStringLiteral("Таблицы перекодировки (*.tra)")}},
+        {"strings' S-records",
+         form.sRecordDialog.filter,
+         {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
+        {"PO", form.exportDialog.filter, {QStringLiteral("Файлы PO (*.po)"), QStringLiteral("Файлы CSV (*.csv)"), all}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        EXPECT_EQ(qtFiltersFromWindows(c.filter), c.shown);
+    }
+
+    // The picture dialog of the glyph editor, as it opens.
+    CharacterList characters;
+    TSimbolEditorDlg editor(nullptr, &characters, w.settings);
+    QStringList pictureFilters;
+    QString selected;
+    QTimer::singleShot(0, &editor, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        pictureFilters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    editor.openPictureButton->click();
+    EXPECT_EQ(pictureFilters, (QStringList{all, QStringLiteral("Рисунки (*.bmp *.png)")}));
+    EXPECT_EQ(selected, QStringLiteral("Рисунки (*.bmp *.png)"));
 }
 
 } // namespace

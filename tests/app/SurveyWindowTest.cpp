@@ -1,9 +1,13 @@
 #include "survey_window/SurveyWindow.h"
 #include "app/Unit1.h"
+#include "operations/DiffImages.h"
 #include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,8 +99,8 @@ TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
         const char* expected; // in the dialog's text, or in the error box
         bool dialog;
     };
-    const Case cases[] = {{image, "are identical", true},
-                          {other, "other bytes: 1 changed in 1 ranges", true},
+    const Case cases[] = {{image, "совпадают", true},
+                          {other, "прочие байты: изменено 1 в 1 диапазонах", true},
                           {dir.filePath(QStringLiteral("none.bin")), "Не удалось сравнить прошивки", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -117,3 +121,88 @@ TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
 }
 
 } // namespace
+
+namespace {
+
+// "Карта прошивки" as a style sheet without the menu's arrow drew it.
+QImage styleSheetSurveyButton(const QPushButton& like, bool focused)
+{
+    QWidget top;
+    top.setFont(like.window()->font());
+    auto* button = new QPushButton(like.text(), &top);
+    button->setGeometry(like.geometry());
+    button->setFont(like.font());
+    auto* menu = new QMenu(button);
+    menu->addAction(QStringLiteral("a"));
+    button->setMenu(menu);
+    button->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
+    top.resize(like.window()->size());
+    top.show();
+    if (focused)
+        button->setFocus();
+    return button->grab().toImage();
+}
+
+} // namespace
+
+// The button with its menu looks as it did with the style sheet that hid the
+// menu's arrow, pixel for pixel, with and without the focus.
+TEST_F(SurveyWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
+{
+    window->show();
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        if (focused)
+            window->surveyButton->setFocus();
+        const QImage now = window->surveyButton->grab().toImage();
+        const QImage before = styleSheetSurveyButton(*window->surveyButton, focused);
+        ASSERT_EQ(now.size(), before.size());
+        EXPECT_EQ(now, before);
+    }
+}
+
+// "Сравнить с…" shows what changed since the chosen file: that file is the old
+// side, the image in the field the new one, and every variant whose glyphs
+// changed is drawn old beside new, as the tool's --png draws it.
+TEST_F(SurveyWindowTest, CompareShowsWhatChangedSinceTheChosenFileWithItsGlyphs)
+{
+    const std::optional<ImageMap> map = buildImageMap(image, MapOptions{kSampleFontDirectory});
+    ASSERT_TRUE(map.has_value());
+    const VariantMap* v = map->variant(1, 1);
+    ASSERT_NE(v, nullptr);
+    const MapRange& block = map->ranges.at(static_cast<std::size_t>(v->blockRange));
+    QByteArray edited = test::readFile(image);
+    edited[static_cast<qsizetype>(block.offset)] = static_cast<char>(edited[static_cast<qsizetype>(block.offset)] ^ 1);
+    const QString older = test::writeFile(dir, QStringLiteral("older.bin"), test::readFile(image));
+    const QString newer = test::writeFile(dir, QStringLiteral("newer.bin"), edited);
+    window->seFontTableOffset->setValue(static_cast<int>(kSampleFontDirectory));
+    window->imageField->setFileName(newer);
+    window->ShowImageDiff(older);
+    auto* dialog = window->findChild<TSurveyDiffDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    const QStringList lines = dialog->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(older)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(newer)) << lines[1].toStdString();
+
+    ops::DiffImagesRequest request;
+    request.directoryOffset = kSampleFontDirectory;
+    request.pathA = older;
+    request.pathB = newer;
+    const ops::DiffImagesOutcome outcome = ops::diffImages(request);
+    ASSERT_EQ(outcome.diff.variants.size(), 1u);
+    const VariantDiff& changed = outcome.diff.variants.front();
+    ASSERT_EQ(dialog->sheets().size(), 1u);
+    EXPECT_EQ(dialog->sheets()[0].variant, QStringLiteral("%1/%2").arg(changed.font).arg(changed.number));
+    EXPECT_EQ(dialog->sheets()[0].image, ops::changedGlyphs(request, changed));
+    ASSERT_NE(dialog->GlyphSheets, nullptr);
+    const auto pictures = dialog->GlyphSheets->findChildren<QLabel*>(QStringLiteral("GlyphSheet"));
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0]->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              dialog->sheets()[0].image.convertToFormat(QImage::Format_RGB32));
+    // The other way round the sheet is another: old and new swap sides.
+    std::swap(request.pathA, request.pathB);
+    EXPECT_NE(ops::changedGlyphs(request, changed), dialog->sheets()[0].image);
+    delete dialog;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Unit1.h"
+#include "fonts/FontDirectory.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -17,8 +18,9 @@ namespace orvane::test {
 
 // The main window on an image whose directory at `kTwoFontDirectory` lists two
 // fonts of four codes each, "Prop" (proportional) and "Fixed"; each test file
-// makes the image its cases need.
-inline constexpr std::uint32_t kTwoFontDirectory = 0x100;
+// makes the image its cases need. The directory's whole 1040 bytes lie after
+// the fonts, so that a write into a font covers nothing it does not own.
+inline constexpr std::uint32_t kTwoFontDirectory = 0x600;
 
 // That image, with the glyph bytes given. Font 0 "Prop": proportional, height
 // 8, widths 3 4 2 5 laid from 8 without gaps, the last code kept (T = 14,
@@ -29,7 +31,7 @@ inline QByteArray twoFontImage(const QByteArray& propGlyphs, const QByteArray& f
     constexpr std::uint32_t kPropHeader = 0x300, kPropTable = 0x340, kPropBlock = 0x400;
     constexpr std::uint32_t kFixedHeader = 0x320, kFixedBlock = 0x500;
     const std::vector<TableSpec> propRecords{{1, 3, 8}, {1, 4, 11}, {1, 2, 15}, {1, 5, 17}};
-    FontImageBuilder img(0x600, '\0');
+    FontImageBuilder img(kTwoFontDirectory + kFontDirectoryBytes, '\0');
     img.emptyDirectory(kTwoFontDirectory);
     img.slot(kTwoFontDirectory, 0, SlotSpec{"Prop", 1, 1, 0, {kPropHeader, 0, 0, 0, 0}});
     img.slot(kTwoFontDirectory, 1, SlotSpec{"Fixed", 1, 1, 20, {kFixedHeader, 0, 0, 0, 0}});

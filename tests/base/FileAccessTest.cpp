@@ -73,7 +73,7 @@ TEST(FileAccess, IdentityTellsFilesApartAndFollowsAReplacement)
         Open a1(a, O_RDONLY);
         Open a2(a, O_RDWR);
         Open b1(b, O_RDONLY);
-        FileIdentity ida1, ida2, idb;
+        DescriptorIdentity ida1, ida2, idb;
         ASSERT_TRUE(identifyFile(a1.fd, ida1));
         ASSERT_TRUE(identifyFile(a2.fd, ida2));
         ASSERT_TRUE(identifyFile(b1.fd, idb));
@@ -86,7 +86,7 @@ TEST(FileAccess, IdentityTellsFilesApartAndFollowsAReplacement)
         // which holds the new bytes, and nothing is left beside it.
         ASSERT_EQ(replaceFileWith(a, "new contents").result, CreateResult::Written);
         Open after(a, O_RDONLY);
-        FileIdentity idAfter;
+        DescriptorIdentity idAfter;
         ASSERT_TRUE(identifyFile(after.fd, idAfter));
         EXPECT_FALSE(idAfter.sameFile(ida1));
         EXPECT_EQ(idAfter.size, 12);

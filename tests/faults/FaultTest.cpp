@@ -179,6 +179,8 @@ public:
     // Whether the edit is still waiting to be written, where the window keeps
     // track of it.
     virtual bool editStillUnsaved() const = 0;
+    // The image as the window read it, which its write goes through.
+    virtual FirmwareImage& image() = 0;
 };
 
 class FontWriter : public Writer {
@@ -209,6 +211,7 @@ public:
     }
     void write() override { window_.Button2Click(); }
     bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
+    FirmwareImage& image() override { return window_.fontSession.LoadedImage; }
 
 private:
     TOrvaneFontEditorMain window_;
@@ -241,6 +244,7 @@ public:
     }
     void write() override { form_.Button2Click(); }
     bool editStillUnsaved() const override { return true; } // the string editor keeps no such flag
+    FirmwareImage& image() override { return form_.session.LoadedImage; }
 
 private:
     TStringEditorForm form_;
@@ -460,6 +464,91 @@ INSTANTIATE_TEST_SUITE_P(BothWriters, WriterFault,
                          ::testing::Combine(::testing::Values(WriterKind::Font, WriterKind::Strings),
                                             ::testing::ValuesIn(kFaults)),
                          caseName);
+
+// Faults in the middle of the write, at its steps: another file renamed over
+// the image or the image cut short while the S-record file is being made
+// durable, a disk failing between the character table and the glyph block.
+// The window shows one box naming the image; the name keeps what is there
+// (the other file, the cut file, the old image), and no S-record file exists.
+enum class MidWrite { RenamedOver, CutShort, FirstPatchFails };
+
+struct MidWriteCase {
+    const char* name;
+    MidWrite fault;
+};
+
+const MidWriteCase kMidWrite[] = {
+    {"RenamedOverWhileTheSRecordFileIsMade", MidWrite::RenamedOver},
+    {"CutShortWhileTheSRecordFileIsMade", MidWrite::CutShort},
+    {"DiskFailsAfterTheFirstBlock", MidWrite::FirstPatchFails},
+};
+
+class WriterMidWrite : public ::testing::TestWithParam<std::tuple<WriterKind, MidWriteCase>> {
+protected:
+    QTemporaryDir dir;
+    ScriptedMessages boxes;
+};
+
+TEST_P(WriterMidWrite, TheNameKeepsWhatIsThereAndNoSRecordFileIsMade)
+{
+    const MidWrite fault = std::get<1>(GetParam()).fault;
+    const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
+    const QString srec = dir.filePath(QStringLiteral("out.s3"));
+    ASSERT_TRUE(writeImage(image, false));
+    std::unique_ptr<Writer> writer;
+    if (std::get<0>(GetParam()) == WriterKind::Font)
+        writer = std::make_unique<FontWriter>(dir.filePath(QStringLiteral("orvane.ini")));
+    else
+        writer = std::make_unique<StringWriter>();
+    writer->read(image);
+    writer->edit();
+    writer->setSRecordName(srec);
+    boxes.clear();
+
+    const QByteArray other(kImageSize, 'o');
+    bool reached = false;
+    writer->image().setWriteStepHook([&](WriteStep step, std::size_t patch) {
+        if (fault == MidWrite::FirstPatchFails) {
+            reached = reached || (step == WriteStep::PatchWritten && patch == 0);
+            return !(step == WriteStep::PatchWritten && patch == 0);
+        }
+        if (step != WriteStep::SRecordWritten)
+            return true;
+        reached = true;
+        if (fault == MidWrite::RenamedOver) {
+            const QString copy = writeFile(dir, QStringLiteral("other.bin"), other);
+            EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(image).constData()), 0);
+        } else {
+            EXPECT_TRUE(QFile::resize(image, 1000));
+        }
+        return true;
+    });
+    writer->write();
+    EXPECT_TRUE(reached);
+
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(image)) << boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(srec));
+    switch (fault) {
+    case MidWrite::RenamedOver: EXPECT_EQ(readFile(image), other); break;
+    case MidWrite::CutShort: EXPECT_EQ(readFile(image), imageBytes().left(1000)); break;
+    case MidWrite::FirstPatchFails: EXPECT_EQ(readFile(image), imageBytes()); break;
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("S10XEVL1.BIN"));
+    left.removeAll(QStringLiteral("orvane.ini"));
+    EXPECT_EQ(left, QStringList()) << "no draft left beside them";
+    EXPECT_TRUE(writer->editStillUnsaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWriters, WriterMidWrite,
+                         ::testing::Combine(::testing::Values(WriterKind::Font, WriterKind::Strings),
+                                            ::testing::ValuesIn(kMidWrite)),
+                         [](const ::testing::TestParamInfo<std::tuple<WriterKind, MidWriteCase>>& param) {
+                             return std::string(std::get<0>(param.param) == WriterKind::Font ? "Font_" : "Strings_") +
+                                    std::get<1>(param.param).name;
+                         });
 
 // A FIFO with no writer where a regular file belongs: opening it for reading
 // the ordinary way waits for a writer that never comes. Each reader refuses it

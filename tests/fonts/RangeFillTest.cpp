@@ -160,3 +160,27 @@ TEST(RangeFill, ARangeUpToTheLastSixteenBitCodeEnds)
 }
 
 } // namespace
+
+// Past 256 codes the characters come round again: each row holds, byte for
+// byte, the stored form of its character drawn on its own, whichever round it
+// is in, and a row whose code is missing is passed over in every round.
+TEST(RangeFill, CharactersThatComeRoundAgainAreStoredAsDrawnAlone)
+{
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed" : "proportional");
+        CharacterList list;
+        fillList(list, 0x100, 0x357, 7, kHeight, fixed);
+        const RenderOptions o = fillOptions(fixed, fixed ? 7 : 0);
+        const RangeFillResult r = FillRange(list, 0x0F0, 0x357, 0x30, kHeight, o);
+        EXPECT_EQ(r.stored, 0x258);
+        EXPECT_EQ(r.skipped, 0x10);
+        for (int code = 0x100; code <= 0x357; ++code) {
+            const CharRecord& row = list.at(code - 0x100);
+            const auto simbol = static_cast<std::uint8_t>(0x30 + (code - 0x0F0));
+            const QImage expected = drawn(simbol, o);
+            ASSERT_EQ(row.Data, pictureToStored(expected)) << code;
+            EXPECT_EQ(row.CharWidth, fixed ? 7 : expected.width()) << code;
+            EXPECT_TRUE(row.Glyph.isEmpty()) << code;
+        }
+    }
+}

@@ -148,6 +148,10 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
          std::vector<int>{0x20, 0x86}},
         {"no phone code", "System8", 0, font("ISO10646-1", {0x4E00, 0x41}), Table::Settings, false, 0,
          std::vector<int>{0x41}},
+        {"the raw export's charset", "System8", 0, font("ORVANE-PHONE", {0x86}), Table::Settings, false, 0,
+         std::vector<int>{0x86}},
+        {"a charset neither decodes", "System8", 0, font("PARATYPE-PT154", {0x86}), Table::Settings, false, 0,
+         std::nullopt},
         {"too tall, not cut", "System8", 0, font({}, {0x41}, 6, 10, 2), Table::None, false, 0, std::nullopt},
         {"too tall, cut", "System8", 0, font({}, {0x41}, 6, 10, 2), Table::None, true, 0, std::vector<int>{0x41}},
         {"raised, shifted back", "System8", 0, font({}, {0x41}, 6, 8, 2), Table::None, false, 2,
@@ -187,6 +191,11 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         if (!windowImported) {
             EXPECT_TRUE(boxes.shown().back().text.contains(QStringLiteral("Ничего не изменено.")))
                 << boxes.shown().back().text.toStdString();
+            if (c.file.contains("PARATYPE")) {
+                EXPECT_TRUE(
+                    boxes.shown().back().text.contains(QStringLiteral("набор символов PARATYPE-PT154 неизвестен")))
+                    << boxes.shown().back().text.toStdString();
+            }
         }
 
         // The tool: its command on another copy of the image, read back by a window.

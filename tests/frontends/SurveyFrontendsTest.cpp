@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "base/FileAccess.h"
 #include "sample/SampleFiles.h"
+#include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey/ImageMap.h"
@@ -73,6 +74,9 @@ TEST_F(SurveyFrontends, MapShowsInTheWindowWhatTheToolPrints)
         SCOPED_TRACE(c.what);
         boxes.clear();
         const QStringList args = setInputs(c.image, c.table, c.offset);
+        // The window in English says what the tool says.
+        const EnglishTexts english;
+        ASSERT_TRUE(english.installed());
         window->mapAction->trigger();
         auto* form = window->findChild<TSurveyForm*>();
         const ProcessResult tool = runTool(QStringList{QStringLiteral("map"), c.image} + args, dir.path());
@@ -113,9 +117,12 @@ TEST_F(SurveyFrontends, DiffShowsInTheWindowWhatTheToolPrints)
         SCOPED_TRACE(c.what);
         boxes.clear();
         const QStringList args = setInputs(image, c.table, static_cast<int>(kSampleFontDirectory));
+        const EnglishTexts english;
+        ASSERT_TRUE(english.installed());
         window->ShowImageDiff(c.other);
         auto* dialog = window->findChild<TSurveyDiffDialog*>();
-        const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), image, c.other} + args, dir.path());
+        // The window shows what changed since the chosen file: it is the old side.
+        const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), c.other, image} + args, dir.path());
         EXPECT_EQ(tool.exitCode, c.exit) << tool.err.toStdString();
         if (c.exit < 2) {
             ASSERT_NE(dialog, nullptr);

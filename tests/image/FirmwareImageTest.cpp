@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +74,72 @@ TEST(FirmwareImage, ReadsRangesWithTheMissingTailAsZero)
     EXPECT_EQ(tail.bytes, image32().mid(28, 4) + QByteArray(4, '\0'));
     EXPECT_EQ(image.read(100, 3).bytes, QByteArray(3, '\0'));
     EXPECT_EQ(image.size(), 32);
+}
+
+// The streaming read: pieces into one buffer of the caller's, never past the
+// end the image had, nothing remembered for a write, and the identity checked.
+TEST(FirmwareImage, StreamReadsPiecesIntoTheCallersBuffer)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
+    FirmwareImage image(path);
+    ImageStream stream = image.stream();
+    ASSERT_TRUE(stream.ok());
+    EXPECT_EQ(stream.size(), 32u);
+    EXPECT_EQ(image.size(), 32);
+
+    struct Case {
+        std::uint64_t offset, size;
+        std::int64_t got;
+    };
+    const Case cases[] = {{0, 10, 10}, {10, 10, 10}, {28, 10, 4}, {32, 5, 0}, {1000, 5, 0}, {31, 0, 0}};
+    char buffer[16];
+    for (const Case& c : cases) {
+        std::fill(std::begin(buffer), std::end(buffer), '\x7E');
+        EXPECT_EQ(stream.read(c.offset, buffer, c.size), c.got) << c.offset;
+        EXPECT_EQ(
+            QByteArray(buffer, static_cast<qsizetype>(c.got)),
+            image32().mid(static_cast<qsizetype>(std::min<std::uint64_t>(c.offset, 32)), static_cast<qsizetype>(c.got)))
+            << c.offset;
+        // Nothing is written past what the image holds.
+        EXPECT_EQ(buffer[c.got], '\x7E') << c.offset;
+    }
+
+    // Streamed bytes are for looking only: a write relies on none of them, so
+    // bytes changed under the stream do not hold a write up.
+    {
+        QFile change(path);
+        ASSERT_TRUE(change.open(QIODevice::ReadWrite));
+        change.write("zz");
+    }
+    EXPECT_TRUE(image.writePatches({{20, "ab"}}).ok());
+    EXPECT_EQ(stream.read(0, buffer, 3), 3);
+    EXPECT_EQ(QByteArray(buffer, 3), QByteArray("zz") + image32().mid(2, 1));
+
+    // A file grown after the stream opened is read only up to the old end.
+    QFile grow(path);
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write("tail");
+    grow.close();
+    EXPECT_EQ(stream.read(30, buffer, 8), 2);
+
+    // Moved: the descriptor goes with it.
+    ImageStream moved = std::move(stream);
+    EXPECT_EQ(moved.read(0, buffer, 4), 4);
+    EXPECT_EQ(QByteArray(buffer, 4), QByteArray("zz") + image32().mid(2, 2));
+
+    // Another file by the name now: refused, as a read is. The file it
+    // replaces is kept under another name, so that the new one cannot take
+    // its inode number.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
+    writeFile(dir, QStringLiteral("fw.bin"), image32());
+    const ImageStream replaced = image.stream();
+    EXPECT_EQ(replaced.status().error, ImageError::Changed);
+    FirmwareImage missing(dir.filePath(QStringLiteral("missing.bin")));
+    ImageStream none = missing.stream();
+    EXPECT_EQ(none.status().error, ImageError::OpenFailed);
+    EXPECT_EQ(none.status().file.errnum, ENOENT);
+    EXPECT_EQ(none.read(0, buffer, 4), -1);
 }
 
 // What the write checks: the file read, its size, and the bytes read.

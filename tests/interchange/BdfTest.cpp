@@ -8,6 +8,7 @@
 #include "fonts/GlyphPacking.h"
 #include "fonts/StoredPicture.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -317,3 +318,100 @@ TEST(BdfWriter, WrittenFontsReadBackGlyphForGlyph)
 }
 
 } // namespace
+
+namespace {
+
+// A BDF font of `count` glyphs of every shape the placement meets: boxes left,
+// right, above and below the cell, wider and higher than it, with and without
+// DWIDTH, codes out of order, pixels of no pattern.
+QByteArray variedFont(int count, int ascent)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+    };
+    QByteArray text = "STARTFONT 2.1\nFONT varied\nSIZE 12 75 75\nFONTBOUNDINGBOX 20 20 -4 -4\n"
+                      "STARTPROPERTIES 1\nFONT_ASCENT " +
+                      QByteArray::number(ascent) + "\nENDPROPERTIES\nCHARS " + QByteArray::number(count) + "\n";
+    for (int i = 0; i < count; ++i) {
+        const int code = (i * 37) % 300;
+        const int w = 1 + next(17), h = 1 + next(18);
+        text += "STARTCHAR g" + QByteArray::number(i) + "\nENCODING " + QByteArray::number(code) + "\n";
+        if (next(4) != 0)
+            text += "DWIDTH " + QByteArray::number(next(20)) + " 0\n";
+        text += "BBX " + QByteArray::number(w) + " " + QByteArray::number(h) + " " + QByteArray::number(next(12) - 4) +
+                " " + QByteArray::number(next(14) - 6) + "\nBITMAP\n";
+        const int rowBytes = (w + 7) / 8;
+        for (int y = 0; y < h; ++y) {
+            QByteArray row;
+            for (int b = 0; b < rowBytes; ++b) {
+                int bits = next(256);
+                if (b == rowBytes - 1 && w % 8)
+                    bits &= 0xFF << (8 - w % 8) & 0xFF;
+                row += QByteArray::number(bits, 16).rightJustified(2, '0').toUpper();
+            }
+            text += row + "\n";
+        }
+        text += "ENDCHAR\n";
+    }
+    return text + "ENDFONT\n";
+}
+
+// Every field the import may change, of every row, as one hash.
+QByteArray rowsHash(const std::vector<CharRecord>& rows)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const CharRecord& r : rows) {
+        const std::int32_t fields[] = {r.Index,
+                                       r.CharWidth,
+                                       r.CharPresent,
+                                       r.GlyphWidth,
+                                       static_cast<std::int32_t>(r.Glyph.size()),
+                                       static_cast<std::int32_t>(r.Data.size())};
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(fields), sizeof fields));
+        hash.addData(r.Glyph);
+        hash.addData(r.Data);
+    }
+    return hash.result().toHex();
+}
+
+} // namespace
+
+// The rows after importing glyphs of every shape into a fixed and a
+// proportional variant, rows holding packed glyphs (some of the very size a
+// glyph needs) and pictures: the same bytes as the import has always made.
+TEST(BdfImport, PlacementOfGlyphsOfEveryShapeStaysTheSame)
+{
+    const bdf::ReadResult r = bdf::read(variedFont(260, 9));
+    ASSERT_TRUE(r.ok) << r.errorLine << ": " << r.error.toStdString();
+    struct Case {
+        const char* what;
+        bool fixed;
+        int width; // the fixed variant's
+        const char* hash;
+    };
+    const Case cases[] = {
+        {"fixed", true, 7, "ae29daa6cd4a9e1ec0f49f382b5aef47c76a2449"},
+        {"proportional", false, 0, "2c339155da1270db10027554af030cb14f9d06a6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        constexpr int kHeight = 12;
+        std::vector<CharRecord> rows = blankRows(256, c.fixed ? c.width : 3, kHeight, c.fixed);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i % 3 == 0)
+                continue; // keeps its picture
+            const int width = c.fixed ? c.width : static_cast<int>(i % 9);
+            rows[i].Data.clear();
+            rows[i].Glyph = QByteArray(static_cast<qsizetype>(GlyphBytes(width, kHeight)), static_cast<char>(i));
+            rows[i].GlyphWidth = width;
+            rows[i].CharWidth = width;
+        }
+        const tool::GlyphImport result = tool::importBdfGlyphs(r.font, header(c.width, kHeight, 255, c.fixed), rows);
+        EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_GT(result.replaced, 200);
+        EXPECT_GT(result.outsideCodes, 0);
+        EXPECT_EQ(rowsHash(rows).toStdString(), std::string(c.hash));
+    }
+}

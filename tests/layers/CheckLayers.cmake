@@ -46,8 +46,11 @@ set(generated_headers "OrvaneVersion.h")
 # Mutable state that is allowed: the message-box service, one per process like
 # the QApplication it stands for, installed by main() and replaced by the tests.
 # (Patterns; a ";" stands in brackets, where a CMake list does not split it.)
+# And the interruption cleanup, one per process like the signals it waits for,
+# made by main().
 set(allowed_state "widgets/MessageService.cpp: MessageService\\* installed = nullptr[;]"
-                  "widgets/MessageService.cpp: static QtMessageService service[;]")
+                  "widgets/MessageService.cpp: static QtMessageService service[;]"
+                  "base/FileAccessInterrupt.cpp: InterruptCleanup::State\\* installed = nullptr[;]")
 
 set(n 0)
 foreach(group IN LISTS levels)

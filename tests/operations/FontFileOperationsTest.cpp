@@ -147,7 +147,7 @@ TEST(ImportFontFile, EachCaseLandsOnItsCodeOrIsRefusedAsItSays)
          false,
          OutcomeStatus::Done,
          ImportRefusal::None,
-         {0x86},
+         {0x86, 0xC6}, // 0xC6, which no entry maps, reads as Ж too
          0,
          0},
         {"Ж without a table",
@@ -183,7 +183,7 @@ TEST(ImportFontFile, EachCaseLandsOnItsCodeOrIsRefusedAsItSays)
          false,
          OutcomeStatus::Done,
          ImportRefusal::None,
-         {0x86},
+         {0x86, 0xC6}, // 0xC6, which no entry maps, reads as Ж too
          0,
          0},
         {"no phone code",
@@ -306,6 +306,66 @@ TEST(ImportFontFile, EachCaseLandsOnItsCodeOrIsRefusedAsItSays)
          {},
          1,
          0},
+        {"an unknown charset is refused",
+         fixedHeader(0xFF),
+         oneGlyph("PARATYPE-PT154", 0xC6),
+         zheTable(),
+         FontFileCodes::Auto,
+         0,
+         false,
+         OutcomeStatus::Refused,
+         ImportRefusal::UnknownCharset,
+         {},
+         0,
+         0},
+        {"an unknown charset read as Unicode when asked",
+         fixedHeader(0xFF),
+         oneGlyph("PARATYPE-PT154", 0x416),
+         zheTable(),
+         FontFileCodes::Unicode,
+         0,
+         false,
+         OutcomeStatus::Done,
+         ImportRefusal::None,
+         {0x86, 0xC6},
+         0,
+         0},
+        {"an unknown charset read as phone codes when asked",
+         fixedHeader(0xFF),
+         oneGlyph("PARATYPE-PT154", 0xC6),
+         zheTable(),
+         FontFileCodes::Raw,
+         0,
+         false,
+         OutcomeStatus::Done,
+         ImportRefusal::None,
+         {0xC6},
+         0,
+         0},
+        {"the charset of a raw export is phone codes",
+         fixedHeader(0xFF),
+         oneGlyph("ORVANE-PHONE", 0xC6),
+         zheTable(),
+         FontFileCodes::Auto,
+         0,
+         false,
+         OutcomeStatus::Done,
+         ImportRefusal::None,
+         {0xC6},
+         0,
+         0},
+        {"a character whose code the table gives to another",
+         fixedHeader(0xFF),
+         oneGlyph("ISO10646-1", 0x2020), // †, Windows-1251 0x86: the phone's Ж
+         zheTable(),
+         FontFileCodes::Auto,
+         0,
+         false,
+         OutcomeStatus::Done,
+         ImportRefusal::None,
+         {},
+         0,
+         1},
         {"a proportional width past 255",
          proportionalHeader(),
          oneGlyph({}, 1, 5).replace("DWIDTH 5", "DWIDTH 300"),
@@ -499,28 +559,119 @@ TEST(ExportFont, RefusalsAndTheCodesOfTheFile)
 
 TEST(ExportFont, AnExportImportsBackOntoTheSameCodes)
 {
-    for (const TranslationTable& table : {TranslationTable(), zheTable()}) {
-        ExportFontRequest request;
-        request.header = fixedHeader(0xFF);
-        request.rows = blankRows(request.header);
-        for (CharRecord& r : request.rows)
-            r.Glyph[0] = static_cast<char>(r.Index); // each glyph its own
-        request.blockSize = 5 * 256;
-        request.table = table;
-        const ExportFontOutcome out = exportFont(request);
-        ASSERT_TRUE(out.done());
+    // Besides none and Ж: entries one way only, and two phone codes that read as one character.
+    const TranslationTable oneWay = TranslationTable::fromEntries(
+        {{0x90, 0xC1, kDesktopToPhoneOnly}, {0x91, 0xC2, kPhoneToDesktopOnly}, {0x92, 0xC3, kBothWays}});
+    const TranslationTable shared = TranslationTable::fromEntries({{0x80, 0xC0, kBothWays}, {0x81, 0xC0, kBothWays}});
+    for (const FontFileCodes codes : {FontFileCodes::Unicode, FontFileCodes::Raw})
+        for (const TranslationTable& table : {TranslationTable(), zheTable(), oneWay, shared}) {
+            SCOPED_TRACE(static_cast<int>(codes));
+            SCOPED_TRACE(table.entryCount());
+            ExportFontRequest request;
+            request.codes = codes;
+            request.header = fixedHeader(0xFF);
+            request.rows = blankRows(request.header);
+            for (CharRecord& r : request.rows)
+                r.Glyph[0] = static_cast<char>(r.Index); // each glyph its own
+            request.blockSize = 5 * 256;
+            request.table = table;
+            const ExportFontOutcome out = exportFont(request);
+            ASSERT_TRUE(out.done());
 
-        ImportFontFileRequest back;
-        back.path = QStringLiteral("x.bdf");
-        back.bytes = out.bytes;
-        back.header = request.header;
-        back.rows = blankRows(request.header);
-        back.table = table;
-        FixedAnswers no(false);
-        const ImportFontFileOutcome in = importFontFile(back, no);
-        ASSERT_TRUE(in.done()) << in.text().toStdString();
-        for (std::size_t i = 0; i < in.rows.size(); ++i)
-            EXPECT_EQ(in.rows[i].Glyph, request.rows[i].Glyph) << i;
+            ImportFontFileRequest back;
+            back.path = QStringLiteral("x.bdf");
+            back.bytes = out.bytes;
+            back.header = request.header;
+            back.rows = blankRows(request.header);
+            back.table = table;
+            FixedAnswers no(false);
+            const ImportFontFileOutcome in = importFontFile(back, no); // the charset decides
+            ASSERT_TRUE(in.done()) << in.text().toStdString();
+            EXPECT_EQ(in.codesUsed, codes);
+            EXPECT_EQ(in.imported, 256) << in.text().toStdString();
+            EXPECT_EQ(in.codeTaken, 0) << in.text().toStdString();
+            for (std::size_t i = 0; i < in.rows.size(); ++i)
+                EXPECT_EQ(in.rows[i].Glyph, request.rows[i].Glyph) << i;
+        }
+}
+
+// Phone 0x80 and "А" stand for each other, and 0xC0, which no entry maps,
+// reads as "А" too; "Ђ" (Windows-1251 0x80) has no code that reads as it.
+TEST(ImportFontFile, EveryCodeTakesTheGlyphOfTheCharacterItReadsAs)
+{
+    const TranslationTable table = TranslationTable::fromEntries({{0x80, 0xC0, kBothWays}});
+    // Ђ, then А, then a glyph that names phone code 0xC0 itself.
+    QByteArray font = "STARTFONT 2.1\nFONT t\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 8 0 0\nSTARTPROPERTIES 4\n"
+                      "FONT_ASCENT 8\nFONT_DESCENT 0\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                      "ENDPROPERTIES\nCHARS 3\n";
+    const auto glyph = [](const char* name, const char* encoding, const char* row) {
+        QByteArray g =
+            QByteArray("STARTCHAR ") + name + "\nENCODING " + encoding + "\nDWIDTH 5 0\nBBX 5 8 0 0\nBITMAP\n";
+        for (int i = 0; i < 8; ++i)
+            g += QByteArray(row) + "\n";
+        return g + "ENDCHAR\n";
+    };
+    const QByteArray dje = glyph("dje", "1026", "80"), a = glyph("A", "1040", "40"), own = glyph("own", "-1 192", "20");
+    // What FontForge writes for an export's ENCODING -1 192: the code as ENCODING, the name kept.
+    const QByteArray moved = glyph("code00C0", "192", "20");
+    struct Case {
+        const char* name;
+        QByteArray glyphs;
+        std::vector<int> landed;
+        int taken;
+        QString firstTaken;
+        int lastCode = 0xFF;
+        int outside = 0; // counted as lying outside the variant's codes
+    };
+    const Case cases[] = {
+        {"А on both codes, Ђ left out", dje + a, {0x80, 0xC0}, 1, QStringLiteral("U+0402 'dje' (0x80)")},
+        {"a code named by its glyph keeps that glyph",
+         dje + a + own,
+         {0x80, 0xC0},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)")},
+        {"Ђ alone lands nowhere", dje, {}, 1, QStringLiteral("U+0402 'dje' (0x80)")},
+        {"an export's code that FontForge wrote as ENCODING keeps its glyph",
+         dje + a + moved,
+         {0x80, 0xC0},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)")},
+        {"А inside a smaller variant: not outside as well",
+         dje + a,
+         {0x80},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)"),
+         0x9F,
+         0},
+        {"А only past a smaller variant: outside, once",
+         dje + a,
+         {},
+         1,
+         QStringLiteral("U+0402 'dje' (0x80)"),
+         0x7F,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFontFileRequest request;
+        request.path = QStringLiteral("in.bdf");
+        request.bytes = font + c.glyphs + "ENDFONT\n";
+        request.header = fixedHeader(c.lastCode);
+        request.rows = blankRows(request.header);
+        request.table = table;
+        FixedAnswers yes(true);
+        const ImportFontFileOutcome out = importFontFile(request, yes);
+        ASSERT_TRUE(out.done()) << out.text().toStdString();
+        EXPECT_EQ(changedCodes(blankRows(request.header), out.rows), c.landed);
+        EXPECT_EQ(out.codeTaken, c.taken);
+        EXPECT_EQ(out.outsideCodes, c.outside);
+        EXPECT_EQ(out.firstTaken.value(0), c.firstTaken);
+        EXPECT_TRUE(out.text().contains(c.firstTaken)) << out.text().toStdString();
+        if (c.landed.size() == 2) {
+            // One glyph on both codes, unless a glyph names 0xC0 as its own.
+            EXPECT_EQ(out.rows[0x80].Glyph == out.rows[0xC0].Glyph,
+                      !c.glyphs.contains("own") && !c.glyphs.contains("code00C0"));
+        }
     }
 }
 
@@ -558,6 +709,9 @@ TEST(FontFileMessages, InEnglishTheyReadAsTheToolsWords)
         {"no phone code", fixedHeader(0xFF), oneGlyph("ISO10646-1", 0x4E00), true,
          "0 glyphs of in.bdf (Unicode (charset ISO10646-1)) imported into " + where +
              "\nleft out: 1 with no phone code: U+4E00 'g'"},
+        {"unknown charset", fixedHeader(), oneGlyph("PARATYPE-PT154", 2), true,
+         "in.bdf: the charset PARATYPE-PT154 is not one this tool decodes, so where its glyphs go is not known; "
+         "--encoding unicode reads ENCODING as Unicode, --encoding raw as phone codes; nothing was written"},
         {"outside", fixedHeader(), oneGlyph({}, 9), true,
          "0 glyphs of in.bdf (phone codes (charset none)) imported into " + where +
              "\nleft out: 1 with codes outside 0-3, 0 unencoded"},

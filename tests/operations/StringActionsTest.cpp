@@ -137,6 +137,30 @@ TEST_F(StringActions, ReadOfAnImageThatCannotBeOpenedChangesNothing)
     }
 }
 
+// The part of the area the image holds is read only up to the limit given:
+// past it the read is refused and the list stays as it was.
+TEST_F(StringActions, AnAreaLargerThanTheLimitIsRefusedAndChangesNothing)
+{
+    ASSERT_TRUE(read().done());
+    const std::int64_t held = 0x40 - kStart; // the image ends before the end asked for
+    ReadStringsRequest request{image, kStart, 0x7FFFFFFF};
+    request.maxAreaBytes = held - 1;
+    const ReadStringsOutcome refused = readStrings(session, request, questions);
+    EXPECT_TRUE(refused.refused());
+    EXPECT_TRUE(refused.areaTooLarge);
+    EXPECT_EQ(refused.message.args().value(2), QString::number(held));
+    EXPECT_EQ(refused.message.args().value(3), QString::number(held - 1));
+    EXPECT_EQ(texts(), (QStringList{"Menu", "AB", "АБ"}));
+    EXPECT_EQ(session.StringTableEnd, kStart + kArea.size());
+
+    request.maxAreaBytes = held;
+    const ReadStringsOutcome done = readStrings(session, request, questions);
+    EXPECT_TRUE(done.done());
+    EXPECT_FALSE(done.areaTooLarge);
+    EXPECT_EQ(done.bytesRead, held);
+    EXPECT_EQ(session.StringTableEnd, 0x7FFFFFFF);
+}
+
 // Reading anew drops edits not yet written: only after a "yes".
 TEST_F(StringActions, ReadOverUnwrittenEditsAsksFirst)
 {

@@ -165,4 +165,45 @@ TEST_F(SampleFiles, RefusesToOverwriteAndWritesNothing)
     EXPECT_EQ(test::readFile(other.filePath(kSampleTableName)), QByteArray("x"));
 }
 
+// A folder of its own is made under a temporary name and renamed when whole:
+// nothing of a run stays beside it, a draft folder that a killed run left
+// (".run.XXXXXX") does not stop the next, and the parents it made are made
+// as usual. Into a folder that exists, the two files are added as before.
+TEST(SampleFolder, IsMadeWholeBesideAnyLeftoverDraft)
+{
+    struct Case {
+        const char* what;
+        const char* target; // under the temporary folder
+        bool existsEmpty;   // the target folder is there, empty
+        bool leftoverDraft; // a killed run's draft folder beside it
+    };
+    const Case cases[] = {
+        {"new folder", "run", false, false},
+        {"after a killed run", "run", false, true},
+        {"with new parents", "a/b/run", false, false},
+        {"existing empty folder", "run", true, false},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QString::fromLatin1(c.target));
+        const QString parent = QFileInfo(target).absolutePath();
+        if (c.existsEmpty) {
+            ASSERT_TRUE(QDir().mkpath(target)) << c.what;
+        }
+        if (c.leftoverDraft) {
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral(".run.AbC123")))) << c.what;
+            test::writeFile(dir, QStringLiteral(".run.AbC123/") + kSampleImageName, "half");
+        }
+        ASSERT_EQ(writeSampleFiles(target), QString()) << c.what;
+        QStringList inside = QDir(target).entryList(QDir::Files | QDir::Hidden);
+        inside.sort();
+        EXPECT_EQ(inside, (QStringList{QString::fromLatin1(kSampleTableName), QString::fromLatin1(kSampleImageName)}))
+            << c.what;
+        EXPECT_EQ(QFileInfo(QDir(target).filePath(kSampleImageName)).size(), kSampleImageSize) << c.what;
+        QStringList beside = QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        beside.removeAll(QStringLiteral(".run.AbC123"));
+        EXPECT_EQ(beside, QStringList{QFileInfo(target).fileName()}) << c.what;
+    }
+}
+
 } // namespace

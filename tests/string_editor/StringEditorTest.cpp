@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -954,6 +955,70 @@ TEST_F(StringEditorTest, ATableDroppedOnTheWindowIsLoadedAsIfChosen)
         }
     }
     EXPECT_EQ(form.session.LoadedTranslationTable.phoneToDesktop(0x80), 0xC0);
+}
+
+} // namespace
+
+namespace {
+
+// The session keeps the image its strings were read from: a write with
+// another file in the field is refused as such and costs no file name, and
+// the file read is known by its identity however the field spells it.
+TEST_F(StringEditorTest, TheImageReadIsKeptAndKnownByIdentity)
+{
+    struct Case {
+        const char* name;
+        bool anotherFileFirst; // a write with another file named comes first
+        QString finalField;    // relative to the folder; empty: the image as read
+    };
+    const Case cases[] = {
+        {"AnotherFileNamed", true, QString()},
+        {"DotInThePath", false, QStringLiteral("./image.bin")},
+        {"SymbolicLink", false, QStringLiteral("link.bin")},
+        {"AnotherFileThenSymbolicLink", true, QStringLiteral("link.bin")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}));
+        const QString link = dir.filePath(QStringLiteral("link.bin"));
+        QFile::remove(link);
+        // A symbolic link: an image with other hard links is refused as such.
+        ASSERT_EQ(::symlink(QFile::encodeName(imagePath).constData(), QFile::encodeName(link).constData()), 0);
+        const QString other = test::writeFile(dir, "other.bin", test::readFile(imagePath));
+        form->readButton->click();
+        form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
+        const QByteArray before = test::readFile(imagePath);
+        int dialogs = 0;
+        const QString s3 = dir.filePath(QStringLiteral("%1.s3").arg(c.name));
+        form->sRecordDialog.choose = [&] {
+            ++dialogs;
+            return s3;
+        };
+        if (c.anotherFileFirst) {
+            form->imageField->setFileName(other);
+            form->writeButton->click();
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
+            EXPECT_EQ(boxes.shown()[0].text,
+                      QStringLiteral("Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. "
+                                     "Укажите прочтённый файл или прочтите этот")
+                          .arg(other, imagePath));
+            EXPECT_EQ(form->statusLine->text(), QStringLiteral("Не записано: ") + boxes.shown()[0].text.simplified());
+            EXPECT_EQ(dialogs, 0);
+            EXPECT_EQ(test::readFile(other), before);
+            EXPECT_FALSE(QFile::exists(s3));
+            boxes.clear();
+        }
+        form->imageField->setFileName(c.finalField.isEmpty() ? imagePath : dir.filePath(c.finalField));
+        form->writeButton->click();
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(QFile::exists(s3));
+        EXPECT_EQ(test::readFile(imagePath).mid(0x40, 3), QByteArray("ZZ\0", 3));
+        EXPECT_FALSE(form->strings->hasUnwrittenEdits());
+    }
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 #include "base/ByteOrder.h"
 #include "sample/SampleFiles.h"
 #include "strings/TranslationTable.h"
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
 #include "survey/ImageDiff.h"
 #include "survey/MapPicture.h"
+#include "survey/PictureFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,7 +122,14 @@ TEST(ImageMap, SampleListsEveryFontVariantAndTheStringAreaWithTheirRanges)
     EXPECT_GE(map.strings.longest.front().textBytes, map.strings.longest.back().textBytes);
     EXPECT_EQ(map.ranges.size(), ranges + 1);
     EXPECT_EQ(map.flagCount, 0);
+    // The windows' Russian; the tool's English is the words it has always
+    // printed, each range named as the JSON names it.
+    EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("пересечений нет")));
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
     EXPECT_TRUE(imageMapText(map).contains(QStringLiteral("no overlaps")));
+    for (const MapRange& r : map.ranges)
+        EXPECT_EQ(rangeLabelText(r), r.label);
 }
 
 TEST(ImageMap, OverlapsAndRangesPastTheEndAreFlagged)
@@ -187,6 +198,50 @@ TEST(ImageMap, PictureFindsEveryRangeWhereItWasDrawn)
     EXPECT_EQ(pic.rangeAt(pic.boxes[static_cast<std::size_t>(header)].front().center()), header);
 }
 
+// The map's PNG file gives back the very pixels Qt's own PNG writer keeps of the
+// picture; a picture of at most 256 colours goes indexed, one of more as RGB.
+TEST(ImageMap, FastPngKeepsEveryPixel)
+{
+    QTemporaryDir dir;
+    const QImage map = drawImageMap(mapOf(dir, sample())).image;
+    QImage manyColours(300, 40, QImage::Format_RGB32);
+    for (int y = 0; y < manyColours.height(); ++y)
+        for (int x = 0; x < manyColours.width(); ++x)
+            manyColours.setPixel(x, y, qRgb(x & 0xFF, (x >> 8) * 40 + y, (x * 7 + y * 13) & 0xFF));
+    QImage fewColours(37, 5, QImage::Format_RGB32);
+    for (int y = 0; y < fewColours.height(); ++y)
+        for (int x = 0; x < fewColours.width(); ++x)
+            fewColours.setPixel(x, y, rangeKindColour(static_cast<RangeKind>((x + y) % 5)));
+    struct Case {
+        const char* what;
+        QImage picture;
+        char colourType; // PNG IHDR: 3 indexed, 2 RGB; 0 either (the map's text is smoothed)
+    };
+    for (const Case& c :
+         {Case{"map", map, 0}, Case{"few colours", fewColours, 3}, Case{"many colours", manyColours, 2}}) {
+        SCOPED_TRACE(c.what);
+        QByteArray qtPng;
+        QBuffer buffer(&qtPng);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(c.picture.save(&buffer, "PNG"));
+        const QByteArray png = fastPng(c.picture);
+        ASSERT_GT(png.size(), 26);
+        if (c.colourType) {
+            EXPECT_EQ(png[25], c.colourType);
+        }
+        const QImage fromQt = QImage::fromData(qtPng, "PNG").convertToFormat(QImage::Format_RGB32);
+        const QImage fromFast = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(fromFast.isNull());
+        ASSERT_EQ(fromFast.size(), fromQt.size());
+        int differing = 0;
+        for (int y = 0; y < fromQt.height(); ++y)
+            for (int x = 0; x < fromQt.width(); ++x)
+                differing += fromQt.pixel(x, y) != fromFast.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_TRUE(fastPng(QImage()).isEmpty());
+}
+
 // The sample against a copy with one glyph and one string changed.
 struct DiffFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -237,6 +292,44 @@ TEST_F(DiffFixture, NamesExactlyTheChangedGlyphAndString)
     EXPECT_FALSE(sheet.isNull());
 }
 
+// A header that claims the largest cell, and more changed glyphs than any
+// sheet holds: the sheet keeps to its pixels, at a smaller scale, and says
+// how many glyphs it left out.
+TEST_F(DiffFixture, TheSheetOfLargeCellsIsBoundedAndCountsWhatItLeavesOut)
+{
+    std::optional<ImageDiff> d = diffImages(a, b, options);
+    ASSERT_TRUE(d);
+    std::int64_t leftOut = -1;
+    EXPECT_FALSE(changedGlyphSheet(a, b, options, d->variants[0], &leftOut).isNull());
+    EXPECT_EQ(leftOut, 0);
+
+    QByteArray large = sample();
+    const qsizetype header = static_cast<qsizetype>(variantOffset(large, 0, 0));
+    large[header + 3] = '\xFF'; // width
+    large[header + 4] = '\xFF'; // height
+    const QString la = test::writeFile(dir, QStringLiteral("la.bin"), large);
+    const QString lb = test::writeFile(dir, QStringLiteral("lb.bin"), large);
+    VariantDiff variant = d->variants[0];
+    variant.changes.clear();
+    for (int code = 0; code < 256; ++code) {
+        GlyphChange c;
+        c.code = code;
+        c.glyph = true;
+        c.oldWidth = c.newWidth = 255;
+        c.oldPresent = c.newPresent = 1;
+        variant.changes.push_back(c);
+    }
+    variant.changeCount = 1000;
+    const QImage sheet = changedGlyphSheet(la, lb, options, variant, &leftOut);
+    ASSERT_FALSE(sheet.isNull());
+    // The glyphs' lines, and one line at the foot that counts the others.
+    EXPECT_LE(static_cast<std::int64_t>(sheet.width()) * (sheet.height() - 20), kMaxSheetPixels);
+    EXPECT_GT(leftOut, 1000 - 256);
+    EXPECT_LT(leftOut, 1000);
+    // The glyph's cell at one pixel per pixel: eight to a line.
+    EXPECT_EQ(sheet.width(), 8 * (2 * 255 + 18));
+}
+
 TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
 {
     const std::optional<ImageDiff> same = diffImages(a, a, options);
@@ -256,13 +349,124 @@ TEST_F(DiffFixture, IdenticalImagesAndChangesOutsideFontsAndStrings)
     const std::optional<ImageDiff> d = diffImages(a, c, options);
     ASSERT_TRUE(d);
     EXPECT_FALSE(d->identical);
-    ASSERT_EQ(d->otherRangeCount, 3);
+    ASSERT_EQ(d->otherRangeCount, 2);
     EXPECT_EQ(d->otherRanges[0].offset, 100u);
     EXPECT_EQ(d->otherRanges[0].length, 11u);
     EXPECT_EQ(d->otherRanges[1].offset, 5000u);
-    EXPECT_EQ(d->otherRanges[2].offset, kSampleImageSize);
-    EXPECT_EQ(d->otherRanges[2].length, 7u);
+    // The tail lies past the end of the first image: said so, not counted as changed.
+    ASSERT_EQ(d->pastEnd.size(), 1u);
+    EXPECT_TRUE(d->pastEnd[0].pastEndOfA);
+    EXPECT_TRUE(d->pastEnd[0].label.isEmpty());
+    EXPECT_EQ(d->pastEnd[0].offset, kSampleImageSize);
+    EXPECT_EQ(d->pastEnd[0].length, 7u);
     EXPECT_TRUE(d->variants.empty());
+}
+
+// Changed runs wherever they fall against the compare's words and chunks (of
+// 256 KiB, so 1 MiB ends one): across a chunk's end, unaligned, with an equal
+// byte inside, at the merge distance and one past it, and on the last byte.
+TEST_F(DiffFixture, ChangedRunsAreFoundWhereverTheyFall)
+{
+    constexpr std::uint32_t kMiB = 1u << 20;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> changed; // [from, to)
+        std::vector<ByteRange> expected;
+    };
+    const Case cases[] = {
+        {"across a chunk's end", {{kMiB - 5, kMiB + 9}}, {{kMiB - 5, 14}}},
+        {"unaligned, one equal byte inside",
+         {{0x80003, 0x80003 + 500}, {0x80004 + 500, 0x80003 + 1000}},
+         {{0x80003, 1000}}},
+        {"17 apart merge, 18 apart do not",
+         {{0x90001, 0x90002}, {0x90012, 0x90013}, {0x90025, 0x90026}},
+         {{0x90001, 18}, {0x90025, 1}}},
+        {"a word of changes then one byte",
+         {{2 * kMiB + 8, 2 * kMiB + 16}, {2 * kMiB + 40, 2 * kMiB + 41}},
+         {{2 * kMiB + 8, 8}, {2 * kMiB + 40, 1}}},
+        {"the last byte", {{kSampleImageSize - 1, kSampleImageSize}}, {{kSampleImageSize - 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray other = sample();
+        for (const auto& [from, to] : c.changed)
+            for (std::uint32_t k = from; k < to; ++k)
+                other[k] = static_cast<char>(other[k] ^ 0x5A);
+        const QString path = test::writeFile(dir, QStringLiteral("runs.bin"), other);
+        const std::optional<ImageDiff> d = diffImages(a, path, options);
+        ASSERT_TRUE(d);
+        EXPECT_FALSE(d->identical);
+        ASSERT_EQ(d->otherRanges.size(), c.expected.size());
+        EXPECT_EQ(d->otherRangeCount, static_cast<std::int64_t>(c.expected.size()));
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(d->otherRanges[i].offset, c.expected[i].offset) << i;
+            EXPECT_EQ(d->otherRanges[i].length, c.expected[i].length) << i;
+        }
+        QFile::remove(path);
+    }
+    // A file named for either image that is no regular file is refused.
+    QString error;
+    EXPECT_FALSE(diffImages(a, QStringLiteral("/dev/null"), options, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// An image cut short inside a variant's header: the variant's bytes past the
+// end are said to be missing, not compared as zeros (a header of zeros reads
+// as another kind), and the cut tail is no changed bytes.
+TEST_F(DiffFixture, RangesPastTheEndOfEitherImageAreSaidAsSuch)
+{
+    // The report in the tool's words.
+    const test::EnglishTexts english;
+    ASSERT_TRUE(english.installed());
+    const QByteArray& image = sample();
+    struct Case {
+        const char* name;
+        std::uint64_t cutAt;
+        QStringList said; // labels of ranges said to lie past the end
+    };
+    const Case cases[] = {
+        {"inside a variant's header", variantOffset(image, 4, 0) + 4u, {QStringLiteral("Menu12/0 header")}},
+        {"inside the string area",
+         kSampleStringStart + 0x100u,
+         {QStringLiteral("font directory"), QStringLiteral("string area")}},
+    };
+    for (const Case& c : cases) {
+        const QString cut =
+            test::writeFile(dir, QStringLiteral("cut.bin"), image.left(static_cast<qsizetype>(c.cutAt)));
+        for (const bool cutFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (cutFirst ? ", cut first" : ", cut second"));
+            const std::optional<ImageDiff> d = cutFirst ? diffImages(cut, a, options) : diffImages(a, cut, options);
+            ASSERT_TRUE(d);
+            EXPECT_FALSE(d->identical);
+            // Nothing past the end is compared: no kind, glyph, string or byte changed, no font gone.
+            for (const VariantDiff& v : d->variants) {
+                EXPECT_FALSE(v.kindChanged) << v.font.toStdString() << "/" << v.number;
+                EXPECT_FALSE(v.font == QStringLiteral("Menu12") && v.number == 0);
+            }
+            for (const ByteRange& r : d->otherRanges)
+                EXPECT_LE(r.offset + r.length, c.cutAt) << r.offset;
+            EXPECT_EQ(d->stringChangeCount, 0);
+            EXPECT_TRUE(d->fontsOnlyA.isEmpty() && d->fontsOnlyB.isEmpty());
+            ASSERT_GE(d->pastEnd.size(), 2u);
+            QStringList labels;
+            for (const PastEndRange& r : d->pastEnd) {
+                EXPECT_EQ(r.pastEndOfA, cutFirst);
+                EXPECT_GE(r.offset, c.cutAt);
+                EXPECT_GT(r.length, 0u);
+                labels << r.label;
+            }
+            for (const QString& label : c.said)
+                EXPECT_TRUE(labels.contains(label)) << label.toStdString() << ": " << labels.join(", ").toStdString();
+            const PastEndRange& tail = d->pastEnd.back();
+            EXPECT_TRUE(tail.label.isEmpty());
+            EXPECT_EQ(tail.offset, c.cutAt);
+            EXPECT_EQ(tail.length, kSampleImageSize - c.cutAt);
+            const QString text = imageDiffText(*d);
+            EXPECT_TRUE(text.contains(QStringLiteral("past the end of %1 (%2 bytes): ").arg(cut).arg(c.cutAt)))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("fixed on one side"))) << text.toStdString();
+        }
+    }
 }
 
 TEST_F(DiffFixture, GlyphsThatMovedAreComparedByTheirPixels)

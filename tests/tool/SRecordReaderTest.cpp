@@ -107,3 +107,44 @@ TEST(SRecordReader, ChecksumOfEveryByteValue)
 }
 
 } // namespace
+
+// Lines given one at a time, as verify reads them: a line cut at the longest
+// a record takes is at fault for its first bad character, or else as too long.
+TEST(SRecordLines, ACutLineIsAtFaultForItsFirstCharactersOrItsLength)
+{
+    const QByteArray digits(SRecordLines::kMaxLineChars - 2, '0');
+    struct Case {
+        const char* name;
+        QByteArray line;
+        SRecordFault fault;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"no record", QByteArray(SRecordLines::kMaxLineChars, '\0'), SRecordFault::NotARecord, "does not begin"},
+        {"bad type", "S4" + digits, SRecordFault::BadType, "unknown record type 'S4'"},
+        {"bad digit", "S3" + digits.left(10) + "G" + digits.mid(11), SRecordFault::BadHexDigit, "character 13 ('G')"},
+        {"too long", "S3" + digits, SRecordFault::CountMismatch, "line too long: more than 256 bytes"},
+    };
+    for (const Case& c : cases) {
+        SRecordLines lines;
+        EXPECT_TRUE(lines.line("S00600004844521B")) << c.name;
+        EXPECT_TRUE(lines.hasRecord());
+        EXPECT_FALSE(lines.line(c.line, true)) << c.name;
+        EXPECT_EQ(lines.fault(), c.fault) << c.name;
+        EXPECT_EQ(lines.faultLine(), 2) << c.name;
+        EXPECT_TRUE(lines.faultText().contains(QLatin1String(c.words)))
+            << c.name << ": " << lines.faultText().toStdString();
+        EXPECT_FALSE(lines.line("S9030000FC")) << "nothing is read after a fault";
+    }
+    // The longest record fits whole.
+    QByteArray longest = "S3FF00000000" + QByteArray(2 * 250, 'A');
+    unsigned sum = 0xFF;
+    for (int i = 0; i < 250; ++i)
+        sum += 0xAA;
+    longest += QByteArray::number(0xFF - (sum & 0xFF), 16).toUpper().rightJustified(2, '0') + '\r';
+    ASSERT_EQ(longest.size(), SRecordLines::kMaxLineChars);
+    SRecordLines lines;
+    EXPECT_TRUE(lines.line(longest)) << lines.faultText().toStdString();
+    EXPECT_EQ(lines.record().dataLength, 250u);
+    EXPECT_EQ(lines.recordData().size(), 250);
+}

@@ -743,4 +743,207 @@ TEST_F(ToolFonts, RealFontsImportInEveryEncodingAndExportBack)
     }
 }
 
+// Where each glyph of a real font lands: on the codes that read as its
+// character through the table, or refused with the reason and nothing written.
+TEST_F(ToolFonts, RealFontsLandWhereTheTableSaysOrAreRefused)
+{
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    if (!QFile::exists(misc + QStringLiteral("6x13-ISO8859-5.pcf.gz")))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    // One entry: phone 0x80 and "А" (Windows-1251 0xC0) both ways.
+    const QString partial = writeFile(dir, QStringLiteral("partial.tra"),
+                                      QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x80\x00\xC0\x00", 16));
+    // The default table in the folder the tool runs in: phone 0x86 is "Ж" (0xC6).
+    QDir(dir.path()).mkdir(QStringLiteral("run"));
+    const QString runDir = path(QStringLiteral("run"));
+    writeFile(dir, QStringLiteral("run/RussianUPLowerS100.tra"),
+              QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x86\x00\xC6\x00", 16));
+    const auto cell = [](const QByteArray& bytes, int code) { return bytes.mid(kRealFixedBlock + code * 12, 12); };
+    const QByteArray blank(12, '\0');
+    struct Case {
+        const char* name;
+        QString font;
+        QStringList options;
+        int exitCode;
+        QStringList said;                           // in the summary, or the refusal
+        std::vector<std::pair<int, int>> sameGlyph; // codes that hold one glyph, not blank
+        std::vector<int> blankCodes;
+        std::vector<std::pair<int, int>> otherGlyph; // codes that hold different glyphs
+    };
+    const QString pt154 = misc + QStringLiteral("ter-u12n_pt154.pcf.gz");
+    std::vector<Case> cases = {
+        {"a partial table",
+         misc + QStringLiteral("6x13-ISO8859-5.pcf.gz"),
+         {QStringLiteral("--table"), partial},
+         0,
+         {QStringLiteral("left out: 1 whose code the table gives to another character: U+0402"),
+          QStringLiteral("(0x80)"), QStringLiteral("translation table ") + partial},
+         {{0x80, 0xC0}},
+         {},
+         {}},
+        {"the default table",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {},
+         0,
+         {QStringLiteral("translation table ./RussianUPLowerS100.tra")},
+         {{0x86, 0xC6}},
+         {},
+         {}},
+        {"no table",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {QStringLiteral("--no-table")},
+         0,
+         {QStringLiteral("no translation table")},
+         {},
+         {},
+         {{0x86, 0xC6}}}, // 0x86 is "†" without the table
+        {"both",
+         misc + QStringLiteral("6x13.pcf.gz"),
+         {QStringLiteral("--no-table"), QStringLiteral("--table"), partial},
+         2,
+         {QStringLiteral("--table and --no-table exclude each other")},
+         {},
+         {0x86, 0xC6},
+         {}},
+    };
+    if (QFile::exists(pt154))
+        cases.push_back(
+            {"a charset the tool does not decode",
+             pt154,
+             {},
+             1,
+             {QStringLiteral("PARATYPE-PT154"), QStringLiteral("--encoding unicode reads ENCODING as Unicode"),
+              QStringLiteral("--encoding raw as phone codes")},
+             {},
+             {0x86, 0xC6},
+             {}});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString img = writeFile(dir, QStringLiteral("land%1.bin").arg(n), realFontImage());
+        const QString srec = path(QStringLiteral("land%1.s3").arg(n++));
+        const ProcessResult r =
+            runTool(withOffset(QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"),
+                                           QStringLiteral("0"), c.font, QStringLiteral("--srec"), srec}
+                               << c.options),
+                    runDir);
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+        for (const QString& words : c.said)
+            EXPECT_TRUE((c.exitCode ? r.err : r.out).contains(words.toUtf8()))
+                << words.toStdString() << "\n"
+                << r.out.toStdString() << r.err.toStdString();
+        const QByteArray bytes = readFile(img);
+        if (c.exitCode) {
+            EXPECT_EQ(bytes, realFontImage());
+            EXPECT_FALSE(QFile::exists(srec));
+        }
+        for (const auto& [one, other] : c.sameGlyph) {
+            EXPECT_NE(cell(bytes, one), blank) << one;
+            EXPECT_EQ(cell(bytes, one), cell(bytes, other)) << one << " " << other;
+        }
+        for (int code : c.blankCodes)
+            EXPECT_EQ(cell(bytes, code), blank) << code;
+        for (const auto& [one, other] : c.otherGlyph) {
+            EXPECT_NE(cell(bytes, other), blank) << other;
+            EXPECT_NE(cell(bytes, one), cell(bytes, other)) << one << " " << other;
+        }
+    }
+}
+
+// An export imported back with the options the tool suggests puts every glyph
+// back, also through FontForge's BDF of it and bdftopcf's PCF: a raw export
+// by its charset, with the defaults; a Unicode export through a table under
+// which two codes read as one character, one of them written as ENCODING -1 n
+// (which FontForge writes back as ENCODING n).
+TEST_F(ToolFonts, ExportsComeBackThroughThePeersOntoTheirCodes)
+{
+    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
+        GTEST_SKIP() << "xfonts-base is not installed";
+    QDir(dir.path()).mkdir(QStringLiteral("run"));
+    const QString runDir = path(QStringLiteral("run"));
+    writeFile(dir, QStringLiteral("run/RussianUPLowerS100.tra"),
+              QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x86\x00\xC6\x00", 16));
+    // Phone 0x80 is "А" both ways; 0xC0, which no entry maps, reads as "А" too.
+    const QString partial = writeFile(dir, QStringLiteral("partial.tra"),
+                                      QByteArray("TMBK\x01\x00\x01\x00\x00\x00\x00\x00\x80\x00\xC0\x00", 16));
+    const auto tool = [&](QStringList args) { return runTool(withOffset(args), runDir); };
+    struct Case {
+        const char* name;
+        QStringList exportOptions, importOptions;
+        const char* charset; // as the import's summary names it
+        const char* inFile;  // what the export holds
+        // A PCF keeps no ENCODING -1 n: bdftopcf writes code n, and FreeType
+        // gives a PCF's glyphs no names, so n reads as the character U+00nn.
+        bool throughPcf;
+    };
+    const Case cases[] = {
+        {"raw, with the defaults",
+         {QStringLiteral("--encoding"), QStringLiteral("raw")},
+         {},
+         "(phone codes (charset ORVANE-PHONE))",
+         "CHARSET_REGISTRY \"ORVANE\"\nCHARSET_ENCODING \"PHONE\"\n",
+         true},
+        {"Unicode, two codes for one character",
+         {QStringLiteral("--table"), partial},
+         {QStringLiteral("--table"), partial},
+         "(Unicode (charset ISO10646-1), translation table ",
+         "\nENCODING -1 192\n",
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each code its own glyph: Ђ on 0x80, А on 0xC0.
+        const QString img = writeFile(dir, QStringLiteral("back%1.bin").arg(n), realFontImage());
+        ASSERT_EQ(tool({QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"),
+                        misc + QStringLiteral("6x13.pcf.gz"), QStringLiteral("--no-table"), QStringLiteral("--srec"),
+                        path(QStringLiteral("b%1.s3").arg(n))})
+                      .exitCode,
+                  0);
+        const QString exported = path(QStringLiteral("back%1.bdf").arg(n));
+        const ProcessResult ex = tool(QStringList{QStringLiteral("export-font"), img, QStringLiteral("Real"),
+                                                  QStringLiteral("0"), QStringLiteral("-o"), exported}
+                                      << c.exportOptions);
+        ASSERT_EQ(ex.exitCode, 0) << ex.err.toStdString();
+        const QByteArray text = readFile(exported);
+        EXPECT_TRUE(text.contains(c.inFile)) << text.left(800).toStdString();
+        const QByteArray before = sha256Of(img);
+        QStringList copies = {exported};
+        if (const QString fontforge = peer(QStringLiteral("fontforge")); !fontforge.isEmpty()) {
+            const QString prefix = QStringLiteral("ffback%1").arg(n);
+            const ProcessResult ff =
+                runProgram(fontforge,
+                           {QStringLiteral("-quiet"), QStringLiteral("-lang=py"), QStringLiteral("-c"),
+                            QStringLiteral("import fontforge\nf = fontforge.open('%1')\n"
+                                           "f.generate('%2.bdf', bitmap_type='bdf')\n")
+                                .arg(exported, prefix)},
+                           dir.path());
+            ASSERT_EQ(ff.exitCode, 0) << ff.err.toStdString();
+            const QStringList made = QDir(dir.path()).entryList({prefix + QStringLiteral("*.bdf")});
+            ASSERT_EQ(made.size(), 1);
+            copies << path(made.first());
+        }
+        if (const QString bdftopcf = peer(QStringLiteral("bdftopcf")); !bdftopcf.isEmpty() && c.throughPcf) {
+            const QString pcf = path(QStringLiteral("back%1.pcf").arg(n));
+            ASSERT_EQ(runProgram(bdftopcf, {QStringLiteral("-o"), pcf, exported}).exitCode, 0);
+            copies << pcf;
+        }
+        int k = 0;
+        for (const QString& copy : copies) {
+            SCOPED_TRACE(copy.toStdString());
+            const ProcessResult in =
+                tool(QStringList{QStringLiteral("import-font"), img, QStringLiteral("Real"), QStringLiteral("0"), copy,
+                                 QStringLiteral("--srec"), path(QStringLiteral("c%1-%2.s3").arg(n).arg(k++))}
+                     << c.importOptions);
+            ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+            EXPECT_TRUE(in.out.startsWith("256 glyphs of ")) << in.out.toStdString();
+            EXPECT_TRUE(in.out.contains(c.charset)) << in.out.toStdString();
+            EXPECT_FALSE(in.out.contains("left out")) << in.out.toStdString();
+            EXPECT_EQ(sha256Of(img), before);
+        }
+        ++n;
+    }
+}
+
 } // namespace

@@ -163,6 +163,46 @@ TEST_F(ToolSRecord, VerifyAcceptsWhatSrecCatWritesInEveryAddressWidth)
     }
 }
 
+// srec_cat writes no termination record unless given a start address, but
+// ends with an S5 that counts the data records: whole, and said so.
+TEST_F(ToolSRecord, VerifyTakesACountRecordForTheTerminationAndSaysSo)
+{
+    const QString srecCat = peer(QStringLiteral("srec_cat"));
+    if (srecCat.isEmpty())
+        GTEST_SKIP() << "srec_cat is not installed";
+    const QString out = path(QStringLiteral("plain.srec"));
+    const ProcessResult made =
+        runProgram(srecCat, {image, QStringLiteral("-binary"), QStringLiteral("-crop"), QStringLiteral("100"),
+                             QStringLiteral("600"), QStringLiteral("-o"), out});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QByteArray text = readFile(out);
+    ASSERT_TRUE(text.contains("\nS5")) << text.toStdString();
+    ASSERT_FALSE(text.contains("\nS9")) << text.toStdString();
+    const ProcessResult r = runTool({QStringLiteral("verify"), out, image});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("no termination record: the S5 record on line 18 counts all 16 data records"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("500 data bytes")) << r.out.toStdString();
+
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    const qsizetype s5 = text.lastIndexOf("S5");
+    const qsizetype s1 = text.indexOf("S1");
+    const Case cut[] = {
+        {"the count cut off", text.left(s5)},
+        {"a data record after the count", text + text.mid(s1, text.indexOf('\n', s1) + 1 - s1)},
+    };
+    for (const Case& c : cut) {
+        const QString file = writeFile(dir, QStringLiteral("cut.srec"), c.text);
+        const ProcessResult refused = runTool({QStringLiteral("verify"), file, image});
+        EXPECT_EQ(refused.exitCode, 1) << c.name << refused.out.toStdString();
+        EXPECT_TRUE(refused.err.contains("has no termination record")) << c.name << ": " << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(ToolSRecord, VerifyReportsTheFirstFaultWithItsLine)
 {
     const QString good = path(QStringLiteral("good.s3"));

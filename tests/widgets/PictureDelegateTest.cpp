@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -85,3 +86,55 @@ TEST(PictureDelegate, KeepsOnlyAFewScreensOfPictures)
 }
 
 } // namespace
+
+namespace {
+
+// A few rows of text, one selected: what a grid paints besides its lines.
+class TextModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& = {}) const override { return 6; }
+    int columnCount(const QModelIndex& = {}) const override { return 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("%1:%2").arg(index.row()).arg(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("H%1").arg(section)) : QVariant();
+    }
+};
+
+QImage paintedGrid(bool styleSheet)
+{
+    TextModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    applyGridLook(&grid, 1);
+    if (styleSheet) {
+        grid.setStyle(nullptr);
+        grid.setStyleSheet(QStringLiteral("QTableView { gridline-color: silver; }"));
+    }
+    grid.resize(260, 160);
+    grid.selectRow(2);
+    return grid.grab().toImage();
+}
+
+} // namespace
+
+// The grid's look is the one a style sheet of silver grid lines gave it, pixel
+// for pixel: frame, header, lines, text and selection.
+TEST(GridLook, PaintsAsTheSilverGridLineStyleSheetDid)
+{
+    const QImage now = paintedGrid(false);
+    const QImage sheet = paintedGrid(true);
+    ASSERT_FALSE(now.isNull());
+    ASSERT_EQ(now.size(), sheet.size());
+    EXPECT_EQ(now, sheet);
+    // The lines are silver indeed: a grid line pixel in the middle of the view.
+    int silver = 0;
+    for (int x = 0; x < now.width(); ++x)
+        silver += (now.pixel(x, now.height() / 2) & 0xFFFFFFu) == 0xC0C0C0u;
+    EXPECT_GT(silver, 0);
+}

@@ -2,9 +2,12 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -50,6 +53,65 @@ TEST(SaveFileDialog, ATakenNameIsRefusedAndTheDialogStaysOpen)
         }
     }
     EXPECT_EQ(test::readFile(dir.filePath("taken.s3")), QByteArray("S705A002000058\r\n"));
+}
+
+// A name that leads to a file the window read (by itself, through a link of
+// either kind) is refused as that input, before it is refused as taken; the
+// same when a test's `choose` gives it.
+TEST(SaveFileDialog, ANameOfAnInputIsRefusedAsThatInput)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString image = test::writeFile(dir, "image.bin", QByteArray(64, '\x5A'));
+    test::writeFile(dir, "taken.s3", "S705A002000058\r\n");
+    ASSERT_EQ(::symlink("image.bin", QFile::encodeName(dir.filePath("link.s3")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(image).constData(), QFile::encodeName(dir.filePath("hard.s3")).constData()), 0);
+    ScriptedMessages boxes;
+    const SaveFileDialog declared{QStringLiteral("s3"), QStringLiteral("All Files (*.*)|*.*"), 1, {}};
+    const std::unique_ptr<NewFileDialog> dialog = declared.makeDialog(nullptr, {image});
+    dialog->setDirectory(dir.path());
+    dialog->show();
+
+    struct Case {
+        const char* typed;
+        const char* says; // empty: accepted
+    };
+    const Case cases[] = {
+        {"image.bin", "это входной файл"},
+        {"link.s3", "это входной файл"},
+        {"hard", "это входной файл"},
+        {"taken.s3", "уже существует"},
+        {"free", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        dialog->setResult(QDialog::Rejected);
+        dialog->selectFile(QString::fromLatin1(c.typed));
+        dialog->accept();
+        if (!*c.says) {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown()[0].text.toStdString();
+        if (QByteArray(c.says) == "это входной файл") {
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("«%1»").arg(image)));
+        }
+    }
+
+    SaveFileDialog chosen = declared;
+    chosen.choose = [&] { return dir.filePath("hard"); };
+    boxes.clear();
+    EXPECT_TRUE(chosen.execute(nullptr, {image}).isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("это входной файл")));
+    chosen.choose = [&] { return dir.filePath("other"); };
+    EXPECT_EQ(chosen.execute(nullptr, {image}), dir.filePath("other.s3"));
+    EXPECT_EQ(test::readFile(image), QByteArray(64, '\x5A'));
 }
 
 } // namespace

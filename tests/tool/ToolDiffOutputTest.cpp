@@ -1,0 +1,66 @@
+// diff's report that cannot be written is trouble (2) with a message, never
+// "different" (1) or "identical" (0).
+#include "support/TempDir.h"
+#include "tool/ToolProcess.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace orvane::test;
+
+namespace {
+
+TEST(ToolDiffOutput, AReportThatCannotBeWrittenExitsTwoWithAMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(runTool({QStringLiteral("sample"), dir.path()}).exitCode, 0);
+    const QString a = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
+    QByteArray changed = readFile(a);
+    changed[0x3CC020] = static_cast<char>(changed[0x3CC020] ^ 0xFF); // a glyph byte of font 0
+    const QString b = writeFile(dir, QStringLiteral("changed.bin"), changed);
+    const QString table = dir.filePath(QStringLiteral("RussianUPLowerS100.tra"));
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]); // nobody reads: writes fail with EPIPE
+    const int writeEnd = pipeFds[1];
+    struct Output {
+        const char* what;
+        std::function<void()> redirect;
+    };
+    const Output outputs[] = {
+        {"/dev/full",
+         [] {
+             const int fd = ::open("/dev/full", O_WRONLY);
+             ::dup2(fd, 1);
+         }},
+        {"a closed pipe", [writeEnd] { ::dup2(writeEnd, 1); }},
+    };
+    struct Case {
+        QStringList args;
+        int status; // with the report written
+    };
+    const Case cases[] = {
+        {{QStringLiteral("diff"), a, a, QStringLiteral("--table"), table}, 0},
+        {{QStringLiteral("diff"), a, b, QStringLiteral("--table"), table}, 1},
+        {{QStringLiteral("diff"), a, b, QStringLiteral("--table"), table, QStringLiteral("--json")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(runTool(c.args).exitCode, c.status);
+        for (const Output& out : outputs) {
+            SCOPED_TRACE(out.what);
+            const ProcessResult r = runTool(c.args, {}, out.redirect);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.contains("orvane-tool diff: cannot write to standard output")) << r.err.toStdString();
+        }
+    }
+    ::close(writeEnd);
+}
+
+} // namespace
