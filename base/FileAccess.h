@@ -55,15 +55,39 @@ struct FileError {
 int openRegularFile(const QString& path, int flags, FileError& error);
 
 // What tells one open file from another: the device and inode on POSIX, the
-// volume serial and file index on Windows; and its size.
+// volume serial and file index on Windows; its size, its number of names (hard
+// links) and its permission bits (on Windows 0666, or 0444 when read-only).
 struct DescriptorIdentity {
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
     std::int64_t size = 0;
+    std::uint64_t links = 1;
+    unsigned mode = 0666;
     bool sameFile(const DescriptorIdentity& other) const { return volume == other.volume && index == other.index; }
 };
 // False with errno set when the system cannot tell.
 bool identifyFile(int fd, DescriptorIdentity& identity);
+// The same for the file a name leads to, through every symbolic link.
+bool identifyPath(const QString& path, DescriptorIdentity& identity);
+// The path with every symbolic link followed, or the path itself when that fails.
+QString resolvedFilePath(const QString& path);
+
+// What a name is, following symbolic links or not: nothing (or nothing that
+// can be looked at), a regular file (with its permission bits in `mode`), or
+// something else.
+enum class NameKind { Missing, Regular, Other };
+NameKind kindOfName(const QString& path, bool followLinks, unsigned* mode = nullptr);
+
+// Reads what there is, up to `size` bytes, at the descriptor's position (a pipe
+// gives what it has): the count, 0 at the end, or -1 with errno set.
+std::int64_t readSome(int fd, char* dst, std::uint64_t size);
+
+// Copies the first `size` bytes of one file into another made that size, only
+// where the source has data where the system can tell: its holes stay holes.
+bool copyFileContent(int from, int to, std::uint64_t size);
+// Gives `to` the owner and group of `from` where they differ (nothing to do
+// where files have no such owner); false with errno set.
+bool giveOwnerOf(int from, int to);
 
 // An exclusive lock on the whole file for as long as the descriptor stays open,
 // taken without waiting: Busy when another descriptor holds it. Readers that
@@ -173,6 +197,9 @@ bool nameTaken(const QString& path);
 void syncFolder(const QByteArray& nativeFolder);
 // Renames `from` to `to` only while `to` names nothing; EEXIST otherwise.
 bool renameToNewName(const QByteArray& from, const QByteArray& to);
+// Renames a finished draft over its final name in one step, whatever is
+// there; false with errno set, the draft then still there.
+bool renameDraftOver(const Draft& draft);
 
 // A folder made whole before it has its name: made as ".NAME.XXXXXX" beside
 // `path` (registered for removal on an interruption), filled, then renamed to

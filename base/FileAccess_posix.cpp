@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane {
 
@@ -419,7 +421,103 @@ bool identifyFile(int fd, DescriptorIdentity& identity)
     identity.volume = static_cast<std::uint64_t>(st.st_dev);
     identity.index = static_cast<std::uint64_t>(st.st_ino);
     identity.size = st.st_size;
+    identity.links = static_cast<std::uint64_t>(st.st_nlink);
+    identity.mode = st.st_mode & 07777;
     return true;
+}
+
+bool identifyPath(const QString& path, DescriptorIdentity& identity)
+{
+    struct stat st {};
+    // stat, not lstat: a symbolic link is the file it leads to.
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return false;
+    identity.volume = static_cast<std::uint64_t>(st.st_dev);
+    identity.index = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = st.st_size;
+    identity.links = static_cast<std::uint64_t>(st.st_nlink);
+    identity.mode = st.st_mode & 07777;
+    return true;
+}
+
+QString resolvedFilePath(const QString& path)
+{
+    char* real = ::realpath(nativePath(path).constData(), nullptr);
+    if (!real)
+        return path;
+    const QString out = QFile::decodeName(QByteArray(real));
+    std::free(real);
+    return out;
+}
+
+NameKind kindOfName(const QString& path, bool followLinks, unsigned* mode)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if ((followLinks ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+        return NameKind::Missing;
+    if (!S_ISREG(st.st_mode))
+        return NameKind::Other;
+    if (mode)
+        *mode = st.st_mode & 07777;
+    return NameKind::Regular;
+}
+
+std::int64_t readSome(int fd, char* dst, std::uint64_t size)
+{
+    ssize_t n = 0;
+    do
+        n = size == 0 ? 0 : ::read(fd, dst, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool copyFileContent(int from, int to, std::uint64_t size)
+{
+    if (::ftruncate(to, static_cast<off_t>(size)) != 0)
+        return false;
+    constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(size, 1))));
+    std::uint64_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(from, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break;                     // only a hole is left
+            data = static_cast<off_t>(at); // no holes known here: copy it all
+        }
+        off_t hole = ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || static_cast<std::uint64_t>(hole) > size)
+            hole = static_cast<off_t>(size);
+        for (auto pos = static_cast<std::uint64_t>(data); pos < static_cast<std::uint64_t>(hole);) {
+            const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), static_cast<std::uint64_t>(hole) - pos);
+            const std::int64_t got = preadAll(from, buffer.data(), want, pos);
+            if (got != static_cast<std::int64_t>(want)) {
+                if (got >= 0)
+                    errno = EIO; // cut short under the lock: the last look refuses it anyway
+                return false;
+            }
+            if (!pwriteAll(to, buffer.data(), want, pos))
+                return false;
+            pos += want;
+        }
+        at = static_cast<std::uint64_t>(hole);
+    }
+    return true;
+}
+
+bool giveOwnerOf(int from, int to)
+{
+    struct stat st {};
+    struct stat made {};
+    if (::fstat(from, &st) != 0 || ::fstat(to, &made) != 0)
+        return false;
+    return (made.st_uid == st.st_uid && made.st_gid == st.st_gid) || ::fchown(to, st.st_uid, st.st_gid) == 0;
+}
+
+bool renameDraftOver(const Draft& draft)
+{
+    return ::rename(draft.tempPath.constData(), draft.targetPath.constData()) == 0;
 }
 
 LockResult lockExclusively(int fd)
