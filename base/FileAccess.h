@@ -165,6 +165,11 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
 CreateOutcome commitReplacement(StagedReplacement& staged);
 void discardReplacement(StagedReplacement& staged);
 
+// The byte form of a name that the drafts and the interruption cleanup keep
+// (the file system's encoding on POSIX, UTF-8 on Windows), and back.
+QByteArray nativeName(const QString& path);
+QString nameOfNative(const QByteArray& native);
+
 // A file being made: written under a name of its own beside its final one
 // (".NAME.XXXXXX" in the same folder, so on the same file system), removed
 // again by an interruption, and given its final name only when whole. Every

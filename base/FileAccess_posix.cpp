@@ -170,6 +170,9 @@ CreateOutcome writeDraft(const QString& path, mode_t mode, bool applyUmask, cons
 
 } // namespace
 
+QByteArray nativeName(const QString& path) { return nativePath(path); }
+QString nameOfNative(const QByteArray& native) { return QFile::decodeName(native); }
+
 bool nameTaken(const QString& path)
 {
     struct stat st {};

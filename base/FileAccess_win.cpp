@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -144,7 +149,7 @@ int openRegularFile(const QString& path, int flags, FileError& error)
     return fd;
 }
 
-bool identifyFile(int fd, FileIdentity& identity)
+bool identifyFile(int fd, DescriptorIdentity& identity)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(handleOf(fd), &info)) {
@@ -154,6 +159,8 @@ bool identifyFile(int fd, FileIdentity& identity)
     identity.volume = info.dwVolumeSerialNumber;
     identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     identity.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    identity.links = info.nNumberOfLinks;
+    identity.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     return true;
 }
 
@@ -272,6 +279,331 @@ bool pwriteAll(int fd, const char* src, std::uint64_t size, std::uint64_t offset
     return true;
 }
 
+bool identifyPath(const QString& path, DescriptorIdentity& identity)
+{
+    // No access asked for and a folder allowed: only the file's identity is read.
+    const HANDLE h = CreateFileW(nativePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        setErrnoFromLastError();
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    if (!ok)
+        setErrnoFromLastError();
+    CloseHandle(h);
+    if (!ok)
+        return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    identity.size = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+    identity.links = info.nNumberOfLinks;
+    identity.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    return true;
+}
+
+QString resolvedFilePath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+NameKind kindOfName(const QString& path, bool followLinks, unsigned* mode)
+{
+    const std::wstring native = nativePath(path);
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return NameKind::Missing;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return NameKind::Other;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link counts as what it leads to only when followed.
+        DescriptorIdentity target;
+        if (!followLinks)
+            return NameKind::Other;
+        if (!identifyPath(path, target))
+            return NameKind::Missing;
+    }
+    if (mode)
+        *mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    return NameKind::Regular;
+}
+
+std::int64_t readSome(int fd, char* dst, std::uint64_t size)
+{
+    int n = 0;
+    do
+        n = size == 0 ? 0 : _read(fd, dst, static_cast<unsigned>(std::min<std::uint64_t>(size, INT_MAX)));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool copyFileContent(int from, int to, std::uint64_t size)
+{
+    if (_chsize_s(to, static_cast<__int64>(size)) != 0)
+        return false;
+    constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(size, 1))));
+    for (std::uint64_t pos = 0; pos < size;) {
+        const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), size - pos);
+        const std::int64_t got = preadAll(from, buffer.data(), want, pos);
+        if (got != static_cast<std::int64_t>(want)) {
+            if (got >= 0)
+                errno = EIO; // cut short under the lock: the last look refuses it anyway
+            return false;
+        }
+        if (!pwriteAll(to, buffer.data(), want, pos))
+            return false;
+        pos += want;
+    }
+    return true;
+}
+
+// A new file takes its owner from the folder's rights, as every file made
+// there does; there is nothing to hand over.
+bool giveOwnerOf(int, int) { return true; }
+
+namespace {
+
+// Draft names are kept as UTF-8, which holds every name Windows can give.
+QString fromNative(const QByteArray& native) { return QString::fromUtf8(native); }
+
+QString draftNameBeside(const QString& path)
+{
+    const QFileInfo target(path);
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix.append(QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]));
+    return target.dir().filePath(QStringLiteral(".%1.%2").arg(target.fileName(), suffix));
+}
+
+bool moveToNewName(const QString& from, const QString& to)
+{
+    if (MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    setErrnoFromLastError();
+    return false;
+}
+
+// Writes `content` into a new draft for `path` and flushes it.
+CreateOutcome writeDraft(const QString& path, unsigned mode, const QByteArray& content, Draft& draft)
+{
+    CreateOutcome out;
+    if (!openDraft(path, mode, true, draft, out.error)) {
+        out.result = CreateResult::CreateFailed;
+        return out;
+    }
+    if (!writeAll(draft.fd, content.constData(), static_cast<std::uint64_t>(content.size()))) {
+        out.error = errorFromErrno(errno);
+        discardDraft(draft);
+        out.result = CreateResult::WriteFailed;
+        return out;
+    }
+    if (!finishDraft(draft, out.error)) {
+        discardDraft(draft);
+        out.result = CreateResult::WriteFailed;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray nativeName(const QString& path) { return path.toUtf8(); }
+QString nameOfNative(const QByteArray& native) { return fromNative(native); }
+
+WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLimit)
+{
+    WholeFile out;
+    const int fd = openRegularFile(path, O_RDONLY, out.error);
+    if (fd < 0)
+        return out;
+    DescriptorIdentity st;
+    if (!identifyFile(fd, st)) {
+        out.error = errorFromErrno(errno);
+    } else if (st.size > limit && !cutAtLimit) {
+        out.error = tooLargeError(limit);
+    } else {
+        const std::int64_t size = std::min<std::int64_t>(st.size, limit);
+        out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
+        const std::int64_t got = preadAll(fd, out.bytes.data(), static_cast<std::uint64_t>(size), 0);
+        if (got < 0) {
+            out.error = errorFromErrno(errno);
+            out.bytes.clear();
+        } else {
+            // A file that shrank meanwhile gives what it still holds.
+            out.bytes.truncate(static_cast<qsizetype>(got));
+            out.ok = true;
+        }
+    }
+    closeFile(fd);
+    return out;
+}
+
+bool nameTaken(const QString& path) { return GetFileAttributesW(nativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A rename is written through (MOVEFILE_WRITE_THROUGH) and a folder cannot be
+// flushed on its own here.
+void syncFolder(const QByteArray&) {}
+
+bool renameToNewName(const QByteArray& from, const QByteArray& to)
+{
+    return moveToNewName(fromNative(from), fromNative(to));
+}
+
+bool renameDraftOver(const Draft& draft)
+{
+    return moveOver(nativePath(fromNative(draft.tempPath)), nativePath(fromNative(draft.targetPath)));
+}
+
+bool openDraft(const QString& path, unsigned mode, bool, Draft& draft, FileError& error)
+{
+    draft = Draft{};
+    int fd = -1;
+    QString temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = draftNameBeside(path);
+        InterruptHold hold;
+        fd = createNewFile(temp);
+        if (fd >= 0)
+            removeOnInterrupt(nativeName(temp));
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        error = errorFromErrno(errno);
+        return false;
+    }
+    // The only permission bit a file has here: no write for anyone.
+    if ((mode & 0222) == 0)
+        SetFileAttributesW(nativePath(temp).c_str(), FILE_ATTRIBUTE_READONLY);
+    draft = Draft{fd, nativeName(temp), nativeName(path), nativeName(QFileInfo(path).absolutePath())};
+    return true;
+}
+
+bool finishDraft(Draft& draft, FileError& error)
+{
+    if (draft.fd < 0)
+        return true;
+    bool ok = syncFile(draft.fd);
+    int e = ok ? 0 : errno;
+    if (!closeFile(draft.fd) && ok) {
+        ok = false;
+        e = errno;
+    }
+    draft.fd = -1;
+    if (!ok)
+        error = errorFromErrno(e);
+    return ok;
+}
+
+bool publishDraft(Draft& draft, bool replace, FileError& error, bool keepOnInterruptAfter)
+{
+    if (draft.tempPath.isEmpty())
+        return true;
+    if (!finishDraft(draft, error)) {
+        discardDraft(draft);
+        return false;
+    }
+    const QString temp = fromNative(draft.tempPath);
+    const QString target = fromNative(draft.targetPath);
+    bool ok = false;
+    int e = 0;
+    {
+        InterruptHold hold;
+        ok = replace ? moveOver(nativePath(temp), nativePath(target)) : moveToNewName(temp, target);
+        e = errno;
+        if (ok) {
+            keepOnInterrupt(draft.tempPath);
+            if (!replace && !keepOnInterruptAfter)
+                removeOnInterrupt(draft.targetPath);
+        }
+    }
+    if (!ok) {
+        error = errorFromErrno(e);
+        discardDraft(draft);
+        return false;
+    }
+    draft = Draft{};
+    return true;
+}
+
+void discardDraft(Draft& draft)
+{
+    if (draft.fd >= 0)
+        closeFile(draft.fd);
+    if (!draft.tempPath.isEmpty()) {
+        InterruptHold hold;
+        const std::wstring temp = nativePath(fromNative(draft.tempPath));
+        SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(temp.c_str());
+        keepOnInterrupt(draft.tempPath);
+    }
+    draft = Draft{};
+}
+
+QByteArray makeDraftFolder(const QString& path, FileError& error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = draftNameBeside(path);
+        InterruptHold hold;
+        if (CreateDirectoryW(nativePath(temp).c_str(), nullptr)) {
+            removeOnInterrupt(nativeName(temp), true);
+            return nativeName(temp);
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    setErrnoFromLastError();
+    error = errorFromErrno(errno);
+    return QByteArray();
+}
+
+bool publishDraftFolder(const QByteArray& temp, const QString& path, const QStringList& files, FileError& error)
+{
+    const QByteArray native = nativeName(path);
+    InterruptHold hold;
+    if (!moveToNewName(fromNative(temp), path)) {
+        error = errorFromErrno(errno);
+        return false;
+    }
+    for (const QString& f : files)
+        keepOnInterrupt(temp + '/' + nativeName(f));
+    keepOnInterrupt(temp);
+    removeOnInterrupt(native, true);
+    for (const QString& f : files)
+        removeOnInterrupt(native + '/' + nativeName(f));
+    return true;
+}
+
+void discardDraftFolder(const QByteArray& temp, const QStringList& files)
+{
+    InterruptHold hold;
+    const QString folder = fromNative(temp);
+    for (const QString& f : files) {
+        DeleteFileW(nativePath(QDir(folder).filePath(f)).c_str());
+        keepOnInterrupt(temp + '/' + nativeName(f));
+    }
+    RemoveDirectoryW(nativePath(folder).c_str());
+    keepOnInterrupt(temp);
+}
+
+CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
+{
+    // The name is looked at first, so that a taken one is refused before any
+    // writing; the rename at the end refuses one taken meanwhile.
+    if (nameTaken(path))
+        return CreateOutcome{CreateResult::CreateFailed, errorFromErrno(EEXIST)};
+    Draft draft;
+    CreateOutcome out = writeDraft(path, 0666, content, draft);
+    if (out.result != CreateResult::Written)
+        return out;
+    if (!publishDraft(draft, false, out.error))
+        out.result = out.error.errnum == EEXIST ? CreateResult::CreateFailed : CreateResult::WriteFailed;
+    return out;
+}
+
 CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
 {
     staged = StagedReplacement{};
@@ -288,39 +620,12 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
         out.error = errorFromErrno(errno);
         return out;
     }
-    const QFileInfo target(path);
-    int fd = -1;
-    QString temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = target.dir().filePath(QStringLiteral(".%1.%2")
-                                         .arg(target.fileName())
-                                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        fd = createNewFile(temp);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        out.result = CreateResult::CreateFailed;
-        out.error = errorFromErrno(errno);
-        return out;
-    }
-    bool ok = writeAll(fd, content.constData(), static_cast<std::uint64_t>(content.size()));
-    int e = ok ? 0 : errno;
-    if (ok && !syncFile(fd)) {
-        ok = false;
-        e = errno;
-    }
-    if (!closeFile(fd) && ok) {
-        ok = false;
-        e = errno;
-    }
-    if (!ok) {
-        removeFile(temp);
-        out.result = CreateResult::WriteFailed;
-        out.error = errorFromErrno(e);
-        return out;
-    }
-    staged = StagedReplacement{temp.toUtf8(), path.toUtf8(), target.absolutePath().toUtf8()};
+    unsigned mode = 0666;
+    kindOfName(path, false, &mode);
+    Draft draft;
+    out = writeDraft(path, mode, content, draft);
+    if (out.result == CreateResult::Written)
+        staged = StagedReplacement{draft.tempPath, draft.targetPath, draft.folder};
     return out;
 }
 
@@ -329,24 +634,25 @@ CreateOutcome commitReplacement(StagedReplacement& staged)
     CreateOutcome out;
     if (staged.tempPath.isEmpty())
         return out;
-    const QString temp = QString::fromUtf8(staged.tempPath);
-    if (!renameOver(temp, QString::fromUtf8(staged.targetPath))) {
-        const int e = errno;
-        removeFile(temp);
-        staged = StagedReplacement{};
-        out.result = CreateResult::WriteFailed;
-        out.error = errorFromErrno(e);
-        return out;
-    }
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
     staged = StagedReplacement{};
+    if (!publishDraft(draft, true, out.error))
+        out.result = CreateResult::WriteFailed;
     return out;
 }
 
 void discardReplacement(StagedReplacement& staged)
 {
-    if (!staged.tempPath.isEmpty())
-        removeFile(QString::fromUtf8(staged.tempPath));
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
+    discardDraft(draft);
     staged = StagedReplacement{};
+}
+
+CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
+{
+    StagedReplacement staged;
+    const CreateOutcome out = stageReplacement(path, content, staged);
+    return out.result == CreateResult::Written ? commitReplacement(staged) : out;
 }
 
 } // namespace orvane

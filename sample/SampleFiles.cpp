@@ -480,10 +480,10 @@ QString writeSampleFiles(const QString& dir)
             break;
     }
     for (auto it = created.crbegin(); it != created.crend(); ++it)
-        removeOnInterrupt(QFile::encodeName(*it), true);
+        removeOnInterrupt(nativeName(*it), true);
     const auto removeCreated = [&created] {
         for (const QString& d : created) {
-            keepOnInterrupt(QFile::encodeName(d));
+            keepOnInterrupt(nativeName(d));
             if (!QDir().rmdir(d))
                 break;
         }
@@ -504,13 +504,13 @@ QString writeSampleFiles(const QString& dir)
             return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
         }
     }
-    const QString into = folderThere ? target : QFile::decodeName(draftFolder);
+    const QString into = folderThere ? target : nameOfNative(draftFolder);
     QStringList made;
     const auto undo = [&] {
         if (folderThere) {
             for (const QString& name : made) {
                 QFile::remove(QDir(into).filePath(name));
-                keepOnInterrupt(QFile::encodeName(QDir(into).filePath(name)));
+                keepOnInterrupt(nativeName(QDir(into).filePath(name)));
             }
         } else {
             discardDraftFolder(draftFolder, made);
@@ -532,7 +532,7 @@ QString writeSampleFiles(const QString& dir)
         return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
     }
     for (const QString& d : created)
-        keepOnInterrupt(QFile::encodeName(d));
+        keepOnInterrupt(nativeName(d));
     return QString();
 }
 
