@@ -14,7 +14,9 @@
 #ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
 
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <thread>
 #endif
@@ -24,6 +26,17 @@
 #include <memory>
 
 namespace {
+
+#ifdef ORVANE_TOOL_PICTURES
+// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
+// the system, which has nothing to read ahead.
+void readFontConfiguration()
+{
+#ifndef _WIN32
+    FcInit();
+#endif
+}
+#endif
 
 // The tool's stderr carries its own lines; Qt's note that the platform has no
 // runtime directory says nothing about the run.
@@ -96,7 +109,7 @@ int main(int argc, char** argv)
     if (command && command->needsGui) {
         // The font configuration (fontconfig's XML files) is read while the
         // command reads its images, before its first text is drawn.
-        fontConfiguration = std::thread([] { FcInit(); });
+        fontConfiguration = std::thread(readFontConfiguration);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
