@@ -21,3 +21,14 @@ ctest --test-dir "$ORVANE_ROOT/build-asan" --output-on-failure -j "$(nproc)"
 
 # Every fuzz target for a short bounded run (clang, libFuzzer, ASan + UBSan).
 "$ORVANE_ROOT/fuzz/run-fuzzers.sh" "${ORVANE_FUZZ_SECONDS:-20}"
+
+# The Windows build, cross-compiled with MinGW-w64 and tested under Wine against
+# the Linux tool of build/, when the Qt for MinGW that tools/windows.sh builds
+# once (about 18 minutes) is in its cache. It is never built here.
+ORVANE_QT_MINGW="${ORVANE_QT_MINGW:-$HOME/.cache/orvane/qt-6.4.2-mingw64}"
+if [ -f "$ORVANE_QT_MINGW/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    "$ORVANE_ROOT/tools/windows.sh" test
+else
+    echo "test.sh: SKIPPED the Windows build and its tests under Wine: no Qt for MinGW-w64 in $ORVANE_QT_MINGW" \
+        "(tools/windows.sh builds it once)"
+fi

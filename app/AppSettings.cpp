@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace orvane {
 
@@ -25,6 +26,19 @@ QString settingsPathFor(const QString& executablePath)
 
     if (QFileInfo::exists(beside))
         return beside;
+#ifdef Q_OS_WIN
+    // Where the Windows editor keeps it: beside the program, whenever its
+    // folder takes a new file (a copy unpacked anywhere); an installed copy in
+    // a folder the user may not write keeps its settings in %APPDATA%.
+    if (QTemporaryFile probe(exe.absolutePath() + QStringLiteral("/orvane-XXXXXX.tmp")); probe.open())
+        return beside;
+    QString appData = qEnvironmentVariable("APPDATA");
+    if (appData.isEmpty() || !QDir::isAbsolutePath(appData))
+        appData = QDir::homePath() + QStringLiteral("/AppData/Roaming");
+    const QString folder = QDir::fromNativeSeparators(appData) + QStringLiteral("/Orvane");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/orvane.ini");
+#endif
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");

@@ -22,6 +22,9 @@ QString defaultTranslationTablePath(); // "./RussianUPLowerS100.tra"
 // variable is unset or not absolute), whose folder is made on the way. The
 // executable's folder is never written unasked: run as root, an installed copy
 // could write into any system folder.
+// On Windows, as the Windows editor does, the file beside the executable is
+// taken whenever that folder is writable, and %APPDATA%\Orvane\orvane.ini
+// otherwise.
 QString settingsPathFor(const QString& executablePath);
 
 // A path read from the settings file: used as written when it exists (a POSIX

@@ -37,8 +37,11 @@ bool usesEnglish(const QLocale& system)
 
 bool loadEnglishTexts(QTranslator& translator)
 {
-    return translator.load(QStringLiteral("orvane_en"),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/../share/orvane/translations"));
+    // Installed: share/orvane beside bin/; a portable copy (the Windows zip)
+    // keeps them in translations/ beside the program.
+    const QString dir = QCoreApplication::applicationDirPath();
+    return translator.load(QStringLiteral("orvane_en"), dir + QStringLiteral("/../share/orvane/translations")) ||
+           translator.load(QStringLiteral("orvane_en"), dir + QStringLiteral("/translations"));
 }
 
 } // namespace orvane

@@ -9,7 +9,9 @@
 #include <QTranslator>
 #include <QWindow>
 
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,15 @@
 #include <thread>
 
 namespace {
+
+// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
+// the system, which has nothing to read ahead.
+void readFontConfiguration()
+{
+#ifndef _WIN32
+    FcInit();
+#endif
+}
 
 const char kUsage[] = "usage: orvane [IMAGE]\n"
                       "       orvane --help | --version\n\n"
@@ -67,7 +78,7 @@ int main(int argc, char* argv[])
     // to the display: the main window measures its labels before it is shown,
     // and reading that configuration (fontconfig's XML files) takes as long as
     // the connection. Qt then finds it read.
-    std::thread fontConfiguration([] { FcInit(); });
+    std::thread fontConfiguration(readFontConfiguration);
     try {
         orvane::OrvaneApplication app(argc, argv);
         fontConfiguration.join();

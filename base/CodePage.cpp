@@ -1,7 +1,6 @@
 #include "base/CodePage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "base/Platform.h"
 
 #include <array>
 
@@ -15,17 +14,15 @@ struct Tables {
 
     Tables()
     {
-        QStringDecoder decoder(kDesktopCodePage);
-        valid = decoder.isValid();
+        const auto table = eightBitTable(kDesktopCodePage);
+        valid = table.has_value();
         for (int code = 0; code < 256; ++code) {
-            if (!valid) {
+            if (!valid)
                 toChar[code] = QChar(code);
-                continue;
-            }
-            const char byte = static_cast<char>(code);
-            QStringDecoder one(kDesktopCodePage);
-            const QString s = one.decode(QByteArrayView(&byte, 1));
-            toChar[code] = s.isEmpty() ? QChar(QChar::ReplacementCharacter) : s.at(0);
+            else if (code != 0 && (*table)[code] == 0)
+                toChar[code] = QChar(QChar::ReplacementCharacter);
+            else
+                toChar[code] = QChar((*table)[code]);
         }
     }
 };

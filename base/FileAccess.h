@@ -7,12 +7,20 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <fcntl.h> // O_RDONLY and O_RDWR, which the C runtime has on both systems
 #include <memory>
 #include <vector>
 
 // File access as the editors need it: every read or write opens the file anew
 // and closes it before returning. Failures carry the system's text for errno
 // (strerror, cut to 200 bytes), which the windows show in a caption-less box.
+//
+// Each system has its own file of the calls that touch the disk
+// (FileAccess_posix.cpp, FileAccess_win.cpp). A descriptor is the C runtime's
+// int on both: on Windows it stands for a handle opened with share modes that
+// let other readers in and a file be renamed over it. Failures set errno on
+// both (Win32 errors are brought to the nearest errno), so callers read one
+// kind of code.
 namespace orvane {
 
 QString systemErrorText(int errnum);
@@ -45,6 +53,67 @@ struct FileError {
 // `notRegular`. `flags` are O_RDONLY or O_RDWR, never creating or truncating.
 // Returns the descriptor, or -1 with `error` filled.
 int openRegularFile(const QString& path, int flags, FileError& error);
+
+// What tells one open file from another: the device and inode on POSIX, the
+// volume serial and file index on Windows; its size, its number of names (hard
+// links) and its permission bits (on Windows 0666, or 0444 when read-only).
+struct DescriptorIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::int64_t size = 0;
+    std::uint64_t links = 1;
+    unsigned mode = 0666;
+    bool sameFile(const DescriptorIdentity& other) const { return volume == other.volume && index == other.index; }
+};
+// False with errno set when the system cannot tell.
+bool identifyFile(int fd, DescriptorIdentity& identity);
+// The same for the file a name leads to, through every symbolic link.
+bool identifyPath(const QString& path, DescriptorIdentity& identity);
+// The path with every symbolic link followed, or the path itself when that fails.
+QString resolvedFilePath(const QString& path);
+
+// What a name is, following symbolic links or not: nothing (or nothing that
+// can be looked at), a regular file (with its permission bits in `mode`), or
+// something else.
+enum class NameKind { Missing, Regular, Other };
+NameKind kindOfName(const QString& path, bool followLinks, unsigned* mode = nullptr);
+
+// Reads what there is, up to `size` bytes, at the descriptor's position (a pipe
+// gives what it has): the count, 0 at the end, or -1 with errno set.
+std::int64_t readSome(int fd, char* dst, std::uint64_t size);
+
+// Copies the first `size` bytes of one file into another made that size, only
+// where the source has data where the system can tell: its holes stay holes.
+bool copyFileContent(int from, int to, std::uint64_t size);
+// Gives `to` the owner and group of `from` where they differ (nothing to do
+// where files have no such owner); false with errno set.
+bool giveOwnerOf(int from, int to);
+
+// An exclusive lock on the whole file for as long as the descriptor stays open,
+// taken without waiting: Busy when another descriptor holds it. Readers that
+// take no lock are not held up by it on either system.
+enum class LockResult { Locked, Busy, Failed };
+LockResult lockExclusively(int fd); // errno set unless Locked
+
+// Creates a new file for writing, failing (EEXIST) when the name exists;
+// -1 with errno set.
+int createNewFile(const QString& path);
+// Writes all of `size` bytes at the file's position; false with errno set.
+bool writeAll(int fd, const char* src, std::uint64_t size);
+// Asks the system to start writing this range back to the disk now, without
+// waiting for it (a hint: nothing where the system has no such call).
+void startWriteBack(int fd, std::uint64_t offset, std::uint64_t length);
+// Brings the file's bytes to the disk; false with errno set. A file system that
+// cannot sync does not count as a failure.
+bool syncFile(int fd);
+// Closes the descriptor; false with errno set when the close reports an error.
+bool closeFile(int fd);
+// Removes a file by name (what is left of a failed write); quiet on failure.
+void removeFile(const QString& path);
+// Renames `from` over `to` in one step (the same folder), `to` keeping its
+// permissions, and makes the rename durable; false with errno set, `from` then
+// still there.
+bool renameOver(const QString& from, const QString& to);
 
 // Reads until `size` bytes or the end of the file; the count, or -1 (errno set).
 std::int64_t preadAll(int fd, char* dst, std::uint64_t size, std::uint64_t offset);
@@ -96,6 +165,11 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
 CreateOutcome commitReplacement(StagedReplacement& staged);
 void discardReplacement(StagedReplacement& staged);
 
+// The byte form of a name that the drafts and the interruption cleanup keep
+// (the file system's encoding on POSIX, UTF-8 on Windows), and back.
+QByteArray nativeName(const QString& path);
+QString nameOfNative(const QByteArray& native);
+
 // A file being made: written under a name of its own beside its final one
 // (".NAME.XXXXXX" in the same folder, so on the same file system), removed
 // again by an interruption, and given its final name only when whole. Every
@@ -128,6 +202,9 @@ bool nameTaken(const QString& path);
 void syncFolder(const QByteArray& nativeFolder);
 // Renames `from` to `to` only while `to` names nothing; EEXIST otherwise.
 bool renameToNewName(const QByteArray& from, const QByteArray& to);
+// Renames a finished draft over its final name in one step, whatever is
+// there; false with errno set, the draft then still there.
+bool renameDraftOver(const Draft& draft);
 
 // A folder made whole before it has its name: made as ".NAME.XXXXXX" beside
 // `path` (registered for removal on an interruption), filled, then renamed to

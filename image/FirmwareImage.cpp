@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace orvane {
@@ -30,7 +26,7 @@ public:
     ~Descriptor()
     {
         if (fd_ >= 0)
-            ::close(fd_);
+            closeFile(fd_);
     }
     int get() const { return fd_; }
     // Closes now; false (errno set) when the close reports an error.
@@ -38,7 +34,7 @@ public:
     {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return closeFile(fd);
     }
 
 private:
@@ -57,54 +53,6 @@ void overlay(QByteArray& into, std::uint64_t intoOffset, const QByteArray& bytes
     std::copy_n(bytes.constData() + (begin - offset), end - begin, into.data() + (begin - intoOffset));
 }
 
-// The path with every symbolic link followed, or the path itself when that fails.
-QByteArray resolvedPath(const QByteArray& native)
-{
-    char* real = ::realpath(native.constData(), nullptr);
-    if (!real)
-        return native;
-    QByteArray out(real);
-    std::free(real);
-    return out;
-}
-
-// Copies the first `size` bytes of one file into another of that size, only
-// where the source has data: its holes stay holes (a sparse dump of gigabytes
-// costs what it holds).
-bool copyFileBytes(int from, int to, std::uint64_t size)
-{
-    if (::ftruncate(to, static_cast<off_t>(size)) != 0)
-        return false;
-    constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min(kPiece, std::max<std::uint64_t>(size, 1))));
-    std::uint64_t at = 0;
-    while (at < size) {
-        off_t data = ::lseek(from, static_cast<off_t>(at), SEEK_DATA);
-        if (data < 0) {
-            if (errno == ENXIO)
-                break;                     // only a hole is left
-            data = static_cast<off_t>(at); // no holes known here: copy it all
-        }
-        off_t hole = ::lseek(from, data, SEEK_HOLE);
-        if (hole < 0 || static_cast<std::uint64_t>(hole) > size)
-            hole = static_cast<off_t>(size);
-        for (auto pos = static_cast<std::uint64_t>(data); pos < static_cast<std::uint64_t>(hole);) {
-            const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), static_cast<std::uint64_t>(hole) - pos);
-            const std::int64_t got = preadAll(from, buffer.data(), want, pos);
-            if (got != static_cast<std::int64_t>(want)) {
-                if (got >= 0)
-                    errno = EIO; // cut short under the lock: the last look refuses it anyway
-                return false;
-            }
-            if (!pwriteAll(to, buffer.data(), want, pos))
-                return false;
-            pos += want;
-        }
-        at = static_cast<std::uint64_t>(hole);
-    }
-    return true;
-}
-
 } // namespace
 
 int FirmwareImage::openChecked(int flags, ImageStatus& status)
@@ -117,21 +65,20 @@ int FirmwareImage::openChecked(int flags, ImageStatus& status)
         status.file = error;
         return -1;
     }
-    struct stat st {};
-    ::fstat(fd, &st);
-    status.fileSize = st.st_size;
+    DescriptorIdentity st;
+    identifyFile(fd, st);
+    status.fileSize = st.size;
     if (!known_) {
         known_ = true;
-        device_ = static_cast<std::uint64_t>(st.st_dev);
-        inode_ = static_cast<std::uint64_t>(st.st_ino);
-        size_ = st.st_size;
-    } else if (device_ != static_cast<std::uint64_t>(st.st_dev) || inode_ != static_cast<std::uint64_t>(st.st_ino) ||
-               (size_ != st.st_size && !forWriting)) {
+        device_ = st.volume;
+        inode_ = st.index;
+        size_ = st.size;
+    } else if (device_ != st.volume || inode_ != st.index || (size_ != st.size && !forWriting)) {
         // Replaced (renamed over, a symlink turned elsewhere) or resized since
         // it was first opened: what was read no longer describes this file.
         // (The writer looks at the size itself, under its lock.)
         status.error = ImageError::Changed;
-        ::close(fd);
+        closeFile(fd);
         return -1;
     }
     return fd;
@@ -141,9 +88,8 @@ bool FirmwareImage::isNamedBy(const QString& path) const
 {
     if (!known_ || path.isEmpty())
         return false;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && device_ == static_cast<std::uint64_t>(st.st_dev) &&
-        inode_ == static_cast<std::uint64_t>(st.st_ino))
+    DescriptorIdentity st;
+    if (identifyPath(path, st) && device_ == st.volume && inode_ == st.index)
         return true;
     // Not that file (or none): the same name all the same when both paths end
     // at the same place, as when the file was renamed over since.
@@ -160,7 +106,7 @@ ImageStatus FirmwareImage::open()
     ImageStatus status;
     const int fd = openChecked(O_RDONLY, status);
     if (fd >= 0)
-        ::close(fd);
+        closeFile(fd);
     return status;
 }
 
@@ -237,7 +183,7 @@ ImageStream::~ImageStream() { close(); }
 void ImageStream::close()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        closeFile(fd_);
     fd_ = -1;
 }
 
@@ -276,26 +222,26 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         status.error = ImageError::Changed;
         return status;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        status.error = errno == EWOULDBLOCK ? ImageError::Busy : ImageError::OpenFailed;
+    if (const LockResult lock = lockExclusively(fd); lock != LockResult::Locked) {
+        status.error = lock == LockResult::Busy ? ImageError::Busy : ImageError::OpenFailed;
         status.file = errorFromErrno(errno);
         return status;
     }
     // The size now that the lock is held. A block past the end is named as
     // such (the file may have been cut short since it was read); any other
     // change of size means other contents.
-    struct stat st {};
-    ::fstat(fd, &st);
-    status.fileSize = st.st_size;
+    DescriptorIdentity st;
+    identifyFile(fd, st);
+    status.fileSize = st.size;
     for (std::size_t i = 0; i < patches.size(); ++i) {
         if (!rangeInside(patches[i].offset, static_cast<std::uint64_t>(patches[i].bytes.size()),
-                         static_cast<std::uint64_t>(st.st_size))) {
+                         static_cast<std::uint64_t>(st.size))) {
             status.error = ImageError::PastEnd;
             status.patchIndex = i;
             return status;
         }
     }
-    if (st.st_size != size_) {
+    if (st.size != size_) {
         status.error = ImageError::Changed;
         return status;
     }
@@ -309,13 +255,13 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
     }
 
     // A new file in its place would leave the other names on the old bytes.
-    if (st.st_nlink > 1) {
+    if (st.links > 1) {
         status.error = ImageError::HasLinks;
-        status.links = static_cast<std::uint64_t>(st.st_nlink);
+        status.links = st.links;
         return status;
     }
     // The file the name leads to, through any symbolic link: the one replaced.
-    const QByteArray realPath = resolvedPath(QFile::encodeName(path_));
+    const QString realPath = resolvedFilePath(path_);
     if (!passStep(WriteStep::Checked)) {
         status.error = ImageError::StageFailed;
         status.file = errorFromErrno(EIO);
@@ -337,11 +283,11 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         discardDraft(draft);
         return status;
     };
-    if (!openDraft(QFile::decodeName(realPath), st.st_mode & 07777, false, draft, status.file)) {
+    if (!openDraft(realPath, st.mode & 07777, false, draft, status.file)) {
         status.error = ImageError::StageFailed;
         return status;
     }
-    if (!copyFileBytes(fd, draft.fd, static_cast<std::uint64_t>(st.st_size)))
+    if (!copyFileContent(fd, draft.fd, static_cast<std::uint64_t>(st.size)))
         return stageFailed(ImageError::StageFailed, errno);
     if (!passStep(WriteStep::ImageCopied))
         return stageFailed(ImageError::StageFailed, EIO);
@@ -356,9 +302,9 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
     status.patchIndex = 0;
     // The owner too, where it is not this program's: a group or another user
     // this process may not give a file fails here, before anything changed.
-    struct stat made {};
-    ::fstat(draft.fd, &made);
-    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) && ::fchown(draft.fd, st.st_uid, st.st_gid) != 0)
+    DescriptorIdentity made;
+    identifyFile(draft.fd, made);
+    if (!giveOwnerOf(fd, draft.fd))
         return stageFailed(ImageError::StageFailed, errno);
     FileError flushError;
     if (!finishDraft(draft, flushError))
@@ -371,18 +317,17 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
     // renamed over it, or cut short, while the S-record file was made.)
     {
         InterruptHold hold;
-        struct stat named {};
-        struct stat now {};
-        const bool same = ::stat(realPath.constData(), &named) == 0 && ::fstat(fd, &now) == 0 &&
-                          named.st_dev == st.st_dev && named.st_ino == st.st_ino && now.st_size == size_ &&
-                          now.st_nlink == 1;
+        DescriptorIdentity named;
+        DescriptorIdentity now;
+        const bool same = identifyPath(realPath, named) && identifyFile(fd, now) && named.sameFile(st) &&
+                          now.size == size_ && now.links == 1;
         if (!same) {
-            status.fileSize = now.st_size;
+            status.fileSize = now.size;
             discardDraft(draft);
             status.error = ImageError::Changed;
             return status;
         }
-        if (::rename(draft.tempPath.constData(), realPath.constData()) != 0) {
+        if (!renameDraftOver(draft)) {
             const int e = errno;
             return stageFailed(ImageError::StageFailed, e);
         }
@@ -394,8 +339,8 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
     }
     // From here on the new file is the one read, and the written bytes are
     // what this program last saw there.
-    inode_ = static_cast<std::uint64_t>(made.st_ino);
-    device_ = static_cast<std::uint64_t>(made.st_dev);
+    inode_ = made.index;
+    device_ = made.volume;
     for (const Patch& p : patches)
         remember(p.offset, p.bytes);
     return status;

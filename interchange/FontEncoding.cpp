@@ -1,8 +1,7 @@
 #include "interchange/FontEncoding.h"
 
 #include "base/CodePage.h"
-
-#include <QStringDecoder>
+#include "base/Platform.h"
 
 #include <array>
 #include <cctype>
@@ -57,20 +56,7 @@ std::optional<QByteArray> eightBitSet(const QByteArray& registry, const QByteArr
 }
 
 // The Unicode character of every byte of an 8-bit set; 0 where it has none.
-std::optional<std::array<char16_t, 256>> decodeTable(const QByteArray& name)
-{
-    if (!QStringDecoder(name.constData()).isValid())
-        return std::nullopt;
-    std::array<char16_t, 256> table{};
-    for (int code = 0; code < 256; ++code) {
-        const char byte = static_cast<char>(code);
-        QStringDecoder one(name.constData());
-        const QString s = one.decode(QByteArrayView(&byte, 1));
-        table[static_cast<std::size_t>(code)] =
-            s.size() == 1 && s.at(0) != QChar(QChar::ReplacementCharacter) ? s.at(0).unicode() : 0;
-    }
-    return table;
-}
+std::optional<std::array<char16_t, 256>> decodeTable(const QByteArray& name) { return eightBitTable(name); }
 
 // The Windows-1251 byte of a Unicode character, or nothing.
 std::optional<std::uint8_t> desktopCodeOfUnicode(char32_t u)

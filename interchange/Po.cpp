@@ -1,6 +1,7 @@
 #include "interchange/Po.h"
 
 #include "base/HexDigit.h"
+#include "base/Platform.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -413,6 +414,21 @@ QByteArray charsetOf(const std::vector<RawEntry>& raw)
 std::optional<QString> decode(const QByteArray& charset, const QByteArray& bytes)
 {
     QStringDecoder d(charset.constData(), QStringDecoder::Flag::ConvertInitialBom);
+    if (!d.isValid()) {
+        // An 8-bit set Qt cannot convert here (a Qt without ICU) but the system can.
+        const auto table = eightBitTable(charset);
+        if (!table)
+            return std::nullopt;
+        QString s;
+        s.reserve(bytes.size());
+        for (const char b : bytes) {
+            const char16_t u = (*table)[static_cast<std::uint8_t>(b)];
+            if (u == 0 && b != 0)
+                return std::nullopt;
+            s.append(QChar(u));
+        }
+        return s;
+    }
     QString s = d.decode(bytes);
     // Some decoders (UTF-32 among them) pass a unit that is half of a
     // surrogate pair: such text cannot be written again, so it is no text.
@@ -462,7 +478,7 @@ ReadResult read(QByteArrayView text, std::size_t maxEntries)
     const std::vector<RawEntry> raw = parser.takeEntries();
 
     const QByteArray charset = charsetOf(raw);
-    if (!QStringDecoder(charset.constData()).isValid())
+    if (!QStringDecoder(charset.constData()).isValid() && !eightBitTable(charset))
         return failed(
             1, QCoreApplication::translate("orvane::po", "заголовок называет кодировку '%1', которую нельзя прочесть")
                    .arg(QString::fromLatin1(charset)));

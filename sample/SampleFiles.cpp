@@ -9,19 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
 #include <vector>
 
 namespace orvane {
 
 namespace {
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::uint32_t kFontDataStart = 0x3CC000;
 constexpr int kCodes = 256; // every variant holds the codes 0..255
 
@@ -53,16 +53,6 @@ const std::vector<FontPlan>& fontPlans()
     return plans;
 }
 
-QString dejaVuFamily()
-{
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kDejaVuSans));
-        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
-    }();
-    return family;
-}
-
 // The character a phone code stands for in the sample's code page, or none.
 QChar sampleCharOf(int code)
 {
@@ -77,51 +67,108 @@ QChar sampleCharOf(int code)
     return QChar();
 }
 
-QFont fontFor(int height, bool bold)
-{
-    QFont f(dejaVuFamily());
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::NoAntialias);
-    // As large as capitals and descenders allow; the line gap above capitals is
-    // given up, as small phone fonts do.
-    int px = height + 4;
-    for (; px > 4; --px) {
-        f.setPixelSize(px);
-        const QFontMetrics fm(f);
-        if (fm.capHeight() + fm.descent() + 1 <= height)
-            break;
+// DejaVu Sans as the program carries it (a resource, the same file on every
+// system), drawn by FreeType without smoothing, so that the sample's glyphs
+// are the same bits wherever it is made. One face per variant's height.
+class SampleFace {
+public:
+    SampleFace(int height, bool bold) : height_(height)
+    {
+        QFile file(bold ? QStringLiteral(":/sample/DejaVuSans-Bold.ttf") : QStringLiteral(":/sample/DejaVuSans.ttf"));
+        if (!file.open(QIODevice::ReadOnly) || FT_Init_FreeType(&library_) != 0)
+            return;
+        bytes_ = file.readAll();
+        if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.constData()),
+                               static_cast<FT_Long>(bytes_.size()), 0, &face_) != 0) {
+            face_ = nullptr;
+            return;
+        }
+        // As large as capitals and descenders allow; the line gap above
+        // capitals is given up, as small phone fonts do.
+        int px = height + 4;
+        for (; px > 4; --px) {
+            setPixelSize(px);
+            if (capHeight() + descent() + 1 <= height)
+                break;
+        }
+        setPixelSize(px);
     }
-    f.setPixelSize(px);
-    return f;
-}
+    ~SampleFace()
+    {
+        if (face_)
+            FT_Done_Face(face_);
+        if (library_)
+            FT_Done_FreeType(library_);
+    }
+    SampleFace(const SampleFace&) = delete;
+    SampleFace& operator=(const SampleFace&) = delete;
 
-// The baseline: descenders fill the rows below it.
-int baselineOf(const QFont& font, int height) { return height - QFontMetrics(font).descent(); }
+    // The advance of a character in whole pixels, 0 when it cannot be drawn.
+    int advance(QChar ch)
+    {
+        if (!load(ch, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO))
+            return 0;
+        return static_cast<int>((face_->glyph->advance.x + 32) >> 6);
+    }
+
+    // Sets the character's ink into `img`, its origin at `x` on the baseline.
+    void draw(QImage& img, QChar ch, int x)
+    {
+        if (!load(ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
+            return;
+        const FT_GlyphSlot g = face_->glyph;
+        const FT_Bitmap& bitmap = g->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+            return;
+        const int baseline = height_ - descent();
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = baseline - g->bitmap_top + static_cast<int>(row);
+            if (y < 0 || y >= img.height())
+                continue;
+            const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const int px = x + g->bitmap_left + static_cast<int>(col);
+                if (px >= 0 && px < img.width() && (bits[col / 8] & (0x80 >> (col % 8))))
+                    img.setPixel(px, y, kInk);
+            }
+        }
+    }
+
+private:
+    void setPixelSize(int px) { FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(px)); }
+    int descent() const { return face_ ? static_cast<int>((-face_->size->metrics.descender + 63) >> 6) : 0; }
+    int capHeight() const
+    {
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        const FT_Long units = os2 && os2->sCapHeight > 0 ? os2->sCapHeight : face_->ascender;
+        return static_cast<int>((FT_MulFix(units, face_->size->metrics.y_scale) + 32) >> 6);
+    }
+    bool load(QChar ch, FT_Int32 flags)
+    {
+        if (!face_)
+            return false;
+        const FT_UInt index = FT_Get_Char_Index(face_, ch.unicode());
+        return index != 0 && FT_Load_Glyph(face_, index, flags) == 0;
+    }
+
+    int height_;
+    QByteArray bytes_; // FreeType reads the face from here for as long as it lives
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
 
 // One glyph, pure black on magenta. `cellWidth` 0: as wide as the character's advance.
-QImage drawGlyph(int code, const QFont& font, int cellWidth, int height)
+QImage drawGlyph(int code, SampleFace& face, int cellWidth, int height)
 {
     const QChar ch = sampleCharOf(code);
-    const QFontMetrics fm(font);
+    const int advance = ch.isNull() ? 0 : face.advance(ch);
     int w = cellWidth;
     if (w == 0)
-        w = ch.isNull() ? std::max(2, height / 3) : std::clamp(fm.horizontalAdvance(ch), 1, 16);
+        w = ch.isNull() ? std::max(2, height / 3) : std::clamp(advance, 1, 16);
     QImage img(w, height, QImage::Format_RGB32);
     img.fill(kBackground);
-    if (!ch.isNull()) {
-        QPainter p(&img);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        const int x = cellWidth ? (cellWidth - fm.horizontalAdvance(ch)) / 2 : 0;
-        p.drawText(x, baselineOf(font, height), QString(ch));
-    }
-    // Even unsmoothed text may land off pure black on some rasterisers: make
-    // every pixel exactly one of the two colours.
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            line[x] = (line[x] & 0xFFFFFF) != (kBackground & 0xFFFFFF) && qGray(line[x]) < 128 ? kInk : kBackground;
-    }
+    if (!ch.isNull())
+        face.draw(img, ch, cellWidth ? (cellWidth - advance) / 2 : 0);
     return img;
 }
 
@@ -152,7 +199,7 @@ BuiltVariant buildVariant(const VariantPlan& v)
     h[3] = static_cast<std::uint8_t>(v.fixed ? v.width : 0);
     h[4] = static_cast<std::uint8_t>(v.height);
     writeLe16(h, 8, kCodes - 1);
-    const QFont font = fontFor(v.height, v.bold);
+    SampleFace font(v.height, v.bold);
     if (v.fixed) {
         const std::size_t s = GlyphBytes(v.width, v.height);
         b.block = QByteArray(static_cast<qsizetype>(s * kCodes), '\0');
@@ -433,10 +480,10 @@ QString writeSampleFiles(const QString& dir)
             break;
     }
     for (auto it = created.crbegin(); it != created.crend(); ++it)
-        removeOnInterrupt(QFile::encodeName(*it), true);
+        removeOnInterrupt(nativeName(*it), true);
     const auto removeCreated = [&created] {
         for (const QString& d : created) {
-            keepOnInterrupt(QFile::encodeName(d));
+            keepOnInterrupt(nativeName(d));
             if (!QDir().rmdir(d))
                 break;
         }
@@ -457,13 +504,13 @@ QString writeSampleFiles(const QString& dir)
             return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
         }
     }
-    const QString into = folderThere ? target : QFile::decodeName(draftFolder);
+    const QString into = folderThere ? target : nameOfNative(draftFolder);
     QStringList made;
     const auto undo = [&] {
         if (folderThere) {
             for (const QString& name : made) {
                 QFile::remove(QDir(into).filePath(name));
-                keepOnInterrupt(QFile::encodeName(QDir(into).filePath(name)));
+                keepOnInterrupt(nativeName(QDir(into).filePath(name)));
             }
         } else {
             discardDraftFolder(draftFolder, made);
@@ -485,7 +532,7 @@ QString writeSampleFiles(const QString& dir)
         return QStringLiteral("cannot create the folder %1: %2").arg(dir, error.text);
     }
     for (const QString& d : created)
-        keepOnInterrupt(QFile::encodeName(d));
+        keepOnInterrupt(nativeName(d));
     return QString();
 }
 

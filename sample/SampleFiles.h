@@ -7,8 +7,8 @@
 
 // A made-up firmware image and translation table to try the editor on: the
 // image has a font directory and a string table at the editor's default
-// offsets, so every default field works at once. Drawing the glyphs needs a
-// QGuiApplication.
+// offsets, so every default field works at once. The glyphs are drawn from
+// the DejaVu Sans the program carries, the same bytes on every system.
 namespace orvane {
 
 inline constexpr std::uint32_t kSampleImageSize = 4u * 1024 * 1024;

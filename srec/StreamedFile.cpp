@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane {
 
@@ -30,14 +27,13 @@ bool StreamedFile::create(const QString& path, bool replace)
     bool applyUmask = true;
     // A replaced name may be a link to a regular file (which the rename then
     // replaces with the new file); a new name must be free, links included.
-    const QByteArray native = QFile::encodeName(path);
-    struct stat old {};
-    if (replace ? ::stat(native.constData(), &old) == 0 : ::lstat(native.constData(), &old) == 0) {
-        if (!replace || !S_ISREG(old.st_mode)) {
+    unsigned oldMode = 0;
+    if (const NameKind kind = kindOfName(path, replace, &oldMode); kind != NameKind::Missing) {
+        if (!replace || kind != NameKind::Regular) {
             errnum_ = EEXIST;
             return false;
         }
-        mode = old.st_mode & 07777;
+        mode = oldMode;
         applyUmask = false;
     }
     FileError error;
@@ -92,19 +88,11 @@ void StreamedFile::writerLoop()
             queue_.erase(queue_.begin());
         }
         int error = 0;
-        for (std::size_t done = 0; done < piece.size && error == 0;) {
-            const ssize_t n = ::write(fd_, piece.bytes.get() + done, piece.size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                error = n < 0 ? errno : EIO;
-            else
-                done += static_cast<std::size_t>(n);
-        }
+        if (!writeAll(fd_, piece.bytes.get(), piece.size))
+            error = errno;
         written += piece.size;
         if (error == 0 && written - started >= kWriteBackBytes) {
-            ::sync_file_range(fd_, static_cast<off_t>(started), static_cast<off_t>(written - started),
-                              SYNC_FILE_RANGE_WRITE);
+            startWriteBack(fd_, started, written - started);
             started = written;
         }
         {
@@ -138,9 +126,9 @@ bool StreamedFile::commit()
     if (fd_ < 0)
         return false;
     stopWriter();
-    if (errnum_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+    if (errnum_ == 0 && !syncFile(fd_))
         errnum_ = errno;
-    if (::close(fd_) != 0 && errnum_ == 0)
+    if (!closeFile(fd_) && errnum_ == 0)
         errnum_ = errno;
     fd_ = -1;
     draft_.fd = -1;

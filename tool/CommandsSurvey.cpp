@@ -79,7 +79,7 @@ int runDiff(const cli::ParsedArgs& args)
             if (!QDir().mkpath(dir))
                 throw Refusal(QStringLiteral("cannot create the folder %1").arg(dir));
             if (made)
-                removeOnInterrupt(QFile::encodeName(QDir(dir).absolutePath()), true);
+                removeOnInterrupt(nativeName(QDir(dir).absolutePath()), true);
         }
         for (const VariantDiff& v : diff.variants) {
             std::int64_t leftOut = 0;

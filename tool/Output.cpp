@@ -2,6 +2,7 @@
 
 #include "base/FileAccess.h"
 #include "base/FileIdentity.h"
+#include "base/Platform.h"
 #include "operations/TranslationFiles.h"
 #include "tool/Cli.h"
 
@@ -11,10 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::tool {
 
@@ -39,7 +37,7 @@ void printNote(const QString& text)
 
 QString escapedText(const QString& text) { return ops::escapedText(text); }
 
-Progress::Progress(const QString& what) : what_(what), active_(::isatty(STDERR_FILENO) == 1) {}
+Progress::Progress(const QString& what) : what_(what), active_(isTerminal(stderr)) {}
 
 Progress::~Progress()
 {
@@ -236,7 +234,7 @@ QByteArray readInputFile(const QString& path, const QString& role, std::int64_t 
 InputStream::InputStream(const QString& path, const QString& role) : path_(path), role_(role)
 {
     if (path == QLatin1String("-")) {
-        fd_ = STDIN_FILENO;
+        fd_ = 0; // standard input on every system
         return;
     }
     FileError error;
@@ -245,15 +243,14 @@ InputStream::InputStream(const QString& path, const QString& role) : path_(path)
         throw cli::Refusal(error.notRegular ? QStringLiteral("cannot open %1 %2").arg(role, error.message(path).text())
                                             : QStringLiteral("cannot open %1 %2: %3").arg(role, path, error.text));
     owned_ = true;
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0)
-        size_ = st.st_size;
+    if (DescriptorIdentity st; identifyFile(fd_, st))
+        size_ = st.size;
 }
 
 InputStream::~InputStream()
 {
     if (owned_)
-        ::close(fd_);
+        closeFile(fd_);
 }
 
 std::size_t InputStream::read(char* dst, std::size_t size, std::int64_t cap)
@@ -263,10 +260,7 @@ std::size_t InputStream::read(char* dst, std::size_t size, std::int64_t cap)
     // is whole and one byte more is refused.
     const auto room = static_cast<std::size_t>(std::max<std::int64_t>(cap + 1 - done_, 0));
     const std::size_t want = std::min(size, room);
-    ssize_t n = 0;
-    do
-        n = want == 0 ? 0 : ::read(fd_, dst, want);
-    while (n < 0 && errno == EINTR);
+    const std::int64_t n = readSome(fd_, dst, want);
     if (n < 0) {
         const int errnum = errno;
         throw cli::Refusal(

@@ -4,6 +4,7 @@
 // starts orvane-tool-pictures in its place (ORVANE_TOOL_PICTURES), which has
 // every command.
 #include "base/FileAccess.h"
+#include "base/Platform.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
 
@@ -13,18 +14,29 @@
 #ifdef ORVANE_TOOL_PICTURES
 #include <QGuiApplication>
 
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <thread>
 #endif
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
+
+#ifdef ORVANE_TOOL_PICTURES
+// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
+// the system, which has nothing to read ahead.
+void readFontConfiguration()
+{
+#ifndef _WIN32
+    FcInit();
+#endif
+}
+#endif
 
 // The tool's stderr carries its own lines; Qt's note that the platform has no
 // runtime directory says nothing about the run.
@@ -43,12 +55,13 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 QString picturesProgram()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate :
-         {dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR), dir + QStringLiteral("/orvane-tool-pictures")}) {
+    const QString suffix = orvane::executableSuffix();
+    for (const QString& candidate : {dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR) + suffix,
+                                     dir + QStringLiteral("/orvane-tool-pictures") + suffix}) {
         if (QFileInfo(candidate).isExecutable())
             return candidate;
     }
-    return dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR);
+    return dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR) + suffix;
 }
 
 // A command of orvane-tool-pictures: its arguments are checked here, then the
@@ -60,11 +73,11 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
     c.spec = std::move(spec);
     c.runStatus = [argv, trouble, &cleanup](const orvane::cli::ParsedArgs&) {
         const QString program = picturesProgram();
-        const QByteArray path = QFile::encodeName(program);
         std::fflush(stdout);
         // That program waits for the signals itself; nothing is made here.
         cleanup.release();
-        ::execv(path.constData(), argv);
+        if (const int status = orvane::runInPlace(program, argv); status >= 0)
+            return status;
         orvane::tool::printErr(
             QStringLiteral("orvane-tool: cannot start %1: %2\n").arg(program, orvane::systemErrorText(errno)));
         return trouble;
@@ -82,13 +95,10 @@ int main(int argc, char** argv)
     orvane::InterruptCleanup cleanup;
     // A reader that went away, or a file size limit, makes a write fail with
     // EPIPE or EFBIG, which the commands report, instead of ending the process
-    // without a word.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    // without a word; the output's bytes are the same on every system.
+    orvane::prepareStandardStreams();
     qtHandler = qInstallMessageHandler(filterQtMessages);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList args = orvane::commandLineArguments(argc, argv);
 
 #ifdef ORVANE_TOOL_PICTURES
     // Drawing never shows a window, so the offscreen platform serves wherever
@@ -99,7 +109,7 @@ int main(int argc, char** argv)
     if (command && command->needsGui) {
         // The font configuration (fontconfig's XML files) is read while the
         // command reads its images, before its first text is drawn.
-        fontConfiguration = std::thread([] { FcInit(); });
+        fontConfiguration = std::thread(readFontConfiguration);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);

@@ -1,11 +1,10 @@
 #include "widgets/SvgIcon.h"
 
+#include "widgets/IconPicture.h"
+
 #include <QEvent>
-#include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QPalette>
-#include <QSvgRenderer>
 
 #include <functional>
 
@@ -43,21 +42,10 @@ private:
 
 QPixmap svgPixmap(const QString& name, QSize size, const QColor& ink)
 {
-    QFile file(QStringLiteral(":/icons/%1.svg").arg(name));
-    if (size.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (size.isEmpty())
         return {};
-    QByteArray svg = file.readAll();
-    svg.replace("currentColor", ink.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    painter.end();
-    return QPixmap::fromImage(image);
+    const QImage image = drawIconPicture(name, size, ink);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 QIcon svgIcon(const QString& name, int side, const QWidget* widget)

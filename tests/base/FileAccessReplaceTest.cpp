@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Permission bits, FIFOs and symbolic links: POSIX only (FileAccessTest.cpp
+// holds what both systems promise).
+#ifndef _WIN32
 #include <sys/stat.h>
 
 using namespace orvane;
@@ -55,3 +58,4 @@ TEST(ReplaceFile, OnlyRegularFilesAreReplaced)
 }
 
 } // namespace
+#endif

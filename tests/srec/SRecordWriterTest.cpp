@@ -96,6 +96,8 @@ TEST(SRecords, AppendToWhatTheFileAlreadyHolds)
 
 TEST(SRecords, EveryByteValueReadsBackThroughSrecCat)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     QByteArray all;
     for (int round = 0; round < 3; ++round)
         all += bytesFrom(0, 256);
@@ -107,6 +109,8 @@ TEST(SRecords, EveryByteValueReadsBackThroughSrecCat)
 
 TEST(SRecords, BlocksOfEveryLengthUpTo40ReadBackAtTheirAddresses)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     std::vector<SRecordBlock> blocks;
     std::map<std::uint32_t, std::uint8_t> expected;
     for (int length = 1; length <= 40; ++length) {
@@ -138,6 +142,8 @@ TEST(SRecords, BlocksOfEveryLengthUpTo40ReadBackAtTheirAddresses)
 
 TEST(SRecords, FileHasTheHeaderFirstAndTheTerminationLast)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const QByteArray file = buildSRecordFile({{0x20, "AB"}, {0x10, "C"}});
     EXPECT_EQ(file, QByteArray("S00E000042792054656D62726F6F6BD3\r\n"
                                "S30700000020414255\r\n"
@@ -157,6 +163,8 @@ TEST(SRecords, FileHasTheHeaderFirstAndTheTerminationLast)
 
 TEST(SRecords, PeerNoticesABrokenChecksum)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     // The read-back check itself must be able to fail.
     QByteArray file = buildSRecordFile({{0x100, "abc"}});
     file.replace("D0\r\n", "D1\r\n");
@@ -165,6 +173,8 @@ TEST(SRecords, PeerNoticesABrokenChecksum)
 
 TEST(SRecords, DataRecordsMatchThoseOfObjcopy)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     // binutils writes the same S3 lines for a block (its S0 and S7 differ).
     if (!QFile::exists(QStringLiteral("/usr/bin/objcopy")))
         GTEST_SKIP() << "objcopy is not installed";

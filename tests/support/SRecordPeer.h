@@ -16,6 +16,18 @@
 // the bytes it yields, address by address, are returned.
 namespace orvane::test {
 
+// Whether the host's peer programs can be run here. Under Wine (the Windows
+// build's tests) they start, but without the pipes their output is read from.
+inline bool peersRunHere()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return true;
+#endif
+}
+inline constexpr const char* kNoPeersHere = "the host's peer programs cannot be read from under Wine";
+
 struct SRecordReadBack {
     bool ok = false;
     QString complaint; // srec_cat's stderr or exit status when not ok

@@ -46,8 +46,12 @@ inline ProcessResult runProgram(const QString& program, const QStringList& args,
                                 const std::function<void()>& inChild = {})
 {
     QProcess p;
+#ifdef Q_OS_UNIX
     if (inChild)
         p.setChildProcessModifier(inChild);
+#else
+    Q_ASSERT(!inChild); // only the POSIX tests limit the child
+#endif
     p.setProgram(program);
     p.setArguments(args);
     if (!workDir.isEmpty())
