@@ -220,6 +220,7 @@ private:
     void loadSettings();
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
+    void layOutControls();
     void createZoomControls();
     void connectGridKeys();
     void fitRowsToZoom();

@@ -146,6 +146,7 @@ private:
     void connectHandlers();
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
+    void layOutControls();
 
     StringEditorSettings ownSettings_;
     StringEditorSettings* settings_;

@@ -9,13 +9,11 @@ namespace orvane {
 
 namespace {
 
-constexpr int kGap = 2;
-
 QString sizeText(std::int64_t bytes) { return StatusLine::tr("%1 байт").arg(bytes); }
 
 } // namespace
 
-StatusLine::StatusLine(QWidget* window, QWidget* above) : QLabel(window), above_(above)
+StatusLine::StatusLine(QWidget* window) : QLabel(window)
 {
     setObjectName(QStringLiteral("StatusLine"));
     setTextFormat(Qt::PlainText);
@@ -23,24 +21,7 @@ StatusLine::StatusLine(QWidget* window, QWidget* above) : QLabel(window), above_
     setFrameShadow(QFrame::Sunken);
     // A long path must not widen the window: the text is cut, the tooltip keeps it whole.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-
-    const QRect room = above_->geometry();
-    above_->setGeometry(room.adjusted(0, 0, 0, -(kHeight + kGap)));
-    above_->installEventFilter(this);
-    followAbove();
-}
-
-void StatusLine::followAbove()
-{
-    const QRect over = above_->geometry();
-    setGeometry(over.left(), over.bottom() + 1 + kGap, over.width(), kHeight);
-}
-
-bool StatusLine::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == above_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        followAbove();
-    return QLabel::eventFilter(watched, event);
+    setFixedHeight(std::max(kHeight, fontMetrics().height() + 4));
 }
 
 void StatusLine::showWritten(const QString& path, std::int64_t bytes, bool imageUpdated)
