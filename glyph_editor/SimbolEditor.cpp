@@ -26,7 +26,7 @@ namespace {
 
 constexpr QSize kDesignedSize(274, 270);
 // The magnifier and the gap before it.
-constexpr int kZoomRoom = 6 + 206;
+constexpr int kZoomRoom = 4 + 206;
 // The gap fields have no limits of their own; these keep a drawing within a
 // picture that can be allocated.
 constexpr int kGapLimit = 999;
@@ -129,7 +129,7 @@ TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolE
     SimbolWidth = 0;
     Loading = false;
     // Centred on the window it is opened from, or where it was closed last.
-    fit_ = new WindowFit(this, kDesignedSize);
+    fit_ = new WindowFit(this, closedSize_);
     if (settings_.SimbolEditorLeft != 0 && settings_.SimbolEditorTop != 0)
         fit_->restoreFramePosition(QPoint(settings_.SimbolEditorLeft, settings_.SimbolEditorTop));
     setWindowTitle(tr("Редактирование символов"));
@@ -236,7 +236,7 @@ void TSimbolEditorDlg::createRangeControls()
 {
     rangePanel = new QFrame(this);
     rangePanel->setObjectName(QStringLiteral("Panel3"));
-    rangePanel->setFixedSize(232, 98);
+    rangePanel->setMinimumSize(232, 98);
     rangePanel->setFrameShape(QFrame::StyledPanel);
     rangeLabel = label(rangePanel, "Label4", tr("Заполнить диапазон кодов"), 200);
     fromCodeLabel = label(rangePanel, "Label8", tr("от"), 18);
@@ -307,25 +307,35 @@ void TSimbolEditorDlg::layOutControls()
     strip->addWidget(restoreButton);
     strip->addStretch(1);
 
-    auto* range = new QGridLayout(rangePanel);
-    range->setContentsMargins(6, 3, 6, 6);
-    range->setHorizontalSpacing(2);
-    range->setVerticalSpacing(2);
-    range->addWidget(rangeLabel, 0, 0, 1, 6);
-    range->addWidget(fromCodeLabel, 1, 0);
-    range->addWidget(seSimbolFrom, 1, 1);
-    range->addWidget(toCodeLabel, 1, 2);
-    range->addWidget(seSimbolTo, 1, 3);
-    range->addWidget(withLabel, 2, 0, 1, 6);
-    range->addWidget(fromSimbolLabel, 3, 0);
-    range->addWidget(edStartSimbol, 3, 1);
-    range->addWidget(toSimbolLabel, 3, 2);
-    range->addWidget(edEndSimbol, 3, 3);
-    range->addWidget(fillButton, 3, 5, Qt::AlignRight);
-    range->setColumnStretch(4, 1);
+    // Each row keeps its own spacing: the fill button stands after the two
+    // character fields, not under a column of the code fields.
+    auto* range = new QVBoxLayout(rangePanel);
+    range->setContentsMargins(4, 3, 4, 6);
+    range->setSpacing(2);
+    range->addWidget(rangeLabel);
+    auto* codes = new QHBoxLayout;
+    codes->setSpacing(2);
+    codes->addWidget(fromCodeLabel);
+    codes->addWidget(seSimbolFrom);
+    codes->addSpacing(6);
+    codes->addWidget(toCodeLabel);
+    codes->addWidget(seSimbolTo);
+    codes->addStretch(1);
+    range->addLayout(codes);
+    range->addWidget(withLabel);
+    auto* simbols = new QHBoxLayout;
+    simbols->setSpacing(2);
+    simbols->addWidget(fromSimbolLabel);
+    simbols->addWidget(edStartSimbol);
+    simbols->addSpacing(6);
+    simbols->addWidget(toSimbolLabel);
+    simbols->addWidget(edEndSimbol);
+    simbols->addStretch(1);
+    simbols->addWidget(fillButton);
+    range->addLayout(simbols);
 
     auto* character = new QGridLayout;
-    character->setContentsMargins(6, 2, 0, 0);
+    character->setContentsMargins(4, 2, 0, 0);
     character->setHorizontalSpacing(4);
     character->setVerticalSpacing(2);
     character->addWidget(simbolLabel, 0, 0);
@@ -361,8 +371,10 @@ void TSimbolEditorDlg::layOutControls()
     dialog->setSpacing(4);
     dialog->addLayout(left);
     dialog->addLayout(right);
-    dialog->addSpacing(2);
     dialog->addWidget(zoomView, 0, Qt::AlignTop);
+    // The designed size, or more where this system's fonts need it.
+    closedSize_ = kDesignedSize.expandedTo(dialog->minimumSize());
+    setFixedSize(closedSize_);
 }
 
 // Every control to its handler.
@@ -644,7 +656,7 @@ void TSimbolEditorDlg::SpeedButton9Click()
 {
     const bool open = zoomButton->isChecked();
     zoomView->setVisible(open);
-    setFixedSize(open ? kDesignedSize.width() + kZoomRoom : kDesignedSize.width(), kDesignedSize.height());
+    setFixedSize(open ? closedSize_.width() + kZoomRoom : closedSize_.width(), closedSize_.height());
     // Opened at the screen's right edge, the dialog moves left as far as the
     // magnifier needs.
     fit_->fitOnScreen();

@@ -169,6 +169,7 @@ private:
     CharacterList* list_;
     SimbolEditorSettings& settings_;
     WindowFit* fit_ = nullptr;
+    QSize closedSize_; // without the magnifier
     QImage preview_;
     std::int32_t previewHeight_ = 0;
 };
