@@ -20,16 +20,10 @@ namespace {
 
 constexpr int kDefaultFontTableOffset = 0x3CB5AC;
 
-// Labels and check boxes size themselves to their text, as the designer's
-// auto-sized labels did: the Linux fonts are wider than the Windows ones the
-// pixel sizes were made for.
-void placeFitted(QWidget* w, const char* name, int left, int top, int width, int height)
+template <typename W> W* named(W* w, const char* name)
 {
-    const bool autoSize =
-        (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->wordWrap()) || qobject_cast<QCheckBox*>(w);
-    if (autoSize)
-        width = std::max(width, w->sizeHint().width());
-    place(w, name, left, top, width, height);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
 }
 
 } // namespace
@@ -40,7 +34,7 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createEditingAids();
     createBdfActions();
     createSurveyControls();
-    statusLine = new StatusLine(this, grid);
+    statusLine = new StatusLine(this);
     // An image file dropped on the window goes into the image field.
     acceptFileDrops(
         this, [](const QString& path) { return QFileInfo(path).isFile(); },
@@ -65,8 +59,6 @@ void TOrvaneFontEditorMain::createControls()
 {
     setObjectName(QStringLiteral("OrvaneFontEditorMain"));
     setFont(designerFont());
-    resize(443, 502);
-    move(265, 105);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -84,10 +76,10 @@ void TOrvaneFontEditorMain::createControls()
 void TOrvaneFontEditorMain::createImageControls()
 {
     imageLabel = new QLabel(tr("Файл с прошивкой:"), this);
-    placeFitted(imageLabel, "Label4", 16, 4, 100, 13);
+    named(imageLabel, "Label4");
 
     imageField = new FilenameEdit(this);
-    placeFitted(imageField, "FilenameEdit1", 8, 19, 425, 21);
+    named(imageField, "FilenameEdit1");
     imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
 }
@@ -96,38 +88,37 @@ void TOrvaneFontEditorMain::createImageControls()
 void TOrvaneFontEditorMain::createFontControls()
 {
     fontListLabel = new QLabel(tr("Список шрифтов"), this);
-    placeFitted(fontListLabel, "Label1", 16, 48, 85, 13);
+    named(fontListLabel, "Label1");
 
     fontList = new QComboBox(this);
-    placeFitted(fontList, "ComboBox1", 8, 64, 297, 21);
+    named(fontList, "ComboBox1");
     fontList->setEnabled(false);
 
     offsetLabel = new QLabel(tr("Смещение блока шрифтов"), this);
     offsetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     offsetLabel->setWordWrap(true);
-    placeFitted(offsetLabel, "Label3", 312, 64, 121, 30);
+    named(offsetLabel, "Label3");
 
     seFontTableOffset = new HexSpinBox(this);
-    placeFitted(seFontTableOffset, "seFontTableOffset", 328, 96, 97, 21);
+    named(seFontTableOffset, "seFontTableOffset");
     seFontTableOffset->setAlignment(Qt::AlignCenter);
     seFontTableOffset->setValue(kDefaultFontTableOffset);
 
     variantListLabel = new QLabel(tr("Доступные варианты"), this);
-    // Moved 8 pixels left so that the wider text ends before the variant list.
-    placeFitted(variantListLabel, "Label2", 8, 104, 109, 13);
+    named(variantListLabel, "Label2");
 
     variantList = new QComboBox(this);
-    placeFitted(variantList, "cbFontVariants", 136, 98, 65, 21);
+    named(variantList, "cbFontVariants");
 
     readVariantButton = new QPushButton(tr("Прочесть"), this);
-    placeFitted(readVariantButton, "Button1", 208, 94, 89, 25);
+    named(readVariantButton, "Button1");
     readVariantButton->setEnabled(false);
 
     readFontsButton = new QPushButton(tr("Прочесть шрифты"), this);
-    placeFitted(readFontsButton, "Button3", 320, 120, 113, 25);
+    named(readFontsButton, "Button3");
 
     cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
-    placeFitted(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 16, 136, 217, 17);
+    named(cbUpdateFirmwareFile, "cbUpdateFirmwareFile");
     cbUpdateFirmwareFile->setChecked(true);
 }
 
@@ -137,7 +128,7 @@ void TOrvaneFontEditorMain::createGrid()
     characters->setObjectName(QStringLiteral("dxMemData1"));
 
     grid = new QTableView(this);
-    placeFitted(grid, "DBGridPro1", 8, 160, 305, 337);
+    named(grid, "DBGridPro1");
     grid->setModel(characters);
     applyGridLook(grid, 2);
     grid->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(grid));
@@ -151,16 +142,16 @@ void TOrvaneFontEditorMain::createGrid()
 void TOrvaneFontEditorMain::createCommandButtons()
 {
     writeButton = new SpeedButton(this);
-    placeFitted(writeButton, "Button2", 328, 176, 105, 65);
+    named(writeButton, "Button2");
     writeButton->setCaption(tr("Создать SREC-файл"));
     writeButton->setEnabled(false);
 
     stringEditorButton = new SpeedButton(this);
-    placeFitted(stringEditorButton, "RxSpeedButton1", 328, 248, 105, 33);
+    named(stringEditorButton, "RxSpeedButton1");
     stringEditorButton->setCaption(tr("Редактор строк"));
 
     exitButton = new QPushButton(tr("Выход"), this);
-    placeFitted(exitButton, "Button4", 328, 472, 105, 25);
+    named(exitButton, "Button4");
 }
 
 // The grid's pop-up menu and the S-record file dialog.

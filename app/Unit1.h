@@ -228,6 +228,7 @@ private:
     void loadSettings();
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
+    void layOutControls();
     void createZoomControls();
     void createCharacterMap(bool shown);
     void connectGridKeys();

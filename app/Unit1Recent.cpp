@@ -8,7 +8,6 @@ void TOrvaneFontEditorMain::createRecentImages()
 {
     recentImagesButton = new QToolButton(this);
     recentImagesButton->setObjectName(QStringLiteral("RecentImagesButton"));
-    recentImagesButton->setGeometry(333, 1, 100, 17);
     recentImagesButton->setText(tr("Недавние"));
     recentImagesButton->setToolTip(tr("Файлы прошивки, прочитанные или записанные последними"));
     recentImagesButton->setPopupMode(QToolButton::InstantPopup);

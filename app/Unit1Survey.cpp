@@ -46,10 +46,9 @@ template <typename Request> Request surveyRequest(const HexSpinBox* offset, cons
 
 void TOrvaneFontEditorMain::createSurveyControls()
 {
-    // Between the size meter (ends at 430) and "Выход" (472).
+    // Under the size meter, above "Выход".
     surveyButton = new QPushButton(tr("Карта прошивки"), this);
     surveyButton->setObjectName(QStringLiteral("Button7"));
-    surveyButton->setGeometry(328, 438, 105, 25);
     auto* menu = new QMenu(surveyButton);
     mapAction = menu->addAction(tr("Карта прошивки"));
     mapAction->setObjectName(QStringLiteral("N5"));

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QKeySequence>
+#include <QVBoxLayout>
 
 namespace orvane {
 
@@ -35,17 +36,15 @@ void TOrvaneFontEditorMain::createEditingAids()
     UpdateSizeMeter();
 }
 
-// The right column has room between "Редактор строк" (ends at 281) and
-// "Выход" (472): the two history buttons, then the meter.
+// The right column has room between "Редактор строк" and "Выход": the two
+// history buttons, then the meter.
 void TOrvaneFontEditorMain::createHistoryButtons()
 {
     undoButton = new QPushButton(tr("Отменить"), this);
     undoButton->setObjectName(QStringLiteral("Button5"));
-    undoButton->setGeometry(328, 292, 105, 25);
     undoButton->setFocusPolicy(Qt::NoFocus);
     redoButton = new QPushButton(tr("Повторить"), this);
     redoButton->setObjectName(QStringLiteral("Button6"));
-    redoButton->setGeometry(328, 320, 105, 25);
     redoButton->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -54,17 +53,19 @@ void TOrvaneFontEditorMain::createSizeMeter()
 {
     sizeMeter = new QFrame(this);
     sizeMeter->setObjectName(QStringLiteral("Panel1"));
-    sizeMeter->setGeometry(328, 356, 105, 74);
     sizeMeter->setFrameShape(QFrame::StyledPanel);
     sizeMeterTitle = new QLabel(tr("Размер шрифта"), sizeMeter);
     sizeMeterTitle->setObjectName(QStringLiteral("Label5"));
-    sizeMeterTitle->setGeometry(4, 3, 97, 14);
     sizeMeterTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sizeMeterText = new QLabel(sizeMeter);
     sizeMeterText->setObjectName(QStringLiteral("Label6"));
-    sizeMeterText->setGeometry(4, 18, 97, 53);
     sizeMeterText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sizeMeterText->setWordWrap(true);
+    auto* meterLayout = new QVBoxLayout(sizeMeter);
+    meterLayout->setContentsMargins(4, 3, 4, 3);
+    meterLayout->setSpacing(1);
+    meterLayout->addWidget(sizeMeterTitle);
+    meterLayout->addWidget(sizeMeterText, 1);
 }
 
 // Window-wide shortcuts, so they work whichever control has the focus; the

@@ -7,6 +7,7 @@
 #include "widgets/GridLook.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 
@@ -17,6 +18,9 @@ namespace orvane {
 namespace {
 
 constexpr int kGlyphColumnWidth = 60; // the design width of the picture column
+constexpr QSize kDesignedSize(443, 502);
+constexpr QPoint kDesignedPlace(265, 105);
+constexpr int kColumnWidth = 105; // the right column of buttons
 
 PictureDelegate* picturesOf(QTableView* grid)
 {
@@ -29,22 +33,15 @@ void TOrvaneFontEditorMain::createWindowPlacement()
 {
     createZoomControls();
     connectGridKeys();
+    layOutControls();
 
-    auto* placement = new AnchoredWindow(this);
-    placement->anchor(imageField, AnchorLeft | AnchorTop | AnchorRight);
-    placement->anchor(fontList, AnchorLeft | AnchorTop | AnchorRight);
-    for (QWidget* w : std::initializer_list<QWidget*>{recentImagesButton, offsetLabel, seFontTableOffset,
-                                                      readFontsButton, seGlyphZoom, writeButton, stringEditorButton,
-                                                      undoButton, redoButton, sizeMeter, surveyButton})
-        placement->anchor(w, kAnchorTopRight);
-    placement->anchor(exitButton, kAnchorBottomRight);
-    placement->anchor(grid, kAnchorAll);
+    auto* placement = new WindowFit(this, kDesignedSize);
 
     // A file that cannot be read reads as empty: loadSettings says why, and
     // the defaults stand.
     const WindowSettingsValues stored = readWindowSettings(ProfileIni::load(settings.SettingsPath).profile);
     settings.Geometry = stored.stringEditor;
-    placement->restore(stored.mainWindow);
+    placement->restore(stored.mainWindow.value_or(QRect(kDesignedPlace, kDesignedSize)));
     seGlyphZoom->setValue(stored.glyphZoom);
     SetGlyphZoom(stored.glyphZoom);
     createCharacterMap(stored.characterMap);
@@ -60,8 +57,106 @@ void TOrvaneFontEditorMain::createWindowPlacement()
     setTabOrder(redoButton, surveyButton);
 }
 
-// The zoom box stands over the grid's right end, between the check box and
-// "Прочесть шрифты".
+// The window's rows from the top: the image field, the font list with the
+// offset beside it, the variants, then the grid with the status line under it
+// and the column of buttons on its right. The grid takes every pixel the
+// window grows by; the right column keeps to the right edge, "Выход" to the
+// bottom right corner.
+void TOrvaneFontEditorMain::layOutControls()
+{
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 2, 8, 5);
+    window->setSpacing(3);
+
+    auto* imageRow = new QHBoxLayout;
+    imageRow->addSpacing(8);
+    imageRow->addWidget(imageLabel, 0, Qt::AlignBottom);
+    imageRow->addStretch(1);
+    imageRow->addWidget(recentImagesButton, 0, Qt::AlignBottom);
+    window->addLayout(imageRow);
+    window->addWidget(imageField);
+
+    auto* fontRows = new QVBoxLayout;
+    fontRows->setSpacing(3);
+    auto* listLabelRow = new QHBoxLayout;
+    listLabelRow->addSpacing(8);
+    listLabelRow->addWidget(fontListLabel);
+    fontRows->addLayout(listLabelRow);
+    fontRows->addWidget(fontList);
+    auto* variantRow = new QHBoxLayout;
+    variantRow->addWidget(variantListLabel);
+    variantRow->addWidget(variantList);
+    variantList->setMinimumWidth(65);
+    variantRow->addWidget(readVariantButton);
+    readVariantButton->setMinimumWidth(89);
+    fontRows->addLayout(variantRow);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addSpacing(8);
+    checkRow->addWidget(cbUpdateFirmwareFile);
+    checkRow->addStretch(1);
+    checkRow->addWidget(seGlyphZoom);
+    seGlyphZoom->setMinimumWidth(50);
+    fontRows->addLayout(checkRow);
+
+    auto* offsetColumn = new QVBoxLayout;
+    offsetColumn->setSpacing(2);
+    offsetColumn->addWidget(offsetLabel);
+    offsetColumn->addWidget(seFontTableOffset, 0, Qt::AlignHCenter);
+    seFontTableOffset->setMinimumWidth(97);
+    offsetColumn->addWidget(readFontsButton);
+    offsetColumn->addStretch(1);
+    // As wide as "Прочесть шрифты" needs, so that the check box and the zoom
+    // keep their room beside it.
+    const int offsetWidth = std::max(readFontsButton->sizeHint().width(), offsetLabel->minimumSizeHint().width());
+    offsetLabel->setFixedWidth(offsetWidth);
+    readFontsButton->setFixedWidth(offsetWidth);
+
+    auto* fontArea = new QHBoxLayout;
+    fontArea->addLayout(fontRows, 1);
+    fontArea->addLayout(offsetColumn);
+    window->addLayout(fontArea);
+
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->setSpacing(2);
+    gridColumn->addWidget(grid, 1);
+    gridColumn->addWidget(statusLine);
+
+    // The buttons keep their designed heights where the screen has room and
+    // give up some where it has not.
+    writeButton->setPreferredHeight(65, 34);
+    stringEditorButton->setPreferredHeight(33, 25);
+    sizeMeter->setMinimumHeight(sizeMeterTitle->sizeHint().height() + sizeMeterText->fontMetrics().height() * 2 + 8);
+    sizeMeter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    sizeMeter->setMaximumHeight(74);
+    // The gaps between the groups go first.
+    const auto gap = [](int height) {
+        return new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    };
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(3);
+    buttons->addWidget(writeButton);
+    buttons->addWidget(stringEditorButton);
+    buttons->addItem(gap(8));
+    buttons->addWidget(undoButton);
+    buttons->addWidget(redoButton);
+    buttons->addItem(gap(8));
+    buttons->addWidget(sizeMeter);
+    buttons->addItem(gap(4));
+    buttons->addWidget(surveyButton);
+    buttons->addStretch(1);
+    buttons->addWidget(exitButton);
+    for (QWidget* w : std::initializer_list<QWidget*>{writeButton, stringEditorButton, undoButton, redoButton,
+                                                      sizeMeter, surveyButton, exitButton})
+        w->setFixedWidth(kColumnWidth);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(15);
+    body->addLayout(gridColumn, 1);
+    body->addLayout(buttons);
+    window->addLayout(body, 1);
+}
+
+// The zoom box stands over the grid's right end, beside the check box.
 void TOrvaneFontEditorMain::createZoomControls()
 {
     seGlyphZoom = new QSpinBox(this);
@@ -70,7 +165,6 @@ void TOrvaneFontEditorMain::createZoomControls()
     seGlyphZoom->setSuffix(QStringLiteral("×"));
     seGlyphZoom->setToolTip(tr("Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)"));
     seGlyphZoom->setAlignment(Qt::AlignRight);
-    seGlyphZoom->setGeometry(263, 134, 50, 21);
 
     zoomInAction = new QAction(tr("Крупнее"), this);
     zoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});

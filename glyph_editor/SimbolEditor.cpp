@@ -8,8 +8,10 @@
 #include "widgets/SvgIcon.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
@@ -22,8 +24,9 @@ namespace orvane {
 
 namespace {
 
-constexpr int kDesignedLeft = 354;
-constexpr int kDesignedTop = 201;
+constexpr QSize kDesignedSize(274, 270);
+// The magnifier and the gap before it.
+constexpr int kZoomRoom = 4 + 206;
 // The gap fields have no limits of their own; these keep a drawing within a
 // picture that can be allocated.
 constexpr int kGapLimit = 999;
@@ -55,11 +58,11 @@ std::optional<std::uint8_t> fieldCode(const QLineEdit* field)
 }
 
 // A speed button of the button strip with its picture from widgets/icons.
-QToolButton* speedButton(QWidget* parent, const char* name, const char* picture, const QString& hint, QRect geometry)
+QToolButton* speedButton(QWidget* parent, const char* name, const char* picture, const QString& hint, QSize geometry)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
+    b->setFixedSize(geometry);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     const int iconSide = std::min(geometry.width(), geometry.height()) - 8;
@@ -69,39 +72,31 @@ QToolButton* speedButton(QWidget* parent, const char* name, const char* picture,
     return b;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
+QLabel* label(QWidget* parent, const char* name, const QString& text, int width)
 {
     auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
     // The designed width, or the text's own when a translation needs more.
-    place(l, name, left, top, std::max(width, l->sizeHint().width()), 16);
+    l->setMinimumWidth(std::max(width, l->sizeHint().width()));
     return l;
 }
 
-// A label that grew past its designed width moves the controls after it in its
-// row by as much, so that it stays clear of them.
-void keepRowClear(const QLabel* l, int designedWidth, std::initializer_list<QWidget*> following)
-{
-    const int extra = l->width() - designedWidth;
-    if (extra > 0) {
-        for (QWidget* w : following)
-            w->move(w->x() + extra, w->y());
-    }
-}
-
-QLineEdit* characterField(QWidget* parent, const char* name, int left, int top)
+QLineEdit* characterField(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
-    place(e, name, left, top, 30, 22);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedSize(30, 22);
     e->setMaxLength(1);
     e->setAlignment(Qt::AlignCenter);
     e->setValidator(new DesktopCharValidator(e));
     return e;
 }
 
-QSpinBox* gapField(QWidget* parent, const char* name, int left, int top)
+QSpinBox* gapField(QWidget* parent, const char* name)
 {
     auto* s = new QSpinBox(parent);
-    place(s, name, left, top, 50, 22);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setFixedSize(50, 22);
     s->setRange(-kGapLimit, kGapLimit);
     s->setAlignment(Qt::AlignCenter);
     return s;
@@ -133,9 +128,10 @@ TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolE
     createControls();
     SimbolWidth = 0;
     Loading = false;
-    move(kDesignedLeft, kDesignedTop);
+    // Centred on the window it is opened from, or where it was closed last.
+    fit_ = new WindowFit(this, closedSize_);
     if (settings_.SimbolEditorLeft != 0 && settings_.SimbolEditorTop != 0)
-        move(settings_.SimbolEditorLeft, settings_.SimbolEditorTop);
+        fit_->restoreFramePosition(QPoint(settings_.SimbolEditorLeft, settings_.SimbolEditorTop));
     setWindowTitle(tr("Редактирование символов"));
     seGapTop->setValue(settings_.GapSettings.Top);
     seGapLeft->setValue(settings_.GapSettings.Left);
@@ -148,7 +144,7 @@ void TSimbolEditorDlg::createControls()
 {
     setObjectName(QStringLiteral("SimbolEditorDlg"));
     setFont(designerFont());
-    setFixedSize(274, 270);
+    setFixedSize(kDesignedSize);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -158,6 +154,7 @@ void TSimbolEditorDlg::createControls()
     createButtonStrip();
     createRangeControls();
     createZoomControls();
+    layOutControls();
     connectHandlers();
     setTabOrders();
 }
@@ -165,17 +162,19 @@ void TSimbolEditorDlg::createControls()
 // The character, its preview and the height.
 void TSimbolEditorDlg::createSimbolControls()
 {
-    simbolLabel = label(this, "Label1", tr("Символ:"), 8, 6, 52);
-    edSimbol = characterField(this, "edSimbol", 8, 24);
+    simbolLabel = label(this, "Label1", tr("Символ:"), 52);
+    edSimbol = characterField(this, "edSimbol");
     edSimbol->setFixedWidth(40);
     previewImage = new QLabel(this);
-    place(previewImage, "Image1", 62, 6, 49, 49);
+    previewImage->setObjectName(QStringLiteral("Image1"));
+    previewImage->setFixedSize(49, 49);
     previewImage->setAlignment(Qt::AlignCenter);
     previewImage->setFrameShape(QFrame::Box);
     previewImage->setStyleSheet(QStringLiteral("QLabel#Image1 { border: 1px solid gray; }"));
-    heightLabel = label(this, "Label2", tr("Высота:"), 120, 6, 60);
+    heightLabel = label(this, "Label2", tr("Высота:"), 60);
     seFontHeight = new QSpinBox(this);
-    place(seFontHeight, "seFontHeight", 120, 24, 52, 22);
+    seFontHeight->setObjectName(QStringLiteral("seFontHeight"));
+    seFontHeight->setFixedSize(52, 22);
     seFontHeight->setRange(0, 0);
 }
 
@@ -183,26 +182,28 @@ void TSimbolEditorDlg::createSimbolControls()
 void TSimbolEditorDlg::createNeighbourButtons()
 {
     neighbourPanel = new QFrame(this);
-    place(neighbourPanel, "Panel2", 62, 60, 110, 30);
+    neighbourPanel->setObjectName(QStringLiteral("Panel2"));
+    neighbourPanel->setFixedSize(110, 30);
     neighbourPanel->setFrameShape(QFrame::StyledPanel);
-    previousButton =
-        speedButton(neighbourPanel, "SpeedButton6", "previous", tr("Предыдущий символ"), QRect(3, 2, 50, 26));
-    nextButton = speedButton(neighbourPanel, "SpeedButton7", "next", tr("Следующий символ"), QRect(57, 2, 50, 26));
+    previousButton = speedButton(neighbourPanel, "SpeedButton6", "previous", tr("Предыдущий символ"), QSize(50, 26));
+    nextButton = speedButton(neighbourPanel, "SpeedButton7", "next", tr("Следующий символ"), QSize(50, 26));
 }
 
 // The gaps and the smoothing.
 void TSimbolEditorDlg::createGapControls()
 {
-    gapsLabel = label(this, "Label3", tr("Отступы"), 8, 96, 80);
-    seGapLeft = gapField(this, "seGapLeft", 8, 114);
+    gapsLabel = label(this, "Label3", tr("Отступы"), 80);
+    seGapLeft = gapField(this, "seGapLeft");
     gapArrows = new QLabel(this);
-    place(gapArrows, "Image2", 62, 112, 58, 25);
+    gapArrows->setObjectName(QStringLiteral("Image2"));
+    gapArrows->setFixedSize(58, 25);
     setSvgPixmap(gapArrows, QStringLiteral("gap-arrows"), QSize(58, 25));
-    seGapRight = gapField(this, "seGapRight", 122, 114);
+    seGapRight = gapField(this, "seGapRight");
     seGapRight->setLayoutDirection(Qt::RightToLeft);
-    seGapTop = gapField(this, "seGapTop", 66, 140);
+    seGapTop = gapField(this, "seGapTop");
     cbSmoothing = new QCheckBox(tr("Сглаживание"), this);
-    place(cbSmoothing, "cbSmoothing", 122, 142, 108, 20);
+    cbSmoothing->setObjectName(QStringLiteral("cbSmoothing"));
+    cbSmoothing->setMinimumSize(108, 20);
     cbSmoothing->setToolTip(tr("Рисовать символы со сглаженными краями (сглаженные точки в шрифт не попадут)"));
     cbSmoothing->setChecked(settings_.RenderFont->styleStrategy() & QFont::PreferAntialias);
 }
@@ -211,37 +212,41 @@ void TSimbolEditorDlg::createGapControls()
 void TSimbolEditorDlg::createButtonStrip()
 {
     buttonStrip = new QFrame(this);
-    place(buttonStrip, "Panel1", 238, 4, 32, 162);
+    buttonStrip->setObjectName(QStringLiteral("Panel1"));
+    buttonStrip->setFixedSize(32, 162);
     buttonStrip->setFrameShape(QFrame::StyledPanel);
     openPictureButton = speedButton(buttonStrip, "SpeedButton1", "open-picture",
-                                    tr("Загрузить картинку буквы из файла"), QRect(2, 2, 28, 28));
-    chooseFontButton =
-        speedButton(buttonStrip, "SpeedButton2", "choose-font", tr("Выбрать шрифт"), QRect(2, 32, 28, 28));
+                                    tr("Загрузить картинку буквы из файла"), QSize(28, 28));
+    chooseFontButton = speedButton(buttonStrip, "SpeedButton2", "choose-font", tr("Выбрать шрифт"), QSize(28, 28));
     stripDivider = new QFrame(buttonStrip);
-    place(stripDivider, "Bevel1", 3, 63, 26, 2);
+    stripDivider->setObjectName(QStringLiteral("Bevel1"));
+    stripDivider->setFixedSize(26, 2);
     stripDivider->setFrameShape(QFrame::HLine);
     stripDivider->setFrameShadow(QFrame::Sunken);
-    applyButton = speedButton(buttonStrip, "SpeedButton3", "apply", tr("Применить"), QRect(2, 68, 28, 28));
+    applyButton = speedButton(buttonStrip, "SpeedButton3", "apply", tr("Применить"), QSize(28, 28));
     applyFontButton =
-        speedButton(buttonStrip, "SpeedButton4", "apply-font", tr("Применить выбранный шрифт"), QRect(2, 98, 28, 28));
-    restoreButton = speedButton(buttonStrip, "SpeedButton5", "restore", tr("Восстановить"), QRect(2, 128, 28, 28));
+        speedButton(buttonStrip, "SpeedButton4", "apply-font", tr("Применить выбранный шрифт"), QSize(28, 28));
+    restoreButton = speedButton(buttonStrip, "SpeedButton5", "restore", tr("Восстановить"), QSize(28, 28));
 
-    closeButton = speedButton(this, "SpeedButton8", "close", tr("Закрыть"), QRect(240, 236, 29, 29));
+    closeButton = speedButton(this, "SpeedButton8", "close", tr("Закрыть"), QSize(29, 29));
 }
 
 // The range fill.
 void TSimbolEditorDlg::createRangeControls()
 {
     rangePanel = new QFrame(this);
-    place(rangePanel, "Panel3", 2, 170, 232, 98);
+    rangePanel->setObjectName(QStringLiteral("Panel3"));
+    rangePanel->setMinimumSize(232, 98);
     rangePanel->setFrameShape(QFrame::StyledPanel);
-    rangeLabel = label(rangePanel, "Label4", tr("Заполнить диапазон кодов"), 6, 3, 200);
-    fromCodeLabel = label(rangePanel, "Label8", tr("от"), 6, 24, 18);
+    rangeLabel = label(rangePanel, "Label4", tr("Заполнить диапазон кодов"), 200);
+    fromCodeLabel = label(rangePanel, "Label8", tr("от"), 18);
     seSimbolFrom = new HexSpinBox(rangePanel);
-    place(seSimbolFrom, "seSimbolFrom", 24, 21, 56, 22);
-    toCodeLabel = label(rangePanel, "Label7", tr("до"), 88, 24, 18);
+    seSimbolFrom->setObjectName(QStringLiteral("seSimbolFrom"));
+    seSimbolFrom->setFixedSize(56, 22);
+    toCodeLabel = label(rangePanel, "Label7", tr("до"), 18);
     seSimbolTo = new HexSpinBox(rangePanel);
-    place(seSimbolTo, "seSimbolTo", 106, 21, 56, 22);
+    seSimbolTo->setObjectName(QStringLiteral("seSimbolTo"));
+    seSimbolTo->setFixedSize(56, 22);
     for (HexSpinBox* s : {seSimbolFrom, seSimbolTo}) {
         s->setRange(0, 255);
         s->setValue(0);
@@ -249,17 +254,14 @@ void TSimbolEditorDlg::createRangeControls()
         // Codes are hexadecimal everywhere else in the window ("0x41" in the grid).
         s->setShowsBase(true);
     }
-    withLabel = label(rangePanel, "Label9", tr("символами"), 6, 48, 100);
-    fromSimbolLabel = label(rangePanel, "Label5", tr("от"), 6, 69, 18);
-    edStartSimbol = characterField(rangePanel, "edStartSimbol", 24, 66);
-    toSimbolLabel = label(rangePanel, "Label6", tr("до"), 62, 69, 18);
-    edEndSimbol = characterField(rangePanel, "edEndSimbol", 80, 66);
-    keepRowClear(fromCodeLabel, 18, {seSimbolFrom, toCodeLabel, seSimbolTo});
-    keepRowClear(toCodeLabel, 18, {seSimbolTo});
-    keepRowClear(fromSimbolLabel, 18, {edStartSimbol, toSimbolLabel, edEndSimbol});
-    keepRowClear(toSimbolLabel, 18, {edEndSimbol});
+    withLabel = label(rangePanel, "Label9", tr("символами"), 100);
+    fromSimbolLabel = label(rangePanel, "Label5", tr("от"), 18);
+    edStartSimbol = characterField(rangePanel, "edStartSimbol");
+    toSimbolLabel = label(rangePanel, "Label6", tr("до"), 18);
+    edEndSimbol = characterField(rangePanel, "edEndSimbol");
     fillButton = new QPushButton(tr("Заполнить"), rangePanel);
-    place(fillButton, "Button9", 122, 64, 102, 26);
+    fillButton->setObjectName(QStringLiteral("Button9"));
+    fillButton->setMinimumSize(102, 26);
     fillButton->setEnabled(false);
     // Enter in a field must not start a fill.
     fillButton->setAutoDefault(false);
@@ -271,7 +273,8 @@ void TSimbolEditorDlg::createRangeControls()
 void TSimbolEditorDlg::createZoomControls()
 {
     zoomButton = new QToolButton(this);
-    place(zoomButton, "SpeedButton9", 240, 200, 29, 29);
+    zoomButton->setObjectName(QStringLiteral("SpeedButton9"));
+    zoomButton->setFixedSize(29, 29);
     zoomButton->setAutoRaise(true);
     zoomButton->setFocusPolicy(Qt::NoFocus);
     zoomButton->setCheckable(true);
@@ -279,8 +282,101 @@ void TSimbolEditorDlg::createZoomControls()
     setSvgIcon(zoomButton, QStringLiteral("pixel-zoom"), 21);
     zoomButton->setToolTip(tr("Редактировать по точкам"));
     zoomView = new PixelZoomView(this);
-    place(zoomView, "ZoomView1", 276, 4, 206, 262);
+    zoomView->setObjectName(QStringLiteral("ZoomView1"));
+    zoomView->setFixedSize(206, 262);
     zoomView->hide();
+}
+
+// The character's controls and the range fill on the left, the button strip
+// with the magnifier's button and "Закрыть" on the right, the magnifier
+// beyond them while it is open. The dialog has one size for each.
+void TSimbolEditorDlg::layOutControls()
+{
+    auto* neighbours = new QHBoxLayout(neighbourPanel);
+    neighbours->setContentsMargins(3, 2, 3, 2);
+    neighbours->setSpacing(4);
+    neighbours->addWidget(previousButton);
+    neighbours->addWidget(nextButton);
+
+    auto* strip = new QVBoxLayout(buttonStrip);
+    strip->setContentsMargins(2, 2, 2, 2);
+    strip->setSpacing(2);
+    strip->addWidget(openPictureButton);
+    strip->addWidget(chooseFontButton);
+    strip->addWidget(stripDivider, 0, Qt::AlignHCenter);
+    strip->addWidget(applyButton);
+    strip->addWidget(applyFontButton);
+    strip->addWidget(restoreButton);
+    strip->addStretch(1);
+
+    // Each row keeps its own spacing: the fill button stands after the two
+    // character fields, not under a column of the code fields.
+    auto* range = new QVBoxLayout(rangePanel);
+    range->setContentsMargins(4, 3, 4, 6);
+    range->setSpacing(2);
+    range->addWidget(rangeLabel);
+    auto* codes = new QHBoxLayout;
+    codes->setSpacing(2);
+    codes->addWidget(fromCodeLabel);
+    codes->addWidget(seSimbolFrom);
+    codes->addSpacing(6);
+    codes->addWidget(toCodeLabel);
+    codes->addWidget(seSimbolTo);
+    codes->addStretch(1);
+    range->addLayout(codes);
+    range->addWidget(withLabel);
+    auto* simbols = new QHBoxLayout;
+    simbols->setSpacing(2);
+    simbols->addWidget(fromSimbolLabel);
+    simbols->addWidget(edStartSimbol);
+    simbols->addSpacing(6);
+    simbols->addWidget(toSimbolLabel);
+    simbols->addWidget(edEndSimbol);
+    simbols->addStretch(1);
+    simbols->addWidget(fillButton);
+    range->addLayout(simbols);
+
+    auto* character = new QGridLayout;
+    character->setContentsMargins(4, 2, 0, 0);
+    character->setHorizontalSpacing(4);
+    character->setVerticalSpacing(2);
+    character->addWidget(simbolLabel, 0, 0);
+    character->addWidget(edSimbol, 1, 0, Qt::AlignTop);
+    character->addWidget(previewImage, 0, 1, 2, 1);
+    character->addWidget(heightLabel, 0, 2);
+    character->addWidget(seFontHeight, 1, 2, Qt::AlignTop);
+    character->addWidget(neighbourPanel, 2, 1, 1, 2);
+    character->addWidget(gapsLabel, 3, 0, 1, 2);
+    character->addWidget(seGapLeft, 4, 0);
+    character->addWidget(gapArrows, 4, 1);
+    character->addWidget(seGapRight, 4, 2);
+    character->addWidget(seGapTop, 5, 1, Qt::AlignHCenter);
+    character->addWidget(cbSmoothing, 5, 2, 1, 2);
+    character->setColumnStretch(3, 1);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addLayout(character);
+    left->addStretch(1);
+    left->addWidget(rangePanel);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(buttonStrip);
+    right->addStretch(1);
+    right->addWidget(zoomButton, 0, Qt::AlignHCenter);
+    right->addSpacing(3);
+    right->addWidget(closeButton, 0, Qt::AlignHCenter);
+
+    auto* dialog = new QHBoxLayout(this);
+    dialog->setContentsMargins(2, 4, 4, 2);
+    dialog->setSpacing(4);
+    dialog->addLayout(left);
+    dialog->addLayout(right);
+    dialog->addWidget(zoomView, 0, Qt::AlignTop);
+    // The designed size, or more where this system's fonts need it.
+    closedSize_ = kDesignedSize.expandedTo(dialog->minimumSize());
+    setFixedSize(closedSize_);
 }
 
 // Every control to its handler.
@@ -562,7 +658,10 @@ void TSimbolEditorDlg::SpeedButton9Click()
 {
     const bool open = zoomButton->isChecked();
     zoomView->setVisible(open);
-    setFixedSize(open ? zoomView->geometry().right() + 5 : 274, 270);
+    setFixedSize(open ? closedSize_.width() + kZoomRoom : closedSize_.width(), closedSize_.height());
+    // Opened at the screen's right edge, the dialog moves left as far as the
+    // magnifier needs.
+    fit_->fitOnScreen();
     if (open)
         zoomView->setPicture(preview_);
 }

@@ -23,6 +23,8 @@
 
 namespace orvane {
 
+class WindowFit;
+
 // What the glyph editor keeps from one opening to the next. The main window
 // owns it (it loads and saves the gaps with the settings file) and hands it to
 // every opening.
@@ -159,12 +161,15 @@ private:
     void createButtonStrip();
     void createRangeControls();
     void createZoomControls();
+    void layOutControls();
     void connectHandlers();
     void setTabOrders();
     void showPreview(const QImage& picture, std::int32_t height);
 
     CharacterList* list_;
     SimbolEditorSettings& settings_;
+    WindowFit* fit_ = nullptr;
+    QSize closedSize_; // without the magnifier
     QImage preview_;
     std::int32_t previewHeight_ = 0;
 };

@@ -101,7 +101,6 @@ void TStringEditorForm::createControls()
 {
     setObjectName(QStringLiteral("StringEditorForm"));
     setFont(designerFont());
-    resize(555, 497);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -112,7 +111,7 @@ void TStringEditorForm::createControls()
     createHistoryControls();
     createTransferControls();
     createGrid();
-    statusLine = new StatusLine(this, grid);
+    statusLine = new StatusLine(this);
     // A translation table dropped on the window goes into its field through
     // the same check as a table chosen by browsing.
     acceptFileDrops(
@@ -128,23 +127,23 @@ void TStringEditorForm::createControls()
 void TStringEditorForm::createFileFields()
 {
     imageLabel = new QLabel(tr("Файл прошивки"), this);
-    place(imageLabel, "Label3", 8, 8, 120, 13);
+    imageLabel->setObjectName(QStringLiteral("Label3"));
 
     cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
-    place(cbUpdateFirmwareFile, "cbUpdateFirmwareFile", 283, 4, 264, 17);
+    cbUpdateFirmwareFile->setObjectName(QStringLiteral("cbUpdateFirmwareFile"));
     cbUpdateFirmwareFile->setLayoutDirection(Qt::RightToLeft); // the text on the left of the box
     cbUpdateFirmwareFile->setChecked(true);
 
     imageField = new FilenameEdit(this);
-    place(imageField, "FilenameEdit1", 8, 24, 539, 21);
+    imageField->setObjectName(QStringLiteral("FilenameEdit1"));
     imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
     imageField->setFilterIndex(2);
 
     tableLabel = new QLabel(tr("Таблица перекодировки"), this);
-    place(tableLabel, "Label6", 8, 56, 150, 13);
+    tableLabel->setObjectName(QStringLiteral("Label6"));
 
     tableField = new FilenameEdit(this);
-    place(tableField, "FilenameEdit2", 160, 52, 387, 21);
+    tableField->setObjectName(QStringLiteral("FilenameEdit2"));
     tableField->setFilter(tr("Все файлы (*.*)|*.*|Таблицы перекодировки (*.tra)|*.tra"));
     tableField->setFilterIndex(2);
     tableField->setMustExist(true);
@@ -155,25 +154,25 @@ void TStringEditorForm::createFileFields()
 void TStringEditorForm::createAddressBox()
 {
     addressBox = new QGroupBox(tr("Адреса таблицы строк"), this);
-    place(addressBox, "GroupBox1", 8, 80, 233, 81);
+    addressBox->setObjectName(QStringLiteral("GroupBox1"));
 
     startLabel = new QLabel(tr("Начало"), addressBox);
-    place(startLabel, "Label1", 12, 26, 48, 13);
+    startLabel->setObjectName(QStringLiteral("Label1"));
     seStringOffset = new HexSpinBox(addressBox);
-    place(seStringOffset, "seStringOffset", 64, 22, 137, 21);
+    seStringOffset->setObjectName(QStringLiteral("seStringOffset"));
     seStringOffset->setAlignment(Qt::AlignCenter);
     seStringOffset->setValue(kDefaultStart);
     startUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
-    place(startUnitLabel, "Label4", 206, 26, 12, 13);
+    startUnitLabel->setObjectName(QStringLiteral("Label4"));
 
     endLabel = new QLabel(tr("Конец"), addressBox);
-    place(endLabel, "Label2", 12, 54, 48, 13);
+    endLabel->setObjectName(QStringLiteral("Label2"));
     seEndAddress = new HexSpinBox(addressBox);
-    place(seEndAddress, "seEndAddress", 64, 50, 137, 21);
+    seEndAddress->setObjectName(QStringLiteral("seEndAddress"));
     seEndAddress->setAlignment(Qt::AlignCenter);
     seEndAddress->setValue(kDefaultEnd);
     endUnitLabel = new QLabel(QStringLiteral("h"), addressBox);
-    place(endUnitLabel, "Label5", 206, 54, 12, 13);
+    endUnitLabel->setObjectName(QStringLiteral("Label5"));
     for (QLabel* h : {startUnitLabel, endUnitLabel}) {
         QFont bold = h->font();
         bold.setBold(true);
@@ -185,15 +184,15 @@ void TStringEditorForm::createAddressBox()
 void TStringEditorForm::createCommandButtons()
 {
     readButton = new QPushButton(tr("Прочесть"), this);
-    place(readButton, "Button1", 256, 88, 121, 25);
+    readButton->setObjectName(QStringLiteral("Button1"));
 
     writeButton = new SpeedButton(this);
-    place(writeButton, "RxSpeedButton1", 256, 120, 121, 41);
+    writeButton->setObjectName(QStringLiteral("RxSpeedButton1"));
     writeButton->setCaption(tr("Создать SREC-файл"));
     writeButton->setEnabled(false);
 
     exitButton = new QPushButton(tr("Выход"), this);
-    place(exitButton, "Button2", 456, 136, 91, 25);
+    exitButton->setObjectName(QStringLiteral("Button2"));
     exitButton->setAutoDefault(false);
 }
 
@@ -203,9 +202,9 @@ void TStringEditorForm::createHistoryControls()
     strings->setObjectName(QStringLiteral("dxMemData1"));
 
     undoButton = new QPushButton(tr("Отменить"), this);
-    place(undoButton, "Button3", 456, 80, 91, 25);
+    undoButton->setObjectName(QStringLiteral("Button3"));
     redoButton = new QPushButton(tr("Повторить"), this);
-    place(redoButton, "Button4", 456, 108, 91, 25);
+    redoButton->setObjectName(QStringLiteral("Button4"));
     for (QPushButton* b : {undoButton, redoButton}) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -224,7 +223,7 @@ void TStringEditorForm::createHistoryControls()
 void TStringEditorForm::createGrid()
 {
     grid = new StringGrid(this);
-    place(grid, "DBGridPro1", 8, 168, 539, 321);
+    grid->setObjectName(QStringLiteral("DBGridPro1"));
     grid->setModel(strings);
     applyGridLook(grid, 1);
     grid->setColumnHidden(StringList::ColDATA, true);

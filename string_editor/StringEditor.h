@@ -151,6 +151,7 @@ private:
     void connectHandlers();
     void syncGridToCurrentRow(int row);
     void createWindowPlacement();
+    void layOutControls();
 
     bool closeAsked_ = false; // the question was answered for this close
     StringEditorSettings ownSettings_;

@@ -37,7 +37,6 @@ void TStringEditorForm::createTransferControls()
 {
     transferButton = new QToolButton(this);
     transferButton->setObjectName(QStringLiteral("PoCsvButton"));
-    transferButton->setGeometry(385, 88, 63, 25);
     transferButton->setText(QStringLiteral("PO/CSV"));
     transferButton->setToolTip(tr("Обмен строками с программами переводчиков (PO или CSV)"));
     transferButton->setPopupMode(QToolButton::InstantPopup);

@@ -10,6 +10,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPixmap>
@@ -115,6 +116,47 @@ void LimitedTextEdit::checkLimit()
     acceptedCursor_ = textCursor().position();
 }
 
+// The text, the preview under it with its width and count, then "+1", the
+// neighbours, "Применить" and "Закрыть" along the bottom, in a dialog of one
+// size.
+void TStringItemEditorDlg::layOutControls()
+{
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setSpacing(0);
+    textBox->setFixedHeight(36);
+    previewBox->setFixedHeight(32);
+    rows->addWidget(textBox);
+    rows->addSpacing(3);
+    rows->addWidget(previewBox);
+    rows->addSpacing(1);
+    auto* counts = new QHBoxLayout;
+    counts->setSpacing(0);
+    counts->addWidget(widthLabel, 1);
+    counts->addWidget(countLabel);
+    widthLabel->setFixedHeight(15);
+    countLabel->setFixedHeight(15);
+    countLabel->setMinimumWidth(70);
+    rows->addLayout(counts);
+    rows->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(1);
+    buttons->addWidget(plusOneBox);
+    buttons->addWidget(previousButton);
+    buttons->addWidget(nextButton);
+    buttons->addSpacing(4);
+    buttons->addWidget(applyButton, 1);
+    buttons->addSpacing(3);
+    buttons->addWidget(closeButton, 1);
+    for (QToolButton* b : {previousButton, nextButton})
+        b->setFixedSize(25, 25);
+    for (QPushButton* b : {applyButton, closeButton})
+        b->setFixedHeight(25);
+    rows->addLayout(buttons);
+    // The preview is drawn to the box's size before the first showing.
+    rows->activate();
+}
+
 TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* fontSession)
     : QDialog(owner), owner_(owner), font_(fontSession)
 {
@@ -127,10 +169,10 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
     setModal(true);
 
     textBox = new LimitedTextEdit(this);
-    place(textBox, "RichEdit1", 8, 8, 266, 36);
+    textBox->setObjectName(QStringLiteral("RichEdit1"));
 
     plusOneBox = new QCheckBox(QStringLiteral("+1"), this);
-    place(plusOneBox, "CheckBox1", 8, 100, 45, 17);
+    plusOneBox->setObjectName(QStringLiteral("CheckBox1"));
     // One line per sentence.
     plusOneBox->setToolTip(tr("Увеличить максимальную длину строки на 1.\n"
                               "Внимание!!! Реально длина строки не увеличивается. \n"
@@ -138,29 +180,29 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
                               "пробела можно было вставить перенос строки."));
 
     previousButton = new QToolButton(this);
-    place(previousButton, "Button1", 54, 96, 25, 25);
+    previousButton->setObjectName(QStringLiteral("Button1"));
     setSvgIcon(previousButton, QStringLiteral("previous"), 16);
     previousButton->setIconSize(QSize(16, 16));
     previousButton->setAutoRaise(true);
     previousButton->setToolTip(tr("Предыдущая строка"));
 
     nextButton = new QToolButton(this);
-    place(nextButton, "Button2", 80, 96, 25, 25);
+    nextButton->setObjectName(QStringLiteral("Button2"));
     setSvgIcon(nextButton, QStringLiteral("next"), 16);
     nextButton->setIconSize(QSize(16, 16));
     nextButton->setAutoRaise(true);
     nextButton->setToolTip(tr("Следующая строка"));
 
     applyButton = new QPushButton(tr("Применить"), this);
-    place(applyButton, "Button4", 110, 96, 80, 25);
+    applyButton->setObjectName(QStringLiteral("Button4"));
     applyButton->setAutoDefault(false);
 
     closeButton = new QPushButton(tr("Закрыть"), this);
-    place(closeButton, "Button3", 194, 96, 80, 25);
+    closeButton->setObjectName(QStringLiteral("Button3"));
     closeButton->setAutoDefault(false);
 
     previewBox = new QScrollArea(this);
-    place(previewBox, "ScrollBox1", 8, 47, 266, 32);
+    previewBox->setObjectName(QStringLiteral("ScrollBox1"));
     previewBox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     previewBox->setWidgetResizable(false);
     previewImage = new QLabel;
@@ -168,11 +210,13 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
     previewImage->setMargin(1);
     previewBox->setWidget(previewImage);
     widthLabel = new QLabel(this);
-    place(widthLabel, "Label1", 8, 80, 196, 15);
+    widthLabel->setObjectName(QStringLiteral("Label1"));
     countLabel = new QLabel(this);
-    place(countLabel, "Label2", 204, 80, 70, 15);
+    countLabel->setObjectName(QStringLiteral("Label2"));
     countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countLabel->setToolTip(tr("Байты строки / наибольшая длина"));
+
+    layOutControls();
 
     connect(plusOneBox, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
     connect(applyButton, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);

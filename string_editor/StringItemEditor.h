@@ -86,6 +86,8 @@ public slots:
     void UpdatePreview();
 
 private:
+    void layOutControls();
+
     TStringEditorForm* owner_;
     SlotText loaded_; // the row's bytes as the box was loaded with them
     const FontSession* font_;

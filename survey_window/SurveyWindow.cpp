@@ -1,5 +1,7 @@
 #include "survey_window/SurveyWindow.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,7 +91,8 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(split);
-    resize(1280, 760);
+    // As large as the screen allows, up to the design, over the main window.
+    new WindowFit(this, QSize(1280, 760));
     // The fonts lie in one short stretch of a large image: open on the directory.
     if (!picture_.boxes.empty() && !picture_.boxes.front().empty())
         ScrollBox1->ensureVisible(picture_.boxes.front().front().center().x(),
@@ -154,7 +157,7 @@ TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, std::vector<DiffGlyphS
         layout->addWidget(split);
     }
     layout->addWidget(close, 0, Qt::AlignRight);
-    resize(760, 560);
+    new WindowFit(this, QSize(760, 560));
 }
 
 } // namespace orvane

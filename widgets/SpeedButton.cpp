@@ -1,5 +1,6 @@
 #include "widgets/SpeedButton.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -13,6 +14,9 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent), label_(new QLab
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(3, 2, 3, 2);
+    layout->addWidget(label_);
 }
 
 void SpeedButton::setCaption(const QString& caption)
@@ -21,10 +25,28 @@ void SpeedButton::setCaption(const QString& caption)
     label_->setText(caption);
 }
 
-void SpeedButton::resizeEvent(QResizeEvent* event)
+void SpeedButton::setPreferredHeight(int preferred, int least)
 {
-    QToolButton::resizeEvent(event);
-    label_->setGeometry(rect().adjusted(3, 2, -3, -2));
+    preferredHeight_ = preferred;
+    leastHeight_ = least;
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    updateGeometry();
+}
+
+QSize SpeedButton::sizeHint() const
+{
+    QSize s = QToolButton::sizeHint();
+    if (preferredHeight_ > 0)
+        s.setHeight(preferredHeight_);
+    return s;
+}
+
+QSize SpeedButton::minimumSizeHint() const
+{
+    QSize s = QToolButton::minimumSizeHint();
+    if (leastHeight_ > 0)
+        s.setHeight(leastHeight_);
+    return s;
 }
 
 void SpeedButton::paintEvent(QPaintEvent*)

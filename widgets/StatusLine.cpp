@@ -11,13 +11,11 @@ namespace orvane {
 
 namespace {
 
-constexpr int kGap = 2;
-
 QString sizeText(std::int64_t bytes) { return StatusLine::tr("%1 байт").arg(bytes); }
 
 } // namespace
 
-StatusLine::StatusLine(QWidget* window, QWidget* above) : QLabel(window), above_(above)
+StatusLine::StatusLine(QWidget* window) : QLabel(window)
 {
     setObjectName(QStringLiteral("StatusLine"));
     setTextFormat(Qt::PlainText);
@@ -25,24 +23,7 @@ StatusLine::StatusLine(QWidget* window, QWidget* above) : QLabel(window), above_
     setFrameShadow(QFrame::Sunken);
     // A long path must not widen the window: the text is cut, the tooltip keeps it whole.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-
-    const QRect room = above_->geometry();
-    above_->setGeometry(room.adjusted(0, 0, 0, -(kHeight + kGap)));
-    above_->installEventFilter(this);
-    followAbove();
-}
-
-void StatusLine::followAbove()
-{
-    const QRect over = above_->geometry();
-    setGeometry(over.left(), over.bottom() + 1 + kGap, over.width(), kHeight);
-}
-
-bool StatusLine::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == above_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        followAbove();
-    return QLabel::eventFilter(watched, event);
+    setFixedHeight(std::max(kHeight, fontMetrics().height() + 4));
 }
 
 void StatusLine::say(const QString& text, const QString& more)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QEvent>
 #include <QLabel>
-#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -11,15 +9,14 @@
 namespace orvane {
 
 // The line that says how a window's last write or export ended, so that a
-// write that went through needs no box. It takes the bottom strip of the
-// control that gives up room for it (the window's grid), so the window keeps
-// its designed size, and stays under that control, as wide as it, when the
-// control is moved or resized. objectName "StatusLine". A message longer than
-// the line is drawn cut in its middle; text() and the tooltip keep it whole.
+// write that went through needs no box. It stands in its window's layout
+// under the grid, one line high, as wide as the layout gives it: a long text
+// never widens the window. objectName "StatusLine". A message longer than the
+// line is drawn cut in its middle; text() and the tooltip keep it whole.
 class StatusLine : public QLabel {
     Q_OBJECT
 public:
-    StatusLine(QWidget* window, QWidget* above);
+    explicit StatusLine(QWidget* window);
 
     // "Записано: FILE, N байт; прошивка обновлена" (or "…; прошивка не
     // изменялась" when the image was not to be changed).
@@ -36,14 +33,10 @@ public:
     static constexpr int kHeight = 18;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void followAbove();
     void say(const QString& text, const QString& more = QString());
-
-    QWidget* above_;
 };
 
 } // namespace orvane

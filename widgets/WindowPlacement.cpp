@@ -3,8 +3,11 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -13,48 +16,6 @@ QFont designerFont()
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
     return f;
-}
-
-void place(QWidget* w, const char* name, int left, int top, int width, int height)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-}
-
-AnchoredWindow::AnchoredWindow(QWidget* window) : QObject(window), window_(window), designed_(window->size())
-{
-    window->setMinimumSize(designed_);
-    window->installEventFilter(this);
-}
-
-void AnchoredWindow::anchor(QWidget* control, unsigned edges)
-{
-    // Places are kept as designed, so that each one is worked out from them
-    // afresh and no rounding builds up over many resizes.
-    anchored_.push_back(Anchored{control, control->geometry(), edges});
-    layOut();
-}
-
-void AnchoredWindow::layOut()
-{
-    const int dx = window_->width() - designed_.width();
-    const int dy = window_->height() - designed_.height();
-    for (const Anchored& a : anchored_) {
-        QRect g = a.designed;
-        if (a.edges & AnchorRight) {
-            if (a.edges & AnchorLeft)
-                g.setWidth(std::max(0, g.width() + dx));
-            else
-                g.moveLeft(g.left() + dx);
-        }
-        if (a.edges & AnchorBottom) {
-            if (a.edges & AnchorTop)
-                g.setHeight(std::max(0, g.height() + dy));
-            else
-                g.moveTop(g.top() + dy);
-        }
-        a.control->setGeometry(g);
-    }
 }
 
 namespace {
@@ -67,48 +28,109 @@ QList<QRect> availableScreens()
     return out;
 }
 
+QSize leastSize(const QWidget* window)
+{
+    const QSize hint = window->minimumSizeHint();
+    return hint.isValid() ? hint.expandedTo(window->minimumSize()) : window->minimumSize();
+}
+
+QRect screenUnder(const QRect& at, const QList<QRect>& screens)
+{
+    const QPoint centre = at.center();
+    for (const QRect& s : screens)
+        if (s.contains(centre))
+            return s;
+    return screens.first();
+}
+
+// Lays the window's controls out for its size now, not when it is shown:
+// what it opens with is then known (and may be looked at) before.
+void layOutNow(QWidget* window)
+{
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
 } // namespace
 
-void AnchoredWindow::fitOnScreen()
+WindowFit::WindowFit(QWidget* window, QSize designed) : QObject(window), window_(window), designed_(designed)
+{
+    window->installEventFilter(this);
+    layOutNow(window);
+    const QList<QRect> screens = availableScreens();
+    const QRect owner = window->parentWidget() ? window->parentWidget()->window()->frameGeometry() : QRect();
+    const QRect place = openingPlace(designed_, leastSize(window), frame(), owner, screens);
+    window->resize(place.size());
+    layOutNow(window);
+}
+
+QMargins WindowFit::frame() const
+{
+    const QRect client = window_->geometry();
+    const QRect outer = window_->frameGeometry();
+    const QMargins known(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+                         outer.bottom() - client.bottom());
+    // The window manager gives a frame only once the window is shown; a
+    // platform without one (offscreen) gives none at all.
+    if (!known.isNull() || (window_->testAttribute(Qt::WA_WState_Created) && window_->isVisible()))
+        return known;
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ? QMargins() : kFrameAllowance;
+}
+
+void WindowFit::openPlaced()
+{
+    const QList<QRect> screens = availableScreens();
+    if (screens.isEmpty())
+        return;
+    const QRect owner = window_->parentWidget() ? window_->parentWidget()->window()->frameGeometry() : QRect();
+    const QRect place = openingPlace(window_->size(), leastSize(window_), frame(), owner, screens);
+    window_->setGeometry(place);
+}
+
+void WindowFit::fitOnScreen()
 {
     const QList<QRect> screens = availableScreens();
     if (screens.isEmpty())
         return;
     const QRect client = window_->geometry();
-    const QRect outer = window_->frameGeometry();
-    const QMargins frame(client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-                         outer.bottom() - client.bottom());
-    const QRect fitted = fitWhollyOnScreen(client, frame, screens);
-    // A screen smaller than the design lowers the minimum: a window that does
-    // not fit is of no use, its lower controls out of reach.
-    window_->setMinimumSize(designed_.boundedTo(fitted.size()));
-    if (fitted == client)
-        return;
-    // A window never placed is placed by Qt as it is shown (a dialog centred
-    // on its owner, on the screen): only its size is brought down here.
-    if (!window_->testAttribute(Qt::WA_Moved)) {
-        window_->resize(fitted.size());
-        return;
-    }
-    window_->setGeometry(fitted);
+    const QRect fitted = fitWhollyOnScreen(client, frame(), screens);
+    if (fitted != client)
+        window_->setGeometry(fitted);
+    layOutNow(window_);
 }
 
-void AnchoredWindow::restore(const std::optional<QRect>& stored)
+void WindowFit::restore(const std::optional<QRect>& stored)
 {
-    if (stored)
-        window_->setGeometry(QRect(stored->topLeft(), stored->size().expandedTo(designed_)));
-    else
-        window_->resize(designed_);
-    fitOnScreen();
+    const QList<QRect> screens = availableScreens();
+    if (!stored || screens.isEmpty())
+        return;
+    stored_ = true;
+    const QRect wanted(stored->topLeft(), stored->size().expandedTo(leastSize(window_)));
+    window_->setGeometry(fitWhollyOnScreen(wanted, frame(), screens));
+    layOutNow(window_);
 }
 
-bool AnchoredWindow::eventFilter(QObject* watched, QEvent* event)
+void WindowFit::restoreFramePosition(QPoint topLeft)
 {
-    if (watched == window_) {
-        if (event->type() == QEvent::Resize)
-            layOut();
-        else if (event->type() == QEvent::Show)
-            fitOnScreen();
+    stored_ = true;
+    window_->move(topLeft);
+}
+
+bool WindowFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Show) {
+        // The first showing places the window (a stored place stands, only
+        // brought onto a screen); later ones only keep it on one.
+        if (!opened_ && !stored_)
+            openPlaced();
+        else if (const QList<QRect> screens = availableScreens(); !screens.isEmpty()) {
+            const QRect fitted = fitWhollyOnScreen(window_->geometry(), frame(), screens);
+            if (fitted != window_->geometry())
+                window_->setGeometry(fitted);
+        }
+        opened_ = true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -134,6 +156,19 @@ QRect fitWhollyOnScreen(const QRect& client, const QMargins& frame, const QList<
     r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() + 1 - r.width()));
     r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() + 1 - r.height()));
     return r.marginsRemoved(frame);
+}
+
+QRect openingPlace(QSize designed, QSize least, const QMargins& frame, const QRect& owner, const QList<QRect>& screens)
+{
+    const QSize wanted = designed.expandedTo(least);
+    if (screens.isEmpty())
+        return QRect(QPoint(0, 0), wanted);
+    const QRect screen = owner.isEmpty() ? screens.first() : screenUnder(owner, screens);
+    const QSize room = screen.size().shrunkBy(frame);
+    const QSize size = wanted.boundedTo(room);
+    QRect outer(QPoint(0, 0), size.grownBy(frame));
+    outer.moveCenter(owner.isEmpty() ? screen.center() : owner.center());
+    return fitWhollyOnScreen(outer.marginsRemoved(frame), frame, {screen});
 }
 
 } // namespace orvane

@@ -226,7 +226,9 @@ TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
 
 TEST_F(EditingAidsWindow, NewControlsStayInsideTheFreeRightColumn)
 {
-    const QRect column(328, 282, 105, 472 - 282);
+    const QRect column(window->writeButton->x(), window->stringEditorButton->geometry().bottom() + 1,
+                       window->writeButton->width(),
+                       window->exitButton->y() - window->stringEditorButton->geometry().bottom() - 1);
     for (QWidget* w : std::initializer_list<QWidget*>{window->undoButton, window->redoButton, window->sizeMeter}) {
         EXPECT_TRUE(column.contains(w->geometry())) << w->objectName().toStdString();
         EXPECT_FALSE(w->geometry().intersects(window->exitButton->geometry()));

@@ -297,9 +297,7 @@ TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
     {
         QWidget window;
         window.resize(600, 300);
-        auto* grid = new QWidget(&window);
-        grid->setGeometry(0, 0, 600, 300);
-        auto* line = new StatusLine(&window, grid);
+        auto* line = new StatusLine(&window);
         line->showWritten(QStringLiteral("/tmp/out/font.srec"), 1234, true);
         EXPECT_EQ(line->text(), QStringLiteral("Written: font.srec, 1234 bytes; firmware updated"));
         line->showWritten(QStringLiteral("/tmp/out/font.srec"), 1234, false);

@@ -1,3 +1,4 @@
+#include "widgets/WindowPlacement.h"
 #include "app/AppSettings.h"
 #include "app/Unit1.h"
 #include "app/WindowSettings.h"
@@ -9,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,11 +53,13 @@ protected:
     ScriptedMessages boxes;
 };
 
-TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheDesignedSizeIsTheMinimum)
+TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheLayoutSetsTheMinimum)
 {
     auto w = open();
     EXPECT_EQ(w->size(), QSize(443, 502));
-    EXPECT_EQ(w->minimumSize(), QSize(443, 502));
+    // Small enough for a 1280x800 screen at scale 2 (640x400, the frame too).
+    EXPECT_LE(w->minimumSize().width(), 443);
+    EXPECT_LE(w->minimumSize().height(), 400 - kFrameAllowance.top() - kFrameAllowance.bottom());
     w->show();
     const QRect grid = w->grid->geometry(), exit = w->exitButton->geometry(), write = w->writeButton->geometry();
     const QRect image = w->imageField->geometry(), check = w->cbUpdateFirmwareFile->geometry();
@@ -75,9 +79,15 @@ TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheDesignedSizeIsTheMinimum)
     EXPECT_GT(w->grid->columnWidth(CharacterList::ColData), 0);
 
     w->resize(200, 200);
-    EXPECT_EQ(w->size(), QSize(443, 502)) << "never below the design";
-    EXPECT_EQ(w->grid->geometry(), grid);
-    EXPECT_EQ(w->exitButton->geometry(), exit);
+    EXPECT_EQ(w->size(), w->minimumSize()) << "never below the layout's least";
+    for (QWidget* c : std::initializer_list<QWidget*>{w->grid, w->exitButton, w->writeButton, w->surveyButton,
+                                                      w->statusLine, w->readFontsButton, w->cbUpdateFirmwareFile}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_TRUE(w->rect().contains(c->geometry()));
+        EXPECT_GT(c->height(), 0);
+    }
+    EXPECT_FALSE(w->exitButton->geometry().intersects(w->surveyButton->geometry()));
+    EXPECT_LT(w->grid->geometry().right(), w->writeButton->geometry().left());
 }
 
 // Stored places are taken back as they were when they fit; a place off every
@@ -92,7 +102,7 @@ TEST_F(WindowPlacement, AStoredGeometryIsBroughtWhollyOntoTheScreen)
     };
     const Case cases[] = {
         {"MainWindowGeometry=20,30,500,520\r\n", QRect(20, 30, 500, 520)},
-        {"MainWindowGeometry=100,100,300,300\r\n", QRect(100, 100, 443, 502)},
+        {"MainWindowGeometry=100,100,300,300\r\n", QRect()}, // at least the least size
         {"MainWindowGeometry=5000,-4000,500,520\r\n", std::nullopt},
         {"MainWindowGeometry=-900,40,500,520\r\n", std::nullopt},
         {"MainWindowGeometry=0,0,9000,9000\r\n", s},
@@ -104,7 +114,10 @@ TEST_F(WindowPlacement, AStoredGeometryIsBroughtWhollyOntoTheScreen)
         test::writeFile(dir, "orvane.ini", QByteArray("[init]\r\n") + c.stored);
         auto w = open();
         EXPECT_TRUE(s.contains(w->frameGeometry()));
-        if (c.expected) {
+        if (c.expected && c.expected->isNull()) {
+            EXPECT_EQ(w->geometry(), QRect(QPoint(100, 100), QSize(300, 300).expandedTo(w->minimumSize())));
+            EXPECT_GT(w->width(), 300);
+        } else if (c.expected) {
             EXPECT_EQ(w->geometry(), *c.expected);
         } else {
             EXPECT_EQ(w->size(), QSize(500, 520));
@@ -247,10 +260,8 @@ TEST_F(WindowPlacement, EveryButtonIsReachedByTab)
     const auto position = [&](const char* name) {
         return std::find(chain.begin(), chain.end(), QString::fromLatin1(name)) - chain.begin();
     };
-    const char* designed[] = {
-        "Button1", "FilenameEdit1",     "ComboBox1",      "DBGridPro1", "seGlyphZoom", "cbUpdateFirmwareFile",
-        "Button3", "seFontTableOffset", "cbFontVariants", "Button4",    "Button5",     "Button6",
-        "Button7"};
+    const char* designed[] = {"Button3", "seFontTableOffset", "cbFontVariants", "Button4",
+                              "Button5", "Button6",           "Button7"};
     for (std::size_t i = 0; i < std::size(designed); ++i) {
         SCOPED_TRACE(designed[i]);
         ASSERT_LT(position(designed[i]), static_cast<long>(chain.size()));

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -108,19 +110,24 @@ TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
 TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
 {
     struct Step {
-        QPoint expectedAtOpening;
+        std::optional<QPoint> expectedAtOpening; // nothing: centred on the main window
         QPoint movedTo;
     };
     const Step steps[] = {
-        {{354, 201}, {500, 300}}, // first opening: the designed place
-        {{500, 300}, {0, 300}},   // the remembered place
-        {{354, 201}, {420, 0}},   // left 0 remembered: the designed place again
-        {{354, 201}, {410, 220}}, // top 0 likewise
-        {{410, 220}, {410, 220}},
+        {std::nullopt, {500, 300}},   // first opening: over the main window
+        {QPoint(500, 300), {0, 300}}, // the remembered place
+        {std::nullopt, {420, 0}},     // left 0 remembered: centred again
+        {std::nullopt, {410, 220}},   // top 0 likewise
+        {QPoint(410, 220), {410, 220}},
     };
     for (const Step& s : steps) {
         openOn(0, [&](TSimbolEditorDlg& dlg) {
-            EXPECT_EQ(dlg.pos(), s.expectedAtOpening);
+            if (s.expectedAtOpening) {
+                EXPECT_EQ(dlg.pos(), *s.expectedAtOpening);
+            } else {
+                const QPoint off = dlg.frameGeometry().center() - window->frameGeometry().center();
+                EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+            }
             dlg.move(s.movedTo);
         });
         EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), s.movedTo);

@@ -8,6 +8,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
@@ -774,7 +775,9 @@ TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
         TStringEditorForm form(nullptr, &kept);
         form.show();
         EXPECT_EQ(form.size(), QSize(555, 497));
-        EXPECT_EQ(form.minimumSize(), QSize(555, 497));
+        EXPECT_LE(form.minimumSize().width(), 555);
+        EXPECT_LE(form.minimumSize().height(), 400 - kFrameAllowance.top() - kFrameAllowance.bottom())
+            << "small enough for a 1280x800 screen at scale 2";
         const QRect grid = form.grid->geometry(), exit = form.exitButton->geometry();
         const QRect read = form.readButton->geometry(), table = form.tableField->geometry();
         form.resize(555 + 80, 497 + 40);

@@ -35,9 +35,9 @@ TEST(StatusLine, ALongMessageIsCutInTheLineAndWholeInItsTooltip)
 {
     QWidget window;
     window.resize(300, 200);
-    auto* above = new QWidget(&window);
-    above->setGeometry(0, 0, 300, 180);
-    auto* line = new StatusLine(&window, above);
+    // In a window the layout places the line; here it is placed by hand.
+    auto* line = new StatusLine(&window);
+    line->setGeometry(0, 180, 300, StatusLine::kHeight);
     const QString path = QStringLiteral("/a/very/long/folder/name/that/goes/on/") + QString(80, QLatin1Char('x')) +
                          QStringLiteral(".s3");
     line->showWritten(path, 1234, true);
@@ -54,9 +54,8 @@ TEST(StatusLine, ALongMessageIsCutInTheLineAndWholeInItsTooltip)
     EXPECT_GT(inkedColumns(drawn.copy(drawn.width() - 40, 2, 36, drawn.height() - 4)), 5);
     QWidget other;
     other.resize(300, 200);
-    auto* otherAbove = new QWidget(&other);
-    otherAbove->setGeometry(0, 0, 300, 180);
-    auto* shortLine = new StatusLine(&other, otherAbove);
+    auto* shortLine = new StatusLine(&other);
+    shortLine->setGeometry(0, 180, 300, StatusLine::kHeight);
     ASSERT_EQ(shortLine->size(), line->size());
     const int room =
         line->contentsRect().width() - 2 * (line->fontMetrics().horizontalAdvance(QLatin1Char(' ')) / 2 + 1);
