@@ -16,6 +16,15 @@ namespace orvane {
 
 namespace {
 
+// The meter's frame asks for its designed height, not the height its wrapped
+// text would take at its width: where the window is short it gives up room.
+class SizeMeterFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return QSize(105, 74); }
+    bool hasHeightForWidth() const override { return false; }
+};
+
 // Meter colours: the window's text colour while the font fits, red when it does not.
 const QString kOverStyle = QStringLiteral("color: #C00000;");
 
@@ -51,7 +60,7 @@ void TOrvaneFontEditorMain::createHistoryButtons()
 // The font's size against its room.
 void TOrvaneFontEditorMain::createSizeMeter()
 {
-    sizeMeter = new QFrame(this);
+    sizeMeter = new SizeMeterFrame(this);
     sizeMeter->setObjectName(QStringLiteral("Panel1"));
     sizeMeter->setFrameShape(QFrame::StyledPanel);
     sizeMeterTitle = new QLabel(tr("Размер шрифта"), sizeMeter);

@@ -1,6 +1,5 @@
 #include "widgets/SpeedButton.h"
 
-#include <QBoxLayout>
 #include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -14,15 +13,20 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent), label_(new QLab
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(3, 2, 3, 2);
-    layout->addWidget(label_);
 }
 
 void SpeedButton::setCaption(const QString& caption)
 {
     setText(caption);
     label_->setText(caption);
+}
+
+void SpeedButton::resizeEvent(QResizeEvent* event)
+{
+    // The caption's label is part of the button, not laid out by a layout of
+    // its own: that would make the button's height follow the wrapped text.
+    QToolButton::resizeEvent(event);
+    label_->setGeometry(rect().adjusted(3, 2, -3, -2));
 }
 
 void SpeedButton::setPreferredHeight(int preferred, int least)

@@ -57,6 +57,10 @@ TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheLayoutSetsTheMinimum)
 {
     auto w = open();
     EXPECT_EQ(w->size(), QSize(443, 502));
+    // The right column as designed where the window has its designed size.
+    EXPECT_EQ(w->writeButton->height(), 65);
+    EXPECT_EQ(w->stringEditorButton->height(), 33);
+    EXPECT_EQ(w->sizeMeter->height(), 74);
     // Small enough for a 1280x800 screen at scale 2 (640x400, the frame too).
     EXPECT_LE(w->minimumSize().width(), 443);
     EXPECT_LE(w->minimumSize().height(), 400 - kFrameAllowance.top() - kFrameAllowance.bottom());

@@ -775,6 +775,7 @@ TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
         TStringEditorForm form(nullptr, &kept);
         form.show();
         EXPECT_EQ(form.size(), QSize(555, 497));
+        EXPECT_EQ(form.writeButton->height(), 41) << "as designed at the designed size";
         EXPECT_LE(form.minimumSize().width(), 555);
         EXPECT_LE(form.minimumSize().height(), 400 - kFrameAllowance.top() - kFrameAllowance.bottom())
             << "small enough for a 1280x800 screen at scale 2";
