@@ -3,6 +3,7 @@
 #include "widgets/HexSpinBox.h"
 #include "widgets/StatusLine.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -44,7 +45,7 @@ TEST(StatusLine, ALongMessageIsCutInTheLineAndWholeInItsTooltip)
     const QString whole = QStringLiteral("Записано: %1, 1234 байт; прошивка обновлена").arg(QFileInfo(path).fileName());
     EXPECT_EQ(line->text(), whole);
     EXPECT_TRUE(line->toolTip().startsWith(whole)) << line->toolTip().toStdString();
-    EXPECT_TRUE(line->toolTip().contains(path));
+    EXPECT_TRUE(line->toolTip().contains(QDir::toNativeSeparators(path)));
     // The window keeps its width whatever the message.
     EXPECT_LE(line->width(), 300);
 
