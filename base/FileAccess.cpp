@@ -59,4 +59,32 @@ Message FileError::message(const QString& path) const
     return Message::plain(text);
 }
 
+// Committing and dropping a staged replacement, and the replacement in one go,
+// are the same on every system: the drafts underneath are not.
+CreateOutcome commitReplacement(StagedReplacement& staged)
+{
+    CreateOutcome out;
+    if (staged.tempPath.isEmpty())
+        return out;
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
+    staged = StagedReplacement{};
+    if (!publishDraft(draft, true, out.error))
+        out.result = CreateResult::WriteFailed;
+    return out;
+}
+
+void discardReplacement(StagedReplacement& staged)
+{
+    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
+    discardDraft(draft);
+    staged = StagedReplacement{};
+}
+
+CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
+{
+    StagedReplacement staged;
+    const CreateOutcome out = stageReplacement(path, content, staged);
+    return out.result == CreateResult::Written ? commitReplacement(staged) : out;
+}
+
 } // namespace orvane

@@ -390,32 +390,6 @@ CreateOutcome stageReplacement(const QString& path, const QByteArray& content, S
     return out;
 }
 
-CreateOutcome commitReplacement(StagedReplacement& staged)
-{
-    CreateOutcome out;
-    if (staged.tempPath.isEmpty())
-        return out;
-    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
-    staged = StagedReplacement{};
-    if (!publishDraft(draft, true, out.error))
-        out.result = CreateResult::WriteFailed;
-    return out;
-}
-
-void discardReplacement(StagedReplacement& staged)
-{
-    Draft draft{-1, staged.tempPath, staged.targetPath, staged.folder};
-    discardDraft(draft);
-    staged = StagedReplacement{};
-}
-
-CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
-{
-    StagedReplacement staged;
-    const CreateOutcome out = stageReplacement(path, content, staged);
-    return out.result == CreateResult::Written ? commitReplacement(staged) : out;
-}
-
 bool identifyFile(int fd, DescriptorIdentity& identity)
 {
     struct stat st {};
