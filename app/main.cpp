@@ -1,5 +1,5 @@
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "base/CodePage.h"
 #include "widgets/MessageService.h"
 
@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
         ExitWhenShown exitWhenShown;
         if (qEnvironmentVariableIsSet("ORVANE_EXIT_WHEN_SHOWN"))
             app.installEventFilter(&exitWhenShown);
-        orvane::TOrvaneFontEditorMain window;
+        orvane::FontEditorWindow window;
         if (!args.isEmpty())
             window.setImageForThisRun(args.first());
         window.show();

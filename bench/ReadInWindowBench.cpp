@@ -1,7 +1,7 @@
 // "Прочесть" of a proportional variant of 65,536 codes in the font editor
 // window, read again over the same variant: while the rows are appended the
 // size meter waits, and asks the writer once when the list is whole.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/ByteOrder.h"
 #include "bench/BenchSupport.h"
 
@@ -47,7 +47,7 @@ void readAgainInWindow(benchmark::State& state)
 {
     const bench::ImageFile file(bigFontImage());
     QTemporaryDir settings;
-    TOrvaneFontEditorMain window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
+    FontEditorWindow window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
     window.imageField->setFileName(file.path);
     window.seFontTableOffset->setValue(static_cast<int>(kDirectoryAt));
     window.Button3Click();

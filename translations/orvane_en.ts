@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
-    <name>orvane::TSurveyForm</name>
+    <name>orvane::ImageMapWindow</name>
     <message>
         <source>Карта прошивки</source>
         <translation>Firmware map</translation>
@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TSurveyDiffDialog</name>
+    <name>orvane::ImageDiffDialog</name>
     <message>
         <source>Сравнение прошивок</source>
         <translation>Firmware comparison</translation>
@@ -50,7 +50,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TSimbolEditorDlg</name>
+    <name>orvane::GlyphEditorDialog</name>
     <message>
         <source>Заполнение диапазона…</source>
         <translation>Filling the range…</translation>
@@ -168,7 +168,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TStringItemEditorDlg</name>
+    <name>orvane::StringItemDialog</name>
     <message>
         <source>Редактор строки</source>
         <translation>String item editor</translation>
@@ -229,7 +229,7 @@ the place of a space.</translation>
     </message>
 </context>
 <context>
-    <name>orvane::TStringEditorForm</name>
+    <name>orvane::StringEditorWindow</name>
     <message>
         <source>Ошибка загрузки таблицы перекодировки</source>
         <translation>Cannot load the translation table</translation>
@@ -400,7 +400,7 @@ Strings that hold this translation already:
     </message>
 </context>
 <context>
-    <name>orvane::TOrvaneFontEditorMain</name>
+    <name>orvane::FontEditorWindow</name>
     <message>
         <source>Редактор шрифтов и текста для SGH-S100, S300, V200</source>
         <translation>Font and text editor for SGH-S100, S300, V200</translation>

@@ -5,11 +5,11 @@
 // Usage: orvane_window_tour <folder> [--english] [--dark]
 // Run under X with a window manager; QT_SCALE_FACTOR sets the scale.
 
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "sample/SampleFiles.h"
-#include "string_editor/StringItemEditor.h"
-#include "survey_window/SurveyWindow.h"
+#include "string_editor/StringItemDialog.h"
+#include "survey_window/ImageMapWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
     });
     boxes.start(1500);
 
-    orvane::TOrvaneFontEditorMain main(nullptr, work.filePath(QStringLiteral("orvane.ini")));
+    orvane::FontEditorWindow main(nullptr, work.filePath(QStringLiteral("orvane.ini")));
     main.settings.TranslationTablePath = table;
     main.settings.StringImagePath = image;
     main.imageField->setFileName(image);
@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
 
     if (main.characters->isOpen() && main.characters->recordCount() > 0) {
         main.characters->setCurrentRow(std::min(33, main.characters->recordCount() - 1));
-        orvane::TSimbolEditorDlg glyphs(&main, main.characters, main.settings);
+        orvane::GlyphEditorDialog glyphs(&main, main.characters, main.settings);
         glyphs.LoadRow(main.characters->current());
         glyphs.show();
         take(folder, QStringLiteral("2-glyph-editor"));
@@ -139,10 +139,10 @@ int main(int argc, char* argv[])
     }
 
     {
-        orvane::TStringEditorForm strings(&main, &main.settings, &main.fontSession);
+        orvane::StringEditorWindow strings(&main, &main.settings, &main.fontSession);
         strings.show();
         take(folder, QStringLiteral("4-string-editor"));
-        orvane::TStringItemEditorDlg item(&strings, &main.fontSession);
+        orvane::StringItemDialog item(&strings, &main.fontSession);
         item.show();
         take(folder, QStringLiteral("5-string-item"));
         item.close();
@@ -150,12 +150,12 @@ int main(int argc, char* argv[])
     }
 
     main.mapAction->trigger();
-    if (auto* map = main.findChild<orvane::TSurveyForm*>()) {
+    if (auto* map = main.findChild<orvane::ImageMapWindow*>()) {
         take(folder, QStringLiteral("6-map"));
         map->close();
     }
     main.ShowImageDiff(other);
-    if (auto* diff = main.findChild<orvane::TSurveyDiffDialog*>()) {
+    if (auto* diff = main.findChild<orvane::ImageDiffDialog*>()) {
         take(folder, QStringLiteral("7-diff"));
         diff->close();
     }

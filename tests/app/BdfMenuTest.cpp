@@ -1,5 +1,5 @@
+#include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
-#include "app/Unit1.h"
 #include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/StoredPicture.h"
@@ -52,7 +52,7 @@ protected:
     void import(const QString& path)
     {
         window->chooseBdfToImport = [path] { return path; };
-        window->N7Click();
+        window->chooseAndImportFontFile();
     }
     // What a row shows: its picture, width and presence.
     struct Look {
@@ -80,7 +80,7 @@ TEST_F(BdfMenu, ExportThenImportGivesTheListBack)
         const std::vector<Look> before = looks();
         const QString path = dir.filePath(QStringLiteral("v%1.bdf").arg(font));
         window->bdfDialog.choose = [path] { return path; };
-        window->N8Click();
+        window->chooseAndExportFontFile();
         ASSERT_TRUE(QFile::exists(path));
         EXPECT_TRUE(boxes.shown().empty());
 
@@ -126,7 +126,7 @@ TEST_F(BdfMenu, AnImportIsUndoneInOneStep)
     EXPECT_TRUE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(window->history->undoCount(), steps + 1);
 
-    window->Button5Click();
+    window->undoEdit();
     EXPECT_TRUE(before == looks());
     EXPECT_EQ(window->history->undoCount(), steps);
 }
@@ -192,7 +192,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
         if (c.yes)
             boxes.answerYes();
         window->askCodeRange = [&c] { return QString::fromUtf8(c.ranges); };
-        window->N9Click();
+        window->askAndRemoveCharacters();
         ASSERT_EQ(boxes.shown().size(), c.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(c.firstBox)))
             << boxes.shown()[0].text.toStdString();
@@ -207,7 +207,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
             // The pictures stay; one undo takes every width back.
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(looks()[static_cast<std::size_t>(i)].picture, before[static_cast<std::size_t>(i)].picture);
-            window->Button5Click();
+            window->undoEdit();
             EXPECT_TRUE(before == looks());
         }
         window->fontSession.UnsavedChanges = false;
@@ -247,7 +247,7 @@ TEST_F(BdfMenu, TheShiftMovesTheImportedGlyph)
                             "DWIDTH 5 0\nBBX 5 1 0 0\nBITMAP\nF8\nENDCHAR\nENDFONT\n";
     const QString path = writeFile(dir, "low.bdf", text);
     window->chooseBdfToImport = [path] { return BdfImportChoice(path, -2); };
-    window->N7Click();
+    window->chooseAndImportFontFile();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
     const QImage picture = looks()[2].picture;
     for (int y = 0; y < 8; ++y)

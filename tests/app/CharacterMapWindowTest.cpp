@@ -1,5 +1,5 @@
+#include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
-#include "app/Unit1.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -48,7 +48,7 @@ TEST_F(CharacterMapWindow, TheMapShowsTheGridsRowsInItsPlaceAndOpensTheGlyphEdit
 
     // A double click on a cell opens the glyph editor on that character.
     std::vector<std::int32_t> opened;
-    window->ShowSimbolEditorModal = [&](TSimbolEditorDlg&) { opened.push_back(window->characters->current().Index); };
+    window->ShowSimbolEditorModal = [&](GlyphEditorDialog&) { opened.push_back(window->characters->current().Index); };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect third = window->characterMap->visualRect(window->characters->index(3, CharacterList::ColData));
@@ -75,13 +75,13 @@ TEST_F(CharacterMapWindow, TheChoiceIsKeptInTheSettings)
     window->FormClose();
     EXPECT_TRUE(readFile(dir.filePath("orvane.ini")).contains("CharacterMap=1\r\n"));
 
-    auto again = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+    auto again = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
     EXPECT_TRUE(again->characterMapAction->isChecked());
     EXPECT_TRUE(again->characterMap->isVisibleTo(again.get()));
     again->ShowCharacterMap(false);
     again->FormClose();
     EXPECT_TRUE(readFile(dir.filePath("orvane.ini")).contains("CharacterMap=0\r\n"));
-    again = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+    again = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
     EXPECT_FALSE(again->characterMap->isVisibleTo(again.get()));
 }
 

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -35,7 +35,7 @@ class CharacterRemoval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         for (int c = 0; c < 4; ++c) {
             CharRecord r;
             r.Index = c;
@@ -59,7 +59,7 @@ protected:
 
     QTemporaryDir dir;
     WatchingMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(CharacterRemoval, MenuItemIsEnabledOnlyForAnOpenListWithRows)

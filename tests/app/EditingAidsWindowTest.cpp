@@ -1,5 +1,5 @@
+#include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
-#include "app/Unit1.h"
 #include "base/EditHistory.h"
 #include "fonts/FontImageBuilder.h"
 #include "fonts/FontSheet.h"
@@ -96,7 +96,7 @@ TEST_F(EditingAidsWindow, MeterTurnsRedWhenTheListOutgrowsItsRoomAndBackOnUndo)
     EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("(31)")));
     EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("(22)")));
 
-    window->Button5Click();
+    window->undoEdit();
     EXPECT_EQ(width(0), 3);
     EXPECT_FALSE(meterRed());
 }
@@ -116,7 +116,7 @@ TEST_F(EditingAidsWindow, MeterMeasuresAStepOnceWhenItEnds)
     }
     EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 32\nесть 22 байт\nлишних 10"));
     EXPECT_TRUE(meterRed());
-    window->Button5Click();
+    window->undoEdit();
     EXPECT_EQ(width(0), 3);
     EXPECT_EQ(window->sizeMeterText->text(), before);
     EXPECT_FALSE(meterRed());
@@ -160,13 +160,13 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
         ++dialogs;
         return png;
     };
-    window->N4Click(); // nothing read: no dialog
+    window->exportPngSheet(); // nothing read: no dialog
     EXPECT_EQ(dialogs, 0);
 
     read(0);
     emit window->gridMenu->aboutToShow();
     EXPECT_TRUE(window->exportPngAction->isEnabled());
-    window->N4Click();
+    window->exportPngSheet();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QImage written(png + QStringLiteral(".png"), "PNG");
@@ -175,7 +175,7 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), expected);
 
     const QByteArray before = readFile(png + QStringLiteral(".png"));
-    window->N4Click();
+    window->exportPngSheet();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(EEXIST)));
     EXPECT_EQ(boxes.shown()[0].caption, QString());

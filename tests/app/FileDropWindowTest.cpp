@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "support/FileDrops.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -17,7 +17,7 @@ TEST(FileDropWindow, AnImageFileDroppedOnTheMainWindowFillsTheImageField)
 {
     ScriptedMessages boxes;
     QTemporaryDir dir;
-    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    FontEditorWindow window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
     const QString image = writeFile(dir, QStringLiteral("fw.bin"), QByteArray(64, '\xEE'));
     const QString other = writeFile(dir, QStringLiteral("other.bin"), QByteArray(8, '\0'));
     window.imageField->setFileName(QStringLiteral("./S10XEVL1.BIN"));

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        w = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
         imagePath = writeFile(dir, "S10XEVL1.BIN", sampleImage());
         w->imageField->setFileName(imagePath);
         w->seFontTableOffset->setValue(static_cast<int>(kDir));
@@ -72,7 +72,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> w;
+    std::unique_ptr<FontEditorWindow> w;
     QString imagePath;
 };
 

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
@@ -72,7 +72,7 @@ protected:
     {
         image = writeFile(dir, QStringLiteral("fw.bin"), fixtureImage());
         srec = dir.filePath(QStringLiteral("out.s3"));
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
         window->sRecordDialog.choose = [this] {
@@ -106,7 +106,7 @@ protected:
     QString chosen;
     int dialogs = 0;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadding)

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -45,7 +45,7 @@ const QStringList kCloseNotices = {
 
 TEST_F(MainWindowTest, StartsAsDesigned)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     EXPECT_EQ(w.size(), QSize(443, 502));
     EXPECT_EQ(w.imageField->fileName(), QStringLiteral("./S10XEVL1.BIN"));
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, StartsAsDesigned)
 TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithItsKeysInOrder)
 {
     {
-        TOrvaneFontEditorMain w(nullptr, ini);
+        FontEditorWindow w(nullptr, ini);
         w.FormClose();
     }
     EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
     test::writeFile(dir, "orvane.ini",
                     "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
                     "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     EXPECT_EQ(w.settings.TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
     EXPECT_EQ(w.imageField->fileName(), QStringLiteral("./fw.bin"));
     EXPECT_EQ(w.settings.StringImagePath, QStringLiteral("other.bin"));
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
     QFile::setPermissions(ini, QFileDevice::ReadOwner);
     if (QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append))
         GTEST_SKIP() << "running as a user who can write read-only files";
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.settings.GapSettings.Top = 5;
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
 
 TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.settings.GapSettings.Top = 7;
     w.imageField->setFileName(QStringLiteral("Ω.bin"));
     w.FormClose();
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
     for (bool unsaved : {false, true}) {
         const int questions = 5 + (unsaved ? 1 : 0);
         for (int noAt = 0; noAt <= questions; ++noAt) {
-            TOrvaneFontEditorMain w(nullptr, ini);
+            FontEditorWindow w(nullptr, ini);
             w.fontSession.UnsavedChanges = unsaved;
             boxes.clear();
             boxes.answerYes(noAt);
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
 
 TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAllowed)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.show();
     boxes.answerYes(2);
     boxes.answer(MsgAnswer::No);
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAl
 
 TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     CharRecord r;
     r.Index = 5;
     w.characters->appendAndPost(r);
@@ -237,14 +237,14 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
         SCOPED_TRACE(c.name);
         boxes.clear();
         QFile::remove(ini);
-        TOrvaneFontEditorMain w(nullptr, ini);
+        FontEditorWindow w(nullptr, ini);
         w.settings.TranslationTablePath = table;
         w.settings.StringImagePath = image;
         w.show();
         bool editorOpenAfter = false, mainOpenAfter = false;
         int rows = 0;
         QTimer::singleShot(0, &w, [&] {
-            TStringEditorForm* form = w.StringEditorForm;
+            StringEditorWindow* form = w.StringEditorForm;
             ASSERT_NE(form, nullptr);
             form->readButton->click();
             rows = form->strings->recordCount();
@@ -283,8 +283,8 @@ namespace {
 // own words: Russian here, and the picture dialog's too.
 TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
-    TStringEditorForm form(&w, &w.settings);
+    FontEditorWindow w(nullptr, ini);
+    StringEditorWindow form(&w, &w.settings);
     boxes.clear();
     struct Case {
         const char* dialog;
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
 
     // The picture dialog of the glyph editor, as it opens.
     CharacterList characters;
-    TSimbolEditorDlg editor(nullptr, &characters, w.settings);
+    GlyphEditorDialog editor(nullptr, &characters, w.settings);
     QStringList pictureFilters;
     QString selected;
     QTimer::singleShot(0, &editor, [&] {

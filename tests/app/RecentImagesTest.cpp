@@ -1,7 +1,7 @@
 #include "app/RecentImages.h"
 #include "app/AppSettings.h"
+#include "app/FontEditorWindow.h"
 #include "app/ProfileIni.h"
-#include "app/Unit1.h"
 #include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -77,7 +77,7 @@ protected:
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), makeSampleImage());
         settingsPath = test::writeFile(dir, QStringLiteral("orvane.ini"),
                                        "[init]\r\nGapTop=0\r\nRecentImage1=/old/a.bin\r\nRecentImage2=/old/b.bin\r\n");
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, settingsPath);
+        window = std::make_unique<FontEditorWindow>(nullptr, settingsPath);
     }
 
     QStringList menuTexts() const
@@ -91,7 +91,7 @@ protected:
     QTemporaryDir dir;
     QString image, settingsPath;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStores)
@@ -139,14 +139,14 @@ TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStor
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
 
     // The next window starts with the stored list.
-    TOrvaneFontEditorMain next(nullptr, settingsPath);
+    FontEditorWindow next(nullptr, settingsPath);
     EXPECT_EQ(next.recentImages, (QStringList{image, "/old/b.bin", "/old/a.bin"}));
 }
 
 TEST_F(RecentImagesWindow, EmptyListDisablesTheButton)
 {
     test::writeFile(dir, QStringLiteral("empty.ini"), "[init]\r\n");
-    TOrvaneFontEditorMain fresh(nullptr, dir.filePath(QStringLiteral("empty.ini")));
+    FontEditorWindow fresh(nullptr, dir.filePath(QStringLiteral("empty.ini")));
     EXPECT_FALSE(fresh.recentImagesButton->isEnabled());
     EXPECT_TRUE(fresh.recentImagesMenu->actions().isEmpty());
 }

@@ -2,13 +2,13 @@
 // from. ctest runs these on screens of 1600x1000 and 1280x800 at scales 1
 // and 2 (ORVANE_SCREEN names the size the screen must have in logical
 // pixels); on the plain offscreen screen they run as well.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/ListReading.h"
 #include "sample/SampleFiles.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringItemDialog.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -74,7 +74,7 @@ protected:
         static const QByteArray sample = makeSampleImage();
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
         other = test::writeFile(dir, QStringLiteral("other.bin"), QByteArray(sample).replace(0x4000, 2, "\x55\xAA"));
-        main = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        main = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         main->imageField->setFileName(image);
         main->show();
     }
@@ -101,7 +101,7 @@ protected:
     QTemporaryDir dir;
     QString image, other;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> main;
+    std::unique_ptr<FontEditorWindow> main;
 };
 
 TEST_F(ScreenFit, TheMainWindowOpensWhollyOnItsScreen)
@@ -119,7 +119,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
 {
     fill();
     int opened = 0;
-    main->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+    main->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         expectPlaced(&dlg, main.get());
@@ -137,7 +137,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
     // Opened with the magnifier already open in its last place: centred, whole.
     main->settings.SimbolEditorLeft = screen().right() - 100;
     main->settings.SimbolEditorTop = screen().top() + 10;
-    main->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+    main->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         dlg.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();
@@ -152,11 +152,11 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
 {
     bool checked = false;
     QTimer::singleShot(0, main.get(), [&] {
-        auto* form = main->findChild<TStringEditorForm*>();
+        auto* form = main->findChild<StringEditorWindow*>();
         ASSERT_NE(form, nullptr);
         expectPlaced(form, main.get());
         expectControlsInside(form);
-        TStringItemEditorDlg item(form);
+        StringItemDialog item(form);
         item.show();
         expectPlaced(&item, form);
         expectControlsInside(&item);
@@ -171,13 +171,13 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
 TEST_F(ScreenFit, TheMapAndTheDiffOpenWhollyOnTheScreen)
 {
     main->mapAction->trigger();
-    auto* map = main->findChild<TSurveyForm*>();
+    auto* map = main->findChild<ImageMapWindow*>();
     ASSERT_NE(map, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(map, main.get());
     EXPECT_LE(map->width(), 1280);
 
     main->ShowImageDiff(other);
-    auto* diff = main->findChild<TSurveyDiffDialog*>();
+    auto* diff = main->findChild<ImageDiffDialog*>();
     ASSERT_NE(diff, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(diff, main.get());
     const auto* close = diff->findChild<QPushButton*>(QStringLiteral("Button1"));

@@ -1,5 +1,5 @@
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ TEST(Startup, ImageForThisRunLeavesTheSettingsTheirOwnUnlessChanged)
         const QString ini =
             test::writeFile(dir, QStringLiteral("orvane.ini"), "[init]\r\nFontFirmwareBin=stored.bin\r\n");
         {
-            TOrvaneFontEditorMain w(nullptr, ini);
+            FontEditorWindow w(nullptr, ini);
             w.setImageForThisRun(QStringLiteral("/tmp/given.bin"));
             EXPECT_EQ(w.imageField->fileName(), QStringLiteral("/tmp/given.bin"));
             if (c.typed)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/ScriptedMessages.h"
@@ -49,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         image = writeFile(dir, "S10XEVL1.BIN", imageBytes());
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
         window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
     }
@@ -70,7 +70,7 @@ protected:
     QTemporaryDir dir;
     QString image;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 } // namespace orvane::test

@@ -1,6 +1,6 @@
 #include "widgets/WindowPlacement.h"
 #include "app/AppSettings.h"
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "app/WindowSettings.h"
 #include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
@@ -27,11 +27,11 @@ class WindowPlacement : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString ini() const { return dir.filePath("orvane.ini"); }
-    std::unique_ptr<TOrvaneFontEditorMain> open() { return std::make_unique<TOrvaneFontEditorMain>(nullptr, ini()); }
+    std::unique_ptr<FontEditorWindow> open() { return std::make_unique<FontEditorWindow>(nullptr, ini()); }
     static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     // Four characters 6 to 9 pixels wide, in a font 12 pixels high.
-    static void fill(TOrvaneFontEditorMain& w)
+    static void fill(FontEditorWindow& w)
     {
         w.fontSession.LoadedHeader.raw[4] = 12;
         std::vector<CharRecord> rows;
@@ -206,7 +206,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     auto w = open();
     fill(*w);
     int opened = 0, openedOnRow = -1;
-    w->ShowSimbolEditorModal = [&](TSimbolEditorDlg&) {
+    w->ShowSimbolEditorModal = [&](GlyphEditorDialog&) {
         ++opened;
         openedOnRow = w->characters->currentRow();
     };

@@ -1,8 +1,8 @@
 // The font editor window's writers refuse, with one box and every file as it
 // was, a file name that is the image read, and a font whose blocks would
 // cover what the variant does not own.
+#include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
-#include "app/Unit1.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +46,8 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
     const Case cases[] = {
         {"Создать SREC-файл", [this] { window->Button2Click(); }, image},
         {"Создать SREC-файл, a link", [this] { window->Button2Click(); }, dir.filePath("link.s3")},
-        {"Экспорт BDF", [this] { window->N8Click(); }, image},
-        {"PNG", [this] { window->N4Click(); }, image},
+        {"Экспорт BDF", [this] { window->chooseAndExportFontFile(); }, image},
+        {"PNG", [this] { window->exportPngSheet(); }, image},
     };
     read(0);
     const QByteArray before = readFile(image);

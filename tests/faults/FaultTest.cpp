@@ -5,9 +5,9 @@
 // the image should be, another file or other bytes under the image's name
 // than were read, another writer holding the image. Each must end in one clear message, leave no S-record
 // file behind, and leave the image byte for byte as it was.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/FileAccess.h"
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -214,7 +214,7 @@ public:
     FirmwareImage& image() override { return window_.fontSession.LoadedImage; }
 
 private:
-    TOrvaneFontEditorMain window_;
+    FontEditorWindow window_;
 };
 
 class StringWriter : public Writer {
@@ -247,7 +247,7 @@ public:
     FirmwareImage& image() override { return form_.session.LoadedImage; }
 
 private:
-    TStringEditorForm form_;
+    StringEditorWindow form_;
 };
 
 enum class Fault {
@@ -568,7 +568,7 @@ protected:
 
 TEST_F(NotARegularFile, AsTheSettingsFile)
 {
-    TOrvaneFontEditorMain window(nullptr, fifo);
+    FontEditorWindow window(nullptr, fifo);
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
 }
@@ -577,7 +577,7 @@ TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
 {
     const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
     ASSERT_TRUE(writeImage(image, false));
-    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    FontEditorWindow window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
     window.imageField->setFileName(image);
     window.seFontTableOffset->setValue(kDirectory);
     window.Button3Click();
@@ -599,7 +599,7 @@ TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
 
 TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
 {
-    TStringEditorForm form(nullptr);
+    StringEditorWindow form(nullptr);
     boxes.clear();
     form.imageField->setFileName(fifo);
     form.Button1Click();

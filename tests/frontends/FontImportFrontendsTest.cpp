@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -60,7 +60,7 @@ struct Look {
 };
 
 // What the grid shows of every row, as a window reads or imports it.
-std::vector<Look> looks(const TOrvaneFontEditorMain& window)
+std::vector<Look> looks(const FontEditorWindow& window)
 {
     std::vector<Look> out;
     for (int i = 0; i < window.characters->recordCount(); ++i) {
@@ -102,9 +102,9 @@ protected:
         return copy;
     }
 
-    std::unique_ptr<TOrvaneFontEditorMain> windowOn(const QString& path, const QString& fontName, int variant)
+    std::unique_ptr<FontEditorWindow> windowOn(const QString& path, const QString& fontName, int variant)
     {
-        auto w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        auto w = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         w->imageField->setFileName(path);
         w->Button3Click();
         const int index = w->fontList->findText(fontName);
@@ -170,12 +170,12 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
 
         // The window: its handler with the boxes scripted.
         const QString windowImage = copyOfImage(QStringLiteral("window%1.bin").arg(n));
-        std::unique_ptr<TOrvaneFontEditorMain> window = windowOn(windowImage, fontName, c.variant);
+        std::unique_ptr<FontEditorWindow> window = windowOn(windowImage, fontName, c.variant);
         const std::vector<Look> before = looks(*window);
         window->settings.TranslationTablePath = c.table == Table::Settings ? table : none;
-        std::unique_ptr<TStringEditorForm> strings;
+        std::unique_ptr<StringEditorWindow> strings;
         if (c.table == Table::StringEditor) {
-            strings = std::make_unique<TStringEditorForm>(window.get());
+            strings = std::make_unique<StringEditorWindow>(window.get());
             ASSERT_EQ(strings->session.LoadedTranslationTable.load(table), kTableLoaded);
             window->StringEditorForm = strings.get();
         }
@@ -183,7 +183,7 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         if (c.clip)
             boxes.answerYes();
         window->chooseBdfToImport = [bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); };
-        window->N7Click();
+        window->chooseAndImportFontFile();
         window->StringEditorForm = nullptr;
         ASSERT_FALSE(boxes.shown().empty());
         const bool windowImported = window->history->canUndo();
@@ -218,7 +218,7 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         std::vector<int> toolLanded;
         std::vector<Look> toolLooks;
         if (r.exitCode == 0) {
-            const std::unique_ptr<TOrvaneFontEditorMain> reader = windowOn(toolImage, fontName, c.variant);
+            const std::unique_ptr<FontEditorWindow> reader = windowOn(toolImage, fontName, c.variant);
             toolLooks = looks(*reader);
             toolLanded = changedCodes(before, toolLooks);
         } else {
@@ -250,12 +250,12 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolExportTheSameFile)
     for (const Case& c : {Case{"System8", 0, true}, Case{"System8", 0, false}, Case{"Menu12", 2, true}}) {
         SCOPED_TRACE(n);
         const QString fontName = QString::fromLatin1(c.font);
-        std::unique_ptr<TOrvaneFontEditorMain> window = windowOn(image, fontName, c.variant);
+        std::unique_ptr<FontEditorWindow> window = windowOn(image, fontName, c.variant);
         window->settings.TranslationTablePath = c.table ? table : none;
         const QString fromWindow = dir.filePath(QStringLiteral("window%1.bdf").arg(n));
         window->bdfDialog.choose = [fromWindow] { return fromWindow; };
         boxes.clear();
-        window->N8Click();
+        window->chooseAndExportFontFile();
         EXPECT_TRUE(boxes.shown().empty());
 
         const QString fromTool = dir.filePath(QStringLiteral("tool%1.bdf").arg(n));

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "operations/WriteFixture.h"
 #include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
@@ -33,16 +33,16 @@ class FontWriteFrontends : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    std::unique_ptr<TOrvaneFontEditorMain> openWindow(const QString& image)
+    std::unique_ptr<FontEditorWindow> openWindow(const QString& image)
     {
-        auto window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        auto window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         window->imageField->setFileName(image);
         window->seFontTableOffset->setValue(static_cast<int>(kWriteDirectory));
         return window;
     }
 
     // Chooses the font and reads the variant, when the window offers it.
-    static bool readInWindow(TOrvaneFontEditorMain& window, int font, int variant)
+    static bool readInWindow(FontEditorWindow& window, int font, int variant)
     {
         window.Button3Click();
         window.fontList->setCurrentIndex(font);

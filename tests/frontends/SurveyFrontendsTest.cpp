@@ -1,13 +1,13 @@
 // The map and the diff through the window and through orvane-tool: one table
 // of cases, the same result from both.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/FileAccess.h"
 #include "sample/SampleFiles.h"
 #include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey/ImageMap.h"
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 #include "tool/ToolProcess.h"
 
 #include <QTemporaryDir>
@@ -27,7 +27,7 @@ struct SurveyFrontends : ::testing::Test {
     QTemporaryDir dir;
     QString image, other, table, missing;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 
     void SetUp() override
     {
@@ -38,7 +38,7 @@ struct SurveyFrontends : ::testing::Test {
         other = writeFile(dir, QStringLiteral("other.bin"), changed);
         table = writeFile(dir, QStringLiteral("t.tra"), makeSampleTranslationTable());
         missing = dir.filePath(QStringLiteral("none.bin"));
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
     }
     void TearDown() override { window.reset(); }
 
@@ -78,7 +78,7 @@ TEST_F(SurveyFrontends, MapShowsInTheWindowWhatTheToolPrints)
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
         window->mapAction->trigger();
-        auto* form = window->findChild<TSurveyForm*>();
+        auto* form = window->findChild<ImageMapWindow*>();
         const ProcessResult tool = runTool(QStringList{QStringLiteral("map"), c.image} + args, dir.path());
         if (c.done) {
             ASSERT_NE(form, nullptr);
@@ -120,7 +120,7 @@ TEST_F(SurveyFrontends, DiffShowsInTheWindowWhatTheToolPrints)
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
         window->ShowImageDiff(c.other);
-        auto* dialog = window->findChild<TSurveyDiffDialog*>();
+        auto* dialog = window->findChild<ImageDiffDialog*>();
         // The window shows what changed since the chosen file: it is the old side.
         const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), c.other, image} + args, dir.path());
         EXPECT_EQ(tool.exitCode, c.exit) << tool.err.toStdString();

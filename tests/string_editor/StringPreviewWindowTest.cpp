@@ -1,8 +1,8 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/EditHistory.h"
 #include "fonts/StoredPicture.h"
-#include "string_editor/StringEditor.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringEditorWindow.h"
+#include "string_editor/StringItemDialog.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
 #include "support/ScriptedMessages.h"
@@ -61,7 +61,7 @@ protected:
     // The font editor window with a variant of codes 0-0x7F, code c 1 + c % 4 wide.
     void loadFont()
     {
-        main = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        main = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
         for (int c = 0; c < 0x80; ++c) {
             CharRecord r;
             r.Index = c;
@@ -80,14 +80,14 @@ protected:
     }
     void openOn(int row)
     {
-        form = main ? std::make_unique<TStringEditorForm>(main.get(), &main->settings, &main->fontSession)
-                    : std::make_unique<TStringEditorForm>(nullptr, &paths);
+        form = main ? std::make_unique<StringEditorWindow>(main.get(), &main->settings, &main->fontSession)
+                    : std::make_unique<StringEditorWindow>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x47);
         form->Button1Click();
         ASSERT_EQ(form->strings->recordCount(), 2);
         form->strings->setCurrentRow(row);
-        dlg = std::make_unique<TStringItemEditorDlg>(form.get(), main ? &main->fontSession : nullptr);
+        dlg = std::make_unique<StringItemDialog>(form.get(), main ? &main->fontSession : nullptr);
         dlg->loadCurrentRow();
         dlg->show();
     }
@@ -98,9 +98,9 @@ protected:
     QString imagePath;
     StringEditorSettings paths;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> main;
-    std::unique_ptr<TStringEditorForm> form;
-    std::unique_ptr<TStringItemEditorDlg> dlg;
+    std::unique_ptr<FontEditorWindow> main;
+    std::unique_ptr<StringEditorWindow> form;
+    std::unique_ptr<StringItemDialog> dlg;
 };
 
 TEST_F(StringPreviewWindow, WithoutAVariantThePreviewSaysSoAndStillCountsBytes)

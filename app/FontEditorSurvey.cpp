@@ -1,9 +1,9 @@
 // The image map window and the diff of the image against another file, opened
 // from the main window; a range chosen on the map selects its font and variant.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "operations/DiffImages.h"
 #include "operations/MapImage.h"
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 #include "widgets/MessageService.h"
 
 #include <QFileDialog>
@@ -44,7 +44,7 @@ template <typename Request> Request surveyRequest(const HexSpinBox* offset, cons
 
 } // namespace
 
-void TOrvaneFontEditorMain::createSurveyControls()
+void FontEditorWindow::createSurveyControls()
 {
     // Under the size meter, above "Выход".
     surveyButton = new QPushButton(tr("Карта прошивки"), this);
@@ -61,11 +61,11 @@ void TOrvaneFontEditorMain::createSurveyControls()
     auto* noArrow = new MenuButtonWithoutArrow;
     noArrow->setParent(surveyButton);
     surveyButton->setStyle(noArrow);
-    connect(mapAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N5Click);
-    connect(compareAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N6Click);
+    connect(mapAction, &QAction::triggered, this, &FontEditorWindow::showImageMap);
+    connect(compareAction, &QAction::triggered, this, &FontEditorWindow::compareWithImage);
 }
 
-void TOrvaneFontEditorMain::N5Click()
+void FontEditorWindow::showImageMap()
 {
     auto request = surveyRequest<ops::MapImageRequest>(seFontTableOffset, settings.TranslationTablePath);
     request.imagePath = imageField->fileName();
@@ -74,12 +74,12 @@ void TOrvaneFontEditorMain::N5Click()
         showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* form = new TSurveyForm(std::move(outcome.map), this);
-    connect(form, &TSurveyForm::variantChosen, this, &TOrvaneFontEditorMain::SurveyVariantChosen);
+    auto* form = new ImageMapWindow(std::move(outcome.map), this);
+    connect(form, &ImageMapWindow::variantChosen, this, &FontEditorWindow::SurveyVariantChosen);
     form->show();
 }
 
-void TOrvaneFontEditorMain::SurveyVariantChosen(int font, int variant)
+void FontEditorWindow::SurveyVariantChosen(int font, int variant)
 {
     // The map counts the fonts as the font list does; a list not read yet (or
     // read from another directory) is read first.
@@ -97,7 +97,7 @@ void TOrvaneFontEditorMain::SurveyVariantChosen(int font, int variant)
     cbFontVariantsChange();
 }
 
-void TOrvaneFontEditorMain::N6Click()
+void FontEditorWindow::compareWithImage()
 {
     const QString other = QFileDialog::getOpenFileName(this, tr("Сравнить с…"), imageField->fileName(),
                                                        tr("Файлы прошивки (*.bin);;Все файлы (*)"));
@@ -107,7 +107,7 @@ void TOrvaneFontEditorMain::N6Click()
 
 // What changed since `otherPath`: the chosen file is the old side, the image
 // in the field the new one, so the user's own edits read forwards.
-void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
+void FontEditorWindow::ShowImageDiff(const QString& otherPath)
 {
     auto request = surveyRequest<ops::DiffImagesRequest>(seFontTableOffset, settings.TranslationTablePath);
     request.pathA = otherPath;
@@ -123,7 +123,7 @@ void TOrvaneFontEditorMain::ShowImageDiff(const QString& otherPath)
         if (!sheet.isNull())
             sheets.push_back({QStringLiteral("%1/%2").arg(v.font).arg(v.number), std::move(sheet)});
     }
-    auto* dialog = new TSurveyDiffDialog(imageDiffText(outcome.diff), std::move(sheets), this);
+    auto* dialog = new ImageDiffDialog(imageDiffText(outcome.diff), std::move(sheets), this);
     dialog->show();
 }
 

@@ -1,8 +1,8 @@
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringItemDialog.h"
 
 #include "base/CodePage.h"
 #include "fonts/FontSession.h"
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
 #include "widgets/MessageService.h"
@@ -119,7 +119,7 @@ void LimitedTextEdit::checkLimit()
 // The text, the preview under it with its width and count, then "+1", the
 // neighbours, "Применить" and "Закрыть" along the bottom, in a dialog of one
 // size.
-void TStringItemEditorDlg::layOutControls()
+void StringItemDialog::layOutControls()
 {
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(8, 8, 8, 8);
@@ -157,7 +157,7 @@ void TStringItemEditorDlg::layOutControls()
     rows->activate();
 }
 
-TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* fontSession)
+StringItemDialog::StringItemDialog(StringEditorWindow* owner, const FontSession* fontSession)
     : QDialog(owner), owner_(owner), font_(fontSession)
 {
     setObjectName(QStringLiteral("StringItemEditorDlg"));
@@ -218,22 +218,22 @@ TStringItemEditorDlg::TStringItemEditorDlg(TStringEditorForm* owner, const FontS
 
     layOutControls();
 
-    connect(plusOneBox, &QCheckBox::clicked, this, &TStringItemEditorDlg::CheckBox1Click);
-    connect(applyButton, &QPushButton::clicked, this, &TStringItemEditorDlg::Button4Click);
-    connect(previousButton, &QToolButton::clicked, this, &TStringItemEditorDlg::Button1Click);
-    connect(nextButton, &QToolButton::clicked, this, &TStringItemEditorDlg::Button2Click);
+    connect(plusOneBox, &QCheckBox::clicked, this, &StringItemDialog::CheckBox1Click);
+    connect(applyButton, &QPushButton::clicked, this, &StringItemDialog::Button4Click);
+    connect(previousButton, &QToolButton::clicked, this, &StringItemDialog::Button1Click);
+    connect(nextButton, &QToolButton::clicked, this, &StringItemDialog::Button2Click);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(textBox, &QPlainTextEdit::textChanged, this, &TStringItemEditorDlg::UpdatePreview);
+    connect(textBox, &QPlainTextEdit::textChanged, this, &StringItemDialog::UpdatePreview);
     UpdatePreview();
 }
 
-TStringItemEditorDlg::~TStringItemEditorDlg()
+StringItemDialog::~StringItemDialog()
 {
     if (owner_ && owner_->StringItemEditorDlg == this)
         owner_->StringItemEditorDlg = nullptr;
 }
 
-void TStringItemEditorDlg::loadCurrentRow()
+void StringItemDialog::loadCurrentRow()
 {
     if (!owner_ || !owner_->strings->hasCurrent())
         return;
@@ -245,13 +245,13 @@ void TStringItemEditorDlg::loadCurrentRow()
     UpdatePreview();
 }
 
-void TStringItemEditorDlg::CheckBox1Click()
+void StringItemDialog::CheckBox1Click()
 {
     textBox->setMaxLength(textBox->maxLength() + (plusOneBox->isChecked() ? 1 : -1));
     UpdatePreview();
 }
 
-void TStringItemEditorDlg::Button4Click()
+void StringItemDialog::Button4Click()
 {
     if (!owner_ || !owner_->strings->hasCurrent())
         return;
@@ -273,7 +273,7 @@ void TStringItemEditorDlg::Button4Click()
     });
 }
 
-void TStringItemEditorDlg::Button1Click()
+void StringItemDialog::Button1Click()
 {
     StringList* list = owner_ ? owner_->strings : nullptr;
     if (!list || list->currentRow() <= 0)
@@ -282,7 +282,7 @@ void TStringItemEditorDlg::Button1Click()
     loadCurrentRow();
 }
 
-void TStringItemEditorDlg::Button2Click()
+void StringItemDialog::Button2Click()
 {
     StringList* list = owner_ ? owner_->strings : nullptr;
     if (!list || list->currentRow() + 1 >= list->recordCount())
@@ -291,7 +291,7 @@ void TStringItemEditorDlg::Button2Click()
     loadCurrentRow();
 }
 
-void TStringItemEditorDlg::UpdatePreview()
+void StringItemDialog::UpdatePreview()
 {
     static const QString red = QStringLiteral("color: #C00000;");
     const QString text = textBox->toPlainText();

@@ -3,7 +3,7 @@
 // export-font and import-font (and its --remove) run: the phone codes go
 // through the translation table the string editor has loaded, else through the
 // one the settings name, as the tool's go through --table.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "base/EditHistory.h"
 #include "base/FileAccess.h"
@@ -28,8 +28,8 @@ namespace orvane {
 
 namespace {
 
-QString errorCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Ошибка"); }
-QString noticeCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Сообщение"); }
+QString errorCaption() { return QCoreApplication::translate("orvane::FontEditorWindow", "Ошибка"); }
+QString noticeCaption() { return QCoreApplication::translate("orvane::FontEditorWindow", "Сообщение"); }
 
 bool variantLoaded(const CharacterList& list) { return list.isOpen() && list.recordCount() > 0; }
 
@@ -58,7 +58,7 @@ constexpr int kMaxShift = 4096;
 
 } // namespace
 
-void TOrvaneFontEditorMain::createBdfActions()
+void FontEditorWindow::createBdfActions()
 {
     importBdfAction = new QAction(tr("Импорт BDF…"), this);
     importBdfAction->setObjectName(QStringLiteral("N7"));
@@ -95,9 +95,9 @@ void TOrvaneFontEditorMain::createBdfActions()
         return ok ? text : QString();
     };
 
-    connect(importBdfAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N7Click);
-    connect(exportBdfAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N8Click);
-    connect(removeCharactersAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N9Click);
+    connect(importBdfAction, &QAction::triggered, this, &FontEditorWindow::chooseAndImportFontFile);
+    connect(exportBdfAction, &QAction::triggered, this, &FontEditorWindow::chooseAndExportFontFile);
+    connect(removeCharactersAction, &QAction::triggered, this, &FontEditorWindow::askAndRemoveCharacters);
     connect(gridMenu, &QMenu::aboutToShow, this, [this] {
         const bool loaded = variantLoaded(*characters);
         importBdfAction->setEnabled(loaded);
@@ -106,7 +106,7 @@ void TOrvaneFontEditorMain::createBdfActions()
     });
 }
 
-void TOrvaneFontEditorMain::N7Click()
+void FontEditorWindow::chooseAndImportFontFile()
 {
     if (!variantLoaded(*characters))
         return;
@@ -116,7 +116,7 @@ void TOrvaneFontEditorMain::N7Click()
         importBdfFile(choice.path, choice.shiftDown);
 }
 
-void TOrvaneFontEditorMain::N8Click()
+void FontEditorWindow::chooseAndExportFontFile()
 {
     if (!variantLoaded(*characters))
         return;
@@ -126,7 +126,7 @@ void TOrvaneFontEditorMain::N8Click()
         exportBdfFile(path);
 }
 
-void TOrvaneFontEditorMain::N9Click()
+void FontEditorWindow::askAndRemoveCharacters()
 {
     if (!variantLoaded(*characters))
         return;
@@ -136,7 +136,7 @@ void TOrvaneFontEditorMain::N9Click()
         removeCharacterRange(ranges);
 }
 
-std::optional<int> TOrvaneFontEditorMain::askBdfShift()
+std::optional<int> FontEditorWindow::askBdfShift()
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("BdfShiftDialog"));
@@ -156,12 +156,12 @@ std::optional<int> TOrvaneFontEditorMain::askBdfShift()
     return shift->value();
 }
 
-QString TOrvaneFontEditorMain::loadedVariantName() const
+QString FontEditorWindow::loadedVariantName() const
 {
     return tr("шрифт «%1», вариант %2").arg(loadedFontName_).arg(loadedVariant_);
 }
 
-TranslationTable TOrvaneFontEditorMain::fontFileTable(bool* loaded) const
+TranslationTable FontEditorWindow::fontFileTable(bool* loaded) const
 {
     if (StringEditorForm && !StringEditorForm->session.LoadedTranslationTable.isEmpty()) {
         if (loaded)
@@ -176,7 +176,7 @@ TranslationTable TOrvaneFontEditorMain::fontFileTable(bool* loaded) const
     return table;
 }
 
-bool TOrvaneFontEditorMain::postRows(const std::vector<CharRecord>& rows, const QString& stepLabel)
+bool FontEditorWindow::postRows(const std::vector<CharRecord>& rows, const QString& stepLabel)
 {
     // Every changed row is posted within one step, so one undo takes the whole
     // change back.
@@ -196,7 +196,7 @@ bool TOrvaneFontEditorMain::postRows(const std::vector<CharRecord>& rows, const 
     return true;
 }
 
-void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
+void FontEditorWindow::exportBdfFile(const QString& path)
 {
     if (!variantLoaded(*characters))
         return;
@@ -227,7 +227,7 @@ void TOrvaneFontEditorMain::exportBdfFile(const QString& path)
     statusLine->showExported(path, out.bytes.size());
 }
 
-void TOrvaneFontEditorMain::importBdfFile(const QString& path, int shiftDown)
+void FontEditorWindow::importBdfFile(const QString& path, int shiftDown)
 {
     if (!variantLoaded(*characters))
         return;
@@ -269,7 +269,7 @@ void TOrvaneFontEditorMain::importBdfFile(const QString& path, int shiftDown)
     showNotice(this, report, noticeCaption(), MsgIcon::Information);
 }
 
-void TOrvaneFontEditorMain::removeCharacterRange(const QString& ranges)
+void FontEditorWindow::removeCharacterRange(const QString& ranges)
 {
     if (!variantLoaded(*characters))
         return;

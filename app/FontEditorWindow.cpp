@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
@@ -28,7 +28,7 @@ template <typename W> W* named(W* w, const char* name)
 
 } // namespace
 
-TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& settingsPath) : QWidget(parent)
+FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath) : QWidget(parent)
 {
     createControls();
     createEditingAids();
@@ -49,13 +49,13 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     createWindowPlacement();
 }
 
-TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
+FontEditorWindow::~FontEditorWindow()
 {
     // FormDestroy: the render font lives as long as this window.
     settings.RenderFont.reset();
 }
 
-void TOrvaneFontEditorMain::createControls()
+void FontEditorWindow::createControls()
 {
     setObjectName(QStringLiteral("OrvaneFontEditorMain"));
     setFont(designerFont());
@@ -73,7 +73,7 @@ void TOrvaneFontEditorMain::createControls()
 }
 
 // The image file field.
-void TOrvaneFontEditorMain::createImageControls()
+void FontEditorWindow::createImageControls()
 {
     imageLabel = new QLabel(tr("Файл с прошивкой:"), this);
     named(imageLabel, "Label4");
@@ -85,7 +85,7 @@ void TOrvaneFontEditorMain::createImageControls()
 }
 
 // The font list, the offset, the variants and the two read buttons.
-void TOrvaneFontEditorMain::createFontControls()
+void FontEditorWindow::createFontControls()
 {
     fontListLabel = new QLabel(tr("Список шрифтов"), this);
     named(fontListLabel, "Label1");
@@ -123,7 +123,7 @@ void TOrvaneFontEditorMain::createFontControls()
 }
 
 // The character grid over the session's list.
-void TOrvaneFontEditorMain::createGrid()
+void FontEditorWindow::createGrid()
 {
     characters->setObjectName(QStringLiteral("dxMemData1"));
 
@@ -139,7 +139,7 @@ void TOrvaneFontEditorMain::createGrid()
 }
 
 // The buttons of the right column.
-void TOrvaneFontEditorMain::createCommandButtons()
+void FontEditorWindow::createCommandButtons()
 {
     writeButton = new SpeedButton(this);
     named(writeButton, "Button2");
@@ -155,7 +155,7 @@ void TOrvaneFontEditorMain::createCommandButtons()
 }
 
 // The grid's pop-up menu and the S-record file dialog.
-void TOrvaneFontEditorMain::createGridMenu()
+void FontEditorWindow::createGridMenu()
 {
     gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -168,7 +168,7 @@ void TOrvaneFontEditorMain::createGridMenu()
 }
 
 // The designed tab order; the speed buttons are not tab stops.
-void TOrvaneFontEditorMain::setTabOrders()
+void FontEditorWindow::setTabOrders()
 {
     setTabOrder(readVariantButton, imageField);
     setTabOrder(imageField, fontList);
@@ -181,17 +181,17 @@ void TOrvaneFontEditorMain::setTabOrders()
 }
 
 // Every control to its handler.
-void TOrvaneFontEditorMain::connectHandlers()
+void FontEditorWindow::connectHandlers()
 {
-    connect(readFontsButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button3Click);
-    connect(fontList, &QComboBox::activated, this, &TOrvaneFontEditorMain::ComboBox1Change);
-    connect(variantList, &QComboBox::activated, this, &TOrvaneFontEditorMain::cbFontVariantsChange);
-    connect(readVariantButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button1Click);
-    connect(writeButton, &QToolButton::clicked, this, &TOrvaneFontEditorMain::Button2Click);
-    connect(stringEditorButton, &QToolButton::clicked, this, &TOrvaneFontEditorMain::RxSpeedButton1Click);
-    connect(exitButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button4Click);
-    connect(gridMenu, &QMenu::aboutToShow, this, &TOrvaneFontEditorMain::PopupMenu1Popup);
-    connect(removeCharacterAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N1Click);
+    connect(readFontsButton, &QPushButton::clicked, this, &FontEditorWindow::Button3Click);
+    connect(fontList, &QComboBox::activated, this, &FontEditorWindow::ComboBox1Change);
+    connect(variantList, &QComboBox::activated, this, &FontEditorWindow::cbFontVariantsChange);
+    connect(readVariantButton, &QPushButton::clicked, this, &FontEditorWindow::Button1Click);
+    connect(writeButton, &QToolButton::clicked, this, &FontEditorWindow::Button2Click);
+    connect(stringEditorButton, &QToolButton::clicked, this, &FontEditorWindow::RxSpeedButton1Click);
+    connect(exitButton, &QPushButton::clicked, this, &FontEditorWindow::Button4Click);
+    connect(gridMenu, &QMenu::aboutToShow, this, &FontEditorWindow::PopupMenu1Popup);
+    connect(removeCharacterAction, &QAction::triggered, this, &FontEditorWindow::N1Click);
     connect(grid, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -199,15 +199,15 @@ void TOrvaneFontEditorMain::connectHandlers()
             characters->setCurrentRow(index.row());
         DBGridPro1DblClick();
     });
-    connect(characters, &CharacterList::afterPost, this, &TOrvaneFontEditorMain::dxMemData1AfterPost);
-    connect(characters, &CharacterList::currentRowChanged, this, &TOrvaneFontEditorMain::syncGridToCurrentRow);
+    connect(characters, &CharacterList::afterPost, this, &FontEditorWindow::dxMemData1AfterPost);
+    connect(characters, &CharacterList::currentRowChanged, this, &FontEditorWindow::syncGridToCurrentRow);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (current.isValid() && current.row() != characters->currentRow())
             characters->setCurrentRow(current.row());
     });
 }
 
-void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
+void FontEditorWindow::syncGridToCurrentRow(int row)
 {
     if (row < 0 || row >= characters->rowCount())
         return;
@@ -216,7 +216,7 @@ void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
         grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TOrvaneFontEditorMain::loadSettings()
+void FontEditorWindow::loadSettings()
 {
     // A file that cannot be read is named, and every value keeps what it held.
     const ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
@@ -238,14 +238,14 @@ void TOrvaneFontEditorMain::loadSettings()
     fillRecentImagesMenu();
 }
 
-void TOrvaneFontEditorMain::setImageForThisRun(const QString& path)
+void FontEditorWindow::setImageForThisRun(const QString& path)
 {
     imageFromSettings_ = imageField->fileName();
     imageForThisRun_ = path;
     imageField->setFileName(path);
 }
 
-void TOrvaneFontEditorMain::FormClose()
+void FontEditorWindow::FormClose()
 {
     ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
     if (!loaded.ok()) {
@@ -268,11 +268,11 @@ void TOrvaneFontEditorMain::FormClose()
         showException(unwrittenKeysMessage(unwritten));
 }
 
-void TOrvaneFontEditorMain::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
+void FontEditorWindow::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
 
-void TOrvaneFontEditorMain::Button4Click() { close(); }
+void FontEditorWindow::Button4Click() { close(); }
 
-bool TOrvaneFontEditorMain::FormCloseQuery()
+bool FontEditorWindow::FormCloseQuery()
 {
     // The string editor's strings not written are asked about first, as
     // closing that window asks.
@@ -286,7 +286,7 @@ bool TOrvaneFontEditorMain::FormCloseQuery()
     return true;
 }
 
-bool TOrvaneFontEditorMain::askInsistently(const QString& question)
+bool FontEditorWindow::askInsistently(const QString& question)
 {
     static const char* const again[] = {
         QT_TR_NOOP("Точно?"),
@@ -306,7 +306,7 @@ bool TOrvaneFontEditorMain::askInsistently(const QString& question)
     return true;
 }
 
-void TOrvaneFontEditorMain::closeEvent(QCloseEvent* event)
+void FontEditorWindow::closeEvent(QCloseEvent* event)
 {
     if (!FormCloseQuery()) {
         event->ignore();

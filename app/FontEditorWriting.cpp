@@ -1,5 +1,5 @@
 // Writing the font back, and reducing a character to width 1.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "operations/Delivery.h"
 #include "operations/WriteFont.h"
@@ -15,11 +15,11 @@ namespace orvane {
 
 namespace {
 
-QString errorCaption() { return QCoreApplication::translate("orvane::TOrvaneFontEditorMain", "Ошибка"); }
+QString errorCaption() { return QCoreApplication::translate("orvane::FontEditorWindow", "Ошибка"); }
 
 } // namespace
 
-void TOrvaneFontEditorMain::Button2Click()
+void FontEditorWindow::Button2Click()
 {
     const FontEntry& entry = fontSession.LoadedFontEntry;
     const GlyphTableHeader& header = fontSession.LoadedHeader;
@@ -101,7 +101,7 @@ void TOrvaneFontEditorMain::Button2Click()
     }
 }
 
-void TOrvaneFontEditorMain::showWriteRefusal(const QString& text, bool tooLarge)
+void FontEditorWindow::showWriteRefusal(const QString& text, bool tooLarge)
 {
     statusLine->showRefused(text);
     // The size message has always come in a box without caption; the other
@@ -112,12 +112,12 @@ void TOrvaneFontEditorMain::showWriteRefusal(const QString& text, bool tooLarge)
         showNotice(this, text, errorCaption(), MsgIcon::Error);
 }
 
-void TOrvaneFontEditorMain::PopupMenu1Popup()
+void FontEditorWindow::PopupMenu1Popup()
 {
     removeCharacterAction->setEnabled(characters->isOpen() && characters->recordCount() > 0);
 }
 
-void TOrvaneFontEditorMain::N1Click()
+void FontEditorWindow::N1Click()
 {
     if (!askInsistently(
             tr("Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?")))

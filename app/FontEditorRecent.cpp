@@ -1,10 +1,10 @@
 // The recent images of the main window: a menu above the image field's end.
+#include "app/FontEditorWindow.h"
 #include "app/RecentImages.h"
-#include "app/Unit1.h"
 
 namespace orvane {
 
-void TOrvaneFontEditorMain::createRecentImages()
+void FontEditorWindow::createRecentImages()
 {
     recentImagesButton = new QToolButton(this);
     recentImagesButton->setObjectName(QStringLiteral("RecentImagesButton"));
@@ -21,7 +21,7 @@ void TOrvaneFontEditorMain::createRecentImages()
     fillRecentImagesMenu();
 }
 
-void TOrvaneFontEditorMain::fillRecentImagesMenu()
+void FontEditorWindow::fillRecentImagesMenu()
 {
     recentImagesMenu->clear();
     for (const QString& path : recentImages) {
@@ -32,13 +32,13 @@ void TOrvaneFontEditorMain::fillRecentImagesMenu()
     recentImagesButton->setEnabled(!recentImages.isEmpty());
 }
 
-void TOrvaneFontEditorMain::RecentImageChosen(const QString& path)
+void FontEditorWindow::RecentImageChosen(const QString& path)
 {
     if (!path.isEmpty())
         imageField->setFileName(path);
 }
 
-void TOrvaneFontEditorMain::rememberImage(const QString& path)
+void FontEditorWindow::rememberImage(const QString& path)
 {
     recentImages = withRecentImage(recentImages, path);
     fillRecentImagesMenu();

@@ -1,6 +1,6 @@
 // The character map: the loaded variant's characters as glyph cells, shown in
 // the grid's place and sharing its rows and current row.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "widgets/GridInput.h"
 #include "widgets/GridLook.h"
@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-void TOrvaneFontEditorMain::createCharacterMap(bool shown)
+void FontEditorWindow::createCharacterMap(bool shown)
 {
     characterMap = new CharacterMap(grid, CharacterList::ColData, CharacterList::ColIndex, this);
     characterMap->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -55,7 +55,7 @@ void TOrvaneFontEditorMain::createCharacterMap(bool shown)
     gridMenu->addSeparator();
     gridMenu->addAction(characterMapAction);
 
-    connect(characterMapAction, &QAction::toggled, this, &TOrvaneFontEditorMain::ShowCharacterMap);
+    connect(characterMapAction, &QAction::toggled, this, &FontEditorWindow::ShowCharacterMap);
     connect(characterMap, &CharacterMap::rowActivated, this, [this](int row) {
         characters->setCurrentRow(row);
         DBGridPro1DblClick();
@@ -87,7 +87,7 @@ void TOrvaneFontEditorMain::createCharacterMap(bool shown)
     characterMapAction->setChecked(shown);
 }
 
-void TOrvaneFontEditorMain::ShowCharacterMap(bool shown)
+void FontEditorWindow::ShowCharacterMap(bool shown)
 {
     if (characterMapAction->isChecked() != shown)
         characterMapAction->setChecked(shown); // comes back here through toggled

@@ -36,10 +36,10 @@ private:
     const MapPicture* picture_ = nullptr;
 };
 
-class TSurveyForm : public QWidget {
+class ImageMapWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TSurveyForm(ImageMap map, QWidget* parent = nullptr);
+    explicit ImageMapWindow(ImageMap map, QWidget* parent = nullptr);
 
     const ImageMap& map() const { return map_; }
     const MapPicture& picture() const { return picture_; }
@@ -68,10 +68,10 @@ struct DiffGlyphSheet {
 
 // "Сравнить с…": the text of a diff of two images and, under it, the changed
 // glyphs of every variant that changed.
-class TSurveyDiffDialog : public QDialog {
+class ImageDiffDialog : public QDialog {
     Q_OBJECT
 public:
-    TSurveyDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent = nullptr);
+    ImageDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent = nullptr);
     QPlainTextEdit* Memo1;
     QScrollArea* GlyphSheets = nullptr; // none when no glyph changed
     const std::vector<DiffGlyphSheet>& sheets() const { return sheets_; }

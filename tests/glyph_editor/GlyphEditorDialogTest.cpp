@@ -1,7 +1,7 @@
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 
-#include "app/Unit1.h"
-#include "glyph_editor/SimbolEditorFixture.h"
+#include "app/FontEditorWindow.h"
+#include "glyph_editor/GlyphEditorFixture.h"
 #include "support/FileDrops.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -37,13 +37,13 @@ void typeText(QWidget* field, const QString& text)
     }
 }
 
-class SimbolEditorTest : public SimbolEditorWindowTest {};
+class GlyphEditorDialogTest : public SimbolEditorWindowTest {};
 
-TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
+TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheRenderFont)
 {
     const QFont fontBefore = *window->settings.RenderFont;
     bool opened = false;
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         opened = true;
         EXPECT_EQ(window->SimbolEditorDlg, &dlg);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
@@ -67,11 +67,11 @@ TEST_F(SimbolEditorTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchingTheR
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
-TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
+TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
 {
     bool sawModal = false;
     QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TSimbolEditorDlg*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<GlyphEditorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         sawModal = true;
         EXPECT_EQ(dlg->SimbolIndex, 0x42);
@@ -86,9 +86,9 @@ TEST_F(SimbolEditorTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClose
     EXPECT_EQ(window->SimbolEditorDlg, nullptr);
 }
 
-TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
+TEST_F(GlyphEditorDialogTest, EveryButtonHasItsHintAndAPicture)
 {
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         const std::vector<std::pair<QToolButton*, QString>> buttons = {
             {dlg.openPictureButton, "Загрузить картинку буквы из файла"},
             {dlg.chooseFontButton, "Выбрать шрифт"},
@@ -107,7 +107,7 @@ TEST_F(SimbolEditorTest, EveryButtonHasItsHintAndAPicture)
     });
 }
 
-TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
+TEST_F(GlyphEditorDialogTest, RemembersItsPlaceForTheRun)
 {
     struct Step {
         std::optional<QPoint> expectedAtOpening; // nothing: centred on the main window
@@ -121,7 +121,7 @@ TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
         {QPoint(410, 220), {410, 220}},
     };
     for (const Step& s : steps) {
-        openOn(0, [&](TSimbolEditorDlg& dlg) {
+        openOn(0, [&](GlyphEditorDialog& dlg) {
             if (s.expectedAtOpening) {
                 EXPECT_EQ(dlg.pos(), *s.expectedAtOpening);
             } else {
@@ -134,10 +134,10 @@ TEST_F(SimbolEditorTest, RemembersItsPlaceForTheRun)
     }
 }
 
-TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
+TEST_F(GlyphEditorDialogTest, GapsGoBackOnCloseAndIntoTheNextRun)
 {
     window->settings.GapSettings = {2, 1, 1};
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 2);
         EXPECT_EQ(dlg.seGapLeft->value(), 1);
         EXPECT_EQ(dlg.seGapRight->value(), 1);
@@ -149,7 +149,7 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
     EXPECT_EQ(window->settings.GapSettings.Left, -1);
     EXPECT_EQ(window->settings.GapSettings.Right, 4);
     // The next opening of this run...
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         EXPECT_EQ(dlg.seGapTop->value(), 3);
         EXPECT_EQ(dlg.seGapLeft->value(), -1);
         EXPECT_EQ(dlg.seGapRight->value(), 4);
@@ -157,17 +157,17 @@ TEST_F(SimbolEditorTest, GapsGoBackOnCloseAndIntoTheNextRun)
     // ...and the next run, through the settings file.
     window->FormClose();
     window.reset();
-    window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
+    window = std::make_unique<FontEditorWindow>(nullptr, ini);
     EXPECT_EQ(window->settings.GapSettings.Top, 3);
     EXPECT_EQ(window->settings.GapSettings.Left, -1);
     EXPECT_EQ(window->settings.GapSettings.Right, 4);
     fillList(*window->characters, 0x40, 0x41, kRowWidth, kRowHeight, false);
-    openOn(0, [&](TSimbolEditorDlg& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
+    openOn(0, [&](GlyphEditorDialog& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
 }
 
-TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
+TEST_F(GlyphEditorDialogTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
 {
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         const QImage stored = dlg.GetPicture();
         // Clearing the character leaves the preview; gap changes and "Применить
         // выбранный шрифт" then draw nothing.
@@ -200,9 +200,9 @@ TEST_F(SimbolEditorTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeight)
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
-TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
+TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 {
-    openOn(2, [&](TSimbolEditorDlg& dlg) {
+    openOn(2, [&](GlyphEditorDialog& dlg) {
         // Unchanged preview: still posted.
         dlg.applyButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
@@ -227,10 +227,10 @@ TEST_F(SimbolEditorTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
 
 // A row 0 pixels high draws no picture, but applying a drawn character keeps
 // its advance and gaps as the row's width.
-TEST_F(SimbolEditorTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
+TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 {
     fillList(*window->characters, 0x40, 0x43, kRowWidth, 0, false);
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         dlg.seGapLeft->setValue(2);
         dlg.seGapRight->setValue(3);
         dlg.edSimbol->setText(QStringLiteral("W"));
@@ -243,7 +243,7 @@ TEST_F(SimbolEditorTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
     });
 }
 
-TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
+TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
     window->characters->setCurrentRow(1);
@@ -254,7 +254,7 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
     });
     window->fontSession.UnsavedChanges = false;
     const QFont fontBefore = *window->settings.RenderFont;
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         const QImage first = dlg.GetPicture();
         dlg.previousButton->click(); // already at the first row
         EXPECT_EQ(dlg.SimbolIndex, 0x40);
@@ -286,7 +286,7 @@ TEST_F(SimbolEditorTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
-TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
+TEST_F(GlyphEditorDialogTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
 {
     struct Case {
         QString typed;
@@ -299,7 +299,7 @@ TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
         {QStringLiteral("中"), QString()},
         {QStringLiteral("Wx"), QStringLiteral("W")}, // one character at most
     };
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         for (QLineEdit* field : {dlg.edSimbol, dlg.edStartSimbol, dlg.edEndSimbol}) {
             EXPECT_EQ(field->maxLength(), 1);
             EXPECT_EQ(field->alignment(), Qt::AlignCenter);
@@ -312,9 +312,9 @@ TEST_F(SimbolEditorTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
     });
 }
 
-TEST_F(SimbolEditorTest, TheHeightFieldSetsTheRenderFontsPixelSizeOnlyOutsideLoading)
+TEST_F(GlyphEditorDialogTest, TheHeightFieldSetsTheRenderFontsPixelSizeOnlyOutsideLoading)
 {
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         dlg.seFontHeight->setValue(9);
         EXPECT_EQ(window->settings.RenderFont->pixelSize(), 9);
         EXPECT_EQ(dlg.GetPicture().height(), kRowHeight);
@@ -333,7 +333,7 @@ struct FontCase {
     qreal chosenPoints;
 };
 
-TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
+TEST_F(GlyphEditorDialogTest, AChosenFontIsBroughtDownToTheRowHeight)
 {
     const int dpi = renderDotsPerInch();
     EXPECT_EQ(largestPointSize(16, 96), 12);
@@ -341,7 +341,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
     const FontCase cases[] = {{16, 72}, {11, 72}, {16, 6}, {16, 12}, {30, 14}};
     for (const FontCase& c : cases) {
         fillList(*window->characters, 0x40, 0x41, kRowWidth, c.rowHeight, false);
-        openOn(0, [&](TSimbolEditorDlg& dlg) {
+        openOn(0, [&](GlyphEditorDialog& dlg) {
             QFont started;
             dlg.chooseFont = [&](const QFont& start) {
                 started = start;
@@ -367,7 +367,7 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
         *window->settings.RenderFont = dejaVuSans(12);
     }
     // Cancelled: nothing changes.
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         const QImage shown = dlg.GetPicture();
         dlg.chooseFont = [](const QFont&) { return std::optional<QFont>(); };
         dlg.chooseFontButton->click();
@@ -376,9 +376,9 @@ TEST_F(SimbolEditorTest, AChosenFontIsBroughtDownToTheRowHeight)
     });
 }
 
-TEST_F(SimbolEditorTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
+TEST_F(GlyphEditorDialogTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
 {
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         EXPECT_FALSE(dlg.cbSmoothing->isChecked());
         dlg.cbSmoothing->click();
         EXPECT_TRUE(window->settings.RenderFont->styleStrategy() & QFont::PreferAntialias);
@@ -390,10 +390,10 @@ TEST_F(SimbolEditorTest, SmoothingIsTheUsersChoiceAndStaysWithTheRenderFont)
                 other += img.pixel(x, y) != kInk && img.pixel(x, y) != kBackground;
         EXPECT_GT(other, 0);
     });
-    openOn(1, [&](TSimbolEditorDlg& dlg) { EXPECT_TRUE(dlg.cbSmoothing->isChecked()); });
+    openOn(1, [&](GlyphEditorDialog& dlg) { EXPECT_TRUE(dlg.cbSmoothing->isChecked()); });
 }
 
-TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
+TEST_F(GlyphEditorDialogTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
 {
     struct Case {
         const char* name;
@@ -406,7 +406,7 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
         {"higher.bmp", 5, kRowHeight + 1, tooHigh},
         {"notes.bmp", 0, 0, QStringLiteral("notes.bmp")},
     };
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         for (const Case& c : cases) {
             boxes.clear();
             dlg.Button5Click();
@@ -440,10 +440,10 @@ TEST_F(SimbolEditorTest, PictureImportRefusesWithAMessageAndLeavesThePreview)
     EXPECT_FALSE(window->fontSession.UnsavedChanges); // imported pictures reach the row only through "Применить"
 }
 
-TEST_F(SimbolEditorTest, AFixedWidthRowCutsAnImportedPicture)
+TEST_F(GlyphEditorDialogTest, AFixedWidthRowCutsAnImportedPicture)
 {
     fillList(*window->characters, 0x40, 0x41, 8, kRowHeight, true);
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         for (const auto& [width, shown] : {std::pair{12, 8}, std::pair{6, 6}}) {
             const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
             ASSERT_TRUE(patternPicture(width, 10).save(path, "BMP"));
@@ -464,7 +464,7 @@ struct EnableCase {
     bool enabled;
 };
 
-TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
+TEST_F(GlyphEditorDialogTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
 {
     const EnableCase cases[] = {
         {"a", "b", 0x10, 0x11, true},  {"a", "b", 0x10, 0x10, false}, // equal codes
@@ -474,7 +474,7 @@ TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
         {"A", "А", 0x10, 0x11, true},                                // 0x41 < 0xC0: compared unsigned
         {"А", "A", 0x10, 0x11, false}, {"Я", "я", 0x00, 0xFF, true}, // 0xDF < 0xFF
     };
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         EXPECT_EQ(dlg.seSimbolFrom->maximum(), 255);
         EXPECT_EQ(dlg.seSimbolTo->maximum(), 255);
         EXPECT_EQ(dlg.seSimbolFrom->value(), 0);
@@ -490,10 +490,10 @@ TEST_F(SimbolEditorTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
     });
 }
 
-TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
+TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
 {
     fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
-    openOn(0x41, [&](TSimbolEditorDlg& dlg) {
+    openOn(0x41, [&](GlyphEditorDialog& dlg) {
         const QImage shown = dlg.GetPicture();
         // An empty start character: enabled, and a click does nothing.
         dlg.edEndSimbol->setText(QStringLiteral("b"));
@@ -525,9 +525,9 @@ TEST_F(SimbolEditorTest, FillFromTheDialogChangesRowsButNotThePreview)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
+TEST_F(GlyphEditorDialogTest, NoTextIsClippedWithTheFontsOfThisSystem)
 {
-    openOn(0, [&](TSimbolEditorDlg& dlg) {
+    openOn(0, [&](GlyphEditorDialog& dlg) {
         int checked = 0;
         for (QWidget* w : dlg.findChildren<QWidget*>()) {
             QString text;
@@ -567,14 +567,14 @@ TEST_F(SimbolEditorTest, NoTextIsClippedWithTheFontsOfThisSystem)
     });
 }
 
-TEST_F(SimbolEditorTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
+TEST_F(GlyphEditorDialogTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
 {
     const QString ten = dir.filePath("ten.png");
     ASSERT_TRUE(patternPicture(5, 10).save(ten, "PNG"));
     const QString tall = dir.filePath("tall.bmp");
     ASSERT_TRUE(patternPicture(5, kRowHeight + 1).save(tall, "BMP"));
     const QString text = writeFile(dir, "notes.txt", "not a picture");
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         const QImage before = dlg.GetPicture();
         EXPECT_FALSE(dropFiles(&dlg, {text}));
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
@@ -593,11 +593,11 @@ TEST_F(SimbolEditorTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoadsIt)
 
 // A long fill shows the busy cursor and then a progress dialog; "Отмена" there
 // leaves every row as it was, and the cursor is put back either way.
-TEST_F(SimbolEditorTest, ALongFillShowsProgressAndItsCancelChangesNothing)
+TEST_F(GlyphEditorDialogTest, ALongFillShowsProgressAndItsCancelChangesNothing)
 {
     fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
     for (const bool cancel : {true, false}) {
-        openOn(0x41, [&](TSimbolEditorDlg& dlg) {
+        openOn(0x41, [&](GlyphEditorDialog& dlg) {
             const std::vector<CharRecord> before = window->characters->records();
             const std::size_t steps = window->history->undoCount();
             dlg.edStartSimbol->setText(QStringLiteral("a"));

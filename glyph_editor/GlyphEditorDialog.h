@@ -41,13 +41,13 @@ struct SimbolEditorSettings {
 // The modal dialog "Редактирование символов": redraws one character of the
 // loaded variant from a system font or a picture file, and fills a range of
 // codes. Every change goes straight into the character list it was given.
-class TSimbolEditorDlg : public QDialog {
+class GlyphEditorDialog : public QDialog {
     Q_OBJECT
 public:
     // `list` is the character list "Применить", the range fill and the
     // neighbour buttons work on; it and `settings` must outlive the dialog.
-    TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings);
-    ~TSimbolEditorDlg() override;
+    GlyphEditorDialog(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings);
+    ~GlyphEditorDialog() override;
 
     // --- the opener's operations, in the order of an opening
     void BeginLoad() { Loading = true; }
@@ -131,7 +131,7 @@ public:
 public slots:
     void edSimbolChange();
     void seFontHeightChange();
-    void cbSmoothingClick();
+    void switchSmoothing();
     void Button2Click();
     void SpeedButton1Click();
     // Loads the picture in `path` into the preview, as "Загрузить картинку"
@@ -145,9 +145,9 @@ public slots:
     void FormClose();
     void seSimbolFromChange();
     void Button9Click();
-    void SpeedButton9Click();
+    void toggleMagnifier();
     // A pixel edit in the zoomed view: the preview takes the edited picture.
-    void ZoomView1Edited(const QImage& picture);
+    void takeMagnifiedEdit(const QImage& picture);
 
 protected:
     // Every way of closing (the close button, the close box, Escape) ends here.

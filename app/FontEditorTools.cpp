@@ -1,6 +1,6 @@
 // Editing aids of the font editor window: undo and redo of the character list,
 // the size meter, and the PNG sheet of the loaded variant.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "base/EditHistory.h"
 #include "base/FileAccess.h"
@@ -35,7 +35,7 @@ QString withLabel(const QString& verb, const QString& label)
 
 } // namespace
 
-void TOrvaneFontEditorMain::createEditingAids()
+void FontEditorWindow::createEditingAids()
 {
     createHistoryButtons();
     createSizeMeter();
@@ -47,7 +47,7 @@ void TOrvaneFontEditorMain::createEditingAids()
 
 // The right column has room between "Редактор строк" and "Выход": the two
 // history buttons, then the meter.
-void TOrvaneFontEditorMain::createHistoryButtons()
+void FontEditorWindow::createHistoryButtons()
 {
     undoButton = new QPushButton(tr("Отменить"), this);
     undoButton->setObjectName(QStringLiteral("Button5"));
@@ -58,7 +58,7 @@ void TOrvaneFontEditorMain::createHistoryButtons()
 }
 
 // The font's size against its room.
-void TOrvaneFontEditorMain::createSizeMeter()
+void FontEditorWindow::createSizeMeter()
 {
     sizeMeter = new SizeMeterFrame(this);
     sizeMeter->setObjectName(QStringLiteral("Panel1"));
@@ -79,7 +79,7 @@ void TOrvaneFontEditorMain::createSizeMeter()
 
 // Window-wide shortcuts, so they work whichever control has the focus; the
 // same actions stand in the grid's pop-up menu, with the PNG export.
-void TOrvaneFontEditorMain::createHistoryActions()
+void FontEditorWindow::createHistoryActions()
 {
     undoAction = new QAction(tr("Отменить"), this);
     undoAction->setObjectName(QStringLiteral("N2"));
@@ -105,16 +105,16 @@ void TOrvaneFontEditorMain::createHistoryActions()
 }
 
 // Every editing aid to its handler.
-void TOrvaneFontEditorMain::connectEditingAids()
+void FontEditorWindow::connectEditingAids()
 {
-    connect(undoButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button5Click);
-    connect(redoButton, &QPushButton::clicked, this, &TOrvaneFontEditorMain::Button6Click);
-    connect(undoAction, &QAction::triggered, this, &TOrvaneFontEditorMain::Button5Click);
-    connect(redoAction, &QAction::triggered, this, &TOrvaneFontEditorMain::Button6Click);
-    connect(exportPngAction, &QAction::triggered, this, &TOrvaneFontEditorMain::N4Click);
+    connect(undoButton, &QPushButton::clicked, this, &FontEditorWindow::undoEdit);
+    connect(redoButton, &QPushButton::clicked, this, &FontEditorWindow::redoEdit);
+    connect(undoAction, &QAction::triggered, this, &FontEditorWindow::undoEdit);
+    connect(redoAction, &QAction::triggered, this, &FontEditorWindow::redoEdit);
+    connect(exportPngAction, &QAction::triggered, this, &FontEditorWindow::exportPngSheet);
     connect(gridMenu, &QMenu::aboutToShow, this,
             [this] { exportPngAction->setEnabled(characters->isOpen() && characters->recordCount() > 0); });
-    connect(history, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateHistoryControls);
+    connect(history, &EditHistory::changed, this, &FontEditorWindow::UpdateHistoryControls);
 
     // The meter follows every post and every refill of the list. The posts of
     // one step (a range fill) or of an undo or redo count once, when it ends:
@@ -124,11 +124,11 @@ void TOrvaneFontEditorMain::connectEditingAids()
         if (!history->inStep() && !history->applying())
             UpdateSizeMeter();
     });
-    connect(history, &EditHistory::changed, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
-    connect(characters, &QAbstractItemModel::modelReset, this, &TOrvaneFontEditorMain::UpdateSizeMeter);
+    connect(history, &EditHistory::changed, this, &FontEditorWindow::UpdateSizeMeter);
+    connect(characters, &QAbstractItemModel::modelReset, this, &FontEditorWindow::UpdateSizeMeter);
 }
 
-void TOrvaneFontEditorMain::UpdateHistoryControls()
+void FontEditorWindow::UpdateHistoryControls()
 {
     const bool undo = history->canUndo();
     const bool redo = history->canRedo();
@@ -144,7 +144,7 @@ void TOrvaneFontEditorMain::UpdateHistoryControls()
     redoButton->setToolTip(redoText + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
-void TOrvaneFontEditorMain::Button5Click()
+void FontEditorWindow::undoEdit()
 {
     try {
         history->undo();
@@ -153,7 +153,7 @@ void TOrvaneFontEditorMain::Button5Click()
     }
 }
 
-void TOrvaneFontEditorMain::Button6Click()
+void FontEditorWindow::redoEdit()
 {
     try {
         history->redo();
@@ -165,7 +165,7 @@ void TOrvaneFontEditorMain::Button6Click()
 // T and A of the font writer for the list as it is now, and the writer's own
 // verdict on it: the meter says the font fits exactly when "Создать
 // SREC-файл" would write it, and turns red when it would not.
-void TOrvaneFontEditorMain::UpdateSizeMeter()
+void FontEditorWindow::UpdateSizeMeter()
 {
     // While rows are appended or changed with the display stopped (a read, a
     // fill) the meter waits for the refresh at its end: asking the writer on
@@ -208,7 +208,7 @@ void TOrvaneFontEditorMain::UpdateSizeMeter()
         sizeMeterText->setToolTip(check.message.text());
 }
 
-void TOrvaneFontEditorMain::N4Click()
+void FontEditorWindow::exportPngSheet()
 {
     if (!characters->isOpen() || characters->recordCount() == 0)
         return;

@@ -1,5 +1,5 @@
-#include "survey_window/SurveyWindow.h"
-#include "app/Unit1.h"
+#include "survey_window/ImageMapWindow.h"
+#include "app/FontEditorWindow.h"
 #include "operations/DiffImages.h"
 #include "sample/SampleFiles.h"
 #include "support/ScriptedMessages.h"
@@ -18,31 +18,31 @@ using orvane::test::ScriptedMessages;
 
 namespace {
 
-class SurveyWindowTest : public ::testing::Test {
+class ImageMapWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         static const QByteArray sample = makeSampleImage();
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         window->imageField->setFileName(image);
     }
     void TearDown() override { window.reset(); }
-    TSurveyForm* openMap()
+    ImageMapWindow* openMap()
     {
         window->mapAction->trigger();
-        return window->findChild<TSurveyForm*>();
+        return window->findChild<ImageMapWindow*>();
     }
 
     QTemporaryDir dir;
     QString image;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
-TEST_F(SurveyWindowTest, ClickOnARangeSelectsItsFontAndVariant)
+TEST_F(ImageMapWindowTest, ClickOnARangeSelectsItsFontAndVariant)
 {
-    TSurveyForm* form = openMap();
+    ImageMapWindow* form = openMap();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Карта прошивки"));
     ASSERT_EQ(form->ListBox1->count(), static_cast<int>(form->map().ranges.size()));
@@ -79,7 +79,7 @@ TEST_F(SurveyWindowTest, ClickOnARangeSelectsItsFontAndVariant)
 }
 
 // The map of a file that cannot be read is no window: one box names the file.
-TEST_F(SurveyWindowTest, MapOfAnUnreadableImageSaysWhichFile)
+TEST_F(ImageMapWindowTest, MapOfAnUnreadableImageSaysWhichFile)
 {
     const QString missing = dir.filePath(QStringLiteral("none.bin"));
     window->imageField->setFileName(missing);
@@ -89,7 +89,7 @@ TEST_F(SurveyWindowTest, MapOfAnUnreadableImageSaysWhichFile)
         << boxes.shown()[0].text.toStdString();
 }
 
-TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
+TEST_F(ImageMapWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
 {
     QByteArray changed = test::readFile(image);
     changed[10] = static_cast<char>(changed[10] ^ 0x20);
@@ -106,7 +106,7 @@ TEST_F(SurveyWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
         SCOPED_TRACE(c.expected);
         boxes.clear();
         window->ShowImageDiff(c.path);
-        auto* dialog = window->findChild<TSurveyDiffDialog*>();
+        auto* dialog = window->findChild<ImageDiffDialog*>();
         if (c.dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->Memo1->toPlainText().contains(QString::fromUtf8(c.expected)));
@@ -147,7 +147,7 @@ QImage styleSheetSurveyButton(const QPushButton& like, bool focused)
 
 // The button with its menu looks as it did with the style sheet that hid the
 // menu's arrow, pixel for pixel, with and without the focus.
-TEST_F(SurveyWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
+TEST_F(ImageMapWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
 {
     window->show();
     for (const bool focused : {false, true}) {
@@ -164,7 +164,7 @@ TEST_F(SurveyWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
 // "Сравнить с…" shows what changed since the chosen file: that file is the old
 // side, the image in the field the new one, and every variant whose glyphs
 // changed is drawn old beside new, as the tool's --png draws it.
-TEST_F(SurveyWindowTest, CompareShowsWhatChangedSinceTheChosenFileWithItsGlyphs)
+TEST_F(ImageMapWindowTest, CompareShowsWhatChangedSinceTheChosenFileWithItsGlyphs)
 {
     const std::optional<ImageMap> map = buildImageMap(image, MapOptions{kSampleFontDirectory});
     ASSERT_TRUE(map.has_value());
@@ -178,7 +178,7 @@ TEST_F(SurveyWindowTest, CompareShowsWhatChangedSinceTheChosenFileWithItsGlyphs)
     window->seFontTableOffset->setValue(static_cast<int>(kSampleFontDirectory));
     window->imageField->setFileName(newer);
     window->ShowImageDiff(older);
-    auto* dialog = window->findChild<TSurveyDiffDialog*>();
+    auto* dialog = window->findChild<ImageDiffDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(boxes.shown().empty());
     const QStringList lines = dialog->Memo1->toPlainText().split(QLatin1Char('\n'));

@@ -27,7 +27,7 @@
 namespace orvane {
 
 class FontSession;
-class TStringItemEditorDlg;
+class StringItemDialog;
 
 // The settings values the string editor shares with the main window, which
 // loads and saves them with the settings file.
@@ -63,15 +63,15 @@ private:
 // The string editor window "Редактор строк": reads the image's string table
 // between two offsets, lists the strings in the desktop code page, opens the
 // item editor on a row and writes the table back.
-class TStringEditorForm : public QDialog {
+class StringEditorWindow : public QDialog {
     Q_OBJECT
 public:
     // `settings` empty: the window keeps values of its own. `font` is the
     // session whose loaded variant the item editor draws its text in (none:
     // no preview). Both must outlive the window.
-    explicit TStringEditorForm(QWidget* owner = nullptr, StringEditorSettings* settings = nullptr,
-                               const FontSession* font = nullptr);
-    ~TStringEditorForm() override;
+    explicit StringEditorWindow(QWidget* owner = nullptr, StringEditorSettings* settings = nullptr,
+                                const FontSession* font = nullptr);
+    ~StringEditorWindow() override;
 
     QLabel* imageLabel; // Label3
     QCheckBox* cbUpdateFirmwareFile;
@@ -97,7 +97,7 @@ public:
     StringList* strings = &session.strings; // dxMemData1
     StringEditorSettings& settings() { return *settings_; }
     // The item editor while it is open.
-    TStringItemEditorDlg* StringItemEditorDlg = nullptr;
+    StringItemDialog* StringItemEditorDlg = nullptr;
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
     // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
@@ -125,11 +125,11 @@ public slots:
     void DBGridPro1DblClick();
     void FilenameEdit2AfterDialog(QString& name, bool& accept);
     void FormClose();
-    void Button3Click(); // undo
-    void Button4Click(); // redo
+    void undoEdit();
+    void redoEdit();
     void UpdateHistoryControls();
-    void ExportPoClick();
-    void ImportPoClick();
+    void chooseAndExportTranslations();
+    void chooseAndImportTranslations();
     // Closing the main window: asks the window's own question (the strings
     // not written) as closing the window does; true when it may close.
     bool mayClose();

@@ -1,10 +1,10 @@
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/EditHistory.h"
 #include "fonts/PixelEditing.h"
+#include "glyph_editor/GlyphEditorFixture.h"
 #include "glyph_editor/PixelZoomView.h"
-#include "glyph_editor/SimbolEditorFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -29,11 +29,11 @@ void click(PixelZoomView* view, QPoint pixel, Qt::MouseButton button)
     QApplication::sendEvent(view->canvas(), &release);
 }
 
-class SimbolEditorPixels : public SimbolEditorWindowTest {};
+class GlyphEditorPixels : public SimbolEditorWindowTest {};
 
-TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
+TEST_F(GlyphEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
 {
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         EXPECT_EQ(dlg.size(), QSize(274, 270)); // closed at first: the dialog as designed
         EXPECT_FALSE(dlg.zoomView->isVisible());
         dlg.zoomButton->click();
@@ -54,12 +54,12 @@ TEST_F(SimbolEditorPixels, TheZoomOpensBesideThePreviewAndFollowsIt)
     });
 }
 
-TEST_F(SimbolEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBack)
+TEST_F(GlyphEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBack)
 {
     const QImage before = storedPicture(1);
     ASSERT_NE(before.pixel(1, 0), kInk); // the pattern leaves (1,0) background
     ASSERT_EQ(before.pixel(0, 0), kInk);
-    openOn(1, [&](TSimbolEditorDlg& dlg) {
+    openOn(1, [&](GlyphEditorDialog& dlg) {
         dlg.zoomButton->click();
         click(dlg.zoomView, {1, 0}, Qt::LeftButton);
         click(dlg.zoomView, {0, 0}, Qt::RightButton);

@@ -1,4 +1,4 @@
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 
 #include "widgets/WindowPlacement.h"
 
@@ -43,7 +43,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
         emit rangeClicked(range);
 }
 
-TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Window), map_(std::move(map))
+ImageMapWindow::ImageMapWindow(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Window), map_(std::move(map))
 {
     setObjectName(QStringLiteral("SurveyForm"));
     setWindowTitle(tr("Карта прошивки"));
@@ -98,11 +98,11 @@ TSurveyForm::TSurveyForm(ImageMap map, QWidget* parent) : QWidget(parent, Qt::Wi
         ScrollBox1->ensureVisible(picture_.boxes.front().front().center().x(),
                                   picture_.boxes.front().front().center().y(), 400, 200);
 
-    connect(Image1, &MapView::rangeClicked, this, &TSurveyForm::ChooseRange);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TSurveyForm::ChooseRange);
+    connect(Image1, &MapView::rangeClicked, this, &ImageMapWindow::ChooseRange);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &ImageMapWindow::ChooseRange);
 }
 
-void TSurveyForm::ChooseRange(int range)
+void ImageMapWindow::ChooseRange(int range)
 {
     if (range < 0 || static_cast<std::size_t>(range) >= map_.ranges.size())
         return;
@@ -115,7 +115,7 @@ void TSurveyForm::ChooseRange(int range)
         emit variantChosen(r.font, r.variant);
 }
 
-TSurveyDiffDialog::TSurveyDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent)
+ImageDiffDialog::ImageDiffDialog(const QString& text, std::vector<DiffGlyphSheet> sheets, QWidget* parent)
     : QDialog(parent), sheets_(std::move(sheets))
 {
     setObjectName(QStringLiteral("SurveyDiffDialog"));

@@ -1,5 +1,5 @@
 // Reading the font directory and a font variant into the character list.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/ListReading.h"
 #include "operations/ReadVariant.h"
@@ -19,7 +19,7 @@ std::uint64_t fontTableOffset(const HexSpinBox* box)
 } // namespace
 
 // "Прочесть шрифты".
-void TOrvaneFontEditorMain::Button3Click()
+void FontEditorWindow::Button3Click()
 {
     if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
         return;
@@ -50,7 +50,7 @@ void TOrvaneFontEditorMain::Button3Click()
 }
 
 // The user chose a font: list its variants.
-void TOrvaneFontEditorMain::ComboBox1Change()
+void FontEditorWindow::ComboBox1Change()
 {
     const int i = fontList->currentIndex();
     if (i < 0 || i >= kFontDirectorySlots)
@@ -66,14 +66,14 @@ void TOrvaneFontEditorMain::ComboBox1Change()
 // "Прочесть" is enabled exactly when a font of the directory read last is chosen
 // and a variant item is chosen: then the reader has an entry and a variant number
 // that the entry has. A font without variants leaves it disabled.
-void TOrvaneFontEditorMain::cbFontVariantsChange()
+void FontEditorWindow::cbFontVariantsChange()
 {
     const int i = fontList->currentIndex();
     readVariantButton->setEnabled(fontSession.font(i) && variantList->currentIndex() >= 0);
 }
 
 // "Прочесть".
-void TOrvaneFontEditorMain::Button1Click()
+void FontEditorWindow::Button1Click()
 {
     // With no font chosen (after "Прочесть шрифты" the font list has no selection
     // while this button keeps its state) there is no entry to read: the click does

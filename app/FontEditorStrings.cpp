@@ -1,15 +1,15 @@
 // Opening the string editor from the font editor window.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 
 namespace orvane {
 
 // A new window for every opening, so every opening starts with an empty list;
 // the window is released when it closes.
-void TOrvaneFontEditorMain::RxSpeedButton1Click()
+void FontEditorWindow::RxSpeedButton1Click()
 {
-    auto* form = new TStringEditorForm(this, &settings, &fontSession);
+    auto* form = new StringEditorWindow(this, &settings, &fontSession);
     StringEditorForm = form;
     form->exec();
     StringEditorForm = nullptr;

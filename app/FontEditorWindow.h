@@ -3,8 +3,8 @@
 #include "app/WindowSettings.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontSession.h"
-#include "glyph_editor/SimbolEditor.h"
-#include "string_editor/StringEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
+#include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
 
 #include <QCheckBox>
@@ -49,12 +49,12 @@ struct MainWindowSettings : SimbolEditorSettings, StringEditorSettings {
 // The font editor window, the program's main window: the image file, the font
 // directory and its variants, the character grid, and the buttons that read,
 // write and open the other editors.
-class TOrvaneFontEditorMain : public QWidget {
+class FontEditorWindow : public QWidget {
     Q_OBJECT
 public:
     // `settingsPath` empty: the executable's path with ".ini".
-    explicit TOrvaneFontEditorMain(QWidget* parent = nullptr, const QString& settingsPath = QString());
-    ~TOrvaneFontEditorMain() override;
+    explicit FontEditorWindow(QWidget* parent = nullptr, const QString& settingsPath = QString());
+    ~FontEditorWindow() override;
 
     // The image named on the command line: it stands in the image field for
     // this run, and the settings keep their own unless the field is changed.
@@ -64,11 +64,11 @@ public:
     FontSession fontSession;
     MainWindowSettings settings;
     // The glyph editor and the string editor while they are open.
-    TSimbolEditorDlg* SimbolEditorDlg = nullptr;
-    TStringEditorForm* StringEditorForm = nullptr;
+    GlyphEditorDialog* SimbolEditorDlg = nullptr;
+    StringEditorWindow* StringEditorForm = nullptr;
     // How an opening shows the glyph editor: modally, unless a test puts
     // something else here.
-    std::function<void(TSimbolEditorDlg&)> ShowSimbolEditorModal;
+    std::function<void(GlyphEditorDialog&)> ShowSimbolEditorModal;
 
     // Controls. The comment names each one's objectName, the name it has
     // always had in the designer (tests find controls by it).
@@ -166,12 +166,14 @@ public slots:
     void FormClose();
     void dxMemData1AfterPost();
     // Editing aids.
-    void Button5Click(); // undo
-    void Button6Click(); // redo
-    void N4Click();      // export as a PNG sheet
-    void N7Click();      // import a BDF file
-    void N8Click();      // export as a BDF file
-    void N9Click();      // reduce a range of characters to width 1
+    void undoEdit();
+    void redoEdit();
+    void exportPngSheet();
+    // A font file (BDF or PCF) chosen, then imported; exported to one chosen.
+    void chooseAndImportFontFile();
+    void chooseAndExportFontFile();
+    // Asks for a range of codes and reduces them to width 1.
+    void askAndRemoveCharacters();
     void importBdfFile(const QString& path, int shiftDown = 0);
     void exportBdfFile(const QString& path);
     void removeCharacterRange(const QString& ranges);
@@ -181,8 +183,8 @@ public slots:
     void UpdateSizeMeter();
     void UpdateHistoryControls();
     // The image map and diff.
-    void N5Click();
-    void N6Click();
+    void showImageMap();
+    void compareWithImage();
     void SurveyVariantChosen(int font, int variant);
     void ShowImageDiff(const QString& otherPath);
     // The glyph column's zoom and the height of the rows that follows from it.

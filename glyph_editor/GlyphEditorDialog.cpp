@@ -1,4 +1,4 @@
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 
 #include "base/CodePage.h"
 #include "operations/FillRange.h"
@@ -118,7 +118,7 @@ int renderDotsPerInch()
     return dpi > 0 ? dpi : 96;
 }
 
-TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings)
+GlyphEditorDialog::GlyphEditorDialog(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings)
     : QDialog(parent), list_(list), settings_(settings)
 {
     // The render font normally comes from the font editor window; settings
@@ -138,9 +138,9 @@ TSimbolEditorDlg::TSimbolEditorDlg(QWidget* parent, CharacterList* list, SimbolE
     seGapRight->setValue(settings_.GapSettings.Right);
 }
 
-TSimbolEditorDlg::~TSimbolEditorDlg() = default;
+GlyphEditorDialog::~GlyphEditorDialog() = default;
 
-void TSimbolEditorDlg::createControls()
+void GlyphEditorDialog::createControls()
 {
     setObjectName(QStringLiteral("SimbolEditorDlg"));
     setFont(designerFont());
@@ -160,7 +160,7 @@ void TSimbolEditorDlg::createControls()
 }
 
 // The character, its preview and the height.
-void TSimbolEditorDlg::createSimbolControls()
+void GlyphEditorDialog::createSimbolControls()
 {
     simbolLabel = label(this, "Label1", tr("Символ:"), 52);
     edSimbol = characterField(this, "edSimbol");
@@ -179,7 +179,7 @@ void TSimbolEditorDlg::createSimbolControls()
 }
 
 // Previous and next character.
-void TSimbolEditorDlg::createNeighbourButtons()
+void GlyphEditorDialog::createNeighbourButtons()
 {
     neighbourPanel = new QFrame(this);
     neighbourPanel->setObjectName(QStringLiteral("Panel2"));
@@ -190,7 +190,7 @@ void TSimbolEditorDlg::createNeighbourButtons()
 }
 
 // The gaps and the smoothing.
-void TSimbolEditorDlg::createGapControls()
+void GlyphEditorDialog::createGapControls()
 {
     gapsLabel = label(this, "Label3", tr("Отступы"), 80);
     seGapLeft = gapField(this, "seGapLeft");
@@ -209,7 +209,7 @@ void TSimbolEditorDlg::createGapControls()
 }
 
 // The strip of speed buttons on the right, and "Закрыть".
-void TSimbolEditorDlg::createButtonStrip()
+void GlyphEditorDialog::createButtonStrip()
 {
     buttonStrip = new QFrame(this);
     buttonStrip->setObjectName(QStringLiteral("Panel1"));
@@ -232,7 +232,7 @@ void TSimbolEditorDlg::createButtonStrip()
 }
 
 // The range fill.
-void TSimbolEditorDlg::createRangeControls()
+void GlyphEditorDialog::createRangeControls()
 {
     rangePanel = new QFrame(this);
     rangePanel->setObjectName(QStringLiteral("Panel3"));
@@ -270,7 +270,7 @@ void TSimbolEditorDlg::createRangeControls()
 
 // The zoomed preview, opened beside the designed area by zoomButton in the free
 // corner under the button strip.
-void TSimbolEditorDlg::createZoomControls()
+void GlyphEditorDialog::createZoomControls()
 {
     zoomButton = new QToolButton(this);
     zoomButton->setObjectName(QStringLiteral("SpeedButton9"));
@@ -290,7 +290,7 @@ void TSimbolEditorDlg::createZoomControls()
 // The character's controls and the range fill on the left, the button strip
 // with the magnifier's button and "Закрыть" on the right, the magnifier
 // beyond them while it is open. The dialog has one size for each.
-void TSimbolEditorDlg::layOutControls()
+void GlyphEditorDialog::layOutControls()
 {
     auto* neighbours = new QHBoxLayout(neighbourPanel);
     neighbours->setContentsMargins(3, 2, 3, 2);
@@ -380,36 +380,36 @@ void TSimbolEditorDlg::layOutControls()
 }
 
 // Every control to its handler.
-void TSimbolEditorDlg::connectHandlers()
+void GlyphEditorDialog::connectHandlers()
 {
-    connect(edSimbol, &QLineEdit::textChanged, this, &TSimbolEditorDlg::edSimbolChange);
+    connect(edSimbol, &QLineEdit::textChanged, this, &GlyphEditorDialog::edSimbolChange);
     for (QSpinBox* s : {seGapTop, seGapLeft, seGapRight})
-        connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::edSimbolChange);
-    connect(seFontHeight, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seFontHeightChange);
-    connect(cbSmoothing, &QCheckBox::clicked, this, &TSimbolEditorDlg::cbSmoothingClick);
-    connect(openPictureButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton1Click);
+        connect(s, &QSpinBox::valueChanged, this, &GlyphEditorDialog::edSimbolChange);
+    connect(seFontHeight, &QSpinBox::valueChanged, this, &GlyphEditorDialog::seFontHeightChange);
+    connect(cbSmoothing, &QCheckBox::clicked, this, &GlyphEditorDialog::switchSmoothing);
+    connect(openPictureButton, &QToolButton::clicked, this, &GlyphEditorDialog::SpeedButton1Click);
     // A picture dropped on the window is loaded as the button loads one.
     acceptFileDrops(
         this, [](const QString& path) { return !QImageReader::imageFormat(path).isEmpty(); },
         [this](const QString& path) { loadPictureFile(path); });
-    connect(chooseFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button2Click);
-    connect(applyButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button4Click);
-    connect(applyFontButton, &QToolButton::clicked, this, &TSimbolEditorDlg::edSimbolChange);
-    connect(restoreButton, &QToolButton::clicked, this, &TSimbolEditorDlg::Button5Click);
+    connect(chooseFontButton, &QToolButton::clicked, this, &GlyphEditorDialog::Button2Click);
+    connect(applyButton, &QToolButton::clicked, this, &GlyphEditorDialog::Button4Click);
+    connect(applyFontButton, &QToolButton::clicked, this, &GlyphEditorDialog::edSimbolChange);
+    connect(restoreButton, &QToolButton::clicked, this, &GlyphEditorDialog::Button5Click);
     connect(previousButton, &QToolButton::clicked, this, [this] { Button7Click(-1); });
     connect(nextButton, &QToolButton::clicked, this, [this] { Button7Click(+1); });
-    connect(closeButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton8Click);
+    connect(closeButton, &QToolButton::clicked, this, &GlyphEditorDialog::SpeedButton8Click);
     for (HexSpinBox* s : {seSimbolFrom, seSimbolTo})
-        connect(s, &QSpinBox::valueChanged, this, &TSimbolEditorDlg::seSimbolFromChange);
+        connect(s, &QSpinBox::valueChanged, this, &GlyphEditorDialog::seSimbolFromChange);
     for (QLineEdit* e : {edStartSimbol, edEndSimbol})
-        connect(e, &QLineEdit::textChanged, this, &TSimbolEditorDlg::seSimbolFromChange);
-    connect(fillButton, &QPushButton::clicked, this, &TSimbolEditorDlg::Button9Click);
-    connect(zoomButton, &QToolButton::clicked, this, &TSimbolEditorDlg::SpeedButton9Click);
-    connect(zoomView, &PixelZoomView::pictureEdited, this, &TSimbolEditorDlg::ZoomView1Edited);
+        connect(e, &QLineEdit::textChanged, this, &GlyphEditorDialog::seSimbolFromChange);
+    connect(fillButton, &QPushButton::clicked, this, &GlyphEditorDialog::Button9Click);
+    connect(zoomButton, &QToolButton::clicked, this, &GlyphEditorDialog::toggleMagnifier);
+    connect(zoomView, &PixelZoomView::pictureEdited, this, &GlyphEditorDialog::takeMagnifiedEdit);
 }
 
 // The designed tab order; the speed buttons are not tab stops.
-void TSimbolEditorDlg::setTabOrders()
+void GlyphEditorDialog::setTabOrders()
 {
     setTabOrder(edSimbol, seFontHeight);
     setTabOrder(seFontHeight, seGapLeft);
@@ -423,7 +423,7 @@ void TSimbolEditorDlg::setTabOrders()
     setTabOrder(edEndSimbol, fillButton);
 }
 
-void TSimbolEditorDlg::SetSimbolHeight(std::int32_t height)
+void GlyphEditorDialog::SetSimbolHeight(std::int32_t height)
 {
     const std::int32_t h = std::max<std::int32_t>(0, height);
     // The range first, so that the value is not cut to the previous row's height.
@@ -432,7 +432,7 @@ void TSimbolEditorDlg::SetSimbolHeight(std::int32_t height)
     SimbolHeight = h;
 }
 
-void TSimbolEditorDlg::showPreview(const QImage& picture, std::int32_t height)
+void GlyphEditorDialog::showPreview(const QImage& picture, std::int32_t height)
 {
     preview_ = picture;
     previewHeight_ = std::max<std::int32_t>(0, height);
@@ -441,7 +441,7 @@ void TSimbolEditorDlg::showPreview(const QImage& picture, std::int32_t height)
         zoomView->setPicture(preview_);
 }
 
-void TSimbolEditorDlg::SetPicture(const QImage& picture)
+void GlyphEditorDialog::SetPicture(const QImage& picture)
 {
     SavedPicture = picture.copy();
     // An empty stored picture keeps no height of its own; drawing then uses the
@@ -449,7 +449,7 @@ void TSimbolEditorDlg::SetPicture(const QImage& picture)
     showPreview(picture.copy(), picture.isNull() ? SimbolHeight : picture.height());
 }
 
-void TSimbolEditorDlg::LoadRow(const CharRecord& row)
+void GlyphEditorDialog::LoadRow(const CharRecord& row)
 {
     BeginLoad();
     SimbolIndex = row.Index;
@@ -462,7 +462,7 @@ void TSimbolEditorDlg::LoadRow(const CharRecord& row)
     SetPicture(picture);
 }
 
-RenderOptions TSimbolEditorDlg::renderOptions() const
+RenderOptions GlyphEditorDialog::renderOptions() const
 {
     RenderOptions options;
     options.font = *settings_.RenderFont;
@@ -474,7 +474,7 @@ RenderOptions TSimbolEditorDlg::renderOptions() const
     return options;
 }
 
-void TSimbolEditorDlg::edSimbolChange()
+void GlyphEditorDialog::edSimbolChange()
 {
     if (Loading)
         return;
@@ -486,7 +486,7 @@ void TSimbolEditorDlg::edSimbolChange()
     showPreview(picture, previewHeight_);
 }
 
-void TSimbolEditorDlg::seFontHeightChange()
+void GlyphEditorDialog::seFontHeightChange()
 {
     if (Loading)
         return;
@@ -497,7 +497,7 @@ void TSimbolEditorDlg::seFontHeightChange()
     edSimbolChange();
 }
 
-void TSimbolEditorDlg::cbSmoothingClick()
+void GlyphEditorDialog::switchSmoothing()
 {
     QFont::StyleStrategy strategy = settings_.RenderFont->styleStrategy();
     strategy = QFont::StyleStrategy(strategy & ~(QFont::PreferAntialias | QFont::NoAntialias));
@@ -506,7 +506,7 @@ void TSimbolEditorDlg::cbSmoothingClick()
     edSimbolChange();
 }
 
-void TSimbolEditorDlg::Button2Click()
+void GlyphEditorDialog::Button2Click()
 {
     const QFont start = *settings_.RenderFont;
     std::optional<QFont> chosen;
@@ -538,7 +538,7 @@ void TSimbolEditorDlg::Button2Click()
     edSimbolChange();
 }
 
-void TSimbolEditorDlg::SpeedButton1Click()
+void GlyphEditorDialog::SpeedButton1Click()
 {
     QString path;
     if (choosePictureFile) {
@@ -559,7 +559,7 @@ void TSimbolEditorDlg::SpeedButton1Click()
     loadPictureFile(path);
 }
 
-void TSimbolEditorDlg::loadPictureFile(const QString& path)
+void GlyphEditorDialog::loadPictureFile(const QString& path)
 {
     const ImportedPicture imported = importPicture(path, SimbolHeight, SimbolFixed, SimbolWidth);
     switch (imported.outcome) {
@@ -577,7 +577,7 @@ void TSimbolEditorDlg::loadPictureFile(const QString& path)
     }
 }
 
-void TSimbolEditorDlg::Button4Click()
+void GlyphEditorDialog::Button4Click()
 {
     if (!list_)
         return;
@@ -588,12 +588,12 @@ void TSimbolEditorDlg::Button4Click()
     StoreSimbol(*list_, SimbolIndex, preview_, SimbolFixed, drawnEmpty ? renderedWidth(*code, renderOptions()) : 0);
 }
 
-void TSimbolEditorDlg::Button5Click()
+void GlyphEditorDialog::Button5Click()
 {
     showPreview(SavedPicture.copy(), SavedPicture.isNull() ? SimbolHeight : SavedPicture.height());
 }
 
-void TSimbolEditorDlg::Button7Click(int step)
+void GlyphEditorDialog::Button7Click(int step)
 {
     if (!list_ || !list_->isOpen())
         return;
@@ -609,9 +609,9 @@ void TSimbolEditorDlg::Button7Click(int step)
     LoadRow(list_->at(static_cast<int>(target)));
 }
 
-void TSimbolEditorDlg::SpeedButton8Click() { close(); }
+void GlyphEditorDialog::SpeedButton8Click() { close(); }
 
-void TSimbolEditorDlg::FormClose()
+void GlyphEditorDialog::FormClose()
 {
     settings_.GapSettings.Top = seGapTop->value();
     settings_.GapSettings.Left = seGapLeft->value();
@@ -620,20 +620,20 @@ void TSimbolEditorDlg::FormClose()
     settings_.SimbolEditorTop = y();
 }
 
-void TSimbolEditorDlg::done(int result)
+void GlyphEditorDialog::done(int result)
 {
     FormClose();
     QDialog::done(result);
 }
 
-void TSimbolEditorDlg::seSimbolFromChange()
+void GlyphEditorDialog::seSimbolFromChange()
 {
     const std::uint8_t a = fieldCode(edStartSimbol).value_or(0);
     const std::uint8_t b = fieldCode(edEndSimbol).value_or(0);
     fillButton->setEnabled(a < b && seSimbolFrom->value() < seSimbolTo->value());
 }
 
-void TSimbolEditorDlg::Button9Click()
+void GlyphEditorDialog::Button9Click()
 {
     const auto start = fieldCode(edStartSimbol);
     if (!start || !fieldCode(edEndSimbol) || !list_)
@@ -654,7 +654,7 @@ void TSimbolEditorDlg::Button9Click()
                    [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
 }
 
-void TSimbolEditorDlg::SpeedButton9Click()
+void GlyphEditorDialog::toggleMagnifier()
 {
     const bool open = zoomButton->isChecked();
     zoomView->setVisible(open);
@@ -666,7 +666,7 @@ void TSimbolEditorDlg::SpeedButton9Click()
         zoomView->setPicture(preview_);
 }
 
-void TSimbolEditorDlg::ZoomView1Edited(const QImage& picture)
+void GlyphEditorDialog::takeMagnifiedEdit(const QImage& picture)
 {
     // The height stays the one the preview had, as for any other drawing.
     showPreview(picture, previewHeight_);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/GlyphFixtures.h"
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ini = dir.filePath("orvane.ini");
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, ini);
+        window = std::make_unique<FontEditorWindow>(nullptr, ini);
         *window->settings.RenderFont = dejaVuSans(12);
         fillList(*window->characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
         window->fontSession.UnsavedChanges = false;
@@ -34,10 +34,10 @@ protected:
 
     // Opens the editor on `row` as a double click does; `whileOpen` plays the
     // user's part while the dialog is up.
-    void openOn(int row, const std::function<void(TSimbolEditorDlg&)>& whileOpen)
+    void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
         window->characters->setCurrentRow(row);
-        window->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+        window->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
@@ -51,7 +51,7 @@ protected:
     ScriptedMessages boxes;
     QTemporaryDir dir;
     QString ini;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 } // namespace orvane::test

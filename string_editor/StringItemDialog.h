@@ -13,7 +13,7 @@
 namespace orvane {
 
 class FontSession;
-class TStringEditorForm;
+class StringEditorWindow;
 
 // A plain-text box with a largest length in characters, where a line break
 // counts as two (carriage return and line feed, as the stored form of the box
@@ -52,13 +52,13 @@ private:
 
 // The item editor "Редактор строки": edits the text of the string editor's
 // current row within its slot and stores it into the row's DATA1.
-class TStringItemEditorDlg : public QDialog {
+class StringItemDialog : public QDialog {
     Q_OBJECT
 public:
     // `font`: the session whose loaded variant the preview draws in (none: no
     // preview).
-    explicit TStringItemEditorDlg(TStringEditorForm* owner, const FontSession* font = nullptr);
-    ~TStringItemEditorDlg() override;
+    explicit StringItemDialog(StringEditorWindow* owner, const FontSession* font = nullptr);
+    ~StringItemDialog() override;
 
     LimitedTextEdit* textBox;    // RichEdit1
     QCheckBox* plusOneBox;       // CheckBox1
@@ -88,7 +88,7 @@ public slots:
 private:
     void layOutControls();
 
-    TStringEditorForm* owner_;
+    StringEditorWindow* owner_;
     SlotText loaded_; // the row's bytes as the box was loaded with them
     const FontSession* font_;
 };

@@ -1,7 +1,7 @@
 // The font editor window as a resizable window: the controls anchored to their
 // edges, its place kept in the settings file, the zoom of the glyph column and
 // the keys of the character grid.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include "widgets/GridInput.h"
 #include "widgets/GridLook.h"
@@ -29,7 +29,7 @@ PictureDelegate* picturesOf(QTableView* grid)
 
 } // namespace
 
-void TOrvaneFontEditorMain::createWindowPlacement()
+void FontEditorWindow::createWindowPlacement()
 {
     createZoomControls();
     connectGridKeys();
@@ -62,7 +62,7 @@ void TOrvaneFontEditorMain::createWindowPlacement()
 // and the column of buttons on its right. The grid takes every pixel the
 // window grows by; the right column keeps to the right edge, "Выход" to the
 // bottom right corner.
-void TOrvaneFontEditorMain::layOutControls()
+void FontEditorWindow::layOutControls()
 {
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(8, 2, 8, 5);
@@ -157,7 +157,7 @@ void TOrvaneFontEditorMain::layOutControls()
 }
 
 // The zoom box stands over the grid's right end, beside the check box.
-void TOrvaneFontEditorMain::createZoomControls()
+void FontEditorWindow::createZoomControls()
 {
     seGlyphZoom = new QSpinBox(this);
     seGlyphZoom->setObjectName(QStringLiteral("seGlyphZoom"));
@@ -175,17 +175,17 @@ void TOrvaneFontEditorMain::createZoomControls()
         addAction(a);
     }
 
-    connect(seGlyphZoom, &QSpinBox::valueChanged, this, &TOrvaneFontEditorMain::SetGlyphZoom);
+    connect(seGlyphZoom, &QSpinBox::valueChanged, this, &FontEditorWindow::SetGlyphZoom);
     connect(zoomInAction, &QAction::triggered, this, [this] { seGlyphZoom->stepUp(); });
     connect(zoomOutAction, &QAction::triggered, this, [this] { seGlyphZoom->stepDown(); });
     onGridCtrlWheel(grid, [this](int steps) { seGlyphZoom->setValue(seGlyphZoom->value() + steps); });
     // A new variant may be taller or wider.
-    connect(characters, &QAbstractItemModel::modelReset, this, &TOrvaneFontEditorMain::fitRowsToZoom);
+    connect(characters, &QAbstractItemModel::modelReset, this, &FontEditorWindow::fitRowsToZoom);
 }
 
 // Enter and F2 open the glyph editor on the current row, as a double click
 // does; Delete offers to reduce it, as the pop-up menu's "Удалить символ".
-void TOrvaneFontEditorMain::connectGridKeys()
+void FontEditorWindow::connectGridKeys()
 {
     onGridKeys(grid, [this](int key) {
         switch (key) {
@@ -201,7 +201,7 @@ void TOrvaneFontEditorMain::connectGridKeys()
     });
 }
 
-void TOrvaneFontEditorMain::SetGlyphZoom(int zoom)
+void FontEditorWindow::SetGlyphZoom(int zoom)
 {
     PictureDelegate* pictures = picturesOf(grid);
     if (!pictures)
@@ -212,7 +212,7 @@ void TOrvaneFontEditorMain::SetGlyphZoom(int zoom)
     fitRowsToZoom();
 }
 
-void TOrvaneFontEditorMain::fitRowsToZoom()
+void FontEditorWindow::fitRowsToZoom()
 {
     const PictureDelegate* pictures = picturesOf(grid);
     const int zoom = pictures ? pictures->zoom() : 1;
@@ -228,7 +228,7 @@ void TOrvaneFontEditorMain::fitRowsToZoom()
     grid->viewport()->update();
 }
 
-WindowSettingsValues TOrvaneFontEditorMain::windowSettings() const
+WindowSettingsValues FontEditorWindow::windowSettings() const
 {
     WindowSettingsValues v;
     v.mainWindow = isMaximized() ? normalGeometry() : geometry();

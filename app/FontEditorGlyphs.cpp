@@ -1,17 +1,17 @@
 // Opening the glyph editor on a row of the character grid.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 
 #include <memory>
 
 namespace orvane {
 
-void TOrvaneFontEditorMain::DBGridPro1DblClick()
+void FontEditorWindow::DBGridPro1DblClick()
 {
     if (!characters->isOpen() || characters->currentRow() < 0)
         return; // no row to edit
-    auto dialog = std::make_unique<TSimbolEditorDlg>(this, characters, settings);
+    auto dialog = std::make_unique<GlyphEditorDialog>(this, characters, settings);
     SimbolEditorDlg = dialog.get();
     // Shows the row's stored picture and the character of its code; the render
     // font is left as it is.

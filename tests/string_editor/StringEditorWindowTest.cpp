@@ -1,6 +1,6 @@
-#include "string_editor/StringEditor.h"
-#include "app/Unit1.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringEditorWindow.h"
+#include "app/FontEditorWindow.h"
+#include "string_editor/StringItemDialog.h"
 #include "strings/TranslationTable.h"
 #include "support/ByteList.h"
 #include "support/FileDrops.h"
@@ -53,7 +53,7 @@ QByteArray imageWith(qsizetype size, qsizetype at, const QByteArray& area)
     return image;
 }
 
-class StringEditorTest : public ::testing::Test {
+class StringEditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,17 +63,17 @@ protected:
     }
 
     // A form over an image holding `area` at offset 0x40, with its fields set to read it.
-    std::unique_ptr<TStringEditorForm> formOver(const QByteArray& area, const QString& name = "image.bin")
+    std::unique_ptr<StringEditorWindow> formOver(const QByteArray& area, const QString& name = "image.bin")
     {
         imagePath = test::writeFile(dir, name, imageWith(0x40 + area.size() + 0x20, 0x40, area));
         paths.StringImagePath = imagePath;
-        auto form = std::make_unique<TStringEditorForm>(nullptr, &paths);
+        auto form = std::make_unique<StringEditorWindow>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x40 + static_cast<int>(area.size()));
         return form;
     }
 
-    std::vector<QString> texts(const TStringEditorForm& form) const
+    std::vector<QString> texts(const StringEditorWindow& form) const
     {
         std::vector<QString> out;
         for (const StringRecord& r : form.strings->records())
@@ -88,10 +88,10 @@ protected:
     ScriptedMessages boxes;
 };
 
-TEST_F(StringEditorTest, OpensAsDesigned)
+TEST_F(StringEditorWindowTest, OpensAsDesigned)
 {
     paths.StringImagePath = "./S10XEVL1.BIN";
-    TStringEditorForm form(nullptr, &paths);
+    StringEditorWindow form(nullptr, &paths);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Редактор строк"));
     EXPECT_EQ(form.size(), QSize(555, 497));
     EXPECT_EQ(form.seStringOffset->text(), QStringLiteral("227670"));
@@ -134,13 +134,13 @@ TEST_F(StringEditorTest, OpensAsDesigned)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
+TEST_F(StringEditorWindowTest, NoTextIsClippedInTheWindows)
 {
     auto owned = formOver(QByteArray("Hello") + QByteArray(3, 0) + QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2", 7));
-    TStringEditorForm& form = *owned;
+    StringEditorWindow& form = *owned;
     form.Button1Click();
     form.show();
-    TStringItemEditorDlg item(&form);
+    StringItemDialog item(&form);
     item.loadCurrentRow();
     item.show();
     QApplication::processEvents();
@@ -162,14 +162,14 @@ TEST_F(StringEditorTest, NoTextIsClippedInTheWindows)
     }
 }
 
-TEST_F(StringEditorTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
+TEST_F(StringEditorWindowTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
 {
     // The window's own table stays empty after the failure.
     const QStringList names = {dir.filePath("missing.tra"), test::writeFile(dir, "bad.tra", "TMBX" + QByteArray(8, 0))};
     for (const QString& name : names) {
         boxes.clear();
         paths.TranslationTablePath = name;
-        TStringEditorForm form(nullptr, &paths);
+        StringEditorWindow form(nullptr, &paths);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
@@ -180,7 +180,7 @@ TEST_F(StringEditorTest, FailedTableLoadAtCreationShowsTheBoxAndKeepsThePath)
     }
 }
 
-TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
+TEST_F(StringEditorWindowTest, BrowsingForATableLoadsItOrKeepsEverything)
 {
     const QString good = test::writeFile(dir, "good.tra", tableFile({{0x80, 0xC0}}));
     const QString bad = test::writeFile(dir, "bad.tra", QByteArray("TMBK\x01\0\x05\0", 8));
@@ -200,7 +200,7 @@ TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
     };
     for (const Case& c : cases) {
         paths.TranslationTablePath = "before.tra";
-        TStringEditorForm form(nullptr, &paths); // its own load fails: one box
+        StringEditorWindow form(nullptr, &paths); // its own load fails: one box
         boxes.clear();
         form.tableField->setFileName(c.inField);
         form.tableField->chooseFile = [&](const QString&) { return c.chosen; };
@@ -220,7 +220,7 @@ TEST_F(StringEditorTest, BrowsingForATableLoadsItOrKeepsEverything)
     }
 }
 
-TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
+TEST_F(StringEditorWindowTest, ReadListsTheSlotsThroughTheTable)
 {
     paths.TranslationTablePath = test::writeFile(dir, "ru.tra", tableFile({{0x80, 0xC0}, {0x81, 0xE0}}));
     auto form = formOver(bytesOf({0x80, 0x81, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00, 0x44}));
@@ -255,7 +255,7 @@ TEST_F(StringEditorTest, ReadListsTheSlotsThroughTheTable)
     EXPECT_EQ(form->session.StringTableOffset, 0x45);
 }
 
-TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
+TEST_F(StringEditorWindowTest, ReadOfMissingImageChangesNothing)
 {
     auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
     form->Button1Click();
@@ -269,7 +269,7 @@ TEST_F(StringEditorTest, ReadOfMissingImageChangesNothing)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(StringEditorTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
+TEST_F(StringEditorWindowTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
 {
     auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
     struct Case {
@@ -291,7 +291,7 @@ TEST_F(StringEditorTest, AreasWithoutBytesGiveAnEmptyListAndNoWriter)
     }
 }
 
-TEST_F(StringEditorTest, ImageShorterThanTheEndIsScannedAsFarAsItGoes)
+TEST_F(StringEditorWindowTest, ImageShorterThanTheEndIsScannedAsFarAsItGoes)
 {
     auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
     QFile::resize(imagePath, 0x40 + 3); // the image now ends inside the second slot
@@ -303,19 +303,19 @@ TEST_F(StringEditorTest, ImageShorterThanTheEndIsScannedAsFarAsItGoes)
 }
 
 // Runs the writer with the save dialog answering `sRecordName` (empty: cancelled).
-void writeWith(TStringEditorForm& form, const QString& sRecordName)
+void writeWith(StringEditorWindow& form, const QString& sRecordName)
 {
     form.sRecordDialog.choose = [sRecordName] { return sRecordName; };
     form.Button2Click();
 }
 
-TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
+TEST_F(StringEditorWindowTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
 {
     // The rows "AB" (Len 4) and "C" (Len 2) at 227670 (hex).
     const QByteArray area = bytesOf({0x41, 0x42, 0x00, 0x00, 0x43, 0x00, 0x20, 0x00, 0x00, 0x00});
     const QByteArray image = imageWith(0x227670 + 0x40, 0x227670, area);
     paths.StringImagePath = test::writeFile(dir, "big.bin", image);
-    TStringEditorForm form(nullptr, &paths);
+    StringEditorWindow form(nullptr, &paths);
     form.Button1Click();
     ASSERT_EQ(texts(form), (std::vector<QString>{"AB", "C"}));
     // Changing the start field after the read does not move the table.
@@ -355,7 +355,7 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x227670u, area.left(6)}}));
 }
 
-TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
+TEST_F(StringEditorWindowTest, ReadThenWriteLeavesTheImageByteIdentical)
 {
     // A table that maps every code back to itself but not to itself in the
     // other set: phone 80-FF <-> desktop FF-80, and a 150-character string.
@@ -385,7 +385,7 @@ TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
 }
 
-TEST_F(StringEditorTest, CancelledSaveDialogWritesNothing)
+TEST_F(StringEditorWindowTest, CancelledSaveDialogWritesNothing)
 {
     auto form = formOver(bytesOf({0x41, 0x00}));
     form->Button1Click();
@@ -397,23 +397,23 @@ TEST_F(StringEditorTest, CancelledSaveDialogWritesNothing)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
+TEST_F(StringEditorWindowTest, WriterRefusalsLeaveBothFilesAsTheyWere)
 {
     struct Case {
         const char* name;
-        std::function<void(TStringEditorForm&, const QString& s3)> prepare;
+        std::function<void(StringEditorWindow&, const QString& s3)> prepare;
         bool systemText; // caption-less error box
         bool sRecordExistsAfter;
     };
     const Case cases[] = {
         {"ExistingSRecordFile",
-         [this](TStringEditorForm&, const QString& s3) { test::writeFile(dir, QFileInfo(s3).fileName(), "keep"); },
+         [this](StringEditorWindow&, const QString& s3) { test::writeFile(dir, QFileInfo(s3).fileName(), "keep"); },
          true, true},
         {"MissingImage",
-         [this](TStringEditorForm& f, const QString&) { f.imageField->setFileName(dir.filePath("none.bin")); }, true,
+         [this](StringEditorWindow& f, const QString&) { f.imageField->setFileName(dir.filePath("none.bin")); }, true,
          false},
         {"ImageTooShortForTheBlock",
-         [this](TStringEditorForm& f, const QString&) {
+         [this](StringEditorWindow& f, const QString&) {
              f.imageField->setFileName(test::writeFile(dir, "short.bin", QByteArray(0x42, '\x11')));
          },
          false, false},
@@ -443,7 +443,7 @@ TEST_F(StringEditorTest, WriterRefusalsLeaveBothFilesAsTheyWere)
     }
 }
 
-TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
+TEST_F(StringEditorWindowTest, UncheckedBoxWritesOnlyTheSRecordFile)
 {
     auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00}));
     form->Button1Click();
@@ -458,7 +458,7 @@ TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));
 }
 
-TEST_F(StringEditorTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouched)
+TEST_F(StringEditorWindowTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouched)
 {
     test::SmallFileSystem small("size=4k");
     if (!small.mounted())
@@ -474,7 +474,7 @@ TEST_F(StringEditorTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouched)
     EXPECT_EQ(test::readFile(imagePath), before);
 }
 
-TEST_F(StringEditorTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
+TEST_F(StringEditorWindowTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
 {
     QByteArray area;
     for (const char* s : {"Alpha", "beta", "\xC1\xE5\xF2\xE0", "Bravo", "alto"}) // the third is "Бета"
@@ -520,9 +520,9 @@ TEST_F(StringEditorTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnoringCase)
 }
 
 // The item editor over a form whose current row is `row`.
-struct ItemEditorTest : StringEditorTest {
-    std::unique_ptr<TStringEditorForm> form;
-    std::unique_ptr<TStringItemEditorDlg> dlg;
+struct StringItemDialogTest : StringEditorWindowTest {
+    std::unique_ptr<StringEditorWindow> form;
+    std::unique_ptr<StringItemDialog> dlg;
 
     void openOn(const QByteArray& area, int row)
     {
@@ -530,7 +530,7 @@ struct ItemEditorTest : StringEditorTest {
         form = formOver(area);
         form->Button1Click();
         form->strings->setCurrentRow(row);
-        dlg = std::make_unique<TStringItemEditorDlg>(form.get());
+        dlg = std::make_unique<StringItemDialog>(form.get());
         dlg->loadCurrentRow();
         dlg->show();
         dlg->textBox->setFocus();
@@ -548,7 +548,7 @@ struct ItemEditorTest : StringEditorTest {
     }
 };
 
-TEST_F(ItemEditorTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
+TEST_F(StringItemDialogTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
 {
     struct Case {
         const char* name;
@@ -574,7 +574,7 @@ TEST_F(ItemEditorTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
     }
 }
 
-TEST_F(ItemEditorTest, PlusOneLineBreakIsStoredAsOneByteAndWritten)
+TEST_F(StringItemDialogTest, PlusOneLineBreakIsStoredAsOneByteAndWritten)
 {
     openOn(bytesOf({0x41, 0x20, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
     dlg->textBox->loadText(QString());
@@ -592,7 +592,7 @@ TEST_F(ItemEditorTest, PlusOneLineBreakIsStoredAsOneByteAndWritten)
     EXPECT_EQ(test::readFile(imagePath).mid(0x40, 7), bytesOf({0x41, 0x42, 0x0A, 0x43, 0x00, 0x44, 0x00}));
 }
 
-TEST_F(ItemEditorTest, PlusOneTogglesRelativeToTheCurrentLength)
+TEST_F(StringItemDialogTest, PlusOneTogglesRelativeToTheCurrentLength)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x00}), 0);
     for (int i = 0; i < 5; ++i) {
@@ -605,7 +605,7 @@ TEST_F(ItemEditorTest, PlusOneTogglesRelativeToTheCurrentLength)
 
 // Carriage returns read from the image are the image's bytes: the box shows
 // them as line breaks, and applying the text unedited keeps them as they were.
-TEST_F(ItemEditorTest, ApplyKeepsCarriageReturnsFromTheImageAndCanEmptyTheText)
+TEST_F(StringItemDialogTest, ApplyKeepsCarriageReturnsFromTheImageAndCanEmptyTheText)
 {
     const QByteArray area = bytesOf({0x41, 0x0D, 0x0A, 0x42, 0x0D, 0x43, 0x00});
     openOn(area, 0);
@@ -625,7 +625,7 @@ TEST_F(ItemEditorTest, ApplyKeepsCarriageReturnsFromTheImageAndCanEmptyTheText)
 // Every byte a string can hold, applied unedited in the item editor and
 // written, is the byte it was: the box's own changes (a no-break space shown
 // as a space, a carriage return as a line break) never reach the image.
-TEST_F(ItemEditorTest, UneditedApplyChangesNoByteForAnyByteValue)
+TEST_F(StringItemDialogTest, UneditedApplyChangesNoByteForAnyByteValue)
 {
     QByteArray area;
     for (int b = 1; b < 256; ++b)
@@ -646,7 +646,7 @@ TEST_F(ItemEditorTest, UneditedApplyChangesNoByteForAnyByteValue)
     EXPECT_EQ(test::readFile(imagePath), before);
 }
 
-TEST_F(ItemEditorTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
+TEST_F(StringItemDialogTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00}), 0);
     dlg->textBox->loadText(QStringLiteral("AΩ"));
@@ -658,7 +658,7 @@ TEST_F(ItemEditorTest, CharacterOutsideTheCodePageIsRefusedAndNothingStored)
     EXPECT_EQ(form->strings->at(0).DATA1Bytes, QByteArray("ABC"));
 }
 
-TEST_F(ItemEditorTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEnds)
+TEST_F(StringItemDialogTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEnds)
 {
     openOn(bytesOf({0x41, 0x00, 0x42, 0x42, 0x00, 0x00, 0x43, 0x00, 0x00, 0x00}), 1);
     dlg->plusOneBox->click();
@@ -680,7 +680,7 @@ TEST_F(ItemEditorTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEnds)
     EXPECT_EQ(form->grid->currentIndex().row(), 0);
 }
 
-TEST_F(ItemEditorTest, PasteIsCutToTheRoomLeft)
+TEST_F(StringItemDialogTest, PasteIsCutToTheRoomLeft)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x44, 0x00}), 0); // largest length 4
     dlg->textBox->loadText(QStringLiteral("A"));
@@ -717,7 +717,7 @@ bool withModal(const std::function<void()>& open, const std::function<void(QWidg
     return seen;
 }
 
-TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
+TEST_F(StringItemDialogTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
     dlg.reset();
@@ -725,7 +725,7 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
     bool sawGlobal = false;
     const bool opened = withModal([&] { form->DBGridPro1DblClick(); },
                                   [&](QWidget* modal) {
-                                      auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
+                                      auto* editor = qobject_cast<StringItemDialog*>(modal);
                                       ASSERT_NE(editor, nullptr);
                                       sawGlobal = form->StringItemEditorDlg == editor;
                                       EXPECT_EQ(editor->windowTitle(), QStringLiteral("Редактор строки"));
@@ -739,13 +739,13 @@ TEST_F(ItemEditorTest, DoubleClickOpensTheEditorModallyAndReleasesIt)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(sawGlobal);
     EXPECT_EQ(form->StringItemEditorDlg, nullptr);
-    EXPECT_TRUE(form->findChildren<TStringItemEditorDlg*>().isEmpty()) << "released after closing";
+    EXPECT_TRUE(form->findChildren<StringItemDialog*>().isEmpty()) << "released after closing";
     EXPECT_EQ(form->strings->at(0).DATA1, QStringLiteral("XY"));
 }
 
 // Enter on a row opens the item editor as a double click does, and does not
 // reach the window's default button.
-TEST_F(ItemEditorTest, EnterOnARowOpensTheEditor)
+TEST_F(StringItemDialogTest, EnterOnARowOpensTheEditor)
 {
     openOn(bytesOf({0x41, 0x42, 0x43, 0x00, 0x44, 0x00}), 0);
     dlg.reset();
@@ -755,7 +755,7 @@ TEST_F(ItemEditorTest, EnterOnARowOpensTheEditor)
         QString text;
         const bool opened = withModal([&] { QTest::keyClick(form->grid, key); },
                                       [&](QWidget* modal) {
-                                          auto* editor = qobject_cast<TStringItemEditorDlg*>(modal);
+                                          auto* editor = qobject_cast<StringItemDialog*>(modal);
                                           ASSERT_NE(editor, nullptr);
                                           text = editor->textBox->toPlainText();
                                           editor->closeButton->click();
@@ -768,11 +768,11 @@ TEST_F(ItemEditorTest, EnterOnARowOpensTheEditor)
 
 // The grid takes the room the window is given, the designed size is the
 // least, and the place kept in the settings is where the window opens.
-TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
+TEST_F(StringEditorWindowTest, ResizingGrowsTheGridAndThePlaceIsKept)
 {
     StringEditorSettings kept = paths;
     {
-        TStringEditorForm form(nullptr, &kept);
+        StringEditorWindow form(nullptr, &kept);
         form.show();
         EXPECT_EQ(form.size(), QSize(555, 497));
         EXPECT_EQ(form.writeButton->height(), 41) << "as designed at the designed size";
@@ -794,23 +794,23 @@ TEST_F(StringEditorTest, ResizingGrowsTheGridAndThePlaceIsKept)
     }
     ASSERT_TRUE(kept.Geometry.has_value());
     EXPECT_EQ(kept.Geometry->size(), QSize(635, 537));
-    TStringEditorForm again(nullptr, &kept);
+    StringEditorWindow again(nullptr, &kept);
     EXPECT_EQ(again.geometry(), *kept.Geometry);
 }
 
-TEST_F(StringEditorTest, DoubleClickOnAnEmptyListOpensNothing)
+TEST_F(StringEditorWindowTest, DoubleClickOnAnEmptyListOpensNothing)
 {
-    TStringEditorForm form(nullptr, &paths);
+    StringEditorWindow form(nullptr, &paths);
     form.show();
     bool opened = withModal([&] { form.DBGridPro1DblClick(); }, [](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(opened);
     EXPECT_EQ(form.strings->recordCount(), 0);
 }
 
-TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack)
+TEST_F(StringEditorWindowTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack)
 {
     const QString ini = dir.filePath("orvane.ini");
-    TOrvaneFontEditorMain main(nullptr, ini);
+    FontEditorWindow main(nullptr, ini);
     main.settings.TranslationTablePath = test::writeFile(dir, "empty.tra", tableFile({}));
     main.settings.StringImagePath = "first.bin";
     main.move(300, 200);
@@ -818,7 +818,7 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
     bool centred = false;
     const bool opened = withModal([&] { main.RxSpeedButton1Click(); },
                                   [&](QWidget* modal) {
-                                      auto* form = qobject_cast<TStringEditorForm*>(modal);
+                                      auto* form = qobject_cast<StringEditorWindow*>(modal);
                                       ASSERT_NE(form, nullptr);
                                       EXPECT_EQ(main.StringEditorForm, form);
                                       EXPECT_EQ(form->parentWidget(), &main);
@@ -833,7 +833,7 @@ TEST_F(StringEditorTest, MainWindowOpensTheEditorCentredAndTakesTheImagePathBack
     EXPECT_TRUE(centred);
     EXPECT_EQ(main.StringEditorForm, nullptr);
     EXPECT_EQ(main.settings.StringImagePath, QStringLiteral("second.bin"));
-    EXPECT_TRUE(main.findChildren<TStringEditorForm*>().isEmpty());
+    EXPECT_TRUE(main.findChildren<StringEditorWindow*>().isEmpty());
     EXPECT_FALSE(main.fontSession.UnsavedChanges);
 }
 
@@ -844,7 +844,7 @@ namespace {
 // "Выход" and the close box ask before strings that were applied but not
 // written are dropped; with nothing to lose they close at once.
 // "Прочесть" drops the list as closing does, so it asks the same way first.
-TEST_F(StringEditorTest, ReadingAnewAsksBeforeDroppingUnwrittenStrings)
+TEST_F(StringEditorWindowTest, ReadingAnewAsksBeforeDroppingUnwrittenStrings)
 {
     struct Case {
         const char* name;
@@ -881,7 +881,7 @@ TEST_F(StringEditorTest, ReadingAnewAsksBeforeDroppingUnwrittenStrings)
     }
 }
 
-TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
+TEST_F(StringEditorWindowTest, ClosingAsksBeforeDroppingUnwrittenStrings)
 {
     struct Case {
         const char* name;
@@ -930,12 +930,12 @@ TEST_F(StringEditorTest, ClosingAsksBeforeDroppingUnwrittenStrings)
 
 namespace {
 
-TEST_F(StringEditorTest, ATableDroppedOnTheWindowIsLoadedAsIfChosen)
+TEST_F(StringEditorWindowTest, ATableDroppedOnTheWindowIsLoadedAsIfChosen)
 {
     const QString good = test::writeFile(dir, "good.tra", tableFile({{0x80, 0xC0}}));
     const QString bad = test::writeFile(dir, "bad.TRA", QByteArray("TMBK\x01\0\x05\0", 8));
     const QString image = test::writeFile(dir, "image.bin", QByteArray(16, '\0'));
-    TStringEditorForm form(nullptr, &paths);
+    StringEditorWindow form(nullptr, &paths);
     const QString before = form.tableField->fileName();
     struct Case {
         const char* name;
@@ -968,7 +968,7 @@ namespace {
 // The session keeps the image its strings were read from: a write with
 // another file in the field is refused as such and costs no file name, and
 // the file read is known by its identity however the field spells it.
-TEST_F(StringEditorTest, TheImageReadIsKeptAndKnownByIdentity)
+TEST_F(StringEditorWindowTest, TheImageReadIsKeptAndKnownByIdentity)
 {
     struct Case {
         const char* name;
