@@ -3,11 +3,13 @@
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
 #include "app/RecentImages.h"
+#include "widgets/BlockedCloseRequests.h"
 #include "widgets/FileDrop.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,6 +49,13 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
     fontList->setEnabled(false);
     settings.RenderFont = font();
     createWindowPlacement();
+    // The close box while the string editor or the glyph editor is open, with
+    // nothing above it (a box, the string item editor), closes as "Выход" does.
+    new BlockedCloseRequests(this, [this] {
+        const QWidget* top = QApplication::activeModalWidget();
+        if (top && (top == StringEditorForm || top == SimbolEditorDlg))
+            Button4Click();
+    });
 }
 
 FontEditorWindow::~FontEditorWindow()
@@ -313,14 +322,18 @@ void FontEditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // Every question was answered yes: the string editor closes without
-    // asking again, and the program ends with this window, also from inside
-    // the string editor's modal loop.
+    // asking again, the glyph editor keeps its gaps for the settings written
+    // below, and the program ends with this window, also from inside the
+    // editor's modal loop.
     const bool stringEditorOpen = StringEditorForm && StringEditorForm->isVisible();
+    const bool glyphEditorOpen = SimbolEditorDlg && SimbolEditorDlg->isVisible();
     if (stringEditorOpen)
         StringEditorForm->closeAsked();
+    if (glyphEditorOpen)
+        SimbolEditorDlg->close();
     FormClose();
     event->accept();
-    if (stringEditorOpen)
+    if (stringEditorOpen || glyphEditorOpen)
         QCoreApplication::quit();
 }
 
