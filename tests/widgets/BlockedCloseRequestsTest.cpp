@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -119,5 +123,44 @@ TEST_F(BlockedCloseRequestsTest, WithoutTheDisplaysAtomsNothingIsTaken)
     EXPECT_FALSE(taken);
     EXPECT_EQ(asked, 0);
 }
+
+#ifdef Q_OS_WIN
+// Windows: the request is the WM_CLOSE message to the window's HWND.
+TEST_F(BlockedCloseRequestsTest, WmCloseToTheBlockedWindowIsTaken)
+{
+    QDialog dialog(&window);
+    bool taken = false, takenOther = true, takenAnotherMessage = true;
+    LRESULT answer = 1;
+    QTimer::singleShot(0, &dialog, [&] {
+        const auto deliver = [](MSG& msg, qintptr* result) {
+            return QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("windows_generic_MSG"),
+                                                                           &msg, result);
+        };
+        MSG other{};
+        other.hwnd = reinterpret_cast<HWND>(dialog.winId());
+        other.message = WM_CLOSE;
+        qintptr ignored = 0;
+        takenOther = deliver(other, &ignored);
+        MSG destroy{};
+        destroy.hwnd = reinterpret_cast<HWND>(window.winId());
+        destroy.message = WM_DESTROY;
+        takenAnotherMessage = deliver(destroy, &ignored);
+        MSG close{};
+        close.hwnd = reinterpret_cast<HWND>(window.winId());
+        close.message = WM_CLOSE;
+        qintptr result = 1;
+        taken = deliver(close, &result);
+        answer = static_cast<LRESULT>(result);
+        QMetaObject::invokeMethod(
+            &dialog, [&] { dialog.reject(); }, Qt::QueuedConnection);
+    });
+    dialog.exec();
+    EXPECT_FALSE(takenOther);
+    EXPECT_FALSE(takenAnotherMessage);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(answer, 0) << "WM_CLOSE handled";
+    EXPECT_EQ(asked, 1);
+}
+#endif
 
 } // namespace
