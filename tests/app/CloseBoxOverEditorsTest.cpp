@@ -198,7 +198,7 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
         window->show();
         bool taken = false, editorOpenAfter = false, mainOpenAfter = false;
         QTimer::singleShot(0, window.get(), [&] {
-            GlyphEditorDialog* dialog = window->SimbolEditorDlg;
+            GlyphEditorDialog* dialog = window->glyphEditor();
             ASSERT_NE(dialog, nullptr);
             ASSERT_EQ(QApplication::activeModalWidget(), dialog);
             dialog->seGapTop->setValue(3);
@@ -214,7 +214,7 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
         });
         window->DBGridPro1DblClick();
         EXPECT_TRUE(taken);
-        EXPECT_EQ(window->SimbolEditorDlg, nullptr);
+        EXPECT_EQ(window->glyphEditor(), nullptr);
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
         EXPECT_EQ(window->fontSession.UnsavedChanges, c.edited) << "a no keeps the edits as they were";

@@ -45,7 +45,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     bool opened = false;
     openOn(1, [&](GlyphEditorDialog& dlg) {
         opened = true;
-        EXPECT_EQ(window->SimbolEditorDlg, &dlg);
+        EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), &dlg);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
         EXPECT_EQ(dlg.size(), QSize(274, 270));
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
@@ -63,7 +63,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     EXPECT_TRUE(opened);
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
     EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
-    EXPECT_EQ(window->SimbolEditorDlg, nullptr); // released after it closed
+    EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr); // released after it closed
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
 }
 
@@ -83,7 +83,7 @@ TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIs
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(window->settings.GapSettings.Right, 5);
     EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
-    EXPECT_EQ(window->SimbolEditorDlg, nullptr);
+    EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr);
 }
 
 TEST_F(GlyphEditorDialogTest, EveryButtonHasItsHintAndAPicture)

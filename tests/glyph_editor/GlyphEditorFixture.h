@@ -37,12 +37,12 @@ protected:
     void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
         window->characters->setCurrentRow(row);
-        window->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
+        window->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
                 dlg.closeButton->click();
-        };
+        });
         window->DBGridPro1DblClick();
     }
 
