@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <thread>
+#include <cstring>
 #include <vector>
 
 namespace orvane {
@@ -30,106 +30,216 @@ void appendChunk(QByteArray& out, const char type[4], const QByteArray& data)
                                                        static_cast<uInt>(data.size() + 4))));
 }
 
-// The image's colours, up to 256, in the order first met; an empty table when
-// it has more.
-struct Palette {
-    std::vector<QRgb> colours;
-    std::vector<std::uint8_t> indices; // one per pixel, row by row
-    bool fits = true;
-};
-
-Palette paletteOf(const QImage& image)
-{
-    Palette p;
-    const int w = image.width();
-    const int h = image.height();
-    p.indices.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    // Open addressing over colours; runs of one colour hit the last one found.
-    constexpr std::size_t kSlots = 1024;
-    std::array<QRgb, kSlots> keys{};
-    std::array<std::int16_t, kSlots> values{};
-    values.fill(-1);
-    QRgb last = 0;
-    std::uint8_t lastIndex = 0;
-    bool haveLast = false;
-    std::uint8_t* out = p.indices.data();
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = line[x] | 0xFF000000u;
-            if (!haveLast || c != last) {
-                std::size_t slot = ((c * 2654435761u) >> 22) & (kSlots - 1);
-                while (values[slot] >= 0 && keys[slot] != c)
-                    slot = (slot + 1) & (kSlots - 1);
-                if (values[slot] < 0) {
-                    if (p.colours.size() == 256) {
-                        p.fits = false;
-                        return p;
-                    }
-                    keys[slot] = c;
-                    values[slot] = static_cast<std::int16_t>(p.colours.size());
-                    p.colours.push_back(c);
+// The image's colours, up to 256, in the order first met, and the index of a
+// colour among them; `fits` is false when the image has more.
+class Palette {
+public:
+    explicit Palette(const QImage& image)
+    {
+        keys_.fill(0);
+        values_.fill(-1);
+        const int w = image.width();
+        const std::size_t lineBytes = sizeof(QRgb) * static_cast<std::size_t>(w);
+        for (int y = 0; y < image.height() && fits; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            // A row like the one above has no colour of its own.
+            if (y > 0 && std::memcmp(line, image.constScanLine(y - 1), lineBytes) == 0)
+                continue;
+            for (int x = 0; x < w; ++x) {
+                if (indexOf(line[x] | 0xFF000000u) < 0) {
+                    fits = false;
+                    break;
                 }
-                last = c;
-                lastIndex = static_cast<std::uint8_t>(values[slot]);
-                haveLast = true;
             }
-            *out++ = lastIndex;
         }
     }
-    return p;
-}
 
-// One strip of rows as raw deflate data, made row by row: each row behind its
-// filter byte, Sub (1), which turns a run of one colour into zero bytes, so
-// that zlib's run-length strategy at its fastest level packs the runs the
-// survey's pictures are made of. A strip ends on a byte boundary (a sync
-// flush) unless it is the last, which ends the data, so that the strips put
-// one after the other are one deflate stream.
-class StripDeflater {
-public:
-    StripDeflater()
+    // The colour's index, made when it is new and there is room; -1 when not.
+    int indexOf(QRgb c)
     {
-        ok_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
-        chunk_.resize(1 << 16);
+        if (haveLast_ && c == last_)
+            return lastIndex_;
+        std::size_t slot = ((c * 2654435761u) >> 22) & (kSlots - 1);
+        while (values_[slot] >= 0 && keys_[slot] != c)
+            slot = (slot + 1) & (kSlots - 1);
+        if (values_[slot] < 0) {
+            if (colours.size() == 256)
+                return -1;
+            keys_[slot] = c;
+            values_[slot] = static_cast<std::int16_t>(colours.size());
+            colours.push_back(c);
+        }
+        last_ = c;
+        lastIndex_ = values_[slot];
+        haveLast_ = true;
+        return lastIndex_;
     }
-    StripDeflater(const StripDeflater&) = delete;
-    StripDeflater& operator=(const StripDeflater&) = delete;
-    ~StripDeflater() { deflateEnd(&z_); }
 
-    bool ok() const { return ok_; }
-    // One filtered row (its filter byte first); `end` ends the strip, `last`
-    // the whole data.
-    void add(const std::uint8_t* row, std::size_t size, bool end, bool last)
-    {
-        adler_ = adler32(adler_, row, static_cast<uInt>(size));
-        bytesIn_ += size;
-        z_.next_in = const_cast<Bytef*>(row);
-        z_.avail_in = static_cast<uInt>(size);
-        const int flush = last ? Z_FINISH : end ? Z_SYNC_FLUSH : Z_NO_FLUSH;
-        int result = Z_OK;
-        do {
-            z_.next_out = reinterpret_cast<Bytef*>(chunk_.data());
-            z_.avail_out = static_cast<uInt>(chunk_.size());
-            result = deflate(&z_, flush);
-            if (result == Z_STREAM_ERROR) {
-                ok_ = false;
-                return;
-            }
-            out_.append(chunk_.data(), static_cast<qsizetype>(chunk_.size() - z_.avail_out));
-        } while (z_.avail_out == 0 || (last && result != Z_STREAM_END));
-    }
-    const QByteArray& data() const { return out_; }
-    uLong adler() const { return adler_; }
-    std::size_t bytesIn() const { return bytesIn_; }
+    std::vector<QRgb> colours;
+    bool fits = true;
 
 private:
-    z_stream z_{};
-    bool ok_ = false;
-    std::vector<char> chunk_;
-    QByteArray out_;
-    uLong adler_ = adler32(0, nullptr, 0);
-    std::size_t bytesIn_ = 0;
+    // Open addressing over colours; runs of one colour hit the last one found.
+    static constexpr std::size_t kSlots = 1024;
+    std::array<QRgb, kSlots> keys_;
+    std::array<std::int16_t, kSlots> values_;
+    QRgb last_ = 0;
+    int lastIndex_ = 0;
+    bool haveLast_ = false;
+};
+
+// How many units from `a` on equal those from `b`, at most `most`.
+std::size_t sameUnits(const std::uint32_t* a, const std::uint32_t* b, std::size_t most)
+{
+    std::size_t n = 0;
+    while (n < most && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// The Adler-32 of one row alone: its filter byte (0), then each unit's bytes
+// (red, green, blue, or the palette index). The sums are reduced once per
+// 65,536 units, long before they could overflow.
+uLong rowAdler(const std::uint32_t* units, std::size_t count, bool rgb)
+{
+    constexpr std::uint64_t kBase = 65521;
+    std::uint64_t a = 1, b = 1;
+    for (std::size_t from = 0; from < count; from += 65536) {
+        const std::size_t to = std::min(count, from + 65536);
+        if (rgb) {
+            for (std::size_t i = from; i < to; ++i) {
+                const std::uint64_t red = (units[i] >> 16) & 0xFF, green = (units[i] >> 8) & 0xFF,
+                                    blue = units[i] & 0xFF;
+                b += 3 * a + 3 * red + 2 * green + blue;
+                a += red + green + blue;
+            }
+        } else {
+            for (std::size_t i = from; i < to; ++i) {
+                a += units[i];
+                b += a;
+            }
+        }
+        a %= kBase;
+        b %= kBase;
+    }
+    return static_cast<uLong>((b << 16) | a);
+}
+
+// A deflate stream of one block with the fixed Huffman codes, written bit by
+// bit from the least significant bit up.
+class FixedDeflate {
+public:
+    struct Code {
+        std::uint32_t bits = 0;
+        int count = 0;
+    };
+
+    explicit FixedDeflate(QByteArray& out) : out_(out)
+    {
+        for (int byte = 0; byte < 256; ++byte)
+            literals_[static_cast<std::size_t>(byte)] = literalCode(byte);
+        for (int length = 3; length <= 258; ++length) {
+            int code = 0;
+            while (code + 1 < 29 && kLengthBase[code + 1] <= length)
+                ++code;
+            const Code symbol = literalCode(257 + code);
+            lengths_[static_cast<std::size_t>(length)] = {
+                symbol.bits | (static_cast<std::uint32_t>(length - kLengthBase[code]) << symbol.count),
+                symbol.count + kLengthExtra[code]};
+        }
+        put(1, 1); // the last block
+        put(1, 2); // fixed codes
+    }
+
+    void literal(std::uint8_t byte) { put(literals_[byte].bits, literals_[byte].count); }
+    // The three bytes of a pixel, red first.
+    void literalPixel(std::uint32_t rgb)
+    {
+        const Code& r = literals_[(rgb >> 16) & 0xFF];
+        const Code& g = literals_[(rgb >> 8) & 0xFF];
+        const Code& b = literals_[rgb & 0xFF];
+        put(r.bits | (g.bits << r.count) | (b.bits << (r.count + g.count)), r.count + g.count + b.count);
+    }
+
+    // A copy of `length` (3 to 258) bytes from the place `distance` back
+    // (its code from distanceCode).
+    void copy(std::size_t length, const Code& distance)
+    {
+        const Code& l = lengths_[length];
+        put(l.bits, l.count);
+        put(distance.bits, distance.count);
+    }
+
+    void finish()
+    {
+        put(0, 7); // end of block
+        while (count_ > 0) {
+            out_.append(static_cast<char>(bits_));
+            bits_ >>= 8;
+            count_ = count_ > 8 ? count_ - 8 : 0;
+        }
+    }
+
+    static Code distanceCode(std::size_t distance)
+    {
+        int code = 0;
+        while (code + 1 < 30 && kDistanceBase[code + 1] <= static_cast<int>(distance))
+            ++code;
+        const std::uint32_t symbol = reversed(static_cast<std::uint32_t>(code), 5);
+        return {symbol | (static_cast<std::uint32_t>(static_cast<int>(distance) - kDistanceBase[code]) << 5),
+                5 + kDistanceExtra[code]};
+    }
+
+private:
+    static constexpr int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr int kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                              33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                              1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr int kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                               6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+    // Huffman codes go out from their most significant bit.
+    static std::uint32_t reversed(std::uint32_t code, int count)
+    {
+        std::uint32_t r = 0;
+        for (int i = 0; i < count; ++i)
+            r |= ((code >> i) & 1u) << (count - 1 - i);
+        return r;
+    }
+
+    static Code literalCode(int symbol)
+    {
+        if (symbol < 144)
+            return {reversed(0x30u + static_cast<std::uint32_t>(symbol), 8), 8};
+        if (symbol < 256)
+            return {reversed(0x190u + static_cast<std::uint32_t>(symbol - 144), 9), 9};
+        if (symbol < 280)
+            return {reversed(static_cast<std::uint32_t>(symbol - 256), 7), 7};
+        return {reversed(0xC0u + static_cast<std::uint32_t>(symbol - 280), 8), 8};
+    }
+
+    // At most 32 bits at a time.
+    void put(std::uint32_t bits, int count)
+    {
+        bits_ |= static_cast<std::uint64_t>(bits) << count_;
+        count_ += count;
+        if (count_ >= 32) {
+            const char bytes[4] = {static_cast<char>(bits_), static_cast<char>(bits_ >> 8),
+                                   static_cast<char>(bits_ >> 16), static_cast<char>(bits_ >> 24)};
+            out_.append(bytes, 4);
+            bits_ >>= 32;
+            count_ -= 32;
+        }
+    }
+
+    QByteArray& out_;
+    std::uint64_t bits_ = 0;
+    int count_ = 0;
+    std::array<Code, 256> literals_{};
+    std::array<Code, 259> lengths_{};
 };
 
 } // namespace
@@ -143,7 +253,7 @@ QByteArray fastPng(const QImage& picture)
                              : picture.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
-    const Palette palette = paletteOf(image);
+    Palette palette(image);
 
     QByteArray header;
     appendBe32(header, static_cast<std::uint32_t>(w));
@@ -151,62 +261,6 @@ QByteArray fastPng(const QImage& picture)
     header.append(char(8));                                 // bit depth
     header.append(char(palette.fits ? 3 : 2));              // indexed colour, or RGB
     header.append(char(0)).append(char(0)).append(char(0)); // deflate, adaptive filtering, no interlace
-
-    // The rows in strips deflated side by side, then put together as one
-    // zlib stream: its header (deflate, 32 KiB window, fastest level), the
-    // strips, and the Adler-32 of all the rows.
-    const std::size_t pixelBytes = palette.fits ? 1 : 3;
-    constexpr int kRowsPerStrip = 128;
-    const int strips = std::clamp((h + kRowsPerStrip - 1) / kRowsPerStrip, 1,
-                                  std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8));
-    std::vector<StripDeflater> deflaters(static_cast<std::size_t>(strips));
-    const auto deflateStrip = [&](int strip) {
-        StripDeflater& deflater = deflaters[static_cast<std::size_t>(strip)];
-        if (!deflater.ok())
-            return;
-        const int first = static_cast<int>(std::int64_t{h} * strip / strips);
-        const int end = static_cast<int>(std::int64_t{h} * (strip + 1) / strips);
-        std::vector<std::uint8_t> pixels(pixelBytes * static_cast<std::size_t>(w));
-        std::vector<std::uint8_t> filtered(1 + pixels.size());
-        filtered[0] = 1; // Sub: each byte less the byte one pixel to its left
-        for (int y = first; y < end; ++y) {
-            if (palette.fits) {
-                const std::uint8_t* from =
-                    palette.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-                std::copy(from, from + w, pixels.begin());
-            } else {
-                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                std::uint8_t* out = pixels.data();
-                for (int x = 0; x < w; ++x) {
-                    *out++ = static_cast<std::uint8_t>(qRed(line[x]));
-                    *out++ = static_cast<std::uint8_t>(qGreen(line[x]));
-                    *out++ = static_cast<std::uint8_t>(qBlue(line[x]));
-                }
-            }
-            for (std::size_t i = 0; i < pixels.size(); ++i)
-                filtered[1 + i] = static_cast<std::uint8_t>(pixels[i] - (i >= pixelBytes ? pixels[i - pixelBytes] : 0));
-            deflater.add(filtered.data(), filtered.size(), y + 1 == end, y + 1 == h);
-            if (!deflater.ok())
-                return;
-        }
-    };
-    {
-        std::vector<std::thread> helpers;
-        for (int strip = 1; strip < strips; ++strip)
-            helpers.emplace_back(deflateStrip, strip);
-        deflateStrip(0);
-        for (std::thread& t : helpers)
-            t.join();
-    }
-    QByteArray zlib("\x78\x01", 2);
-    uLong adler = adler32(0, nullptr, 0);
-    for (const StripDeflater& d : deflaters) {
-        if (!d.ok())
-            return {};
-        zlib.append(d.data());
-        adler = adler32_combine(adler, d.adler(), static_cast<z_off_t>(d.bytesIn()));
-    }
-    appendBe32(zlib, static_cast<std::uint32_t>(adler));
 
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     appendChunk(png, "IHDR", header);
@@ -216,7 +270,91 @@ QByteArray fastPng(const QImage& picture)
             plte.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
         appendChunk(png, "PLTE", plte);
     }
-    appendChunk(png, "IDAT", zlib);
+
+    // The rows unfiltered, each behind its filter byte (none). The deflate
+    // data says each run of pixels as a copy of the pixel to its left or of
+    // the row above, which is what the survey's pictures are made of (bars of
+    // one colour, many rows alike), and every other pixel as its bytes: one
+    // pass, no search, no thread, and the file about as small as zlib's
+    // run-length strategy makes it. The rows are compared as pixels (or
+    // palette indices), never as bytes, so that copies are whole pixels.
+    const bool rgb = !palette.fits;
+    const std::size_t unitBytes = rgb ? 3 : 1;
+    const auto units = static_cast<std::size_t>(w);
+    const std::size_t rowBytes = 1 + unitBytes * units;
+    const std::size_t mostUnits = 258 / unitBytes;
+    const std::size_t leastUnits = rgb ? 1 : 3; // a copy is 3 bytes or more
+    // A row only refers to the one above when it lies inside deflate's window.
+    const bool above = rowBytes <= 32768;
+    std::vector<std::uint32_t> rows(2 * units);
+    std::uint32_t* previous = rows.data();
+    std::uint32_t* current = rows.data() + units;
+    uLong previousAdler = 0;
+
+    const qsizetype idatAt = png.size();
+    png.append(QByteArray(8, '\0')); // length and type, set below
+    std::memcpy(png.data() + idatAt + 4, "IDAT", 4);
+    png.append("\x78\x01", 2); // deflate, 32 KiB window, fastest level
+    FixedDeflate deflate(png);
+    const FixedDeflate::Code fromAbove = FixedDeflate::distanceCode(rowBytes);
+    const FixedDeflate::Code fromLeft = FixedDeflate::distanceCode(unitBytes);
+    const std::size_t lineBytes = sizeof(QRgb) * units;
+    uLong adler = adler32(0, nullptr, 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (above && y > 0 && rowBytes >= 3 && std::memcmp(line, image.constScanLine(y - 1), lineBytes) == 0) {
+            // The row above again, filter byte and all; no piece under 3 bytes.
+            for (std::size_t left = rowBytes; left > 0;) {
+                std::size_t n = std::min<std::size_t>(258, left);
+                if (left - n > 0 && left - n < 3)
+                    n = left - 3;
+                deflate.copy(n, fromAbove);
+                left -= n;
+            }
+            adler = adler32_combine(adler, previousAdler, static_cast<z_off_t>(rowBytes));
+            continue;
+        }
+        for (std::size_t x = 0; x < units; ++x)
+            current[x] = rgb ? line[x] & 0xFFFFFFu : static_cast<std::uint32_t>(palette.indexOf(line[x] | 0xFF000000u));
+        const bool useAbove = above && y > 0;
+        std::size_t x = 0;
+        // The filter byte, alone or at the head of a copy from above.
+        const std::size_t headUnits = useAbove ? sameUnits(current, previous, std::min(units, 257 / unitBytes)) : 0;
+        if (1 + headUnits * unitBytes >= 3) {
+            deflate.copy(1 + headUnits * unitBytes, fromAbove);
+            x = headUnits;
+        } else {
+            deflate.literal(0);
+        }
+        while (x < units) {
+            const std::size_t most = std::min(mostUnits, units - x);
+            const std::size_t up = useAbove ? sameUnits(current + x, previous + x, most) : 0;
+            const std::size_t left = x > 0 ? sameUnits(current + x, current + x - 1, most) : 0;
+            if (std::max(up, left) < leastUnits) {
+                if (rgb)
+                    deflate.literalPixel(current[x]);
+                else
+                    deflate.literal(static_cast<std::uint8_t>(current[x]));
+                ++x;
+            } else if (up >= left) {
+                deflate.copy(up * unitBytes, fromAbove);
+                x += up;
+            } else {
+                deflate.copy(left * unitBytes, fromLeft);
+                x += left;
+            }
+        }
+        previousAdler = rowAdler(current, units, rgb);
+        adler = adler32_combine(adler, previousAdler, static_cast<z_off_t>(rowBytes));
+        std::swap(previous, current);
+    }
+    deflate.finish();
+    appendBe32(png, static_cast<std::uint32_t>(adler));
+    const auto idatLength = static_cast<std::uint32_t>(png.size() - idatAt - 8);
+    for (int i = 0; i < 4; ++i)
+        png[idatAt + i] = static_cast<char>(idatLength >> (24 - 8 * i));
+    appendBe32(png, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(png.constData() + idatAt + 4),
+                                                       static_cast<uInt>(idatLength + 4))));
     appendChunk(png, "IEND", {});
     return png;
 }
