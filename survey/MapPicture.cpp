@@ -30,12 +30,21 @@ QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v
 // (under its English translator) the words it has always printed.
 QString tx(const char* source) { return QCoreApplication::translate("orvane::MapPicture", source); }
 
+// The hinting is named rather than left to the system's font settings, so
+// that the labels are the same pixels wherever the font is the same.
 QFont labelFont()
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(11);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
+
+const char* const kTitle = QT_TRANSLATE_NOOP("orvane::MapPicture", "%1 — %2 байт, %3 байт на точку, %4 на строку");
+const char* const kLegendTitle = QT_TRANSLATE_NOOP("orvane::MapPicture", "диапазонов: %1, отметок: %2");
+const char* const kPastEnd = QT_TRANSLATE_NOOP("orvane::MapPicture", "  за концом");
+const char* const kOverlaps = QT_TRANSLATE_NOOP("orvane::MapPicture", "  пересекается");
+const char* const kMore = QT_TRANSLATE_NOOP("orvane::MapPicture", "... и ещё %1");
 
 } // namespace
 
@@ -104,11 +113,7 @@ MapPicture drawImageMap(const ImageMap& map)
     title.setBold(true);
     p.setFont(title);
     p.drawText(kMargin, kMargin + 15,
-               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "%1 — %2 байт, %3 байт на точку, %4 на строку"))
-                   .arg(map.path)
-                   .arg(map.size)
-                   .arg(pic.bytesPerPixel)
-                   .arg(hexOf(pic.bytesPerRow)));
+               tx(kTitle).arg(map.path).arg(map.size).arg(pic.bytesPerPixel).arg(hexOf(pic.bytesPerRow)));
     p.setFont(font);
     const int top = kMargin + kTitleHeight;
     const auto imageSize = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
@@ -186,10 +191,7 @@ MapPicture drawImageMap(const ImageMap& map)
     int y = top;
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(title);
-    p.drawText(legendLeft, y + 11,
-               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "диапазонов: %1, отметок: %2"))
-                   .arg(map.ranges.size())
-                   .arg(map.flagCount));
+    p.drawText(legendLeft, y + 11, tx(kLegendTitle).arg(map.ranges.size()).arg(map.flagCount));
     p.setFont(font);
     y += kLegendLine + 4;
     for (std::size_t i = 0; i < legendCount; ++i) {
@@ -200,18 +202,27 @@ MapPicture drawImageMap(const ImageMap& map)
         p.setPen(r.pastEnd || r.overlaps ? QColor::fromRgb(kFlagged) : QColor(0x20, 0x20, 0x20));
         QString text = QStringLiteral("%1  %2  %3 +%4").arg(i).arg(rangeLabelText(r), hexOf(r.offset)).arg(r.length);
         if (r.pastEnd)
-            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  за концом"));
+            text += tx(kPastEnd);
         if (r.overlaps)
-            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  пересекается"));
+            text += tx(kOverlaps);
         p.drawText(legendLeft + 20, y + 11, fm.elidedText(text, Qt::ElideRight, kLegendWidth - 20));
         y += kLegendLine;
     }
     if (legendCount < map.ranges.size()) {
         p.setPen(QColor(0x20, 0x20, 0x20));
-        p.drawText(legendLeft + 20, y + 11,
-                   tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "... и ещё %1")).arg(map.ranges.size() - legendCount));
+        p.drawText(legendLeft + 20, y + 11, tx(kMore).arg(map.ranges.size() - legendCount));
     }
     return pic;
+}
+
+QString imageMapPictureText(const ImageMap& map)
+{
+    QString text = map.path + QStringLiteral("0123456789ABCDEFx+.…");
+    for (const char* fixed : {kTitle, kLegendTitle, kPastEnd, kOverlaps, kMore})
+        text += tx(fixed);
+    for (const MapRange& r : map.ranges)
+        text += rangeLabelText(r);
+    return text;
 }
 
 } // namespace orvane

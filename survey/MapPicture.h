@@ -36,4 +36,8 @@ struct MapPicture {
 
 MapPicture drawImageMap(const ImageMap& map);
 
+// Every character the picture of `map` may draw (the image's name, the
+// ranges' labels, the fixed words): for a check that a font has them all.
+QString imageMapPictureText(const ImageMap& map);
+
 } // namespace orvane

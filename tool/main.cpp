@@ -12,13 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #ifdef ORVANE_TOOL_PICTURES
+#include "tool/PictureFonts.h"
+
 #include <QGuiApplication>
-
-#ifndef _WIN32
-#include <fontconfig/fontconfig.h>
-#endif
-
-#include <thread>
 #endif
 
 #include <cerrno>
@@ -26,17 +22,6 @@
 #include <memory>
 
 namespace {
-
-#ifdef ORVANE_TOOL_PICTURES
-// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
-// the system, which has nothing to read ahead.
-void readFontConfiguration()
-{
-#ifndef _WIN32
-    FcInit();
-#endif
-}
-#endif
 
 // The tool's stderr carries its own lines; Qt's note that the platform has no
 // runtime directory says nothing about the run.
@@ -105,21 +90,18 @@ int main(int argc, char** argv)
     // no other one was asked for.
     const orvane::tool::Command* command = args.isEmpty() ? nullptr : orvane::tool::findCommand(args.first());
     std::unique_ptr<QCoreApplication> app;
-    std::thread fontConfiguration;
     if (command && command->needsGui) {
-        // The font configuration (fontconfig's XML files) is read while the
-        // command reads its images, before its first text is drawn.
-        fontConfiguration = std::thread(readFontConfiguration);
+        // The labels are drawn from the fonts the program carries (see
+        // tool/PictureFonts.h).
+        orvane::tool::prepareCarriedFonts();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        orvane::tool::addCarriedFonts();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    const int status = orvane::tool::runTool(args);
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
-    return status;
+    return orvane::tool::runTool(args);
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
