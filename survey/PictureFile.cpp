@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -242,121 +243,210 @@ private:
     std::array<Code, 259> lengths_{};
 };
 
+// The IDAT chunk of the rows given one at a time, unfiltered, each behind its
+// filter byte (none). The deflate data says each run of pixels as a copy of
+// the pixel to its left or of the row above, which is what the survey's
+// pictures are made of (bars of one colour, many rows alike), and every other
+// pixel as its bytes: one pass, no search, no thread, and the file about as
+// small as zlib's run-length strategy makes it. Rows are compared as units
+// (pixels, or palette indices), never as bytes, so that copies are whole
+// pixels.
+class RowEncoder {
+public:
+    RowEncoder(QByteArray& png, int width, bool rgb)
+        : png_(png), rgb_(rgb), unitBytes_(rgb ? 3 : 1), units_(static_cast<std::size_t>(width)),
+          rowBytes_(1 + unitBytes_ * units_), mostUnits_(258 / unitBytes_), leastUnits_(rgb ? 1 : 3),
+          above_(rowBytes_ <= 32768), rows_(2 * units_), previous_(rows_.data()), current_(rows_.data() + units_),
+          idatAt_(png.size()), deflate_((startChunk(png), png)), fromAbove_(FixedDeflate::distanceCode(rowBytes_)),
+          fromLeft_(FixedDeflate::distanceCode(unitBytes_))
+    {
+    }
+
+    // Where the caller puts the next row's units before add().
+    std::uint32_t* next() { return current_; }
+
+    void add()
+    {
+        const bool useAbove = above_ && y_ > 0;
+        ++y_;
+        if (useAbove && rowBytes_ >= 3 && std::memcmp(current_, previous_, sizeof(std::uint32_t) * units_) == 0) {
+            // The row above again, filter byte and all; no piece under 3 bytes.
+            for (std::size_t left = rowBytes_; left > 0;) {
+                std::size_t n = std::min<std::size_t>(258, left);
+                if (left - n > 0 && left - n < 3)
+                    n = left - 3;
+                deflate_.copy(n, fromAbove_);
+                left -= n;
+            }
+            adler_ = adler32_combine(adler_, previousAdler_, static_cast<z_off_t>(rowBytes_));
+            return;
+        }
+        std::size_t x = 0;
+        // The filter byte, alone or at the head of a copy from above.
+        const std::size_t headUnits = useAbove ? sameUnits(current_, previous_, std::min(units_, 257 / unitBytes_)) : 0;
+        if (1 + headUnits * unitBytes_ >= 3) {
+            deflate_.copy(1 + headUnits * unitBytes_, fromAbove_);
+            x = headUnits;
+        } else {
+            deflate_.literal(0);
+        }
+        while (x < units_) {
+            const std::size_t most = std::min(mostUnits_, units_ - x);
+            const std::size_t up = useAbove ? sameUnits(current_ + x, previous_ + x, most) : 0;
+            const std::size_t left = x > 0 ? sameUnits(current_ + x, current_ + x - 1, most) : 0;
+            if (std::max(up, left) < leastUnits_) {
+                if (rgb_)
+                    deflate_.literalPixel(current_[x]);
+                else
+                    deflate_.literal(static_cast<std::uint8_t>(current_[x]));
+                ++x;
+            } else if (up >= left) {
+                deflate_.copy(up * unitBytes_, fromAbove_);
+                x += up;
+            } else {
+                deflate_.copy(left * unitBytes_, fromLeft_);
+                x += left;
+            }
+        }
+        previousAdler_ = rowAdler(current_, units_, rgb_);
+        adler_ = adler32_combine(adler_, previousAdler_, static_cast<z_off_t>(rowBytes_));
+        std::swap(previous_, current_);
+    }
+
+    int rows() const { return y_; }
+
+    // Ends the data and the chunk.
+    void finish()
+    {
+        deflate_.finish();
+        appendBe32(png_, static_cast<std::uint32_t>(adler_));
+        const auto length = static_cast<std::uint32_t>(png_.size() - idatAt_ - 8);
+        for (int i = 0; i < 4; ++i)
+            png_[idatAt_ + i] = static_cast<char>(length >> (24 - 8 * i));
+        appendBe32(png_, static_cast<std::uint32_t>(
+                             ::crc32(0, reinterpret_cast<const Bytef*>(png_.constData() + idatAt_ + 4), length + 4)));
+    }
+
+private:
+    // The chunk's length (set by finish()) and type, and the zlib header:
+    // deflate, 32 KiB window, fastest level.
+    static void startChunk(QByteArray& png) { png.append("\0\0\0\0IDAT\x78\x01", 10); }
+
+    QByteArray& png_;
+    bool rgb_;
+    std::size_t unitBytes_;
+    std::size_t units_;
+    std::size_t rowBytes_;
+    std::size_t mostUnits_;
+    std::size_t leastUnits_; // a copy is 3 bytes or more
+    // A row only refers to the one above when it lies inside deflate's window.
+    bool above_;
+    std::vector<std::uint32_t> rows_;
+    std::uint32_t* previous_;
+    std::uint32_t* current_;
+    qsizetype idatAt_;
+    FixedDeflate deflate_;
+    FixedDeflate::Code fromAbove_;
+    FixedDeflate::Code fromLeft_;
+    uLong adler_ = adler32(0, nullptr, 0);
+    uLong previousAdler_ = 0;
+    int y_ = 0;
+};
+
+QByteArray pngHead(int width, int height, const Palette* palette)
+{
+    QByteArray header;
+    appendBe32(header, static_cast<std::uint32_t>(width));
+    appendBe32(header, static_cast<std::uint32_t>(height));
+    header.append(char(8));                                 // bit depth
+    header.append(char(palette ? 3 : 2));                   // indexed colour, or RGB
+    header.append(char(0)).append(char(0)).append(char(0)); // deflate, adaptive filtering, no interlace
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    appendChunk(png, "IHDR", header);
+    if (palette) {
+        QByteArray plte;
+        for (const QRgb c : palette->colours)
+            plte.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+        appendChunk(png, "PLTE", plte);
+    }
+    return png;
+}
+
+void rgbUnits(const QRgb* line, std::size_t count, std::uint32_t* units)
+{
+    for (std::size_t x = 0; x < count; ++x)
+        units[x] = line[x] & 0xFFFFFFu;
+}
+
+// A picture in another format, as RGB32; these two are read as they are.
+QImage readable(const QImage& picture)
+{
+    return picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+               ? picture
+               : picture.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 QByteArray fastPng(const QImage& picture)
 {
     if (picture.isNull())
         return {};
-    const QImage image = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-                             ? picture
-                             : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage image = readable(picture);
     const int w = image.width();
-    const int h = image.height();
     Palette palette(image);
-
-    QByteArray header;
-    appendBe32(header, static_cast<std::uint32_t>(w));
-    appendBe32(header, static_cast<std::uint32_t>(h));
-    header.append(char(8));                                 // bit depth
-    header.append(char(palette.fits ? 3 : 2));              // indexed colour, or RGB
-    header.append(char(0)).append(char(0)).append(char(0)); // deflate, adaptive filtering, no interlace
-
-    QByteArray png("\x89PNG\r\n\x1A\n", 8);
-    appendChunk(png, "IHDR", header);
-    if (palette.fits) {
-        QByteArray plte;
-        for (const QRgb c : palette.colours)
-            plte.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
-        appendChunk(png, "PLTE", plte);
-    }
-
-    // The rows unfiltered, each behind its filter byte (none). The deflate
-    // data says each run of pixels as a copy of the pixel to its left or of
-    // the row above, which is what the survey's pictures are made of (bars of
-    // one colour, many rows alike), and every other pixel as its bytes: one
-    // pass, no search, no thread, and the file about as small as zlib's
-    // run-length strategy makes it. The rows are compared as pixels (or
-    // palette indices), never as bytes, so that copies are whole pixels.
-    const bool rgb = !palette.fits;
-    const std::size_t unitBytes = rgb ? 3 : 1;
-    const auto units = static_cast<std::size_t>(w);
-    const std::size_t rowBytes = 1 + unitBytes * units;
-    const std::size_t mostUnits = 258 / unitBytes;
-    const std::size_t leastUnits = rgb ? 1 : 3; // a copy is 3 bytes or more
-    // A row only refers to the one above when it lies inside deflate's window.
-    const bool above = rowBytes <= 32768;
-    std::vector<std::uint32_t> rows(2 * units);
-    std::uint32_t* previous = rows.data();
-    std::uint32_t* current = rows.data() + units;
-    uLong previousAdler = 0;
-
-    const qsizetype idatAt = png.size();
-    png.append(QByteArray(8, '\0')); // length and type, set below
-    std::memcpy(png.data() + idatAt + 4, "IDAT", 4);
-    png.append("\x78\x01", 2); // deflate, 32 KiB window, fastest level
-    FixedDeflate deflate(png);
-    const FixedDeflate::Code fromAbove = FixedDeflate::distanceCode(rowBytes);
-    const FixedDeflate::Code fromLeft = FixedDeflate::distanceCode(unitBytes);
-    const std::size_t lineBytes = sizeof(QRgb) * units;
-    uLong adler = adler32(0, nullptr, 0);
-    for (int y = 0; y < h; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        if (above && y > 0 && rowBytes >= 3 && std::memcmp(line, image.constScanLine(y - 1), lineBytes) == 0) {
-            // The row above again, filter byte and all; no piece under 3 bytes.
-            for (std::size_t left = rowBytes; left > 0;) {
-                std::size_t n = std::min<std::size_t>(258, left);
-                if (left - n > 0 && left - n < 3)
-                    n = left - 3;
-                deflate.copy(n, fromAbove);
-                left -= n;
-            }
-            adler = adler32_combine(adler, previousAdler, static_cast<z_off_t>(rowBytes));
-            continue;
-        }
-        for (std::size_t x = 0; x < units; ++x)
-            current[x] = rgb ? line[x] & 0xFFFFFFu : static_cast<std::uint32_t>(palette.indexOf(line[x] | 0xFF000000u));
-        const bool useAbove = above && y > 0;
-        std::size_t x = 0;
-        // The filter byte, alone or at the head of a copy from above.
-        const std::size_t headUnits = useAbove ? sameUnits(current, previous, std::min(units, 257 / unitBytes)) : 0;
-        if (1 + headUnits * unitBytes >= 3) {
-            deflate.copy(1 + headUnits * unitBytes, fromAbove);
-            x = headUnits;
-        } else {
-            deflate.literal(0);
-        }
-        while (x < units) {
-            const std::size_t most = std::min(mostUnits, units - x);
-            const std::size_t up = useAbove ? sameUnits(current + x, previous + x, most) : 0;
-            const std::size_t left = x > 0 ? sameUnits(current + x, current + x - 1, most) : 0;
-            if (std::max(up, left) < leastUnits) {
-                if (rgb)
-                    deflate.literalPixel(current[x]);
-                else
-                    deflate.literal(static_cast<std::uint8_t>(current[x]));
-                ++x;
-            } else if (up >= left) {
-                deflate.copy(up * unitBytes, fromAbove);
-                x += up;
+    QByteArray png = pngHead(w, image.height(), palette.fits ? &palette : nullptr);
+    {
+        RowEncoder rows(png, w, !palette.fits);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::uint32_t* units = rows.next();
+            if (palette.fits) {
+                for (int x = 0; x < w; ++x)
+                    units[x] = static_cast<std::uint32_t>(palette.indexOf(line[x] | 0xFF000000u));
             } else {
-                deflate.copy(left * unitBytes, fromLeft);
-                x += left;
+                rgbUnits(line, static_cast<std::size_t>(w), units);
             }
+            rows.add();
         }
-        previousAdler = rowAdler(current, units, rgb);
-        adler = adler32_combine(adler, previousAdler, static_cast<z_off_t>(rowBytes));
-        std::swap(previous, current);
+        rows.finish();
     }
-    deflate.finish();
-    appendBe32(png, static_cast<std::uint32_t>(adler));
-    const auto idatLength = static_cast<std::uint32_t>(png.size() - idatAt - 8);
-    for (int i = 0; i < 4; ++i)
-        png[idatAt + i] = static_cast<char>(idatLength >> (24 - 8 * i));
-    appendBe32(png, static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(png.constData() + idatAt + 4),
-                                                       static_cast<uInt>(idatLength + 4))));
     appendChunk(png, "IEND", {});
     return png;
+}
+
+struct PngRows::Encoder {
+    Encoder(int width, int height) : png(pngHead(width, height, nullptr)), rows(png, width, true) {}
+    QByteArray png;
+    RowEncoder rows;
+};
+
+PngRows::PngRows(int width, int height)
+    : width_(width), height_(height), encoder_(std::make_unique<Encoder>(width, height))
+{
+}
+
+PngRows::~PngRows() = default;
+
+void PngRows::add(const QImage& band, int rows)
+{
+    const QImage image = readable(band);
+    if (image.width() != width_)
+        return;
+    for (int y = 0; y < std::min(rows, image.height()) && encoder_->rows.rows() < height_; ++y) {
+        rgbUnits(reinterpret_cast<const QRgb*>(image.constScanLine(y)), static_cast<std::size_t>(width_),
+                 encoder_->rows.next());
+        encoder_->rows.add();
+    }
+}
+
+QByteArray PngRows::finish()
+{
+    if (width_ <= 0 || encoder_->rows.rows() != height_)
+        return {};
+    encoder_->rows.finish();
+    appendChunk(encoder_->png, "IEND", {});
+    return std::move(encoder_->png);
 }
 
 } // namespace orvane

@@ -125,7 +125,7 @@ Command mapCommand()
         if (args.has(QStringLiteral("output"))) {
             if (!carriedFontsDraw(imageMapPictureText(map)))
                 useSystemFonts();
-            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image), false, inputsOf(args));
+            writeNewFile(args.value(QStringLiteral("output")), imageMapPng(map), false, inputsOf(args));
         }
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(map));
