@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QResource>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -406,7 +407,15 @@ std::uint8_t samplePhoneCode(QChar c)
 
 QByteArray carriedDejaVuSans(bool bold)
 {
-    QFile file(bold ? QStringLiteral(":/sample/DejaVuSans-Bold.ttf") : QStringLiteral(":/sample/DejaVuSans.ttf"));
+    const QString name =
+        bold ? QStringLiteral(":/sample/DejaVuSans-Bold.ttf") : QStringLiteral(":/sample/DejaVuSans.ttf");
+    // Stored as they are (see CMakeLists.txt), the faces are read in place,
+    // in the program's own pages, not copied.
+    const QResource resource(name);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
