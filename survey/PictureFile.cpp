@@ -89,37 +89,55 @@ private:
     bool haveLast_ = false;
 };
 
-// How many units from `a` on equal those from `b`, at most `most`.
+// How many units from `a` on equal those from `b`, at most `most`; two at a
+// time while they match.
 std::size_t sameUnits(const std::uint32_t* a, const std::uint32_t* b, std::size_t most)
 {
     std::size_t n = 0;
+    while (n + 2 <= most) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y)
+            break;
+        n += 2;
+    }
     while (n < most && a[n] == b[n])
         ++n;
     return n;
 }
 
 // The Adler-32 of one row alone: its filter byte (0), then each unit's bytes
-// (red, green, blue, or the palette index). The sums are reduced once per
-// 65,536 units, long before they could overflow.
+// (red, green and blue of a pixel 0xAARRGGBB, or a palette index). A block of
+// n bytes adds its sum S to the first sum and n*A plus the sum of each byte
+// times the bytes from it to the block's end to the second; the sums of a
+// block are independent of each other, so no step waits for the one before.
 uLong rowAdler(const std::uint32_t* units, std::size_t count, bool rgb)
 {
     constexpr std::uint64_t kBase = 65521;
+    constexpr std::size_t kBlock = 1024; // units: far from overflowing 64 bits
     std::uint64_t a = 1, b = 1;
-    for (std::size_t from = 0; from < count; from += 65536) {
-        const std::size_t to = std::min(count, from + 65536);
+    for (std::size_t from = 0; from < count; from += kBlock) {
+        const std::size_t n = std::min(count, from + kBlock) - from;
+        const std::uint32_t* u = units + from;
+        std::uint64_t sum = 0, weighted = 0;
         if (rgb) {
-            for (std::size_t i = from; i < to; ++i) {
-                const std::uint64_t red = (units[i] >> 16) & 0xFF, green = (units[i] >> 8) & 0xFF,
-                                    blue = units[i] & 0xFF;
-                b += 3 * a + 3 * red + 2 * green + blue;
-                a += red + green + blue;
+            // Pixel i of n: red weighs 3(n-i), green 3(n-i)-1, blue 3(n-i)-2.
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t red = (u[i] >> 16) & 0xFF, green = (u[i] >> 8) & 0xFF, blue = u[i] & 0xFF;
+                const std::uint64_t weight = 3 * (n - i);
+                sum += red + green + blue;
+                weighted += weight * (red + green + blue) - green - 2 * blue;
             }
+            b += 3 * n * a + weighted;
         } else {
-            for (std::size_t i = from; i < to; ++i) {
-                a += units[i];
-                b += a;
+            for (std::size_t i = 0; i < n; ++i) {
+                sum += u[i];
+                weighted += (n - i) * u[i];
             }
+            b += n * a + weighted;
         }
+        a += sum;
         a %= kBase;
         b %= kBase;
     }
@@ -249,27 +267,24 @@ private:
 // pictures are made of (bars of one colour, many rows alike), and every other
 // pixel as its bytes: one pass, no search, no thread, and the file about as
 // small as zlib's run-length strategy makes it. Rows are compared as units
-// (pixels, or palette indices), never as bytes, so that copies are whole
-// pixels.
+// (pixels 0xAARRGGBB, or palette indices), never as bytes, so that copies are
+// whole pixels; units that differ in alpha alone are only less packed.
 class RowEncoder {
 public:
     RowEncoder(QByteArray& png, int width, bool rgb)
         : png_(png), rgb_(rgb), unitBytes_(rgb ? 3 : 1), units_(static_cast<std::size_t>(width)),
           rowBytes_(1 + unitBytes_ * units_), mostUnits_(258 / unitBytes_), leastUnits_(rgb ? 1 : 3),
-          above_(rowBytes_ <= 32768), rows_(2 * units_), previous_(rows_.data()), current_(rows_.data() + units_),
-          idatAt_(png.size()), deflate_((startChunk(png), png)), fromAbove_(FixedDeflate::distanceCode(rowBytes_)),
-          fromLeft_(FixedDeflate::distanceCode(unitBytes_))
+          above_(rowBytes_ <= 32768), idatAt_(png.size()), deflate_((startChunk(png), png)),
+          fromAbove_(FixedDeflate::distanceCode(rowBytes_)), fromLeft_(FixedDeflate::distanceCode(unitBytes_))
     {
     }
 
-    // Where the caller puts the next row's units before add().
-    std::uint32_t* next() { return current_; }
-
-    void add()
+    // The next row's units; `previous` the last row's, null for the first.
+    void add(const std::uint32_t* row, const std::uint32_t* previous)
     {
-        const bool useAbove = above_ && y_ > 0;
-        ++y_;
-        if (useAbove && rowBytes_ >= 3 && std::memcmp(current_, previous_, sizeof(std::uint32_t) * units_) == 0) {
+        const bool useAbove = above_ && previous;
+        ++rows_;
+        if (useAbove && rowBytes_ >= 3 && std::memcmp(row, previous, sizeof(std::uint32_t) * units_) == 0) {
             // The row above again, filter byte and all; no piece under 3 bytes.
             for (std::size_t left = rowBytes_; left > 0;) {
                 std::size_t n = std::min<std::size_t>(258, left);
@@ -283,7 +298,7 @@ public:
         }
         std::size_t x = 0;
         // The filter byte, alone or at the head of a copy from above.
-        const std::size_t headUnits = useAbove ? sameUnits(current_, previous_, std::min(units_, 257 / unitBytes_)) : 0;
+        const std::size_t headUnits = useAbove ? sameUnits(row, previous, std::min(units_, 257 / unitBytes_)) : 0;
         if (1 + headUnits * unitBytes_ >= 3) {
             deflate_.copy(1 + headUnits * unitBytes_, fromAbove_);
             x = headUnits;
@@ -292,13 +307,18 @@ public:
         }
         while (x < units_) {
             const std::size_t most = std::min(mostUnits_, units_ - x);
-            const std::size_t up = useAbove ? sameUnits(current_ + x, previous_ + x, most) : 0;
-            const std::size_t left = x > 0 ? sameUnits(current_ + x, current_ + x - 1, most) : 0;
+            const std::size_t up = useAbove ? sameUnits(row + x, previous + x, most) : 0;
+            if (up == most) { // as long as a copy goes: no need to look left
+                deflate_.copy(up * unitBytes_, fromAbove_);
+                x += up;
+                continue;
+            }
+            const std::size_t left = x > 0 ? sameUnits(row + x, row + x - 1, most) : 0;
             if (std::max(up, left) < leastUnits_) {
                 if (rgb_)
-                    deflate_.literalPixel(current_[x]);
+                    deflate_.literalPixel(row[x]);
                 else
-                    deflate_.literal(static_cast<std::uint8_t>(current_[x]));
+                    deflate_.literal(static_cast<std::uint8_t>(row[x]));
                 ++x;
             } else if (up >= left) {
                 deflate_.copy(up * unitBytes_, fromAbove_);
@@ -308,12 +328,11 @@ public:
                 x += left;
             }
         }
-        previousAdler_ = rowAdler(current_, units_, rgb_);
+        previousAdler_ = rowAdler(row, units_, rgb_);
         adler_ = adler32_combine(adler_, previousAdler_, static_cast<z_off_t>(rowBytes_));
-        std::swap(previous_, current_);
     }
 
-    int rows() const { return y_; }
+    int rows() const { return rows_; }
 
     // Ends the data and the chunk.
     void finish()
@@ -341,16 +360,13 @@ private:
     std::size_t leastUnits_; // a copy is 3 bytes or more
     // A row only refers to the one above when it lies inside deflate's window.
     bool above_;
-    std::vector<std::uint32_t> rows_;
-    std::uint32_t* previous_;
-    std::uint32_t* current_;
     qsizetype idatAt_;
     FixedDeflate deflate_;
     FixedDeflate::Code fromAbove_;
     FixedDeflate::Code fromLeft_;
     uLong adler_ = adler32(0, nullptr, 0);
     uLong previousAdler_ = 0;
-    int y_ = 0;
+    int rows_ = 0;
 };
 
 QByteArray pngHead(int width, int height, const Palette* palette)
@@ -372,10 +388,9 @@ QByteArray pngHead(int width, int height, const Palette* palette)
     return png;
 }
 
-void rgbUnits(const QRgb* line, std::size_t count, std::uint32_t* units)
+const std::uint32_t* unitsOf(const QImage& image, int y)
 {
-    for (std::size_t x = 0; x < count; ++x)
-        units[x] = line[x] & 0xFFFFFFu;
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
 }
 
 // A picture in another format, as RGB32; these two are read as they are.
@@ -398,16 +413,18 @@ QByteArray fastPng(const QImage& picture)
     QByteArray png = pngHead(w, image.height(), palette.fits ? &palette : nullptr);
     {
         RowEncoder rows(png, w, !palette.fits);
+        // The palette's indices, this row's and the last.
+        std::vector<std::uint32_t> indices(palette.fits ? 2 * static_cast<std::size_t>(w) : 0);
         for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            std::uint32_t* units = rows.next();
-            if (palette.fits) {
-                for (int x = 0; x < w; ++x)
-                    units[x] = static_cast<std::uint32_t>(palette.indexOf(line[x] | 0xFF000000u));
-            } else {
-                rgbUnits(line, static_cast<std::size_t>(w), units);
+            if (!palette.fits) {
+                rows.add(unitsOf(image, y), y > 0 ? unitsOf(image, y - 1) : nullptr);
+                continue;
             }
-            rows.add();
+            std::uint32_t* row = indices.data() + (y % 2) * static_cast<std::size_t>(w);
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                row[x] = static_cast<std::uint32_t>(palette.indexOf(line[x] | 0xFF000000u));
+            rows.add(row, y > 0 ? indices.data() + ((y + 1) % 2) * static_cast<std::size_t>(w) : nullptr);
         }
         rows.finish();
     }
@@ -416,13 +433,17 @@ QByteArray fastPng(const QImage& picture)
 }
 
 struct PngRows::Encoder {
-    Encoder(int width, int height) : png(pngHead(width, height, nullptr)), rows(png, width, true) {}
+    Encoder(int width, int height)
+        : png(pngHead(width, height, nullptr)), rows(png, width, true), last(static_cast<std::size_t>(width))
+    {
+    }
     QByteArray png;
     RowEncoder rows;
+    std::vector<std::uint32_t> last; // the last row given, for the first of the next band
 };
 
 PngRows::PngRows(int width, int height)
-    : width_(width), height_(height), encoder_(std::make_unique<Encoder>(width, height))
+    : width_(width), height_(height), encoder_(std::make_unique<Encoder>(std::max(width, 0), height))
 {
 }
 
@@ -431,13 +452,17 @@ PngRows::~PngRows() = default;
 void PngRows::add(const QImage& band, int rows)
 {
     const QImage image = readable(band);
-    if (image.width() != width_)
+    if (image.width() != width_ || width_ <= 0)
         return;
-    for (int y = 0; y < std::min(rows, image.height()) && encoder_->rows.rows() < height_; ++y) {
-        rgbUnits(reinterpret_cast<const QRgb*>(image.constScanLine(y)), static_cast<std::size_t>(width_),
-                 encoder_->rows.next());
-        encoder_->rows.add();
+    const int count = std::min({rows, image.height(), height_ - encoder_->rows.rows()});
+    for (int y = 0; y < count; ++y) {
+        const std::uint32_t* previous = y > 0                       ? unitsOf(image, y - 1)
+                                        : encoder_->rows.rows() > 0 ? encoder_->last.data()
+                                                                    : nullptr;
+        encoder_->rows.add(unitsOf(image, y), previous);
     }
+    if (count > 0)
+        std::memcpy(encoder_->last.data(), unitsOf(image, count - 1), sizeof(std::uint32_t) * encoder_->last.size());
 }
 
 QByteArray PngRows::finish()
