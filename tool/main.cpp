@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -60,7 +61,15 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
         const QString program = picturesProgram();
         std::fflush(stdout);
         // That program waits for the signals itself; nothing is made here.
+        // On POSIX systems it replaces this one with the signals still
+        // blocked: one that comes meanwhile stays pending until that program
+        // waits for it, and this one's watcher thread, which the replacing
+        // ends, needs no waking and joining (milliseconds on a busy machine).
+#ifdef _WIN32
         cleanup.release();
+#else
+        (void)cleanup;
+#endif
         if (const int status = orvane::runInPlace(program, argv); status >= 0)
             return status;
         orvane::tool::printErr(
@@ -101,7 +110,13 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return orvane::tool::runTool(args);
+    const int status = orvane::tool::runTool(args);
+    // Once the command is done its files are whole and closed: the program
+    // ends without taking Qt Gui, its fonts and the signal watcher down one
+    // by one, which the system does at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
