@@ -369,6 +369,9 @@ private:
     int rows_ = 0;
 };
 
+// The file's signature, header and palette, with room for what the survey's
+// pictures usually take (about a thirtieth of their pixels' bytes), so that
+// the file is not copied from one buffer to a larger one as it grows.
 QByteArray pngHead(int width, int height, const Palette* palette)
 {
     QByteArray header;
@@ -378,6 +381,8 @@ QByteArray pngHead(int width, int height, const Palette* palette)
     header.append(char(palette ? 3 : 2));                   // indexed colour, or RGB
     header.append(char(0)).append(char(0)).append(char(0)); // deflate, adaptive filtering, no interlace
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    const std::int64_t pixelBytes = std::int64_t{std::max(width, 0)} * std::max(height, 0) * (palette ? 1 : 3);
+    png.reserve(static_cast<qsizetype>(std::min<std::int64_t>(pixelBytes / 30 + 4096, 64 << 20)));
     appendChunk(png, "IHDR", header);
     if (palette) {
         QByteArray plte;
