@@ -193,10 +193,11 @@ public:
     {
         put(0, 7); // end of block
         while (count_ > 0) {
-            out_.append(static_cast<char>(bits_));
+            pending_[pendingSize_++] = static_cast<char>(bits_);
             bits_ >>= 8;
             count_ = count_ > 8 ? count_ - 8 : 0;
         }
+        flush();
     }
 
     static Code distanceCode(std::size_t distance)
@@ -246,15 +247,29 @@ private:
         bits_ |= static_cast<std::uint64_t>(bits) << count_;
         count_ += count;
         if (count_ >= 32) {
-            const char bytes[4] = {static_cast<char>(bits_), static_cast<char>(bits_ >> 8),
-                                   static_cast<char>(bits_ >> 16), static_cast<char>(bits_ >> 24)};
-            out_.append(bytes, 4);
+            char* to = pending_.data() + pendingSize_;
+            to[0] = static_cast<char>(bits_);
+            to[1] = static_cast<char>(bits_ >> 8);
+            to[2] = static_cast<char>(bits_ >> 16);
+            to[3] = static_cast<char>(bits_ >> 24);
+            pendingSize_ += 4;
             bits_ >>= 32;
             count_ -= 32;
+            if (pendingSize_ + 8 > pending_.size())
+                flush();
         }
     }
 
+    // The bytes go to the file a few kilobytes at a time.
+    void flush()
+    {
+        out_.append(pending_.data(), static_cast<qsizetype>(pendingSize_));
+        pendingSize_ = 0;
+    }
+
     QByteArray& out_;
+    std::array<char, 4096> pending_{};
+    std::size_t pendingSize_ = 0;
     std::uint64_t bits_ = 0;
     int count_ = 0;
     std::array<Code, 256> literals_{};
