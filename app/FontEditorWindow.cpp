@@ -49,23 +49,7 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
           [this]() -> const TranslationTable* {
               return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
           })),
-      survey_(new ImageSurvey(this, *source_, settings)), imageLabel(source_->imageLabel),
-      imageField(source_->imageField), fontListLabel(source_->fontListLabel), fontList(source_->fontList),
-      offsetLabel(source_->offsetLabel), seFontTableOffset(source_->seFontTableOffset),
-      variantListLabel(source_->variantListLabel), variantList(source_->variantList),
-      readVariantButton(source_->readVariantButton), readFontsButton(source_->readFontsButton),
-      cbUpdateFirmwareFile(source_->cbUpdateFirmwareFile), grid(views_->grid), writeButton(writing_->writeButton),
-      gridMenu(views_->gridMenu), removeCharacterAction(views_->removeCharacterAction),
-      sRecordDialog(writing_->sRecordDialog), history(aids_->history), undoButton(aids_->undoButton),
-      redoButton(aids_->redoButton), undoAction(aids_->undoAction), redoAction(aids_->redoAction),
-      exportPngAction(aids_->exportPngAction), sizeMeter(writing_->sizeMeter), sizeMeterTitle(writing_->sizeMeterTitle),
-      sizeMeterText(writing_->sizeMeterText), pngDialog(aids_->pngDialog), importBdfAction(transfer_->importBdfAction),
-      exportBdfAction(transfer_->exportBdfAction), removeCharactersAction(transfer_->removeCharactersAction),
-      bdfDialog(transfer_->bdfDialog), surveyButton(survey_->surveyButton), mapAction(survey_->mapAction),
-      compareAction(survey_->compareAction), seGlyphZoom(views_->seGlyphZoom), zoomInAction(views_->zoomInAction),
-      zoomOutAction(views_->zoomOutAction), recentImagesButton(recent_->recentImagesButton),
-      recentImagesMenu(recent_->recentImagesMenu), characterMap(views_->characterMap),
-      characterMapAction(views_->characterMapAction), statusLine(statusLine_)
+      survey_(new ImageSurvey(this, *source_, settings))
 {
     stringEditorButton = new SpeedButton(this);
     stringEditorButton->setObjectName(QStringLiteral("RxSpeedButton1"));
@@ -113,6 +97,21 @@ void FontEditorWindow::setFontFileChooser(std::function<BdfImportChoice()> choos
 void FontEditorWindow::setCodeRangeQuestion(std::function<QString()> ask)
 {
     transfer_->setCodeRangeQuestion(std::move(ask));
+}
+
+void FontEditorWindow::setCompareFileChooser(std::function<QString()> choose)
+{
+    survey_->setCompareFileChooser(std::move(choose));
+}
+
+SaveFileDialog& FontEditorWindow::saveDialog(SavedFile file)
+{
+    switch (file) {
+    case SavedFile::SRecord: return writing_->sRecordDialog;
+    case SavedFile::PngSheet: return aids_->pngDialog;
+    case SavedFile::FontFile: break;
+    }
+    return transfer_->bdfDialog;
 }
 
 void FontEditorWindow::loadSettings()
