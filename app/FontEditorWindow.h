@@ -70,11 +70,11 @@ private:
     SpeedButton* stringEditorButton; // RxSpeedButton1
     QPushButton* exitButton;         // Button4
 
-public:
     // The string editor while it is open (the font files take its loaded
     // translation table).
     StringEditorWindow* StringEditorForm = nullptr;
 
+public:
     // The font file import's question of how far its glyphs move down, and
     // an image put at the front of the recent images, as the parts do them.
     std::optional<int> askBdfShift() { return transfer_->askBdfShift(); }

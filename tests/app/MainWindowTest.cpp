@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
         bool editorOpenAfter = false, mainOpenAfter = false;
         int rows = 0;
         QTimer::singleShot(0, &w, [&] {
-            StringEditorWindow* form = w.StringEditorForm;
+            auto* form = w.findChild<StringEditorWindow*>();
             ASSERT_NE(form, nullptr);
             form->readButton->click();
             rows = form->strings->recordCount();
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
         });
         ui(w).stringEditorButton->click();
         EXPECT_GT(rows, 0);
-        EXPECT_EQ(w.StringEditorForm, nullptr);
+        EXPECT_EQ(w.findChild<StringEditorWindow*>(), nullptr); // released when it closed
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
         EXPECT_EQ(QFile::exists(ini), c.closes) << "the settings are written once the close is allowed";

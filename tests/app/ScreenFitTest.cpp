@@ -165,7 +165,7 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
         checked = true;
         form->close();
     });
-    main->RxSpeedButton1Click();
+    ui(main).stringEditorButton->click();
     EXPECT_TRUE(checked);
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -174,18 +175,30 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         std::unique_ptr<FontEditorWindow> window = windowOn(windowImage, fontName, c.variant);
         const std::vector<Look> before = looks(*window);
         window->settings.TranslationTablePath = c.table == Table::Settings ? table : none;
-        std::unique_ptr<StringEditorWindow> strings;
+        const auto import = [&] {
+            boxes.clear();
+            if (c.clip)
+                boxes.answerYes();
+            window->setFontFileChooser([bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); });
+            ui(window).chooseAndImportFontFile();
+        };
         if (c.table == Table::StringEditor) {
-            strings = std::make_unique<StringEditorWindow>(window.get());
-            ASSERT_EQ(strings->session.LoadedTranslationTable.load(table), kTableLoaded);
-            window->StringEditorForm = strings.get();
+            // Imported while "Редактор строк" is open with the table loaded;
+            // the settings' table is none.
+            bool imported = false;
+            QTimer::singleShot(0, window.get(), [&] {
+                auto* strings = window->findChild<StringEditorWindow*>();
+                ASSERT_NE(strings, nullptr);
+                ASSERT_EQ(strings->session.LoadedTranslationTable.load(table), kTableLoaded);
+                import();
+                imported = true;
+                strings->closeAsked();
+            });
+            ui(window).stringEditorButton->click();
+            ASSERT_TRUE(imported);
+        } else {
+            import();
         }
-        boxes.clear();
-        if (c.clip)
-            boxes.answerYes();
-        window->setFontFileChooser([bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); });
-        ui(window).chooseAndImportFontFile();
-        window->StringEditorForm = nullptr;
         ASSERT_FALSE(boxes.shown().empty());
         const bool windowImported = ui(window).history->canUndo();
         const std::vector<int> windowLanded = changedCodes(before, looks(*window));
