@@ -1,6 +1,7 @@
 #include "app/FontEditorWindow.h"
 
 #include "app/AppSettings.h"
+#include "app/InsistentQuestion.h"
 #include "app/ProfileIni.h"
 #include "app/RecentImages.h"
 #include "widgets/FileDrop.h"
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 
-#include "app/InsistentQuestion.h"
-
 namespace orvane {
 
 namespace {
@@ -25,32 +24,29 @@ constexpr QSize kDesignedSize(443, 502);
 constexpr QPoint kDesignedPlace(265, 105);
 constexpr int kColumnWidth = 105; // the right column of buttons
 
-// The window's own name, font and frame, before its parts make their controls
-// on it: they measure their texts in the designed font.
-QWidget* designed(QWidget* window)
-{
-    window->setObjectName(QStringLiteral("OrvaneFontEditorMain"));
-    window->setFont(designerFont());
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    return window;
-}
-
 } // namespace
 
-FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
-    : QWidget(parent), statusLine_(new StatusLine(designed(this))),
-      source_(new FontSource(this, fontSession, statusLine_)), recent_(new RecentImagesMenu(this, source_->imageField)),
-      views_(new CharacterViews(this, fontSession, settings)),
-      aids_(new EditingAids(this, fontSession, views_->gridMenu, statusLine_)),
-      writing_(new FontWriting(this, fontSession, *source_, statusLine_)),
-      transfer_(new FontFileTransfer(
-          this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction, statusLine_,
-          [this]() -> const TranslationTable* {
-              return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
-          })),
-      survey_(new ImageSurvey(this, *source_, settings))
+FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("OrvaneFontEditorMain"));
+    // The parts measure their texts in the designed font.
+    setFont(designerFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    statusLine_ = new StatusLine(this);
+    source_ = new FontSource(this, fontSession, statusLine_);
+    recent_ = new RecentImagesMenu(this, source_->imageField);
+    views_ = new CharacterViews(this, fontSession, settings);
+    aids_ = new EditingAids(this, fontSession, views_->gridMenu, statusLine_);
+    writing_ = new FontWriting(this, fontSession, *source_, statusLine_);
+    transfer_ =
+        new FontFileTransfer(this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction,
+                             statusLine_, [this]() -> const TranslationTable* {
+                                 return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
+                             });
+    survey_ = new ImageSurvey(this, *source_, settings);
+
     stringEditorButton = new SpeedButton(this);
     stringEditorButton->setObjectName(QStringLiteral("RxSpeedButton1"));
     stringEditorButton->setCaption(tr("Редактор строк"));

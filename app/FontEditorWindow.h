@@ -58,17 +58,17 @@ public:
     MainWindowSettings settings;
 
 private:
-    StatusLine* statusLine_;
-    FontSource* source_;
-    RecentImagesMenu* recent_;
-    CharacterViews* views_;
-    EditingAids* aids_;
-    FontWriting* writing_;
-    FontFileTransfer* transfer_;
-    ImageSurvey* survey_;
+    StatusLine* statusLine_ = nullptr;
+    FontSource* source_ = nullptr;
+    RecentImagesMenu* recent_ = nullptr;
+    CharacterViews* views_ = nullptr;
+    EditingAids* aids_ = nullptr;
+    FontWriting* writing_ = nullptr;
+    FontFileTransfer* transfer_ = nullptr;
+    ImageSurvey* survey_ = nullptr;
 
-    SpeedButton* stringEditorButton; // RxSpeedButton1
-    QPushButton* exitButton;         // Button4
+    SpeedButton* stringEditorButton = nullptr; // RxSpeedButton1
+    QPushButton* exitButton = nullptr;         // Button4
 
     // The string editor while it is open (the font files take its loaded
     // translation table).
