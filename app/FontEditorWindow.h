@@ -75,9 +75,8 @@ private:
     StringEditorWindow* StringEditorForm = nullptr;
 
 public:
-    // The font file import's question of how far its glyphs move down, and
-    // an image put at the front of the recent images, as the parts do them.
-    std::optional<int> askBdfShift() { return transfer_->askBdfShift(); }
+    // An image put at the front of the recent images, as a read or a write
+    // that went through puts it.
     void rememberImage(const QString& path) { recent_->rememberImage(path); }
 
 public slots:

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,27 +216,65 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
     }
 }
 
+// One row of ink on the baseline of an 8-row cell, code 2.
+const QByteArray kLowGlyphBdf = "STARTFONT 2.1\nFONT -Test-Raw\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 1 0 0\n"
+                                "STARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+                                "STARTCHAR two\nENCODING 2\nDWIDTH 5 0\nBBX 5 1 0 0\nBITMAP\nF8\nENDCHAR\nENDFONT\n";
+
+// "Импорт BDF…" as the user goes through it: the file picked in the open
+// dialog, then the shift typed into the dialog that asks it, 0 at first.
 TEST_F(BdfMenu, TheImportsShiftIsAskedWithZeroAtFirst)
 {
     read(1);
+    const QString path = writeFile(dir, "low.bdf", kLowGlyphBdf);
     struct Case {
         int typed;
         bool accept;
-        std::optional<int> shift;
+        int inkRow; // -1: nothing imported
     };
-    for (const Case& c : {Case{0, true, 0}, Case{-3, true, -3}, Case{5, false, std::nullopt}}) {
+    for (const Case& c : {Case{0, true, 7}, Case{-3, true, 4}, Case{5, false, -1}}) {
+        SCOPED_TRACE(c.typed);
+        const QImage before = looks()[2].picture;
+        bool picked = false;
         int shown = -1;
+        // A dialog that is not the one expected is closed, so that the test
+        // fails rather than waits.
+        const auto modal = [](auto* expected) -> decltype(expected) {
+            QWidget* open = QApplication::activeModalWidget();
+            auto* found = qobject_cast<decltype(expected)>(open);
+            if (!found && open)
+                open->close();
+            return found;
+        };
         QTimer::singleShot(0, window.get(), [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("seShiftDown"));
-            ASSERT_NE(spin, nullptr);
-            shown = spin->value();
-            spin->setValue(c.typed);
-            c.accept ? dialog->accept() : dialog->reject();
+            auto* files = modal(static_cast<QFileDialog*>(nullptr));
+            ASSERT_NE(files, nullptr);
+            files->selectFile(path);
+            picked = true;
+            QTimer::singleShot(0, window.get(), [&] {
+                auto* dialog = modal(static_cast<QDialog*>(nullptr));
+                ASSERT_NE(dialog, nullptr);
+                auto* spin = dialog->findChild<QSpinBox*>(QStringLiteral("seShiftDown"));
+                ASSERT_NE(spin, nullptr);
+                shown = spin->value();
+                spin->setValue(c.typed);
+                c.accept ? dialog->accept() : dialog->reject();
+            });
+            static_cast<QDialog*>(files)->accept(); // "Открыть"
         });
-        EXPECT_EQ(window->askBdfShift(), c.shift);
+        ui(window).chooseAndImportFontFile();
+        EXPECT_TRUE(picked);
         EXPECT_EQ(shown, 0);
+        const QImage picture = looks()[2].picture;
+        if (c.inkRow < 0) {
+            EXPECT_EQ(picture, before);
+            EXPECT_TRUE(boxes.shown().empty());
+        } else {
+            for (int y = 0; y < 8; ++y)
+                EXPECT_EQ(picture.pixel(0, y), y == c.inkRow ? kInk : kBackground) << y;
+            ui(window).undoEdit();
+        }
+        boxes.clear();
     }
 }
 
@@ -243,10 +282,7 @@ TEST_F(BdfMenu, TheShiftMovesTheImportedGlyph)
 {
     read(1);
     // One row of ink on the baseline, moved two rows up: it lands on row 5 of the 8-row cell.
-    const QByteArray text = "STARTFONT 2.1\nFONT -Test-Raw\nSIZE 8 75 75\nFONTBOUNDINGBOX 5 1 0 0\nSTARTPROPERTIES 2\n"
-                            "FONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR two\nENCODING 2\n"
-                            "DWIDTH 5 0\nBBX 5 1 0 0\nBITMAP\nF8\nENDCHAR\nENDFONT\n";
-    const QString path = writeFile(dir, "low.bdf", text);
+    const QString path = writeFile(dir, "low.bdf", kLowGlyphBdf);
     window->setFontFileChooser([path] { return BdfImportChoice(path, -2); });
     ui(window).chooseAndImportFontFile();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
