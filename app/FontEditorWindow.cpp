@@ -1,6 +1,7 @@
 #include "app/FontEditorWindow.h"
 
 #include "app/AppSettings.h"
+#include "app/InsistentQuestion.h"
 #include "app/ProfileIni.h"
 #include "app/RecentImages.h"
 #include "widgets/BlockedCloseRequests.h"
@@ -17,8 +18,6 @@
 
 #include <algorithm>
 
-#include "app/InsistentQuestion.h"
-
 namespace orvane {
 
 namespace {
@@ -27,48 +26,29 @@ constexpr QSize kDesignedSize(443, 502);
 constexpr QPoint kDesignedPlace(265, 105);
 constexpr int kColumnWidth = 105; // the right column of buttons
 
-// The window's own name, font and frame, before its parts make their controls
-// on it: they measure their texts in the designed font.
-QWidget* designed(QWidget* window)
-{
-    window->setObjectName(QStringLiteral("OrvaneFontEditorMain"));
-    window->setFont(designerFont());
-    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    return window;
-}
-
 } // namespace
 
-FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
-    : QWidget(parent), statusLine_(new StatusLine(designed(this))),
-      source_(new FontSource(this, fontSession, statusLine_)), recent_(new RecentImagesMenu(this, source_->imageField)),
-      views_(new CharacterViews(this, fontSession, settings)),
-      aids_(new EditingAids(this, fontSession, views_->gridMenu, statusLine_)),
-      writing_(new FontWriting(this, fontSession, *source_, statusLine_)),
-      transfer_(new FontFileTransfer(
-          this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction, statusLine_,
-          [this]() -> const TranslationTable* {
-              return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
-          })),
-      survey_(new ImageSurvey(this, *source_, settings)), imageLabel(source_->imageLabel),
-      imageField(source_->imageField), fontListLabel(source_->fontListLabel), fontList(source_->fontList),
-      offsetLabel(source_->offsetLabel), seFontTableOffset(source_->seFontTableOffset),
-      variantListLabel(source_->variantListLabel), variantList(source_->variantList),
-      readVariantButton(source_->readVariantButton), readFontsButton(source_->readFontsButton),
-      cbUpdateFirmwareFile(source_->cbUpdateFirmwareFile), grid(views_->grid), writeButton(writing_->writeButton),
-      gridMenu(views_->gridMenu), removeCharacterAction(views_->removeCharacterAction),
-      sRecordDialog(writing_->sRecordDialog), history(aids_->history), undoButton(aids_->undoButton),
-      redoButton(aids_->redoButton), undoAction(aids_->undoAction), redoAction(aids_->redoAction),
-      exportPngAction(aids_->exportPngAction), sizeMeter(writing_->sizeMeter), sizeMeterTitle(writing_->sizeMeterTitle),
-      sizeMeterText(writing_->sizeMeterText), pngDialog(aids_->pngDialog), importBdfAction(transfer_->importBdfAction),
-      exportBdfAction(transfer_->exportBdfAction), removeCharactersAction(transfer_->removeCharactersAction),
-      bdfDialog(transfer_->bdfDialog), surveyButton(survey_->surveyButton), mapAction(survey_->mapAction),
-      compareAction(survey_->compareAction), seGlyphZoom(views_->seGlyphZoom), zoomInAction(views_->zoomInAction),
-      zoomOutAction(views_->zoomOutAction), recentImagesButton(recent_->recentImagesButton),
-      recentImagesMenu(recent_->recentImagesMenu), characterMap(views_->characterMap),
-      characterMapAction(views_->characterMapAction), statusLine(statusLine_)
+FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("OrvaneFontEditorMain"));
+    // The parts measure their texts in the designed font.
+    setFont(designerFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    statusLine_ = new StatusLine(this);
+    source_ = new FontSource(this, fontSession, statusLine_);
+    recent_ = new RecentImagesMenu(this, source_->imageField);
+    views_ = new CharacterViews(this, fontSession, settings);
+    aids_ = new EditingAids(this, fontSession, views_->gridMenu, statusLine_);
+    writing_ = new FontWriting(this, fontSession, *source_, statusLine_);
+    transfer_ =
+        new FontFileTransfer(this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction,
+                             statusLine_, [this]() -> const TranslationTable* {
+                                 return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
+                             });
+    survey_ = new ImageSurvey(this, *source_, settings);
+
     stringEditorButton = new SpeedButton(this);
     stringEditorButton->setObjectName(QStringLiteral("RxSpeedButton1"));
     stringEditorButton->setCaption(tr("Редактор строк"));
@@ -122,6 +102,21 @@ void FontEditorWindow::setFontFileChooser(std::function<BdfImportChoice()> choos
 void FontEditorWindow::setCodeRangeQuestion(std::function<QString()> ask)
 {
     transfer_->setCodeRangeQuestion(std::move(ask));
+}
+
+void FontEditorWindow::setCompareFileChooser(std::function<QString()> choose)
+{
+    survey_->setCompareFileChooser(std::move(choose));
+}
+
+SaveFileDialog& FontEditorWindow::saveDialog(SavedFile file)
+{
+    switch (file) {
+    case SavedFile::SRecord: return writing_->sRecordDialog;
+    case SavedFile::PngSheet: return aids_->pngDialog;
+    case SavedFile::FontFile: break;
+    }
+    return transfer_->bdfDialog;
 }
 
 void FontEditorWindow::loadSettings()

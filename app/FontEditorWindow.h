@@ -46,98 +46,38 @@ public:
     void setGlyphEditorShow(std::function<void(GlyphEditorDialog&)> show);
     void setFontFileChooser(std::function<BdfImportChoice()> choose);
     void setCodeRangeQuestion(std::function<QString()> ask);
+    // The file "Сравнить с…" compares the image with (a dialog unless set).
+    void setCompareFileChooser(std::function<QString()> choose);
+    // The save dialogs of the S-record file, the PNG sheet and the exported
+    // font file; tests answer them through their `choose`.
+    enum class SavedFile { SRecord, PngSheet, FontFile };
+    SaveFileDialog& saveDialog(SavedFile file);
 
     // The image's directory, the loaded variant and its character list.
     FontSession fontSession;
     MainWindowSettings settings;
 
 private:
-    StatusLine* statusLine_;
-    FontSource* source_;
-    RecentImagesMenu* recent_;
-    CharacterViews* views_;
-    EditingAids* aids_;
-    FontWriting* writing_;
-    FontFileTransfer* transfer_;
-    ImageSurvey* survey_;
+    StatusLine* statusLine_ = nullptr;
+    FontSource* source_ = nullptr;
+    RecentImagesMenu* recent_ = nullptr;
+    CharacterViews* views_ = nullptr;
+    EditingAids* aids_ = nullptr;
+    FontWriting* writing_ = nullptr;
+    FontFileTransfer* transfer_ = nullptr;
+    ImageSurvey* survey_ = nullptr;
+
+    SpeedButton* stringEditorButton = nullptr; // RxSpeedButton1
+    QPushButton* exitButton = nullptr;         // Button4
+
+    // The string editor while it is open (the font files take its loaded
+    // translation table).
+    StringEditorWindow* StringEditorForm = nullptr;
 
 public:
-    // The string editor while it is open.
-    StringEditorWindow* StringEditorForm = nullptr;
-    SpeedButton* stringEditorButton; // RxSpeedButton1
-    QPushButton* exitButton;         // Button4
-
-    // The parts' controls and handlers as the window's own, for the tests
-    // that still reach them here rather than through the controls.
-    QLabel*& imageLabel;
-    FilenameEdit*& imageField;
-    QLabel*& fontListLabel;
-    QComboBox*& fontList;
-    QLabel*& offsetLabel;
-    HexSpinBox*& seFontTableOffset;
-    QLabel*& variantListLabel;
-    QComboBox*& variantList;
-    QPushButton*& readVariantButton;
-    QPushButton*& readFontsButton;
-    QCheckBox*& cbUpdateFirmwareFile;
-    QTableView*& grid;
-    SpeedButton*& writeButton;
-    QMenu*& gridMenu;
-    QAction*& removeCharacterAction;
-    SaveFileDialog& sRecordDialog;
-    CharacterList* characters = &fontSession.characters;
-    EditHistory*& history;
-    QPushButton*& undoButton;
-    QPushButton*& redoButton;
-    QAction*& undoAction;
-    QAction*& redoAction;
-    QAction*& exportPngAction;
-    QFrame*& sizeMeter;
-    QLabel*& sizeMeterTitle;
-    QLabel*& sizeMeterText;
-    SaveFileDialog& pngDialog;
-    QAction*& importBdfAction;
-    QAction*& exportBdfAction;
-    QAction*& removeCharactersAction;
-    SaveFileDialog& bdfDialog;
-    QPushButton*& surveyButton;
-    QAction*& mapAction;
-    QAction*& compareAction;
-    QSpinBox*& seGlyphZoom;
-    QAction*& zoomInAction;
-    QAction*& zoomOutAction;
-    QToolButton*& recentImagesButton;
-    QMenu*& recentImagesMenu;
-    CharacterMap*& characterMap;
-    QAction*& characterMapAction;
-    StatusLine*& statusLine;
-    GlyphEditorDialog* glyphEditor() const { return views_->glyphEditor(); }
-
-    void Button3Click() { source_->Button3Click(); }
-    void ComboBox1Change() { source_->ComboBox1Change(); }
-    void cbFontVariantsChange() { source_->cbFontVariantsChange(); }
-    void Button1Click() { source_->Button1Click(); }
-    void Button2Click() { writing_->Button2Click(); }
-    void PopupMenu1Popup() { views_->PopupMenu1Popup(); }
-    void N1Click() { views_->N1Click(); }
-    void DBGridPro1DblClick() { views_->DBGridPro1DblClick(); }
-    void undoEdit() { aids_->undoEdit(); }
-    void redoEdit() { aids_->redoEdit(); }
-    void exportPngSheet() { aids_->exportPngSheet(); }
-    void chooseAndImportFontFile() { transfer_->chooseAndImportFontFile(); }
-    void chooseAndExportFontFile() { transfer_->chooseAndExportFontFile(); }
-    void askAndRemoveCharacters() { transfer_->askAndRemoveCharacters(); }
-    void importBdfFile(const QString& path, int shiftDown = 0) { transfer_->importBdfFile(path, shiftDown); }
-    void exportBdfFile(const QString& path) { transfer_->exportBdfFile(path); }
-    void removeCharacterRange(const QString& ranges) { transfer_->removeCharacterRange(ranges); }
-    std::optional<int> askBdfShift() { return transfer_->askBdfShift(); }
-    void showImageMap() { survey_->showImageMap(); }
-    void compareWithImage() { survey_->compareWithImage(); }
-    void ShowImageDiff(const QString& otherPath) { survey_->ShowImageDiff(otherPath); }
-    void SetGlyphZoom(int zoom) { views_->SetGlyphZoom(zoom); }
-    void ShowCharacterMap(bool shown) { views_->ShowCharacterMap(shown); }
+    // An image put at the front of the recent images, as a read or a write
+    // that went through puts it.
     void rememberImage(const QString& path) { recent_->rememberImage(path); }
-    const QStringList& recentImages() const { return recent_->images(); }
 
 public slots:
     // The string editor, modal.

@@ -102,8 +102,10 @@ void ImageSurvey::SurveyVariantChosen(int font, int variant)
 
 void ImageSurvey::compareWithImage()
 {
-    const QString other = QFileDialog::getOpenFileName(window_, tr("Сравнить с…"), source_.imageField->fileName(),
-                                                       tr("Файлы прошивки (*.bin);;Все файлы (*)"));
+    const QString other = chooseOther_
+                              ? chooseOther_()
+                              : QFileDialog::getOpenFileName(window_, tr("Сравнить с…"), source_.imageField->fileName(),
+                                                             tr("Файлы прошивки (*.bin);;Все файлы (*)"));
     if (!other.isEmpty())
         ShowImageDiff(other);
 }

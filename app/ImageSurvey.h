@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace orvane {
 
 // The map of the image and its diff against another file, opened from the
@@ -23,6 +25,10 @@ public:
     QAction* mapAction;        // N5, "Карта прошивки"
     QAction* compareAction;    // N6, "Сравнить с…"
 
+    // The file "Сравнить с…" compares with: an open-file dialog unless a test
+    // puts something else here. Empty: cancelled.
+    void setCompareFileChooser(std::function<QString()> choose) { chooseOther_ = std::move(choose); }
+
 public slots:
     void showImageMap();
     void compareWithImage();
@@ -33,6 +39,7 @@ private:
     QWidget* window_;
     FontSource& source_;
     const MainWindowSettings& settings_;
+    std::function<QString()> chooseOther_;
 };
 
 } // namespace orvane

@@ -6,6 +6,9 @@
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -48,17 +51,29 @@ void readAgainInWindow(benchmark::State& state)
     const bench::ImageFile file(bigFontImage());
     QTemporaryDir settings;
     FontEditorWindow window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
-    window.imageField->setFileName(file.path);
-    window.seFontTableOffset->setValue(static_cast<int>(kDirectoryAt));
-    window.Button3Click();
-    window.fontList->setCurrentIndex(0);
-    window.ComboBox1Change();
-    window.Button1Click(); // the variant's entry and header are in place from here on
-    if (window.characters->recordCount() != 65536 || !window.sizeMeterText->text().contains(QStringLiteral("65000")))
+    // Driven through its controls, as the user drives it.
+    auto* imageField = window.findChild<FilenameEdit*>(QStringLiteral("FilenameEdit1"));
+    auto* offset = window.findChild<HexSpinBox*>(QStringLiteral("seFontTableOffset"));
+    auto* readFonts = window.findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* fontList = window.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* readVariant = window.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* meter = window.findChild<QLabel*>(QStringLiteral("Label6"));
+    if (!imageField || !offset || !readFonts || !fontList || !readVariant || !meter) {
+        state.SkipWithError("a control of the window is missing");
+        return;
+    }
+    imageField->setFileName(file.path);
+    offset->setValue(static_cast<int>(kDirectoryAt));
+    readFonts->click();
+    fontList->setCurrentIndex(0);
+    emit fontList->activated(0);
+    readVariant->click(); // the variant's entry and header are in place from here on
+    const CharacterList& characters = window.fontSession.characters;
+    if (characters.recordCount() != 65536 || !meter->text().contains(QStringLiteral("65000")))
         state.SkipWithError("the variant was not read");
     for (auto _ : state) {
-        window.Button1Click();
-        benchmark::DoNotOptimize(window.characters->recordCount());
+        readVariant->click();
+        benchmark::DoNotOptimize(characters.recordCount());
     }
 }
 BENCHMARK(readAgainInWindow)->Unit(benchmark::kMillisecond);

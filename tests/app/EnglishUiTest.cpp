@@ -8,6 +8,7 @@
 #include "string_editor/StringEditorWindow.h"
 #include "string_editor/StringItemDialog.h"
 #include "strings/StringList.h"
+#include "support/FontEditorControls.h"
 #include "survey_window/ImageMapWindow.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FilenameEdit.h"
@@ -491,9 +492,9 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         FontEditorWindow w(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Font and text editor for SGH-S100, S300, V200"));
-        EXPECT_EQ(w.readFontsButton->text(), QStringLiteral("Read fonts"));
-        EXPECT_EQ(w.cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
-        EXPECT_EQ(w.undoButton->text(), QStringLiteral("Undo"));
+        EXPECT_EQ(ui(w).readFontsButton->text(), QStringLiteral("Read fonts"));
+        EXPECT_EQ(ui(w).cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
+        EXPECT_EQ(ui(w).undoButton->text(), QStringLiteral("Undo"));
         expectNothingClipped(&w);
         w.hide();
     }

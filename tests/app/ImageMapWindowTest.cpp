@@ -2,6 +2,7 @@
 #include "app/FontEditorWindow.h"
 #include "operations/DiffImages.h"
 #include "sample/SampleFiles.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -25,12 +26,12 @@ protected:
         static const QByteArray sample = makeSampleImage();
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
         window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->imageField->setFileName(image);
+        ui(window).imageField->setFileName(image);
     }
     void TearDown() override { window.reset(); }
     ImageMapWindow* openMap()
     {
-        window->mapAction->trigger();
+        ui(window).mapAction->trigger();
         return window->findChild<ImageMapWindow*>();
     }
 
@@ -66,15 +67,15 @@ TEST_F(ImageMapWindowTest, ClickOnARangeSelectsItsFontAndVariant)
                                                            : v->blockRange;
         const QRect box = form->picture().boxes.at(static_cast<std::size_t>(range)).front();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, box.center());
-        EXPECT_EQ(window->fontList->currentIndex(), c.font);
-        EXPECT_EQ(window->variantList->currentText(), QString::number(c.variant));
-        EXPECT_TRUE(window->readVariantButton->isEnabled());
+        EXPECT_EQ(ui(window).fontList->currentIndex(), c.font);
+        EXPECT_EQ(ui(window).variantList->currentText(), QString::number(c.variant));
+        EXPECT_TRUE(ui(window).readVariantButton->isEnabled());
         EXPECT_EQ(form->ListBox1->currentRow(), range);
     }
     // The string area belongs to no font: the lists stay as they are.
     const QRect strings = form->picture().boxes.at(static_cast<std::size_t>(form->map().strings.range)).front();
     QTest::mouseClick(form->Image1, Qt::LeftButton, {}, strings.center());
-    EXPECT_EQ(window->fontList->currentIndex(), 0);
+    EXPECT_EQ(ui(window).fontList->currentIndex(), 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -82,7 +83,7 @@ TEST_F(ImageMapWindowTest, ClickOnARangeSelectsItsFontAndVariant)
 TEST_F(ImageMapWindowTest, MapOfAnUnreadableImageSaysWhichFile)
 {
     const QString missing = dir.filePath(QStringLiteral("none.bin"));
-    window->imageField->setFileName(missing);
+    ui(window).imageField->setFileName(missing);
     EXPECT_EQ(openMap(), nullptr);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Не удалось открыть файл прошивки %1: ").arg(missing)))
@@ -105,7 +106,7 @@ TEST_F(ImageMapWindowTest, CompareShowsTheDiffTextOrSaysWhatFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         boxes.clear();
-        window->ShowImageDiff(c.path);
+        ui(window).ShowImageDiff(c.path);
         auto* dialog = window->findChild<ImageDiffDialog*>();
         if (c.dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -153,9 +154,9 @@ TEST_F(ImageMapWindowTest, SurveyButtonPaintsWithoutTheMenusArrowAsBefore)
     for (const bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "focused" : "not focused");
         if (focused)
-            window->surveyButton->setFocus();
-        const QImage now = window->surveyButton->grab().toImage();
-        const QImage before = styleSheetSurveyButton(*window->surveyButton, focused);
+            ui(window).surveyButton->setFocus();
+        const QImage now = ui(window).surveyButton->grab().toImage();
+        const QImage before = styleSheetSurveyButton(*ui(window).surveyButton, focused);
         ASSERT_EQ(now.size(), before.size());
         EXPECT_EQ(now, before);
     }
@@ -175,9 +176,9 @@ TEST_F(ImageMapWindowTest, CompareShowsWhatChangedSinceTheChosenFileWithItsGlyph
     edited[static_cast<qsizetype>(block.offset)] = static_cast<char>(edited[static_cast<qsizetype>(block.offset)] ^ 1);
     const QString older = test::writeFile(dir, QStringLiteral("older.bin"), test::readFile(image));
     const QString newer = test::writeFile(dir, QStringLiteral("newer.bin"), edited);
-    window->seFontTableOffset->setValue(static_cast<int>(kSampleFontDirectory));
-    window->imageField->setFileName(newer);
-    window->ShowImageDiff(older);
+    ui(window).seFontTableOffset->setValue(static_cast<int>(kSampleFontDirectory));
+    ui(window).imageField->setFileName(newer);
+    ui(window).ShowImageDiff(older);
     auto* dialog = window->findChild<ImageDiffDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(boxes.shown().empty());

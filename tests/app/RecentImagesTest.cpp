@@ -3,6 +3,7 @@
 #include "app/FontEditorWindow.h"
 #include "app/ProfileIni.h"
 #include "sample/SampleFiles.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -103,37 +104,38 @@ TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStor
     EXPECT_EQ(menuTexts(), (QStringList{"/old/a.bin", "/old/b.bin"}));
 
     // A read that fails adds nothing.
-    window->imageField->setFileName(dir.filePath(QStringLiteral("missing.bin")));
-    window->Button3Click();
+    ui(window).imageField->setFileName(dir.filePath(QStringLiteral("missing.bin")));
+    ui(window).Button3Click();
     EXPECT_EQ(menuTexts(), (QStringList{"/old/a.bin", "/old/b.bin"}));
 
-    window->imageField->setFileName(image);
-    window->Button3Click(); // "Прочесть шрифты"
+    ui(window).imageField->setFileName(image);
+    ui(window).Button3Click(); // "Прочесть шрифты"
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/a.bin", "/old/b.bin"}));
 
     // "Прочесть" of a variant moves its image up as well.
     window->rememberImage(QStringLiteral("/old/b.bin"));
-    ASSERT_GT(window->fontList->count(), 0);
-    window->fontList->setCurrentIndex(0);
-    window->Button1Click();
-    ASSERT_TRUE(window->writeButton->isEnabled());
+    ASSERT_GT(ui(window).fontList->count(), 0);
+    ui(window).fontList->setCurrentIndex(0);
+    ui(window).ComboBox1Change(); // the font picked, so that "Прочесть" is enabled
+    ui(window).Button1Click();
+    ASSERT_TRUE(ui(window).writeButton->isEnabled());
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
 
     // So does a write that went through (here the S-record file alone).
     window->rememberImage(QStringLiteral("/old/a.bin"));
-    window->cbUpdateFirmwareFile->setChecked(false);
-    window->sRecordDialog.choose = [this] { return dir.filePath(QStringLiteral("out.s3")); };
-    window->Button2Click();
+    ui(window).cbUpdateFirmwareFile->setChecked(false);
+    ui(window).sRecordDialog.choose = [this] { return dir.filePath(QStringLiteral("out.s3")); };
+    ui(window).Button2Click();
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.s3")))) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/a.bin", "/old/b.bin"}));
     window->rememberImage(QStringLiteral("/old/b.bin"));
     window->rememberImage(image);
     boxes.clear();
 
-    window->recentImagesMenu->actions().at(2)->trigger();
-    EXPECT_EQ(window->imageField->fileName(), QStringLiteral("/old/a.bin"));
+    ui(window).recentImagesMenu->actions().at(2)->trigger();
+    EXPECT_EQ(ui(window).imageField->fileName(), QStringLiteral("/old/a.bin"));
 
-    window->imageField->setFileName(image);
+    ui(window).imageField->setFileName(image);
     window->FormClose();
     const ProfileIni stored = ProfileIni::load(settingsPath).profile;
     EXPECT_EQ(readRecentImages(stored), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
@@ -148,8 +150,8 @@ TEST_F(RecentImagesWindow, EmptyListDisablesTheButton)
 {
     test::writeFile(dir, QStringLiteral("empty.ini"), "[init]\r\n");
     FontEditorWindow fresh(nullptr, dir.filePath(QStringLiteral("empty.ini")));
-    EXPECT_FALSE(fresh.recentImagesButton->isEnabled());
-    EXPECT_TRUE(fresh.recentImagesMenu->actions().isEmpty());
+    EXPECT_FALSE(ui(fresh).recentImagesButton->isEnabled());
+    EXPECT_TRUE(ui(fresh).recentImagesMenu->actions().isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fonts/ListReading.h"
 #include "sample/SampleFiles.h"
 #include "string_editor/StringItemDialog.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey_window/ImageMapWindow.h"
@@ -75,7 +76,7 @@ protected:
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
         other = test::writeFile(dir, QStringLiteral("other.bin"), QByteArray(sample).replace(0x4000, 2, "\x55\xAA"));
         main = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        main->imageField->setFileName(image);
+        ui(main).imageField->setFileName(image);
         main->show();
     }
     void TearDown() override { main.reset(); }
@@ -94,8 +95,8 @@ protected:
             r.CharPresent = 1;
             rows.push_back(r);
         }
-        loadRows(*main->characters, std::move(rows));
-        main->characters->setCurrentRow(1);
+        loadRows(*ui(main).characters, std::move(rows));
+        ui(main).characters->setCurrentRow(1);
     }
 
     QTemporaryDir dir;
@@ -132,7 +133,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
         expectControlsInside(&dlg);
         dlg.close();
     });
-    main->DBGridPro1DblClick();
+    ui(main).DBGridPro1DblClick();
     EXPECT_EQ(opened, 1);
     // Opened with the magnifier already open in its last place: centred, whole.
     main->settings.SimbolEditorLeft = screen().right() - 100;
@@ -144,7 +145,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
         EXPECT_TRUE(screen().contains(dlg.frameGeometry())) << text(dlg.frameGeometry());
         dlg.close();
     });
-    main->DBGridPro1DblClick();
+    ui(main).DBGridPro1DblClick();
     EXPECT_EQ(opened, 2);
 }
 
@@ -164,19 +165,19 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
         checked = true;
         form->close();
     });
-    main->RxSpeedButton1Click();
+    ui(main).stringEditorButton->click();
     EXPECT_TRUE(checked);
 }
 
 TEST_F(ScreenFit, TheMapAndTheDiffOpenWhollyOnTheScreen)
 {
-    main->mapAction->trigger();
+    ui(main).mapAction->trigger();
     auto* map = main->findChild<ImageMapWindow*>();
     ASSERT_NE(map, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(map, main.get());
     EXPECT_LE(map->width(), 1280);
 
-    main->ShowImageDiff(other);
+    ui(main).ShowImageDiff(other);
     auto* diff = main->findChild<ImageDiffDialog*>();
     ASSERT_NE(diff, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(diff, main.get());

@@ -1,5 +1,6 @@
 #include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
+#include "support/FontEditorControls.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,9 @@ TEST(Startup, ImageForThisRunLeavesTheSettingsTheirOwnUnlessChanged)
         {
             FontEditorWindow w(nullptr, ini);
             w.setImageForThisRun(QStringLiteral("/tmp/given.bin"));
-            EXPECT_EQ(w.imageField->fileName(), QStringLiteral("/tmp/given.bin"));
+            EXPECT_EQ(ui(w).imageField->fileName(), QStringLiteral("/tmp/given.bin"));
             if (c.typed)
-                w.imageField->setFileName(QLatin1String(c.typed));
+                ui(w).imageField->setFileName(QLatin1String(c.typed));
             w.FormClose();
         }
         EXPECT_TRUE(test::readFile(ini).contains(c.stored)) << test::readFile(ini).toStdString();

@@ -4,6 +4,7 @@
 #include "base/FileAccess.h"
 #include "sample/SampleFiles.h"
 #include "support/EnglishTexts.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey/ImageMap.h"
@@ -45,9 +46,9 @@ struct SurveyFrontends : ::testing::Test {
     // The window's inputs, and the same as the tool's arguments.
     QStringList setInputs(const QString& path, bool withTable, int offset)
     {
-        window->imageField->setFileName(path);
+        ui(window).imageField->setFileName(path);
         window->settings.TranslationTablePath = withTable ? table : QString();
-        window->seFontTableOffset->setValue(offset);
+        ui(window).seFontTableOffset->setValue(offset);
         QStringList args{QStringLiteral("--offset"), QString::number(offset)};
         if (withTable)
             args << QStringLiteral("--table") << table;
@@ -77,7 +78,7 @@ TEST_F(SurveyFrontends, MapShowsInTheWindowWhatTheToolPrints)
         // The window in English says what the tool says.
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
-        window->mapAction->trigger();
+        ui(window).mapAction->trigger();
         auto* form = window->findChild<ImageMapWindow*>();
         const ProcessResult tool = runTool(QStringList{QStringLiteral("map"), c.image} + args, dir.path());
         if (c.done) {
@@ -119,7 +120,7 @@ TEST_F(SurveyFrontends, DiffShowsInTheWindowWhatTheToolPrints)
         const QStringList args = setInputs(image, c.table, static_cast<int>(kSampleFontDirectory));
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
-        window->ShowImageDiff(c.other);
+        ui(window).ShowImageDiff(c.other);
         auto* dialog = window->findChild<ImageDiffDialog*>();
         // The window shows what changed since the chosen file: it is the old side.
         const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), c.other, image} + args, dir.path());

@@ -1,4 +1,5 @@
 #include "glyph_editor/GlyphEditorDialog.h"
+#include "support/FontEditorControls.h"
 
 #include "app/FontEditorWindow.h"
 #include "glyph_editor/GlyphEditorFixture.h"
@@ -79,7 +80,7 @@ TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIs
         dlg->move(480, 260);
         dlg->closeButton->click();
     });
-    emit window->grid->doubleClicked(window->characters->index(2, CharacterList::ColData));
+    emit ui(window).grid->doubleClicked(ui(window).characters->index(2, CharacterList::ColData));
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(window->settings.GapSettings.Right, 5);
     EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
@@ -161,7 +162,7 @@ TEST_F(GlyphEditorDialogTest, GapsGoBackOnCloseAndIntoTheNextRun)
     EXPECT_EQ(window->settings.GapSettings.Top, 3);
     EXPECT_EQ(window->settings.GapSettings.Left, -1);
     EXPECT_EQ(window->settings.GapSettings.Right, 4);
-    fillList(*window->characters, 0x40, 0x41, kRowWidth, kRowHeight, false);
+    fillList(*ui(window).characters, 0x40, 0x41, kRowWidth, kRowHeight, false);
     openOn(0, [&](GlyphEditorDialog& dlg) { EXPECT_EQ(dlg.seGapRight->value(), 4); });
 }
 
@@ -208,19 +209,19 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
         window->fontSession.UnsavedChanges = false;
         dlg.edSimbol->setText(QStringLiteral("M"));
-        window->characters->setCurrentRow(0);
+        ui(window).characters->setCurrentRow(0);
         dlg.applyButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->currentRow(), 2); // located by Index
+        EXPECT_EQ(ui(window).characters->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
-        EXPECT_EQ(window->characters->at(2).CharWidth, dlg.GetPicture().width());
+        EXPECT_EQ(ui(window).characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
         window->fontSession.UnsavedChanges = false;
-        window->characters->setCurrentRow(1);
+        ui(window).characters->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
         dlg.applyButton->click();
         EXPECT_FALSE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->currentRow(), 1);
+        EXPECT_EQ(ui(window).characters->currentRow(), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -229,7 +230,7 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
 // its advance and gaps as the row's width.
 TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 {
-    fillList(*window->characters, 0x40, 0x43, kRowWidth, 0, false);
+    fillList(*ui(window).characters, 0x40, 0x43, kRowWidth, 0, false);
     openOn(1, [&](GlyphEditorDialog& dlg) {
         dlg.seGapLeft->setValue(2);
         dlg.seGapRight->setValue(3);
@@ -238,16 +239,16 @@ TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
         dlg.applyButton->click();
         const std::int32_t expected = renderedWidth('W', dlg.renderOptions());
         EXPECT_GT(expected, 5);
-        EXPECT_EQ(window->characters->at(1).CharWidth, expected);
-        EXPECT_EQ(window->characters->at(1).CharHeight, 0);
+        EXPECT_EQ(ui(window).characters->at(1).CharWidth, expected);
+        EXPECT_EQ(ui(window).characters->at(1).CharHeight, 0);
     });
 }
 
 TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    window->characters->setCurrentRow(1);
-    window->characters->editAndPost([](CharRecord& r) {
+    ui(window).characters->setCurrentRow(1);
+    ui(window).characters->editAndPost([](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
@@ -269,7 +270,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(window->characters->currentRow(), 1);
+        EXPECT_EQ(ui(window).characters->currentRow(), 1);
 
         dlg.nextButton->click();
         dlg.nextButton->click();
@@ -340,7 +341,7 @@ TEST_F(GlyphEditorDialogTest, AChosenFontIsBroughtDownToTheRowHeight)
     EXPECT_EQ(largestPointSize(11, 96), 8);
     const FontCase cases[] = {{16, 72}, {11, 72}, {16, 6}, {16, 12}, {30, 14}};
     for (const FontCase& c : cases) {
-        fillList(*window->characters, 0x40, 0x41, kRowWidth, c.rowHeight, false);
+        fillList(*ui(window).characters, 0x40, 0x41, kRowWidth, c.rowHeight, false);
         openOn(0, [&](GlyphEditorDialog& dlg) {
             QFont started;
             dlg.chooseFont = [&](const QFont& start) {
@@ -442,7 +443,7 @@ TEST_F(GlyphEditorDialogTest, PictureImportRefusesWithAMessageAndLeavesThePrevie
 
 TEST_F(GlyphEditorDialogTest, AFixedWidthRowCutsAnImportedPicture)
 {
-    fillList(*window->characters, 0x40, 0x41, 8, kRowHeight, true);
+    fillList(*ui(window).characters, 0x40, 0x41, 8, kRowHeight, true);
     openOn(0, [&](GlyphEditorDialog& dlg) {
         for (const auto& [width, shown] : {std::pair{12, 8}, std::pair{6, 6}}) {
             const QString path = dir.filePath(QStringLiteral("w%1.bmp").arg(width));
@@ -452,7 +453,7 @@ TEST_F(GlyphEditorDialogTest, AFixedWidthRowCutsAnImportedPicture)
             EXPECT_EQ(dlg.GetPicture().width(), shown);
         }
         dlg.applyButton->click();
-        EXPECT_EQ(window->characters->at(0).CharWidth, 8); // fixed: the width stays
+        EXPECT_EQ(ui(window).characters->at(0).CharWidth, 8); // fixed: the width stays
         EXPECT_EQ(storedPicture(0).width(), 6);
     });
 }
@@ -492,7 +493,7 @@ TEST_F(GlyphEditorDialogTest, FillIsEnabledOnlyForRisingCharactersAndCodes)
 
 TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
 {
-    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
+    fillList(*ui(window).characters, 0, 0x7F, kRowWidth, kRowHeight, false);
     openOn(0x41, [&](GlyphEditorDialog& dlg) {
         const QImage shown = dlg.GetPicture();
         // An empty start character: enabled, and a click does nothing.
@@ -507,7 +508,7 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.fillButton->click();
         EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->current().Index, 0x7F);
+        EXPECT_EQ(ui(window).characters->current().Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());
@@ -595,11 +596,11 @@ TEST_F(GlyphEditorDialogTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoads
 // leaves every row as it was, and the cursor is put back either way.
 TEST_F(GlyphEditorDialogTest, ALongFillShowsProgressAndItsCancelChangesNothing)
 {
-    fillList(*window->characters, 0, 0x7F, kRowWidth, kRowHeight, false);
+    fillList(*ui(window).characters, 0, 0x7F, kRowWidth, kRowHeight, false);
     for (const bool cancel : {true, false}) {
         openOn(0x41, [&](GlyphEditorDialog& dlg) {
-            const std::vector<CharRecord> before = window->characters->records();
-            const std::size_t steps = window->history->undoCount();
+            const std::vector<CharRecord> before = ui(window).characters->records();
+            const std::size_t steps = ui(window).history->undoCount();
             dlg.edStartSimbol->setText(QStringLiteral("a"));
             dlg.edEndSimbol->setText(QStringLiteral("b"));
             dlg.seSimbolFrom->setValue(0x40);
@@ -619,10 +620,10 @@ TEST_F(GlyphEditorDialogTest, ALongFillShowsProgressAndItsCancelChangesNothing)
             EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor is put back";
             bool same = true;
             for (std::size_t i = 0; i < before.size(); ++i)
-                same = same && sameRecord(window->characters->records()[i], before[i]);
+                same = same && sameRecord(ui(window).characters->records()[i], before[i]);
             EXPECT_EQ(same, cancel);
-            EXPECT_EQ(window->history->undoCount(), cancel ? steps : steps + 1);
-            EXPECT_FALSE(window->history->canRedo());
+            EXPECT_EQ(ui(window).history->undoCount(), cancel ? steps : steps + 1);
+            EXPECT_FALSE(ui(window).history->canRedo());
         });
     }
 }

@@ -3,6 +3,7 @@
 #include "app/FontEditorWindow.h"
 #include "fonts/GlyphFixtures.h"
 #include "glyph_editor/GlyphEditorDialog.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ protected:
         ini = dir.filePath("orvane.ini");
         window = std::make_unique<FontEditorWindow>(nullptr, ini);
         *window->settings.RenderFont = dejaVuSans(12);
-        fillList(*window->characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
+        fillList(*ui(window).characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
         window->fontSession.UnsavedChanges = false;
     }
     void TearDown() override { window.reset(); }
@@ -36,17 +37,17 @@ protected:
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
-        window->characters->setCurrentRow(row);
+        ui(window).characters->setCurrentRow(row);
         window->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
                 dlg.closeButton->click();
         });
-        window->DBGridPro1DblClick();
+        ui(window).DBGridPro1DblClick();
     }
 
-    QImage storedPicture(int row) const { return pictureOf(window->characters->at(row)); }
+    QImage storedPicture(int row) const { return pictureOf(ui(window).characters->at(row)); }
 
     ScriptedMessages boxes;
     QTemporaryDir dir;

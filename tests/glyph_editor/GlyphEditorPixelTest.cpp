@@ -1,4 +1,5 @@
 #include "glyph_editor/GlyphEditorDialog.h"
+#include "support/FontEditorControls.h"
 
 #include "app/FontEditorWindow.h"
 #include "base/EditHistory.h"
@@ -81,8 +82,8 @@ TEST_F(GlyphEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBa
     EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);
 
     // The stored edit is one step of the font editor's history.
-    ASSERT_TRUE(window->undoButton->isEnabled());
-    window->undoButton->click();
+    ASSERT_TRUE(ui(window).undoButton->isEnabled());
+    ui(window).undoButton->click();
     EXPECT_EQ(storedPicture(1), before);
 }
 

@@ -4,6 +4,7 @@
 #include "strings/TranslationTable.h"
 #include "support/ByteList.h"
 #include "support/FileDrops.h"
+#include "support/FontEditorControls.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -816,11 +817,11 @@ TEST_F(StringEditorWindowTest, MainWindowOpensTheEditorCentredAndTakesTheImagePa
     main.move(300, 200);
     main.show();
     bool centred = false;
-    const bool opened = withModal([&] { main.RxSpeedButton1Click(); },
+    const bool opened = withModal([&] { ui(main).stringEditorButton->click(); },
                                   [&](QWidget* modal) {
                                       auto* form = qobject_cast<StringEditorWindow*>(modal);
                                       ASSERT_NE(form, nullptr);
-                                      EXPECT_EQ(main.StringEditorForm, form);
+                                      EXPECT_EQ(main.findChild<StringEditorWindow*>(), form);
                                       EXPECT_EQ(form->parentWidget(), &main);
                                       EXPECT_EQ(form->imageField->fileName(), QStringLiteral("first.bin"));
                                       const QPoint delta =
@@ -831,7 +832,6 @@ TEST_F(StringEditorWindowTest, MainWindowOpensTheEditorCentredAndTakesTheImagePa
                                   });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(centred);
-    EXPECT_EQ(main.StringEditorForm, nullptr);
     EXPECT_EQ(main.settings.StringImagePath, QStringLiteral("second.bin"));
     EXPECT_TRUE(main.findChildren<StringEditorWindow*>().isEmpty());
     EXPECT_FALSE(main.fontSession.UnsavedChanges);

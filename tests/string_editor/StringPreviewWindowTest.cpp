@@ -5,6 +5,7 @@
 #include "string_editor/StringItemDialog.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -72,7 +73,7 @@ protected:
             p.fill(kBackground);
             p.setPixel(0, 0, kInk);
             r.Data = pictureToStored(p);
-            main->characters->appendAndPost(r);
+            ui(main).characters->appendAndPost(r);
         }
         // The window read its settings file, which names other files.
         main->settings.TranslationTablePath = tablePath;
@@ -120,12 +121,12 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
     EXPECT_EQ(dlg->widthLabel->text(), QStringLiteral("Ширина: 4 пикс."));
     const StringPreview expected =
-        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->characters, 0);
+        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, ui(main).characters, 0);
     ASSERT_FALSE(dlg->previewImage->pixmap().isNull());
     const int zoom = dlg->previewImage->pixmap().width() / expected.width;
     ASSERT_GE(zoom, 1);
     EXPECT_EQ(dlg->previewImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              drawStringPreview(expected, *main->characters, zoom));
+              drawStringPreview(expected, *ui(main).characters, zoom));
 
     // Typing with "+1": four characters fill the box, but the writer keeps
     // three of them, and the counter says so.
