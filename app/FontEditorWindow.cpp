@@ -78,7 +78,7 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
     // nothing above it (a box, the string item editor), closes as "Выход" does.
     new BlockedCloseRequests(this, [this] {
         const QWidget* top = QApplication::activeModalWidget();
-        if (top && (top == StringEditorForm || top == glyphEditor()))
+        if (top && (top == StringEditorForm || top == views_->glyphEditor()))
             Button4Click();
     });
 }
@@ -362,11 +362,11 @@ void FontEditorWindow::closeEvent(QCloseEvent* event)
     // below, and the program ends with this window, also from inside the
     // editor's modal loop.
     const bool stringEditorOpen = StringEditorForm && StringEditorForm->isVisible();
-    const bool glyphEditorOpen = glyphEditor() && glyphEditor()->isVisible();
+    const bool glyphEditorOpen = views_->glyphEditor() && views_->glyphEditor()->isVisible();
     if (stringEditorOpen)
         StringEditorForm->closeAsked();
     if (glyphEditorOpen)
-        glyphEditor()->close();
+        views_->glyphEditor()->close();
     FormClose();
     event->accept();
     if (stringEditorOpen || glyphEditorOpen)

@@ -2,6 +2,7 @@
 #include "app/TwoFontWindow.h"
 #include "sample/SampleFiles.h"
 #include "string_editor/StringItemDialog.h"
+#include "support/FontEditorControls.h"
 #include "support/XcbCloseRequest.h"
 #include "widgets/BlockedCloseRequests.h"
 
@@ -86,7 +87,7 @@ TEST_F(CloseBoxOverStringEditorTest, RunsTheExitPathFromTheStringEditorsLoop)
         bool taken = false, editorOpenAfter = false, mainOpenAfter = false;
         int rows = 0, rowsAfter = -1;
         QTimer::singleShot(0, &w, [&] {
-            StringEditorWindow* form = w.StringEditorForm;
+            StringEditorWindow* form = w.findChild<StringEditorWindow*>();
             ASSERT_NE(form, nullptr);
             ASSERT_EQ(QApplication::activeModalWidget(), form);
             form->readButton->click();
@@ -106,10 +107,10 @@ TEST_F(CloseBoxOverStringEditorTest, RunsTheExitPathFromTheStringEditorsLoop)
                 }
             });
         });
-        w.stringEditorButton->click();
+        ui(w).stringEditorButton->click();
         EXPECT_TRUE(taken);
         EXPECT_GT(rows, 0);
-        EXPECT_EQ(w.StringEditorForm, nullptr);
+        EXPECT_EQ(w.findChild<StringEditorWindow*>(), nullptr);
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
         if (!c.closes) {
@@ -134,7 +135,7 @@ TEST_F(CloseBoxOverStringEditorTest, IsDroppedWhileTheStringItemEditorIsAbove)
     w.show();
     bool taken = false, itemOpened = false, itemOpenAfter = false, editorOpenAfter = false;
     QTimer::singleShot(0, &w, [&] {
-        StringEditorWindow* form = w.StringEditorForm;
+        StringEditorWindow* form = w.findChild<StringEditorWindow*>();
         ASSERT_NE(form, nullptr);
         form->readButton->click();
         ASSERT_GT(form->strings->recordCount(), 0);
@@ -153,7 +154,7 @@ TEST_F(CloseBoxOverStringEditorTest, IsDroppedWhileTheStringItemEditorIsAbove)
         form->DBGridPro1DblClick();
         form->closeAsked();
     });
-    w.stringEditorButton->click();
+    ui(w).stringEditorButton->click();
     EXPECT_TRUE(itemOpened);
     EXPECT_TRUE(taken) << "Qt would drop it too; it is taken and left unanswered";
     EXPECT_TRUE(itemOpenAfter);
@@ -191,14 +192,14 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
         SCOPED_TRACE(c.name);
         QFile::remove(ini);
         window = std::make_unique<FontEditorWindow>(nullptr, ini);
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
+        ui(window).imageField->setFileName(image);
+        ui(window).seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
         read(0);
         window->fontSession.UnsavedChanges = c.edited;
         window->show();
         bool taken = false, editorOpenAfter = false, mainOpenAfter = false;
         QTimer::singleShot(0, window.get(), [&] {
-            GlyphEditorDialog* dialog = window->glyphEditor();
+            GlyphEditorDialog* dialog = window->findChild<GlyphEditorDialog*>();
             ASSERT_NE(dialog, nullptr);
             ASSERT_EQ(QApplication::activeModalWidget(), dialog);
             dialog->seGapTop->setValue(3);
@@ -212,9 +213,9 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
                     dialog->reject();
             });
         });
-        window->DBGridPro1DblClick();
+        ui(window).DBGridPro1DblClick();
         EXPECT_TRUE(taken);
-        EXPECT_EQ(window->glyphEditor(), nullptr);
+        EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr);
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
         EXPECT_EQ(window->fontSession.UnsavedChanges, c.edited) << "a no keeps the edits as they were";
