@@ -77,12 +77,25 @@ std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, By
                                               RowsWanted wanted)
 {
     const int h = header.Height();
+    const auto kept = [wanted](const CharTableEntry& e) {
+        switch (wanted) {
+        case RowsWanted::Every: return true;
+        case RowsWanted::Drawn: return e.Present != 0 && e.Width != 0;
+        case RowsWanted::Stored: return e.Present != 0 || e.Width != 0 || e.Offset != 0;
+        }
+        return true;
+    };
+    std::size_t count = header.CharCount();
+    if (wanted != RowsWanted::Every) {
+        count = 0;
+        for (std::uint32_t c = 0; c < header.CharCount(); ++c)
+            count += kept(recordAt(charTable, c)) ? 1 : 0;
+    }
     std::vector<CharRecord> rows;
-    if (wanted == RowsWanted::Every)
-        rows.reserve(header.CharCount());
+    rows.reserve(count);
     for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
         const CharTableEntry e = recordAt(charTable, c);
-        if (wanted == RowsWanted::Drawn && (e.Present == 0 || e.Width == 0))
+        if (!kept(e))
             continue;
         CharRecord& r = rows.emplace_back();
         r.Index = static_cast<std::int32_t>(c);
