@@ -75,6 +75,20 @@ QByteArrayView restAfterKeyword(QByteArrayView line)
 
 std::optional<int> toInt(QByteArrayView token)
 {
+    // Most numbers of a font are a few digits, read here; anything else
+    // (a sign '+', more digits, no digits) goes to Qt's reading.
+    const bool negative = !token.isEmpty() && token.front() == '-';
+    const QByteArrayView digits = negative ? token.sliced(1) : token;
+    if (!digits.isEmpty() && digits.size() <= 9) {
+        int v = 0;
+        bool plain = true;
+        for (const char c : digits) {
+            plain = plain && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        if (plain)
+            return negative ? -v : v;
+    }
     bool ok = false;
     const int v = token.toInt(&ok);
     return ok ? std::optional<int>(v) : std::nullopt;
@@ -157,43 +171,60 @@ private:
 
     std::optional<Failure> readKeyword()
     {
+        // Sorted by first letter: most lines of a font are the few keywords of
+        // its glyphs.
         const QByteArrayView key = tokens_[0];
-        if (key == "COMMENT") {
-            if (!glyph_ && font_->comments.size() < kMaxComments)
-                font_->comments.append(restAfterKeyword(line_).toByteArray());
-            return std::nullopt;
-        }
-        if (key == "ENDFONT")
-            return readEndFont();
-        if (key == "STARTCHAR")
-            return readStartChar();
-        if (key == "ENDCHAR")
-            return readEndChar();
-        if (key == "ENCODING")
-            return readEncoding();
-        if (key == "DWIDTH")
-            return readDwidth();
-        if (key == "BBX")
-            return readBbx();
-        if (key == "BITMAP")
-            return readBitmap();
-        if (key == "FONT") {
-            font_->name = restAfterKeyword(line_).toByteArray();
-            return std::nullopt;
-        }
-        if (key == "SIZE")
-            return readSize();
-        if (key == "FONTBOUNDINGBOX")
-            return readBoundingBox();
-        if (key == "STARTPROPERTIES")
-            return readProperties();
-        if (key == "CHARS") {
-            // Room for the glyphs it announces, up to one per 16-bit code: a
-            // count that lies costs at most a vector grown as before.
-            if (tokens_.size() >= 2 && !glyph_)
-                if (const auto n = toInt(tokens_[1]); n && *n > 0)
-                    font_->glyphs.reserve(static_cast<std::size_t>(std::min(*n, 65536)));
-            return std::nullopt;
+        switch (key.front()) {
+        case 'B':
+            if (key == "BBX")
+                return readBbx();
+            if (key == "BITMAP")
+                return readBitmap();
+            break;
+        case 'C':
+            if (key == "COMMENT") {
+                if (!glyph_ && font_->comments.size() < kMaxComments)
+                    font_->comments.append(restAfterKeyword(line_).toByteArray());
+                return std::nullopt;
+            }
+            if (key == "CHARS") {
+                // Room for the glyphs it announces, up to one per 16-bit code: a
+                // count that lies costs at most a vector grown as before.
+                if (tokens_.size() >= 2 && !glyph_)
+                    if (const auto n = toInt(tokens_[1]); n && *n > 0)
+                        font_->glyphs.reserve(static_cast<std::size_t>(std::min(*n, 65536)));
+                return std::nullopt;
+            }
+            break;
+        case 'D':
+            if (key == "DWIDTH")
+                return readDwidth();
+            break;
+        case 'E':
+            if (key == "ENCODING")
+                return readEncoding();
+            if (key == "ENDCHAR")
+                return readEndChar();
+            if (key == "ENDFONT")
+                return readEndFont();
+            break;
+        case 'F':
+            if (key == "FONT") {
+                font_->name = restAfterKeyword(line_).toByteArray();
+                return std::nullopt;
+            }
+            if (key == "FONTBOUNDINGBOX")
+                return readBoundingBox();
+            break;
+        case 'S':
+            if (key == "STARTCHAR")
+                return readStartChar();
+            if (key == "SIZE")
+                return readSize();
+            if (key == "STARTPROPERTIES")
+                return readProperties();
+            break;
+        default: break;
         }
         // SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
         // keywords carry nothing this program uses.

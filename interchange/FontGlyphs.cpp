@@ -78,10 +78,10 @@ void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::ui
         const std::int64_t cellY = top + y;
         const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(y) * rowBytes;
         std::uint8_t* band = packed + static_cast<std::size_t>(cellY / 8) * static_cast<std::size_t>(width);
-        const auto ink = static_cast<std::uint8_t>(1u << (cellY % 8));
+        const auto shift = static_cast<unsigned>(cellY % 8);
+        // Without a branch per pixel: glyph pixels are as good as random.
         for (std::int64_t x = firstX; x < endX; ++x)
-            if (bits[x / 8] & (0x80 >> (x % 8)))
-                band[g.xOffset + x] |= ink;
+            band[g.xOffset + x] |= static_cast<std::uint8_t>(((bits[x / 8] >> (7 - x % 8)) & 1u) << shift);
     }
 }
 
