@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -27,39 +28,81 @@ struct LineReader {
     {
         if (pos >= text.size())
             return false;
-        const void* newline = std::memchr(text.data() + pos, '\n', static_cast<std::size_t>(text.size() - pos));
-        const qsizetype end = newline ? static_cast<const char*>(newline) - text.data() : text.size();
-        qsizetype last = end;
-        if (last > pos && text[last - 1] == '\r')
+        const char* const begin = text.data() + pos;
+        const char* const end = text.data() + text.size();
+        // Most lines of a font are a few characters (bitmap rows, keywords
+        // with small numbers): looked at one by one before memchr is called.
+        const char* newline = begin;
+        for (const char* stop = begin + std::min<std::ptrdiff_t>(16, end - begin); newline < stop; ++newline)
+            if (*newline == '\n')
+                break;
+        if (newline == begin + 16 && newline < end && *newline != '\n')
+            newline = static_cast<const char*>(std::memchr(newline, '\n', static_cast<std::size_t>(end - newline)));
+        const char* const lineEnd = newline && newline < end ? newline : end;
+        const char* last = lineEnd;
+        if (last > begin && last[-1] == '\r')
             --last;
-        line = text.sliced(pos, last - pos);
-        pos = end < text.size() ? end + 1 : end;
+        line = QByteArrayView(begin, last - begin);
+        pos = lineEnd < end ? lineEnd - text.data() + 1 : text.size();
         ++number;
         return true;
     }
 };
 
-// The line's words into `out`, which keeps its room from line to line.
-void splitTokens(QByteArrayView line, QList<QByteArrayView>& out)
+// The words of a line, which keeps its room from line to line.
+class Words {
+public:
+    qsizetype size() const { return static_cast<qsizetype>(words_.size()); }
+    bool isEmpty() const { return words_.empty(); }
+    QByteArrayView operator[](qsizetype i) const { return words_[static_cast<std::size_t>(i)]; }
+    void clear() { words_.clear(); }
+    void append(QByteArrayView word) { words_.push_back(word); }
+
+private:
+    std::vector<QByteArrayView> words_;
+};
+
+void splitTokens(QByteArrayView line, Words& out)
 {
     out.clear();
-    qsizetype i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const qsizetype start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.append(line.sliced(start, i - start));
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        const char* const start = p;
+        while (p < end && *p != ' ' && *p != '\t')
+            ++p;
+        if (p > start)
+            out.append(QByteArrayView(start, p - start));
     }
 }
 
-QList<QByteArrayView> tokens(QByteArrayView line)
+Words tokens(QByteArrayView line)
 {
-    QList<QByteArrayView> out;
+    Words out;
     splitTokens(line, out);
     return out;
+}
+
+// hexDigitValue of every byte, looked up without a branch: bitmap digits are
+// as good as random.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(hexDigitValue(static_cast<char>(c)));
+    return values;
+}();
+
+int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
+
+// A line without the white space around it; most lines have none.
+QByteArrayView trimmedLine(QByteArrayView line)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (line.isEmpty() || (!space(line.front()) && !space(line.back())))
+        return line;
+    return line.trimmed();
 }
 
 // The rest of a line after its keyword, spaces trimmed.
@@ -333,10 +376,34 @@ private:
                 return failHere(
                     QCoreApplication::translate("orvane::bdf", "глиф '%1': файл кончается внутри его растра")
                         .arg(nameOf(*glyph_)));
-            if (auto f = readBitmapRow(row, line_.trimmed()))
-                return f;
+            const QByteArrayView hex = trimmedLine(line_);
+            if (!decodeBitmapRow(row, hex))
+                if (auto f = readBitmapRow(row, hex))
+                    return f;
         }
         return expectEndChar();
+    }
+
+    // A row of whole hex digits, as many as the row needs and no ink past
+    // the BBX width, into the bitmap; false for any other row, which
+    // readBitmapRow then reads to say what is wrong with it.
+    bool decodeBitmapRow(int row, QByteArrayView hex)
+    {
+        const int rowBytes = glyph_->rowBytes();
+        if (hex.size() != 2 * rowBytes)
+            return false; // longer rows are checked for ink beyond the width there
+        std::uint8_t* out = glyph_->bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(rowBytes);
+        int bad = 0;
+        for (int b = 0; b < rowBytes; ++b) {
+            const int high = hexValue(hex[2 * b]);
+            const int low = hexValue(hex[2 * b + 1]);
+            bad |= high | low;
+            out[b] = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
+        }
+        if (bad < 0)
+            return false; // the bytes written are rewritten or refused there
+        const int spare = rowBytes * 8 - glyph_->width;
+        return spare == 0 || (out[rowBytes - 1] & ((1 << spare) - 1)) == 0;
     }
 
     std::optional<Failure> readBitmapRow(int row, QByteArrayView hex)
@@ -457,7 +524,7 @@ private:
 
     LineReader reader_;
     QByteArrayView line_;
-    QList<QByteArrayView> tokens_;
+    Words tokens_;
     std::vector<int> numbers_; // the numbers of the keyword line read last
     Font* font_ = nullptr;
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR
