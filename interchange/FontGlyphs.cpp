@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -62,15 +65,29 @@ QByteArray glyphName(std::int32_t code)
     return QByteArray(name, n);
 }
 
+// Each byte of a bitmap row as eight bytes of 0 or 1, its leftmost pixel
+// first: eight pixels go into a band's eight columns with one OR.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (int v = 0; v < 256; ++v) {
+        std::array<std::uint8_t, 8> columns{};
+        for (int i = 0; i < 8; ++i)
+            columns[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (7 - i)) & 1);
+        spread[static_cast<std::size_t>(v)] = std::bit_cast<std::uint64_t>(columns);
+    }
+    return spread;
+}();
+
 // The glyph's bitmap into a zeroed cell of `width` x `height` packed in the
 // firmware's column bands, its top at (ascent - yOffset - height) rows from
 // the cell's top and xOffset columns from its left; the rest is cut off.
 void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::uint8_t* packed)
 {
     // Offsets come from the file: kept wide so that no sum of them overflows.
+    const std::int64_t xOffset = g.xOffset;
     const std::int64_t top = std::int64_t{ascent} - g.yOffset - g.height; // cell row of the bitmap's top row
-    const std::int64_t firstX = std::max<std::int64_t>(0, -std::int64_t{g.xOffset});
-    const std::int64_t endX = std::min<std::int64_t>(g.width, std::int64_t{width} - g.xOffset);
+    const std::int64_t firstX = std::max<std::int64_t>(0, -xOffset);
+    const std::int64_t endX = std::min<std::int64_t>(g.width, std::int64_t{width} - xOffset);
     const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
     const std::int64_t bitmapRows =
         rowBytes ? std::min<std::int64_t>(g.height, static_cast<std::int64_t>(g.bits.size() / rowBytes)) : 0;
@@ -80,8 +97,21 @@ void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::ui
         std::uint8_t* band = packed + static_cast<std::size_t>(cellY / 8) * static_cast<std::size_t>(width);
         const auto shift = static_cast<unsigned>(cellY % 8);
         // Without a branch per pixel: glyph pixels are as good as random.
-        for (std::int64_t x = firstX; x < endX; ++x)
-            band[g.xOffset + x] |= static_cast<std::uint8_t>(((bits[x / 8] >> (7 - x % 8)) & 1u) << shift);
+        const auto one = [&](std::int64_t x) {
+            band[xOffset + x] |= static_cast<std::uint8_t>(((bits[x / 8] >> (7 - x % 8)) & 1u) << shift);
+        };
+        std::int64_t x = firstX;
+        for (; x < endX && x % 8 != 0; ++x)
+            one(x);
+        for (; x + 8 <= endX; x += 8) {
+            std::uint8_t* columns = band + (xOffset + x);
+            std::uint64_t cells = 0;
+            std::memcpy(&cells, columns, sizeof cells);
+            cells |= kSpreadBits[bits[x / 8]] << shift;
+            std::memcpy(columns, &cells, sizeof cells);
+        }
+        for (; x < endX; ++x)
+            one(x);
     }
 }
 
