@@ -371,7 +371,8 @@ private:
         if (!glyph_ || !hasBbx_)
             return failHere(glyph_ ? QCoreApplication::translate("orvane::bdf", "BITMAP до BBX")
                                    : QCoreApplication::translate("orvane::bdf", "BITMAP вне глифа"));
-        for (int row = 0; row < glyph_->height; ++row) {
+        int row = readPlainBitmapRows();
+        for (; row < glyph_->height; ++row) {
             if (!reader_.next(line_))
                 return failHere(
                     QCoreApplication::translate("orvane::bdf", "глиф '%1': файл кончается внутри его растра")
@@ -382,6 +383,38 @@ private:
                     return f;
         }
         return expectEndChar();
+    }
+
+    // The rows as most files write them, each exactly the hex digits it needs
+    // and a line feed, decoded straight from the text; stops at the first
+    // other row (or at the last row), which the line reader then takes.
+    // Gives the number of rows read.
+    int readPlainBitmapRows()
+    {
+        const int rowBytes = glyph_->rowBytes();
+        const qsizetype digits = 2 * static_cast<qsizetype>(rowBytes);
+        const int spare = rowBytes * 8 - glyph_->width;
+        const unsigned padding = spare > 0 ? (1u << spare) - 1u : 0u;
+        const char* p = reader_.text.data() + reader_.pos;
+        const char* const end = reader_.text.data() + reader_.text.size();
+        std::uint8_t* out = glyph_->bits.data();
+        int row = 0;
+        for (; row < glyph_->height && rowBytes > 0 && end - p > digits && p[digits] == '\n'; ++row) {
+            int bad = 0;
+            for (int b = 0; b < rowBytes; ++b) {
+                const int high = hexValue(p[2 * b]);
+                const int low = hexValue(p[2 * b + 1]);
+                bad |= high | low;
+                out[b] = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
+            }
+            if (bad < 0 || (out[rowBytes - 1] & padding) != 0)
+                break; // read again, or refused, the long way
+            p += digits + 1;
+            out += rowBytes;
+        }
+        reader_.pos = p - reader_.text.data();
+        reader_.number += row;
+        return row;
     }
 
     // A row of whole hex digits, as many as the row needs and no ink past
