@@ -22,6 +22,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The tool's stderr carries its own lines; Qt's note that the platform has no
@@ -84,6 +88,15 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // A command lives a few milliseconds and frees its big buffers (a file's
+    // bytes, a character table) before it makes the next ones: kept in the
+    // heap instead of mapped afresh for each, they are reused, and their pages
+    // are not faulted in and zeroed again. What a command holds at once is
+    // bounded as before.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
     // Before any other thread: SIGINT, SIGTERM and SIGHUP remove what the
     // command was making, then end it.
     orvane::InterruptCleanup cleanup;
