@@ -42,11 +42,13 @@ TOrvaneFontEditorMain::TOrvaneFontEditorMain(QWidget* parent, const QString& set
     setWindowTitle(tr("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
-    loadSettings();
+    // Read once for the values and the window's place.
+    const ProfileLoad stored = ProfileIni::load(settings.SettingsPath);
+    loadSettings(stored);
     fontList->clear();
     fontList->setEnabled(false);
     settings.RenderFont = font();
-    createWindowPlacement();
+    createWindowPlacement(stored.profile);
 }
 
 TOrvaneFontEditorMain::~TOrvaneFontEditorMain()
@@ -216,10 +218,9 @@ void TOrvaneFontEditorMain::syncGridToCurrentRow(int row)
         grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void TOrvaneFontEditorMain::loadSettings()
+void TOrvaneFontEditorMain::loadSettings(const ProfileLoad& loaded)
 {
     // A file that cannot be read is named, and every value keeps what it held.
-    const ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
     if (!loaded.ok()) {
         showException(loaded.error.text());
         return;

@@ -225,9 +225,9 @@ private:
     void createSizeMeter();
     void createHistoryActions();
     void connectEditingAids();
-    void loadSettings();
+    void loadSettings(const ProfileLoad& loaded);
     void syncGridToCurrentRow(int row);
-    void createWindowPlacement();
+    void createWindowPlacement(const ProfileIni& ini);
     void layOutControls();
     void createZoomControls();
     void createCharacterMap(bool shown);

@@ -29,7 +29,7 @@ PictureDelegate* picturesOf(QTableView* grid)
 
 } // namespace
 
-void TOrvaneFontEditorMain::createWindowPlacement()
+void TOrvaneFontEditorMain::createWindowPlacement(const ProfileIni& ini)
 {
     createZoomControls();
     connectGridKeys();
@@ -39,7 +39,7 @@ void TOrvaneFontEditorMain::createWindowPlacement()
 
     // A file that cannot be read reads as empty: loadSettings says why, and
     // the defaults stand.
-    const WindowSettingsValues stored = readWindowSettings(ProfileIni::load(settings.SettingsPath).profile);
+    const WindowSettingsValues stored = readWindowSettings(ini);
     settings.Geometry = stored.stringEditor;
     placement->restore(stored.mainWindow.value_or(QRect(kDesignedPlace, kDesignedSize)));
     seGlyphZoom->setValue(stored.glyphZoom);

@@ -21,13 +21,17 @@
 
 namespace {
 
-// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
-// the system, which has nothing to read ahead.
-void readFontConfiguration()
+// What the start-up needs and can have made away from the display connection:
+// fontconfig's configuration (Qt Gui draws text through it on POSIX systems;
+// on Windows it asks the system, which has nothing to read ahead), and the
+// desktop code page's table, which asks the converter for each of its 256
+// codes.
+void readAhead()
 {
 #ifndef _WIN32
     FcInit();
 #endif
+    orvane::desktopCodePageAvailable();
 }
 
 const char kUsage[] = "usage: orvane [IMAGE]\n"
@@ -77,8 +81,9 @@ int main(int argc, char* argv[])
     // The system's font configuration is read while the application connects
     // to the display: the main window measures its labels before it is shown,
     // and reading that configuration (fontconfig's XML files) takes as long as
-    // the connection. Qt then finds it read.
-    std::thread fontConfiguration(readFontConfiguration);
+    // the connection. Qt then finds it read, and the code page's check below
+    // finds its table made.
+    std::thread fontConfiguration(readAhead);
     try {
         orvane::OrvaneApplication app(argc, argv);
         fontConfiguration.join();
