@@ -2,14 +2,18 @@
 #include "app/Unit1.h"
 #include "base/CodePage.h"
 #include "widgets/MessageService.h"
+#include "widgets/WindowPlacement.h"
 
 #include "OrvaneVersion.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
 #include <QWindow>
 
 #ifndef _WIN32
+#include <QDBusConnection>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -32,6 +36,35 @@ void readAhead()
     FcInit();
 #endif
     orvane::desktopCodePageAvailable();
+}
+
+// The fonts the main window measures its controls in before it is shown: its
+// own, that font bold, in which the grid's header measures its captions, and
+// the application's, in which a line edit lays out its empty text before it
+// takes its window's font. Loaded in this thread (Qt keeps a thread's fonts
+// for that thread), with a text of the window's scripts.
+void loadWindowFonts()
+{
+    QFont bold = orvane::designerFont();
+    bold.setBold(true);
+    const QString sample = QStringLiteral(u"\u0424\u0430\u0439\u043B: 3CB5AC"); // Cyrillic, Latin, digits
+    for (const QFont& font : {QGuiApplication::font(), orvane::designerFont(), bold}) {
+        const QFontMetrics metrics(font);
+        metrics.height(); // the script-neutral engine, as an empty text asks
+        metrics.horizontalAdvance(sample);
+    }
+}
+
+// Qt's accessibility on X11 and Wayland speaks over the session bus; other
+// platforms (offscreen, Windows) never connect to it, and nothing is begun.
+std::jthread connectSessionBusAhead()
+{
+#ifndef _WIN32
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        return std::jthread([] { QDBusConnection::sessionBus(); });
+#endif
+    return {};
 }
 
 const char kUsage[] = "usage: orvane [IMAGE]\n"
@@ -99,6 +132,14 @@ int main(int argc, char* argv[])
                          args.at(args.size() > 1 ? 1 : 0).toLocal8Bit().constData(), kUsage);
             return 2;
         }
+
+        // The window's first label has Qt's accessibility connect to the
+        // session bus, and waits for it (where there is none, for dbus-launch
+        // to be tried). The connection is begun on a second thread, and this
+        // one loads the window's fonts meanwhile, which its first line edit
+        // would have loaded after the wait. The thread ends with this block.
+        std::jthread sessionBus = connectSessionBusAhead();
+        loadWindowFonts();
 
         // The windows speak Russian, or English on an English system; Qt's own
         // dialogs and buttons are made to match (their own texts are English).
