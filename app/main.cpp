@@ -42,12 +42,14 @@ void readAhead()
 // own, that font bold, in which the grid's header measures its captions, and
 // the application's, in which a line edit lays out its empty text before it
 // takes its window's font. Loaded in this thread (Qt keeps a thread's fonts
-// for that thread), with a text of the window's scripts.
-void loadWindowFonts()
+// for that thread), for the scripts of the window's texts: Latin and digits,
+// and Cyrillic unless the window speaks English.
+void loadWindowFonts(bool english)
 {
     QFont bold = orvane::designerFont();
     bold.setBold(true);
-    const QString sample = QStringLiteral(u"\u0424\u0430\u0439\u043B: 3CB5AC"); // Cyrillic, Latin, digits
+    const QString sample =
+        english ? QStringLiteral("Firmware file: 3CB5AC") : QStringLiteral(u"\u0424\u0430\u0439\u043B: 3CB5AC");
     for (const QFont& font : {QGuiApplication::font(), orvane::designerFont(), bold}) {
         const QFontMetrics metrics(font);
         metrics.height(); // the script-neutral engine, as an empty text asks
@@ -139,13 +141,14 @@ int main(int argc, char* argv[])
         // one loads the window's fonts meanwhile, which its first line edit
         // would have loaded after the wait. The thread ends with this block.
         std::jthread sessionBus = connectSessionBusAhead();
-        loadWindowFonts();
+        const bool english = orvane::usesEnglish(QLocale::system());
+        loadWindowFonts(english);
 
         // The windows speak Russian, or English on an English system; Qt's own
         // dialogs and buttons are made to match (their own texts are English).
         QTranslator qtTranslator;
         QTranslator ownTranslator;
-        if (orvane::usesEnglish(QLocale::system())) {
+        if (english) {
             if (orvane::loadEnglishTexts(ownTranslator))
                 app.installTranslator(&ownTranslator);
         } else if (orvane::loadQtTranslations(qtTranslator, QLocale(QLocale::Russian))) {
