@@ -69,11 +69,13 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
     setWindowTitle(tr("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
-    loadSettings();
+    // Read once for the values and the window's place.
+    const ProfileLoad stored = ProfileIni::load(settings.SettingsPath);
+    loadSettings(stored);
     source_->fontList->clear();
     source_->fontList->setEnabled(false);
     settings.RenderFont = font();
-    placeWindow();
+    placeWindow(stored.profile);
     // The close box while the string editor or the glyph editor is open, with
     // nothing above it (a box, the string item editor), closes as "Выход" does.
     new BlockedCloseRequests(this, [this] {
@@ -119,10 +121,9 @@ SaveFileDialog& FontEditorWindow::saveDialog(SavedFile file)
     return transfer_->bdfDialog;
 }
 
-void FontEditorWindow::loadSettings()
+void FontEditorWindow::loadSettings(const ProfileLoad& loaded)
 {
     // A file that cannot be read is named, and every value keeps what it held.
-    const ProfileLoad loaded = ProfileIni::load(settings.SettingsPath);
     if (!loaded.ok()) {
         showException(loaded.error.text());
         return;
@@ -142,7 +143,7 @@ void FontEditorWindow::loadSettings()
 
 // The window at its stored place (or its designed one), the zoom and the view
 // of the characters as they were left.
-void FontEditorWindow::placeWindow()
+void FontEditorWindow::placeWindow(const ProfileIni& ini)
 {
     layOutControls();
 
@@ -150,7 +151,7 @@ void FontEditorWindow::placeWindow()
 
     // A file that cannot be read reads as empty: loadSettings says why, and
     // the defaults stand.
-    const WindowSettingsValues stored = readWindowSettings(ProfileIni::load(settings.SettingsPath).profile);
+    const WindowSettingsValues stored = readWindowSettings(ini);
     settings.Geometry = stored.stringEditor;
     placement->restore(stored.mainWindow.value_or(QRect(kDesignedPlace, kDesignedSize)));
     views_->seGlyphZoom->setValue(stored.glyphZoom);

@@ -93,10 +93,10 @@ protected:
 
 private:
     QString imageForThisRun_, imageFromSettings_; // see setImageForThisRun
-    void loadSettings();
+    void loadSettings(const ProfileLoad& loaded);
     void setTabOrders();
     void layOutControls();
-    void placeWindow();
+    void placeWindow(const ProfileIni& ini);
     WindowSettingsValues windowSettings() const;
 };
 
