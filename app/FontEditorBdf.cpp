@@ -5,7 +5,7 @@
 // one the settings name, as the tool's go through --table.
 #include "app/FontEditorWindow.h"
 
-#include "base/EditHistory.h"
+#include "base/EditRecorder.h"
 #include "base/FileAccess.h"
 #include "fonts/StoredPicture.h"
 #include "operations/ExportFont.h"
@@ -181,7 +181,7 @@ bool FontEditorWindow::postRows(const std::vector<CharRecord>& rows, const QStri
     // Every changed row is posted within one step, so one undo takes the whole
     // change back.
     try {
-        const EditHistory::Step step(*characters, stepLabel);
+        const EditRecorder::Step step(*characters, stepLabel);
         const std::vector<CharRecord>& before = characters->records();
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))

@@ -57,7 +57,7 @@ void FontEditorWindow::createCharacterMap(bool shown)
 
     connect(characterMapAction, &QAction::toggled, this, &FontEditorWindow::ShowCharacterMap);
     connect(characterMap, &CharacterMap::rowActivated, this, [this](int row) {
-        characters->setCurrentRow(row);
+        setCurrentRow(row);
         DBGridPro1DblClick();
     });
     connect(characterMap, &QWidget::customContextMenuRequested, this,

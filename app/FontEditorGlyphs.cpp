@@ -9,13 +9,15 @@ namespace orvane {
 
 void FontEditorWindow::DBGridPro1DblClick()
 {
-    if (!characters->isOpen() || characters->currentRow() < 0)
+    const int row = currentRow();
+    if (!characters->isOpen() || row < 0)
         return; // no row to edit
     auto dialog = std::make_unique<GlyphEditorDialog>(this, characters, settings);
+    dialog->setRowSelection(grid->selectionModel());
     SimbolEditorDlg = dialog.get();
     // Shows the row's stored picture and the character of its code; the render
     // font is left as it is.
-    dialog->LoadRow(characters->current());
+    dialog->LoadRow(characters->at(row));
     if (ShowSimbolEditorModal)
         ShowSimbolEditorModal(*dialog);
     else

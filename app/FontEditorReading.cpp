@@ -21,11 +21,11 @@ std::uint64_t fontTableOffset(const HexSpinBox* box)
 // "Прочесть шрифты".
 void FontEditorWindow::Button3Click()
 {
-    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontDocument.UnsavedChanges() && !askUnsavedQuestion(this))
         return;
     statusLine->clearMessage();
     characters->close();
-    fontSession.UnsavedChanges = false;
+    history->clear();
 
     // A directory that cannot be read asks for no box: the lists keep what
     // they held, and the status line says why.
@@ -82,7 +82,7 @@ void FontEditorWindow::Button1Click()
     if (!fontSession.font(i))
         return;
 
-    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontDocument.UnsavedChanges() && !askUnsavedQuestion(this))
         return;
     statusLine->clearMessage();
 
@@ -126,11 +126,11 @@ void FontEditorWindow::Button1Click()
 
     if (characters->isOpen() && characters->recordCount() > 0) {
         writeButton->setEnabled(true);
-        characters->first();
+        setCurrentRow(0);
     } else {
         writeButton->setEnabled(false);
     }
-    fontSession.UnsavedChanges = false;
+    history->clear();
     // The list is filled before the variant's entry and header are kept: the
     // meter is brought up to date once both are.
     UpdateSizeMeter();

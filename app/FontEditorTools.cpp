@@ -2,7 +2,6 @@
 // the size meter, and the PNG sheet of the loaded variant.
 #include "app/FontEditorWindow.h"
 
-#include "base/EditHistory.h"
 #include "base/FileAccess.h"
 #include "fonts/FontSheet.h"
 #include "operations/WriteFont.h"
@@ -27,11 +26,6 @@ public:
 
 // Meter colours: the window's text colour while the font fits, red when it does not.
 const QString kOverStyle = QStringLiteral("color: #C00000;");
-
-QString withLabel(const QString& verb, const QString& label)
-{
-    return label.isEmpty() ? verb : verb + QStringLiteral(": ") + label;
-}
 
 } // namespace
 
@@ -81,11 +75,11 @@ void FontEditorWindow::createSizeMeter()
 // same actions stand in the grid's pop-up menu, with the PNG export.
 void FontEditorWindow::createHistoryActions()
 {
-    undoAction = new QAction(tr("Отменить"), this);
+    undoAction = history->createUndoAction(this, tr("Отменить"));
     undoAction->setObjectName(QStringLiteral("N2"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     undoAction->setShortcutContext(Qt::WindowShortcut);
-    redoAction = new QAction(tr("Повторить"), this);
+    redoAction = history->createRedoAction(this, tr("Повторить"));
     redoAction->setObjectName(QStringLiteral("N3"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redoAction->setShortcutContext(Qt::WindowShortcut);
@@ -107,14 +101,16 @@ void FontEditorWindow::createHistoryActions()
 // Every editing aid to its handler.
 void FontEditorWindow::connectEditingAids()
 {
-    connect(undoButton, &QPushButton::clicked, this, &FontEditorWindow::undoEdit);
-    connect(redoButton, &QPushButton::clicked, this, &FontEditorWindow::redoEdit);
-    connect(undoAction, &QAction::triggered, this, &FontEditorWindow::undoEdit);
-    connect(redoAction, &QAction::triggered, this, &FontEditorWindow::redoEdit);
+    // The buttons are the stack's actions and follow them.
+    connect(undoButton, &QPushButton::clicked, undoAction, &QAction::trigger);
+    connect(redoButton, &QPushButton::clicked, redoAction, &QAction::trigger);
+    connect(undoAction, &QAction::enabledChanged, undoButton, &QPushButton::setEnabled);
+    connect(redoAction, &QAction::enabledChanged, redoButton, &QPushButton::setEnabled);
+    connect(history, &UndoDocument::rowShown, this, &FontEditorWindow::setCurrentRow);
     connect(exportPngAction, &QAction::triggered, this, &FontEditorWindow::exportPngSheet);
     connect(gridMenu, &QMenu::aboutToShow, this,
             [this] { exportPngAction->setEnabled(characters->isOpen() && characters->recordCount() > 0); });
-    connect(history, &EditHistory::changed, this, &FontEditorWindow::UpdateHistoryControls);
+    connect(history, &UndoDocument::changed, this, &FontEditorWindow::UpdateHistoryControls);
 
     // The meter follows every post and every refill of the list. The posts of
     // one step (a range fill) or of an undo or redo count once, when it ends:
@@ -124,24 +120,16 @@ void FontEditorWindow::connectEditingAids()
         if (!history->inStep() && !history->applying())
             UpdateSizeMeter();
     });
-    connect(history, &EditHistory::changed, this, &FontEditorWindow::UpdateSizeMeter);
+    connect(history, &UndoDocument::changed, this, &FontEditorWindow::UpdateSizeMeter);
     connect(characters, &QAbstractItemModel::modelReset, this, &FontEditorWindow::UpdateSizeMeter);
 }
 
 void FontEditorWindow::UpdateHistoryControls()
 {
-    const bool undo = history->canUndo();
-    const bool redo = history->canRedo();
-    undoButton->setEnabled(undo);
-    redoButton->setEnabled(redo);
-    undoAction->setEnabled(undo);
-    redoAction->setEnabled(redo);
-    const QString undoText = withLabel(tr("Отменить"), history->undoLabel());
-    const QString redoText = withLabel(tr("Повторить"), history->redoLabel());
-    undoAction->setText(undoText);
-    redoAction->setText(redoText);
-    undoButton->setToolTip(undoText + QStringLiteral(" (Ctrl+Z)"));
-    redoButton->setToolTip(redoText + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
+    undoButton->setEnabled(undoAction->isEnabled());
+    redoButton->setEnabled(redoAction->isEnabled());
+    undoButton->setToolTip(undoAction->text() + QStringLiteral(" (Ctrl+Z)"));
+    redoButton->setToolTip(redoAction->text() + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
 void FontEditorWindow::undoEdit()

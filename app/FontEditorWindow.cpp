@@ -196,20 +196,21 @@ void FontEditorWindow::connectHandlers()
             [this](const QPoint& pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            characters->setCurrentRow(index.row());
+            setCurrentRow(index.row());
         DBGridPro1DblClick();
     });
     connect(characters, &CharacterList::afterPost, this, &FontEditorWindow::dxMemData1AfterPost);
-    connect(characters, &CharacterList::currentRowChanged, this, &FontEditorWindow::syncGridToCurrentRow);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && current.row() != characters->currentRow())
-            characters->setCurrentRow(current.row());
-    });
 }
 
-void FontEditorWindow::syncGridToCurrentRow(int row)
+int FontEditorWindow::currentRow() const
 {
-    if (row < 0 || row >= characters->rowCount())
+    const QModelIndex now = grid->selectionModel()->currentIndex();
+    return now.isValid() && characters->hasRow(now.row()) ? now.row() : -1;
+}
+
+void FontEditorWindow::setCurrentRow(int row)
+{
+    if (!characters->hasRow(row))
         return;
     const QModelIndex idx = characters->index(row, CharacterList::ColIndex);
     if (grid->selectionModel()->currentIndex().row() != row)
@@ -268,7 +269,7 @@ void FontEditorWindow::FormClose()
         showException(unwrittenKeysMessage(unwritten));
 }
 
-void FontEditorWindow::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
+void FontEditorWindow::dxMemData1AfterPost() { history->markPosted(); }
 
 void FontEditorWindow::Button4Click() { close(); }
 
@@ -278,7 +279,7 @@ bool FontEditorWindow::FormCloseQuery()
     // closing that window asks.
     if (StringEditorForm && StringEditorForm->isVisible() && !StringEditorForm->mayClose())
         return false;
-    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontDocument.UnsavedChanges() && !askUnsavedQuestion(this))
         return false;
     if (!askInsistently(tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
         return false;

@@ -6,6 +6,7 @@
 #include "glyph_editor/GlyphEditorDialog.h"
 #include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
+#include "widgets/SessionDocuments.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,8 +61,10 @@ public:
     // this run, and the settings keep their own unless the field is changed.
     void setImageForThisRun(const QString& path);
 
-    // The image's directory, the loaded variant and its character list.
-    FontSession fontSession;
+    // The image's directory, the loaded variant and its character list, with
+    // the list's undo stack, whose clean state is `UnsavedChanges`.
+    FontDocument fontDocument;
+    FontSession& fontSession = fontDocument.session;
     MainWindowSettings settings;
     // The glyph editor and the string editor while they are open.
     GlyphEditorDialog* SimbolEditorDlg = nullptr;
@@ -95,16 +98,16 @@ public:
     // Editing aids: undo and redo of the character list (buttons, the grid's
     // pop-up menu and the keyboard), the font's size against its room, and the
     // export of the variant as a PNG sheet.
-    EditHistory* history = fontSession.characters.history(); // dxMemData1History
-    QPushButton* undoButton;                                 // Button5, "Отменить"
-    QPushButton* redoButton;                                 // Button6, "Повторить"
-    QAction* undoAction;                                     // N2, "Отменить", Ctrl+Z
-    QAction* redoAction;                                     // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
-    QAction* exportPngAction;                                // N4, "Экспорт в PNG…"
-    QFrame* sizeMeter;                                       // Panel1, the size meter
-    QLabel* sizeMeterTitle;                                  // Label5
-    QLabel* sizeMeterText;                                   // Label6
-    SaveFileDialog pngDialog;                                // SaveDialog2, the PNG sheet's file
+    UndoDocument* history = &fontDocument.history; // dxMemData1History
+    QPushButton* undoButton;                       // Button5, "Отменить"
+    QPushButton* redoButton;                       // Button6, "Повторить"
+    QAction* undoAction;                           // N2, "Отменить", Ctrl+Z
+    QAction* redoAction;                           // N3, "Повторить", Ctrl+Shift+Z and Ctrl+Y
+    QAction* exportPngAction;                      // N4, "Экспорт в PNG…"
+    QFrame* sizeMeter;                             // Panel1, the size meter
+    QLabel* sizeMeterTitle;                        // Label5
+    QLabel* sizeMeterText;                         // Label6
+    SaveFileDialog pngDialog;                      // SaveDialog2, the PNG sheet's file
 
     // The loaded variant to and from a BDF (or PCF) font file, and a range
     // of characters reduced to width 1 at once.
@@ -165,6 +168,10 @@ public slots:
     bool askInsistently(const QString& question);
     void FormClose();
     void dxMemData1AfterPost();
+    // The row current in the grid and the character map (their one selection
+    // model), or -1; making a row current selects it there.
+    int currentRow() const;
+    void setCurrentRow(int row);
     // Editing aids.
     void undoEdit();
     void redoEdit();
@@ -228,7 +235,6 @@ private:
     void createHistoryActions();
     void connectEditingAids();
     void loadSettings();
-    void syncGridToCurrentRow(int row);
     void createWindowPlacement();
     void layOutControls();
     void createZoomControls();

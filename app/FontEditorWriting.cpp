@@ -30,19 +30,15 @@ void FontEditorWindow::Button2Click()
 
     // Every check that needs no file name comes before the dialog asks for
     // one: a refused font never costs the user a name.
-    // Walk the list as the writer always has: a closed list fails here with its
-    // own error. The row current before stays current.
-    const int currentBefore = characters->currentRow();
+    // A closed list fails here with its own error, as the writer's walk over
+    // the rows always has.
     try {
-        characters->first();
-        while (!characters->eof())
-            characters->next();
+        characters->requireOpen();
     } catch (const DatasetError& e) {
         statusLine->showRefused(QString::fromUtf8(e.what()));
         showException(e);
         return;
     }
-    characters->setCurrentRow(currentBefore);
 
     if (check.refused()) {
         showWriteRefusal(check.message.text(), check.tooLarge());
@@ -96,7 +92,7 @@ void FontEditorWindow::Button2Click()
     else
         statusLine->showRefused(outcome.flash.uiMessage());
     if (showFlashOutcome(this, outcome.flash)) {
-        fontSession.UnsavedChanges = false;
+        history->setClean();
         rememberImage(image.path());
     }
 }
@@ -125,7 +121,7 @@ void FontEditorWindow::N1Click()
     showNotice(this, tr("Ладно, уломал. Поехали..."), errorCaption(), MsgIcon::Error);
 
     try {
-        characters->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
+        characters->editRow(currentRow(), [](CharRecord& row) { row.CharWidth = 1; });
     } catch (const DatasetError& e) {
         showException(e);
         return;

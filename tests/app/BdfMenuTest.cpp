@@ -123,7 +123,7 @@ TEST_F(BdfMenu, AnImportIsUndoneInOneStep)
     QImage full(5, 8, QImage::Format_RGB32);
     full.fill(kInk);
     EXPECT_EQ(after[2].picture, full);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(window->history->undoCount(), steps + 1);
 
     window->undoEdit();
@@ -150,7 +150,7 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_TRUE(sameRecord(window->characters->records()[i], rows[i])) << i;
     EXPECT_FALSE(window->history->canUndo());
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_TRUE(window->statusLine->text().startsWith(QStringLiteral("Импорт отменён: Глифы не обрезаны")))
         << window->statusLine->text().toStdString();
 
@@ -202,7 +202,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
         EXPECT_EQ(widths, c.widths);
         const bool changed = widths != std::vector<int>{3, 4, 2, 5};
         EXPECT_EQ(window->history->undoCount(), steps + (changed ? 1 : 0));
-        EXPECT_EQ(window->fontSession.UnsavedChanges, changed);
+        EXPECT_EQ(window->fontDocument.UnsavedChanges(), changed);
         if (changed) {
             // The pictures stay; one undo takes every width back.
             for (int i = 0; i < 4; ++i)
@@ -210,7 +210,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
             window->undoEdit();
             EXPECT_TRUE(before == looks());
         }
-        window->fontSession.UnsavedChanges = false;
+        window->history->setClean();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -37,18 +38,20 @@ TEST_F(CharacterMapWindow, TheMapShowsTheGridsRowsInItsPlaceAndOpensTheGlyphEdit
     EXPECT_EQ(window->characterMap->geometry(), window->grid->geometry());
 
     // One current row for the list, the grid and the map.
-    window->characters->setCurrentRow(2);
+    test::selectRow(*window, 2);
     EXPECT_EQ(gridRow(), 2);
     EXPECT_TRUE(window->characterMap->selectionModel()->isRowSelected(2, {}));
     window->characterMap->selectionModel()->setCurrentIndex(window->characters->index(1, CharacterList::ColData),
                                                             QItemSelectionModel::ClearAndSelect |
                                                                 QItemSelectionModel::Rows);
-    EXPECT_EQ(window->characters->currentRow(), 1);
+    EXPECT_EQ(test::currentRowOf(*window), 1);
     EXPECT_EQ(gridRow(), 1);
 
     // A double click on a cell opens the glyph editor on that character.
     std::vector<std::int32_t> opened;
-    window->ShowSimbolEditorModal = [&](GlyphEditorDialog&) { opened.push_back(window->characters->current().Index); };
+    window->ShowSimbolEditorModal = [&](GlyphEditorDialog&) {
+        opened.push_back(window->characters->at(test::currentRowOf(*window)).Index);
+    };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect third = window->characterMap->visualRect(window->characters->index(3, CharacterList::ColData));

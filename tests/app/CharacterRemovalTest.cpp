@@ -1,4 +1,5 @@
 #include "app/FontEditorWindow.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -21,12 +22,13 @@ const QStringList kQuestions = {
 // Records, with every box, the width the current row has at that moment.
 class WatchingMessages : public ScriptedMessages {
 public:
-    CharacterList* list = nullptr;
+    FontEditorWindow* window = nullptr;
     std::vector<int> widthAtBox;
     MsgAnswer show(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) override
     {
-        widthAtBox.push_back(list ? list->current().CharWidth : -1);
+        const int row = window ? test::currentRowOf(*window) : -1;
+        widthAtBox.push_back(row >= 0 ? window->characters->at(row).CharWidth : -1);
         return ScriptedMessages::show(parent, text, caption, icon, buttons);
     }
 };
@@ -47,13 +49,13 @@ protected:
             r.CharPresent = 1;
             window->characters->appendAndPost(r);
         }
-        window->characters->setCurrentRow(2);
-        window->fontSession.UnsavedChanges = false;
-        boxes.list = window->characters;
+        test::selectRow(*window, 2);
+        window->history->setClean();
+        boxes.window = window.get();
     }
     void TearDown() override
     {
-        boxes.list = nullptr;
+        boxes.window = nullptr;
         window.reset();
     }
 
@@ -88,8 +90,8 @@ TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
             EXPECT_EQ(s.buttons, MsgButtons::YesNo);
         }
         EXPECT_EQ(window->characters->at(2).CharWidth, 7) << no;
-        EXPECT_EQ(window->characters->currentRow(), 2);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges) << no;
+        EXPECT_EQ(test::currentRowOf(*window), 2);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges()) << no;
     }
 }
 
@@ -137,20 +139,20 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
     EXPECT_EQ(after.CharPresent, before.CharPresent);
     EXPECT_EQ(after.CharHeight, before.CharHeight);
     EXPECT_EQ(after.CharCode, before.CharCode);
-    EXPECT_EQ(window->characters->currentRow(), 2);
+    EXPECT_EQ(test::currentRowOf(*window), 2);
     EXPECT_EQ(window->characters->at(1).CharWidth, 6);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(CharacterRemoval, RowAlreadyOfWidthOneIsPostedAgain)
 {
-    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    window->fontSession.UnsavedChanges = false;
+    window->characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 1; });
+    window->history->setClean();
     boxes.answerYes(5);
     window->N1Click();
     EXPECT_EQ(boxes.shown().size(), 10u);
     EXPECT_EQ(window->characters->at(2).CharWidth, 1);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 } // namespace

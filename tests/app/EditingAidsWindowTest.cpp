@@ -5,6 +5,7 @@
 #include "fonts/FontSheet.h"
 #include "fonts/GlyphRendering.h"
 #include "fonts/StoredPicture.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -47,7 +48,7 @@ TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFl
     EXPECT_FALSE(window->undoButton->isEnabled());
     EXPECT_FALSE(window->undoAction->isEnabled());
 
-    window->characters->setCurrentRow(1);
+    test::selectRow(*window, 1);
     boxes.answerYes(5);
     window->N1Click();
     ASSERT_EQ(width(1), 1);
@@ -56,20 +57,20 @@ TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFl
     EXPECT_FALSE(window->redoButton->isEnabled());
     EXPECT_EQ(window->undoAction->text(), QStringLiteral("Отменить: изменение символа 0x01"));
 
-    window->fontSession.UnsavedChanges = false; // as after a write
-    window->characters->setCurrentRow(3);
+    window->history->setClean(); // as after a write
+    test::selectRow(*window, 3);
     window->undoAction->trigger();
     EXPECT_EQ(width(1), 4);
-    EXPECT_EQ(window->characters->currentRow(), 1); // the grid shows the row put back
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_EQ(test::currentRowOf(*window), 1); // the grid shows the row put back
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(window->sizeMeterText->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
     EXPECT_FALSE(window->undoButton->isEnabled());
     EXPECT_TRUE(window->redoButton->isEnabled());
 
-    window->fontSession.UnsavedChanges = false;
+    window->history->setClean();
     window->redoButton->click();
     EXPECT_EQ(width(1), 1);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 
     // A new read empties the history.
     boxes.answerYes(1); // the unsaved question
@@ -125,7 +126,7 @@ TEST_F(EditingAidsWindow, MeterMeasuresAStepOnceWhenItEnds)
 TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWriterWritesIt)
 {
     read(0);
-    window->characters->setCurrentRow(3); // the last glyph of the block, which stays in place
+    test::selectRow(*window, 3); // the last glyph of the block, which stays in place
     boxes.answerYes(5);
     window->N1Click();
     boxes.clear();
@@ -189,10 +190,10 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
 TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
 {
     read(0);
-    window->characters->setCurrentRow(2);
-    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 7; });
-    window->characters->setCurrentRow(0);
-    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 6; });
+    test::selectRow(*window, 2);
+    window->characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 7; });
+    test::selectRow(*window, 0);
+    window->characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 6; });
 
     window->show();
     window->activateWindow();

@@ -4,6 +4,7 @@
 #include "fonts/StoredPicture.h"
 
 #include "fonts/FontImageBuilder.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -123,9 +124,9 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     w->Button1Click();
     ASSERT_EQ(w->characters->recordCount(), 4);
     EXPECT_TRUE(w->writeButton->isEnabled());
-    EXPECT_EQ(w->characters->currentRow(), 0);
+    EXPECT_EQ(test::currentRowOf(*w), 0);
     EXPECT_EQ(w->grid->currentIndex().row(), 0);
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
     EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 3), kInk);
@@ -149,8 +150,8 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    w->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    ASSERT_TRUE(w->fontSession.UnsavedChanges);
+    w->characters->editRow(test::currentRowOf(*w), [](CharRecord& r) { r.CharWidth = 1; });
+    ASSERT_TRUE(w->fontDocument.UnsavedChanges());
 
     boxes.answer(MsgAnswer::No);
     w->Button1Click();
@@ -158,14 +159,14 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     w->Button3Click();
     ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
-    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_TRUE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->characters->recordCount(), 4);
     EXPECT_EQ(w->characters->at(0).CharWidth, 1);
     EXPECT_EQ(w->fontList->currentIndex(), 0);
 
     boxes.answerYes();
     w->Button3Click();
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_FALSE(w->characters->isOpen());
     EXPECT_EQ(w->characters->recordCount(), 0);
     EXPECT_TRUE(w->writeButton->isEnabled()); // the directory read leaves it as it was
@@ -201,11 +202,11 @@ TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
     w->Button3Click();
     chooseFont(0);
     w->Button1Click();
-    w->characters->editAndPost([](CharRecord&) {});
+    w->characters->editRow(test::currentRowOf(*w), [](CharRecord&) {});
     w->fontList->setCurrentIndex(-1);
     w->Button1Click();
     EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
-    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_TRUE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->characters->recordCount(), 4);
 }
 
@@ -226,7 +227,7 @@ TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
     w->Button1Click();
     EXPECT_FALSE(w->characters->isOpen());
     EXPECT_FALSE(w->writeButton->isEnabled());
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -261,7 +262,7 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
             w->Button1Click();
             EXPECT_FALSE(w->characters->isOpen()) << c.what;
             EXPECT_FALSE(w->writeButton->isEnabled()) << c.what;
-            EXPECT_FALSE(w->fontSession.UnsavedChanges) << c.what;
+            EXPECT_FALSE(w->fontDocument.UnsavedChanges()) << c.what;
         }
         EXPECT_TRUE(boxes.shown().empty()) << c.what;
     }

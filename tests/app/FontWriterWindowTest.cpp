@@ -1,5 +1,6 @@
 #include "app/FontEditorWindow.h"
 #include "fonts/FontImageBuilder.h"
+#include "support/GridRows.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -91,13 +92,13 @@ protected:
         window->ComboBox1Change();
         window->Button1Click();
         ASSERT_TRUE(window->writeButton->isEnabled());
-        ASSERT_FALSE(window->fontSession.UnsavedChanges);
+        ASSERT_FALSE(window->fontDocument.UnsavedChanges());
         boxes.clear();
     }
     void setWidth(int row, int width)
     {
-        window->characters->setCurrentRow(row);
-        window->characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        test::selectRow(*window, row);
+        window->characters->editRow(test::currentRowOf(*window), [width](CharRecord& r) { r.CharWidth = width; });
     }
 
     QTemporaryDir dir;
@@ -113,13 +114,13 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
 {
     read(0);
     const QByteArray before = readFile(image);
-    window->fontSession.UnsavedChanges = true;
-    window->characters->setCurrentRow(2);
+    window->history->markPosted();
+    test::selectRow(*window, 2);
     window->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->characters->currentRow(), 2); // the row current before the write stays current
+    EXPECT_EQ(test::currentRowOf(*window), 2); // the row current before the write stays current
     EXPECT_EQ(window->grid->currentIndex().row(), 2);
 
     QByteArray expected = before;
@@ -151,7 +152,7 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     window->cbUpdateFirmwareFile->setChecked(false);
     window->Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
@@ -187,7 +188,7 @@ TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWe
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritten)
@@ -203,7 +204,7 @@ TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritte
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_EQ(readFile(srec), QByteArray("old content"));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
@@ -217,7 +218,7 @@ TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
@@ -255,7 +256,7 @@ TEST_F(FontWriterWindow, ImageShortenedAfterReadingIsRefusedBeforeAnythingIsWrit
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x600"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
@@ -280,7 +281,7 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
         << boxes.shown()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(sha256Of(image), hash);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
@@ -427,14 +428,14 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
         EXPECT_EQ(readFile(image), imageBefore);
         EXPECT_EQ(readFile(other), otherBefore);
         EXPECT_FALSE(QFile::exists(srec));
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 
         boxes.clear();
         writeWithField(c.finalField);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
         EXPECT_TRUE(QFile::exists(srec));
         EXPECT_NE(readFile(image), imageBefore);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
         // Put the image back for the next case, in place (the link stays).
         QFile f(image);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));

@@ -6,6 +6,7 @@
 #include "fonts/ListReading.h"
 #include "sample/SampleFiles.h"
 #include "string_editor/StringItemDialog.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey_window/ImageMapWindow.h"
@@ -95,7 +96,7 @@ protected:
             rows.push_back(r);
         }
         loadRows(*main->characters, std::move(rows));
-        main->characters->setCurrentRow(1);
+        test::selectRow(*main, 1);
     }
 
     QTemporaryDir dir;

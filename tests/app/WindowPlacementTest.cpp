@@ -4,6 +4,7 @@
 #include "app/WindowSettings.h"
 #include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "widgets/GridLook.h"
@@ -45,8 +46,8 @@ protected:
             rows.push_back(r);
         }
         loadRows(*w.characters, std::move(rows));
-        w.characters->setCurrentRow(1);
-        w.fontSession.UnsavedChanges = false;
+        test::selectRow(w, 1);
+        w.history->setClean();
     }
 
     QTemporaryDir dir;
@@ -208,7 +209,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     int opened = 0, openedOnRow = -1;
     w->ShowSimbolEditorModal = [&](GlyphEditorDialog&) {
         ++opened;
-        openedOnRow = w->characters->currentRow();
+        openedOnRow = test::currentRowOf(*w);
     };
     struct Case {
         Qt::Key key;
@@ -222,7 +223,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        w->characters->setCurrentRow(1);
+        test::selectRow(*w, 1);
         opened = 0;
         boxes.clear();
         QTest::keyClick(w->grid, c.key);
@@ -234,7 +235,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
         if (c.questions) {
             EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Эта операция выставит ширину символа в 1")));
         }
-        EXPECT_EQ(w->characters->currentRow(), c.row);
+        EXPECT_EQ(test::currentRowOf(*w), c.row);
         EXPECT_EQ(w->characters->at(1).CharWidth, 7) << "answered No: nothing changed";
     }
     w->characters->close();

@@ -9,6 +9,7 @@
 #include "base/FileAccess.h"
 #include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -200,9 +201,9 @@ public:
     void edit() override
     {
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
-        window_.characters->setCurrentRow(1);
-        window_.characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
-        ASSERT_TRUE(window_.fontSession.UnsavedChanges);
+        test::selectRow(window_, 1);
+        window_.characters->editRow(test::currentRowOf(window_), [](CharRecord& r) { r.CharWidth = 2; });
+        ASSERT_TRUE(window_.fontDocument.UnsavedChanges());
     }
     void setImageName(const QString& name) override { window_.imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
@@ -210,7 +211,7 @@ public:
         window_.sRecordDialog.choose = [name] { return name; };
     }
     void write() override { window_.Button2Click(); }
-    bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
+    bool editStillUnsaved() const override { return window_.fontDocument.UnsavedChanges(); }
     FirmwareImage& image() override { return window_.fontSession.LoadedImage; }
 
 private:
@@ -231,8 +232,7 @@ public:
     }
     void edit() override
     {
-        form_.strings->first();
-        form_.strings->editAndPost([](StringRecord& r) {
+        form_.strings->editRow(0, [](StringRecord& r) {
             r.DATA1 = QStringLiteral("Jelly");
             r.DATA1Bytes = "Jelly";
         });

@@ -194,9 +194,8 @@ TEST_F(FontWriteFrontends, TheMeterSaysTheFontFitsExactlyWhenTheWriterWritesIt)
         auto w = openWindow(image);
         ASSERT_TRUE(readInWindow(*w, c.font, 0));
         for (const auto& [code, width] : c.widths) {
-            w->characters->setCurrentRow(code);
-            ASSERT_EQ(w->characters->current().Index, code);
-            w->characters->editAndPost([width = width](CharRecord& r) { r.CharWidth = width; });
+            ASSERT_EQ(w->characters->rowOf(code), code);
+            w->characters->editRow(code, [width = width](CharRecord& r) { r.CharWidth = width; });
         }
         const QString meter = w->sizeMeterText->text();
         const bool red = w->sizeMeterText->styleSheet().contains(QStringLiteral("C00000"));

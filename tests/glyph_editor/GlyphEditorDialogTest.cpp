@@ -64,7 +64,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
     EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
     EXPECT_EQ(window->SimbolEditorDlg, nullptr); // released after it closed
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
@@ -197,7 +197,7 @@ TEST_F(GlyphEditorDialogTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeig
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
         EXPECT_EQ(dlg.seGapLeft->value(), 2);
     });
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
@@ -205,22 +205,22 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
     openOn(2, [&](GlyphEditorDialog& dlg) {
         // Unchanged preview: still posted.
         dlg.applyButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        window->fontSession.UnsavedChanges = false;
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        window->history->setClean();
         dlg.edSimbol->setText(QStringLiteral("M"));
-        window->characters->setCurrentRow(0);
+        window->setCurrentRow(0);
         dlg.applyButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->currentRow(), 2); // located by Index
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(window->currentRow(), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
         EXPECT_EQ(window->characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
-        window->fontSession.UnsavedChanges = false;
-        window->characters->setCurrentRow(1);
+        window->history->setClean();
+        window->setCurrentRow(1);
         dlg.SimbolIndex = 0x99;
         dlg.applyButton->click();
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->currentRow(), 1);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(window->currentRow(), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -246,13 +246,13 @@ TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    window->characters->setCurrentRow(1);
-    window->characters->editAndPost([](CharRecord& r) {
+    window->setCurrentRow(1);
+    window->characters->editRow(window->currentRow(), [](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
     });
-    window->fontSession.UnsavedChanges = false;
+    window->history->setClean();
     const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](GlyphEditorDialog& dlg) {
         const QImage first = dlg.GetPicture();
@@ -269,7 +269,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(window->characters->currentRow(), 1);
+        EXPECT_EQ(window->currentRow(), 1);
 
         dlg.nextButton->click();
         dlg.nextButton->click();
@@ -283,7 +283,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
     });
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
@@ -437,7 +437,7 @@ TEST_F(GlyphEditorDialogTest, PictureImportRefusesWithAMessageAndLeavesThePrevie
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
     });
-    EXPECT_FALSE(window->fontSession.UnsavedChanges); // imported pictures reach the row only through "Применить"
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges()); // imported pictures reach the row only through "Применить"
 }
 
 TEST_F(GlyphEditorDialogTest, AFixedWidthRowCutsAnImportedPicture)
@@ -500,14 +500,14 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
         ASSERT_TRUE(dlg.fillButton->isEnabled());
-        window->fontSession.UnsavedChanges = false;
+        window->history->setClean();
         dlg.fillButton->click();
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.fillButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(window->characters->current().Index, 0x7F);
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(window->characters->at(window->currentRow()).Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());
@@ -518,9 +518,9 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         // Enter in a field does not start another fill.
-        window->fontSession.UnsavedChanges = false;
+        window->history->setClean();
         QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -588,7 +588,7 @@ TEST_F(GlyphEditorDialogTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoads
         EXPECT_GT(inkCount(dlg.GetPicture()), 0);
     });
     EXPECT_EQ(boxes.shown().size(), 1u);
-    EXPECT_FALSE(window->fontSession.UnsavedChanges); // loaded into the preview only
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges()); // loaded into the preview only
 }
 
 // A long fill shows the busy cursor and then a progress dialog; "Отмена" there

@@ -28,7 +28,7 @@ protected:
         window = std::make_unique<FontEditorWindow>(nullptr, ini);
         *window->settings.RenderFont = dejaVuSans(12);
         fillList(*window->characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
-        window->fontSession.UnsavedChanges = false;
+        window->history->setClean();
     }
     void TearDown() override { window.reset(); }
 
@@ -36,7 +36,7 @@ protected:
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
-        window->characters->setCurrentRow(row);
+        window->setCurrentRow(row);
         window->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);
