@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -382,6 +383,50 @@ TEST_F(StringEditorWindowTest, ReadThenWriteLeavesTheImageByteIdentical)
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("same.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
+}
+
+// Undo and redo through the window's controls: the buttons trigger the undo
+// stack's actions and keep their captions, the row put back becomes current in
+// the grid, and a write makes the stack clean.
+TEST_F(StringEditorWindowTest, TheHistoryButtonsShowTheRowTheyPutBack)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00, 0x43, 0x00}));
+    form->Button1Click();
+    ASSERT_EQ(form->strings->recordCount(), 3);
+    auto* undo = form->findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* redo = form->findChild<QPushButton*>(QStringLiteral("Button4"));
+    auto* grid = form->findChild<QTableView*>(QStringLiteral("DBGridPro1"));
+    ASSERT_TRUE(undo && redo && grid);
+    EXPECT_EQ(grid->currentIndex().row(), 0); // a read starts on the first row
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(form->history->isModified());
+
+    form->strings->editRow(1, [](StringRecord& r) {
+        r.DATA1 = QStringLiteral("Z");
+        r.DATA1Bytes = "Z";
+    });
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(undo->toolTip(), QStringLiteral("Отменить: строка 2 (Ctrl+Z)"));
+    EXPECT_TRUE(form->history->isModified());
+
+    undo->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("B"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->toolTip(), QStringLiteral("Повторить: строка 2 (Ctrl+Shift+Z, Ctrl+Y)"));
+
+    grid->selectionModel()->setCurrentIndex(form->strings->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    redo->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("Z"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_FALSE(redo->isEnabled());
+
+    writeWith(*form, dir.filePath(QStringLiteral("undo.s3")));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("undo.s3"))));
+    EXPECT_FALSE(form->history->isModified()); // written: the stack is clean
+    EXPECT_TRUE(undo->isEnabled());            // and the edit can still be undone
 }
 
 TEST_F(StringEditorWindowTest, CancelledSaveDialogWritesNothing)
