@@ -25,7 +25,7 @@ void FontEditorWindow::Button3Click()
         return;
     statusLine->clearMessage();
     characters->close();
-    history->clear();
+    history->markRead();
 
     // A directory that cannot be read asks for no box: the lists keep what
     // they held, and the status line says why.
@@ -130,7 +130,7 @@ void FontEditorWindow::Button1Click()
     } else {
         writeButton->setEnabled(false);
     }
-    history->clear();
+    history->markRead();
     // The list is filled before the variant's entry and header are kept: the
     // meter is brought up to date once both are.
     UpdateSizeMeter();

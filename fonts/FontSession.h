@@ -38,7 +38,8 @@ public:
     FirmwareImage LoadedImage;
 
     // The list records its edits in its history (characters.history()), which
-    // the session makes and the list owns.
+    // the session makes and the list owns, until the main window's document
+    // gives it its undo stack instead.
     CharacterList characters;
 
     // Replaces the directory with `fonts` (at most kFontDirectorySlots of them).

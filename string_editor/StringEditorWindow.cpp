@@ -293,9 +293,10 @@ void StringEditorWindow::Button1Click()
     StringEditorQuestions questions(this);
     const ops::ReadStringsOutcome read =
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
-    if (read.done())
+    if (read.done()) {
+        history->markRead();
         writeButton->setEnabled(read.rows > 0);
-    else if (read.areaTooLarge)
+    } else if (read.areaTooLarge)
         statusLine->showRefused(read.message.text());
 }
 

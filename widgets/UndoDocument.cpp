@@ -194,13 +194,25 @@ bool UndoDocument::rollBack()
 
 void UndoDocument::clear()
 {
+    // A read appends row after row, each forgetting the history: an empty
+    // stack has nothing to forget and says nothing.
+    if (stack_.count() == 0 && depth_ == 0)
+        return;
+    // Forgetting the steps is no write: the list stays as changed as it was.
+    const bool modified = isModified();
     depth_ = 0;
     macroOpen_ = false;
     stepRows_.clear();
     lastPushed_ = nullptr;
     shownRow_ = -1;
-    // clear() keeps a clean state left by a post if the stack was empty.
     stack_.clear();
+    if (modified)
+        stack_.resetClean();
+}
+
+void UndoDocument::markRead()
+{
+    clear();
     stack_.setClean();
 }
 

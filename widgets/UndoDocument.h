@@ -20,8 +20,8 @@ namespace orvane {
 // macro; within a step every edit of one row merges into the first, keeping
 // its first "before" and its last "after". The stack's clean state is the
 // state last read or written: a write makes it clean, a new read empties the
-// stack, and a window whose every post marks the list changed (even one that
-// changed no value) says so with markPosted().
+// stack and makes it clean (markRead), and a window whose every post marks the
+// list changed (even one that changed no value) says so with markPosted().
 class UndoDocument : public QObject, public EditRecorder {
     Q_OBJECT
 public:
@@ -47,6 +47,8 @@ public:
     void markPosted();
     // The list as it stands was written.
     void setClean() { stack_.setClean(); }
+    // The list was read anew: no steps, and nothing changed.
+    void markRead();
 
     bool canUndo() const { return depth_ == 0 && stack_.canUndo(); }
     bool canRedo() const { return depth_ == 0 && stack_.canRedo(); }
@@ -65,6 +67,8 @@ public:
     void record(std::unique_ptr<EditCommand> command, const QString& label) override;
     bool applying() const override { return applying_; }
     bool rollBack() override;
+    // Forgets every step (the list was filled anew); whether the list is
+    // changed stays as it was.
     void clear() override;
 
 signals:

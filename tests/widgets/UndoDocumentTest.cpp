@@ -23,7 +23,7 @@ protected:
             r.CharWidth = i + 1;
             list.appendAndPost(r);
         }
-        document.clear(); // as after a read
+        document.markRead();
     }
     void setWidth(int row, int width)
     {
@@ -129,14 +129,23 @@ TEST_F(UndoDocumentTest, TheCleanStateIsTheListAsReadOrWritten)
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.undoCount(), 1u);
 
-    // Appended rows (a read) empty the stack; the read then makes it clean.
+    // Rows appended (as a read does) empty the stack, the list still changed;
+    // the read, once done, makes it clean.
+    setWidth(0, 2);
     CharRecord r;
     r.Index = 0x50;
     list.appendAndPost(r);
     EXPECT_EQ(document.undoStack()->count(), 0);
-    document.clear();
+    EXPECT_TRUE(document.isModified());
+    document.markRead();
     EXPECT_FALSE(document.isModified());
     EXPECT_FALSE(document.canUndo());
+    // So does a refill from clean: forgetting the steps is no change.
+    setWidth(0, 3);
+    document.setClean();
+    list.close();
+    EXPECT_EQ(document.undoStack()->count(), 0);
+    EXPECT_FALSE(document.isModified());
 }
 
 TEST_F(UndoDocumentTest, RollBackTakesTheLastStepBackAndForgetsIt)
