@@ -3,50 +3,107 @@
 #include "app/AppSettings.h"
 #include "app/ProfileIni.h"
 #include "app/RecentImages.h"
+#include "widgets/BlockedCloseRequests.h"
 #include "widgets/FileDrop.h"
 #include "widgets/GridLook.h"
 #include "widgets/MessageService.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
+
+#include <algorithm>
+
+#include "app/InsistentQuestion.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr int kDefaultFontTableOffset = 0x3CB5AC;
+constexpr QSize kDesignedSize(443, 502);
+constexpr QPoint kDesignedPlace(265, 105);
+constexpr int kColumnWidth = 105; // the right column of buttons
 
-template <typename W> W* named(W* w, const char* name)
+// The window's own name, font and frame, before its parts make their controls
+// on it: they measure their texts in the designed font.
+QWidget* designed(QWidget* window)
 {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
+    window->setObjectName(QStringLiteral("OrvaneFontEditorMain"));
+    window->setFont(designerFont());
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    return window;
 }
 
 } // namespace
 
-FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath) : QWidget(parent)
+FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
+    : QWidget(parent), statusLine_(new StatusLine(designed(this))),
+      source_(new FontSource(this, fontSession, fontDocument.history, statusLine_)),
+      recent_(new RecentImagesMenu(this, source_->imageField)), views_(new CharacterViews(this, fontSession, settings)),
+      aids_(new EditingAids(this, fontSession, fontDocument.history, views_->gridMenu, statusLine_)),
+      writing_(new FontWriting(this, fontSession, fontDocument.history, *source_, statusLine_)),
+      transfer_(new FontFileTransfer(
+          this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction, statusLine_,
+          [this]() -> const TranslationTable* {
+              return StringEditorForm ? &StringEditorForm->session.LoadedTranslationTable : nullptr;
+          })),
+      survey_(new ImageSurvey(this, *source_, settings)), imageLabel(source_->imageLabel),
+      imageField(source_->imageField), fontListLabel(source_->fontListLabel), fontList(source_->fontList),
+      offsetLabel(source_->offsetLabel), seFontTableOffset(source_->seFontTableOffset),
+      variantListLabel(source_->variantListLabel), variantList(source_->variantList),
+      readVariantButton(source_->readVariantButton), readFontsButton(source_->readFontsButton),
+      cbUpdateFirmwareFile(source_->cbUpdateFirmwareFile), grid(views_->grid), writeButton(writing_->writeButton),
+      gridMenu(views_->gridMenu), removeCharacterAction(views_->removeCharacterAction),
+      sRecordDialog(writing_->sRecordDialog), history(aids_->history), undoButton(aids_->undoButton),
+      redoButton(aids_->redoButton), undoAction(aids_->undoAction), redoAction(aids_->redoAction),
+      exportPngAction(aids_->exportPngAction), sizeMeter(writing_->sizeMeter), sizeMeterTitle(writing_->sizeMeterTitle),
+      sizeMeterText(writing_->sizeMeterText), pngDialog(aids_->pngDialog), importBdfAction(transfer_->importBdfAction),
+      exportBdfAction(transfer_->exportBdfAction), removeCharactersAction(transfer_->removeCharactersAction),
+      bdfDialog(transfer_->bdfDialog), surveyButton(survey_->surveyButton), mapAction(survey_->mapAction),
+      compareAction(survey_->compareAction), seGlyphZoom(views_->seGlyphZoom), zoomInAction(views_->zoomInAction),
+      zoomOutAction(views_->zoomOutAction), recentImagesButton(recent_->recentImagesButton),
+      recentImagesMenu(recent_->recentImagesMenu), characterMap(views_->characterMap),
+      characterMapAction(views_->characterMapAction), statusLine(statusLine_)
 {
-    createControls();
-    createEditingAids();
-    createBdfActions();
-    createSurveyControls();
-    statusLine = new StatusLine(this);
+    stringEditorButton = new SpeedButton(this);
+    stringEditorButton->setObjectName(QStringLiteral("RxSpeedButton1"));
+    stringEditorButton->setCaption(tr("Редактор строк"));
+    exitButton = new QPushButton(tr("Выход"), this);
+    exitButton->setObjectName(QStringLiteral("Button4"));
+
+    connect(stringEditorButton, &QToolButton::clicked, this, &FontEditorWindow::RxSpeedButton1Click);
+    connect(exitButton, &QPushButton::clicked, this, &FontEditorWindow::Button4Click);
+    connect(&fontSession.characters, &CharacterList::afterPost, this, &FontEditorWindow::dxMemData1AfterPost);
+    connect(source_, &FontSource::imageUsed, recent_, &RecentImagesMenu::rememberImage);
+    connect(writing_, &FontWriting::imageWritten, recent_, &RecentImagesMenu::rememberImage);
+    connect(source_, &FontSource::variantReadEnded, writing_, &FontWriting::variantRead);
+    // A read shows its first row; an undo or redo the row of its step's first edit.
+    connect(source_, &FontSource::rowsRead, views_, [this] { views_->setCurrentRow(0); });
+    connect(&fontDocument.history, &UndoDocument::rowShown, views_, &CharacterViews::setCurrentRow);
+
     // An image file dropped on the window goes into the image field.
     acceptFileDrops(
         this, [](const QString& path) { return QFileInfo(path).isFile(); },
-        [this](const QString& path) { imageField->takeFile(path); });
+        [this](const QString& path) { source_->imageField->takeFile(path); });
     setWindowTitle(tr("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     settings.SettingsPath =
         settingsPath.isEmpty() ? settingsPathFor(QCoreApplication::applicationFilePath()) : settingsPath;
     loadSettings();
-    fontList->clear();
-    fontList->setEnabled(false);
+    source_->fontList->clear();
+    source_->fontList->setEnabled(false);
     settings.RenderFont = font();
-    createWindowPlacement();
+    placeWindow();
+    // The close box while the string editor or the glyph editor is open, with
+    // nothing above it (a box, the string item editor), closes as "Выход" does.
+    new BlockedCloseRequests(this, [this] {
+        const QWidget* top = QApplication::activeModalWidget();
+        if (top && (top == StringEditorForm || top == glyphEditor()))
+            Button4Click();
+    });
 }
 
 FontEditorWindow::~FontEditorWindow()
@@ -55,166 +112,19 @@ FontEditorWindow::~FontEditorWindow()
     settings.RenderFont.reset();
 }
 
-void FontEditorWindow::createControls()
+void FontEditorWindow::setGlyphEditorShow(std::function<void(GlyphEditorDialog&)> show)
 {
-    setObjectName(QStringLiteral("OrvaneFontEditorMain"));
-    setFont(designerFont());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-
-    createImageControls();
-    createRecentImages();
-    createFontControls();
-    createGrid();
-    createCommandButtons();
-    createGridMenu();
-    setTabOrders();
-    connectHandlers();
+    views_->setGlyphEditorShow(std::move(show));
 }
 
-// The image file field.
-void FontEditorWindow::createImageControls()
+void FontEditorWindow::setFontFileChooser(std::function<BdfImportChoice()> choose)
 {
-    imageLabel = new QLabel(tr("Файл с прошивкой:"), this);
-    named(imageLabel, "Label4");
-
-    imageField = new FilenameEdit(this);
-    named(imageField, "FilenameEdit1");
-    imageField->setFilter(tr("Все файлы (*.*)|*.*|Файлы прошивки (*.bin)|*.bin"));
-    imageField->setFilterIndex(2);
+    transfer_->setFontFileChooser(std::move(choose));
 }
 
-// The font list, the offset, the variants and the two read buttons.
-void FontEditorWindow::createFontControls()
+void FontEditorWindow::setCodeRangeQuestion(std::function<QString()> ask)
 {
-    fontListLabel = new QLabel(tr("Список шрифтов"), this);
-    named(fontListLabel, "Label1");
-
-    fontList = new QComboBox(this);
-    named(fontList, "ComboBox1");
-    fontList->setEnabled(false);
-
-    offsetLabel = new QLabel(tr("Смещение блока шрифтов"), this);
-    offsetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    offsetLabel->setWordWrap(true);
-    named(offsetLabel, "Label3");
-
-    seFontTableOffset = new HexSpinBox(this);
-    named(seFontTableOffset, "seFontTableOffset");
-    seFontTableOffset->setAlignment(Qt::AlignCenter);
-    seFontTableOffset->setValue(kDefaultFontTableOffset);
-
-    variantListLabel = new QLabel(tr("Доступные варианты"), this);
-    named(variantListLabel, "Label2");
-
-    variantList = new QComboBox(this);
-    named(variantList, "cbFontVariants");
-
-    readVariantButton = new QPushButton(tr("Прочесть"), this);
-    named(readVariantButton, "Button1");
-    readVariantButton->setEnabled(false);
-
-    readFontsButton = new QPushButton(tr("Прочесть шрифты"), this);
-    named(readFontsButton, "Button3");
-
-    cbUpdateFirmwareFile = new QCheckBox(tr("Вносить изменения в файл прошивки"), this);
-    named(cbUpdateFirmwareFile, "cbUpdateFirmwareFile");
-    cbUpdateFirmwareFile->setChecked(true);
-}
-
-// The character grid over the session's list.
-void FontEditorWindow::createGrid()
-{
-    characters->setObjectName(QStringLiteral("dxMemData1"));
-
-    grid = new QTableView(this);
-    named(grid, "DBGridPro1");
-    grid->setModel(characters);
-    applyGridLook(grid, 2);
-    grid->setItemDelegateForColumn(CharacterList::ColData, new PictureDelegate(grid));
-    grid->setItemDelegateForColumn(CharacterList::ColCharCode, new ControlPictureDelegate(grid));
-    grid->setColumnHidden(CharacterList::ColOffset, true);
-    fitColumnsToWidth(grid, {53, 100, 60, 62, 60, 63});
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-}
-
-// The buttons of the right column.
-void FontEditorWindow::createCommandButtons()
-{
-    writeButton = new SpeedButton(this);
-    named(writeButton, "Button2");
-    writeButton->setCaption(tr("Создать SREC-файл"));
-    writeButton->setEnabled(false);
-
-    stringEditorButton = new SpeedButton(this);
-    named(stringEditorButton, "RxSpeedButton1");
-    stringEditorButton->setCaption(tr("Редактор строк"));
-
-    exitButton = new QPushButton(tr("Выход"), this);
-    named(exitButton, "Button4");
-}
-
-// The grid's pop-up menu and the S-record file dialog.
-void FontEditorWindow::createGridMenu()
-{
-    gridMenu = new QMenu(this);
-    gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    removeCharacterAction = gridMenu->addAction(tr("Удалить символ"));
-    removeCharacterAction->setObjectName(QStringLiteral("N1"));
-
-    sRecordDialog.defaultExt = QStringLiteral("s3");
-    sRecordDialog.filter = QStringLiteral("All Files (*.*)|*.*|SREC Files (*.s3)|*.s3");
-    sRecordDialog.filterIndex = 2;
-}
-
-// The designed tab order; the speed buttons are not tab stops.
-void FontEditorWindow::setTabOrders()
-{
-    setTabOrder(readVariantButton, imageField);
-    setTabOrder(imageField, fontList);
-    setTabOrder(fontList, grid);
-    setTabOrder(grid, cbUpdateFirmwareFile);
-    setTabOrder(cbUpdateFirmwareFile, readFontsButton);
-    setTabOrder(readFontsButton, seFontTableOffset);
-    setTabOrder(seFontTableOffset, variantList);
-    setTabOrder(variantList, exitButton);
-}
-
-// Every control to its handler.
-void FontEditorWindow::connectHandlers()
-{
-    connect(readFontsButton, &QPushButton::clicked, this, &FontEditorWindow::Button3Click);
-    connect(fontList, &QComboBox::activated, this, &FontEditorWindow::ComboBox1Change);
-    connect(variantList, &QComboBox::activated, this, &FontEditorWindow::cbFontVariantsChange);
-    connect(readVariantButton, &QPushButton::clicked, this, &FontEditorWindow::Button1Click);
-    connect(writeButton, &QToolButton::clicked, this, &FontEditorWindow::Button2Click);
-    connect(stringEditorButton, &QToolButton::clicked, this, &FontEditorWindow::RxSpeedButton1Click);
-    connect(exitButton, &QPushButton::clicked, this, &FontEditorWindow::Button4Click);
-    connect(gridMenu, &QMenu::aboutToShow, this, &FontEditorWindow::PopupMenu1Popup);
-    connect(removeCharacterAction, &QAction::triggered, this, &FontEditorWindow::N1Click);
-    connect(grid, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
-    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            setCurrentRow(index.row());
-        DBGridPro1DblClick();
-    });
-    connect(characters, &CharacterList::afterPost, this, &FontEditorWindow::dxMemData1AfterPost);
-}
-
-int FontEditorWindow::currentRow() const
-{
-    const QModelIndex now = grid->selectionModel()->currentIndex();
-    return now.isValid() && characters->hasRow(now.row()) ? now.row() : -1;
-}
-
-void FontEditorWindow::setCurrentRow(int row)
-{
-    if (!characters->hasRow(row))
-        return;
-    const QModelIndex idx = characters->index(row, CharacterList::ColIndex);
-    if (grid->selectionModel()->currentIndex().row() != row)
-        grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    transfer_->setCodeRangeQuestion(std::move(ask));
 }
 
 void FontEditorWindow::loadSettings()
@@ -228,22 +138,184 @@ void FontEditorWindow::loadSettings()
     const ProfileIni& ini = loaded.profile;
     settings.TranslationTablePath = pathFromSettings(
         ini.readString(kSettingsSection, QStringLiteral("TranslationTable"), defaultTranslationTablePath()));
-    imageField->setFileName(
+    source_->imageField->setFileName(
         pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("FontFirmwareBin"), defaultImagePath())));
     settings.StringImagePath =
         pathFromSettings(ini.readString(kSettingsSection, QStringLiteral("StringFirmwareBin"), defaultImagePath()));
     settings.GapSettings.Top = ini.readInteger(kSettingsSection, QStringLiteral("GapTop"), 0);
     settings.GapSettings.Left = ini.readInteger(kSettingsSection, QStringLiteral("GapLeft"), 0);
     settings.GapSettings.Right = ini.readInteger(kSettingsSection, QStringLiteral("GapRight"), 0);
-    recentImages = readRecentImages(ini);
-    fillRecentImagesMenu();
+    recent_->setImages(readRecentImages(ini));
+}
+
+// The window at its stored place (or its designed one), the zoom and the view
+// of the characters as they were left.
+void FontEditorWindow::placeWindow()
+{
+    layOutControls();
+
+    auto* placement = new WindowFit(this, kDesignedSize);
+
+    // A file that cannot be read reads as empty: loadSettings says why, and
+    // the defaults stand.
+    const WindowSettingsValues stored = readWindowSettings(ProfileIni::load(settings.SettingsPath).profile);
+    settings.Geometry = stored.stringEditor;
+    placement->restore(stored.mainWindow.value_or(QRect(kDesignedPlace, kDesignedSize)));
+    views_->seGlyphZoom->setValue(stored.glyphZoom);
+    views_->SetGlyphZoom(stored.glyphZoom);
+    views_->createCharacterMap(stored.characterMap);
+    setTabOrders();
+}
+
+// The designed tab order, the zoom after the grid and the history buttons
+// after "Выход"; the speed buttons are not tab stops.
+void FontEditorWindow::setTabOrders()
+{
+    FontSource& s = *source_;
+    setTabOrder(s.readVariantButton, s.imageField);
+    setTabOrder(s.imageField, s.fontList);
+    setTabOrder(s.fontList, views_->grid);
+    setTabOrder(views_->grid, s.cbUpdateFirmwareFile);
+    setTabOrder(s.cbUpdateFirmwareFile, s.readFontsButton);
+    setTabOrder(s.readFontsButton, s.seFontTableOffset);
+    setTabOrder(s.seFontTableOffset, s.variantList);
+    setTabOrder(s.variantList, exitButton);
+    setTabOrder(views_->grid, views_->seGlyphZoom);
+    setTabOrder(views_->seGlyphZoom, s.cbUpdateFirmwareFile);
+    setTabOrder(exitButton, aids_->undoButton);
+    setTabOrder(aids_->undoButton, aids_->redoButton);
+    setTabOrder(aids_->redoButton, survey_->surveyButton);
+}
+
+// The window's rows from the top: the image field, the font list with the
+// offset beside it, the variants, then the grid with the status line under it
+// and the column of buttons on its right. The grid takes every pixel the
+// window grows by; the right column keeps to the right edge, "Выход" to the
+// bottom right corner.
+void FontEditorWindow::layOutControls()
+{
+    FontSource& s = *source_;
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 2, 8, 5);
+    window->setSpacing(3);
+
+    auto* imageRow = new QHBoxLayout;
+    imageRow->addSpacing(8);
+    imageRow->addWidget(s.imageLabel, 0, Qt::AlignBottom);
+    imageRow->addStretch(1);
+    imageRow->addWidget(recent_->recentImagesButton, 0, Qt::AlignBottom);
+    window->addLayout(imageRow);
+    window->addWidget(s.imageField);
+
+    auto* fontRows = new QVBoxLayout;
+    fontRows->setSpacing(3);
+    auto* listLabelRow = new QHBoxLayout;
+    listLabelRow->addSpacing(8);
+    listLabelRow->addWidget(s.fontListLabel);
+    fontRows->addLayout(listLabelRow);
+    fontRows->addWidget(s.fontList);
+    auto* variantRow = new QHBoxLayout;
+    variantRow->addWidget(s.variantListLabel);
+    variantRow->addWidget(s.variantList);
+    s.variantList->setMinimumWidth(65);
+    variantRow->addWidget(s.readVariantButton);
+    s.readVariantButton->setMinimumWidth(89);
+    fontRows->addLayout(variantRow);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->addSpacing(8);
+    checkRow->addWidget(s.cbUpdateFirmwareFile);
+    checkRow->addStretch(1);
+    checkRow->addWidget(views_->seGlyphZoom);
+    views_->seGlyphZoom->setMinimumWidth(50);
+    fontRows->addLayout(checkRow);
+
+    auto* offsetColumn = new QVBoxLayout;
+    offsetColumn->setSpacing(2);
+    offsetColumn->addWidget(s.offsetLabel);
+    offsetColumn->addWidget(s.seFontTableOffset, 0, Qt::AlignHCenter);
+    s.seFontTableOffset->setMinimumWidth(97);
+    offsetColumn->addWidget(s.readFontsButton);
+    offsetColumn->addStretch(1);
+    // As wide as "Прочесть шрифты" needs, so that the check box and the zoom
+    // keep their room beside it.
+    const int offsetWidth = std::max(s.readFontsButton->sizeHint().width(), s.offsetLabel->minimumSizeHint().width());
+    s.offsetLabel->setFixedWidth(offsetWidth);
+    s.readFontsButton->setFixedWidth(offsetWidth);
+
+    auto* fontArea = new QHBoxLayout;
+    fontArea->addLayout(fontRows, 1);
+    fontArea->addLayout(offsetColumn);
+    window->addLayout(fontArea);
+
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->setSpacing(2);
+    gridColumn->addWidget(views_->grid, 1);
+    gridColumn->addWidget(statusLine_);
+
+    // The buttons keep their designed heights where the screen has room and
+    // give up some where it has not.
+    FontWriting& w = *writing_;
+    w.writeButton->setPreferredHeight(65, 34);
+    stringEditorButton->setPreferredHeight(33, 25);
+    w.sizeMeter->setMinimumHeight(w.sizeMeterTitle->sizeHint().height() + w.sizeMeterText->fontMetrics().height() * 2 +
+                                  8);
+    w.sizeMeter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    w.sizeMeter->setMaximumHeight(74);
+    // The gaps between the groups go first.
+    const auto gap = [](int height) {
+        return new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    };
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(3);
+    buttons->addWidget(w.writeButton);
+    buttons->addWidget(stringEditorButton);
+    buttons->addItem(gap(8));
+    buttons->addWidget(aids_->undoButton);
+    buttons->addWidget(aids_->redoButton);
+    buttons->addItem(gap(8));
+    buttons->addWidget(w.sizeMeter);
+    buttons->addItem(gap(4));
+    buttons->addWidget(survey_->surveyButton);
+    buttons->addStretch(1);
+    buttons->addWidget(exitButton);
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{w.writeButton, stringEditorButton, aids_->undoButton, aids_->redoButton,
+                                         w.sizeMeter, survey_->surveyButton, exitButton})
+        b->setFixedWidth(kColumnWidth);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(15);
+    body->addLayout(gridColumn, 1);
+    body->addLayout(buttons);
+    window->addLayout(body, 1);
+}
+
+WindowSettingsValues FontEditorWindow::windowSettings() const
+{
+    WindowSettingsValues v;
+    v.mainWindow = isMaximized() ? normalGeometry() : geometry();
+    v.stringEditor = settings.Geometry;
+    v.glyphZoom = views_->seGlyphZoom->value();
+    v.characterMap = views_->characterMapAction->isChecked();
+    return v;
 }
 
 void FontEditorWindow::setImageForThisRun(const QString& path)
 {
-    imageFromSettings_ = imageField->fileName();
+    imageFromSettings_ = source_->imageField->fileName();
     imageForThisRun_ = path;
-    imageField->setFileName(path);
+    source_->imageField->setFileName(path);
+}
+
+// A new window for every opening, so every opening starts with an empty list;
+// the window is released when it closes.
+void FontEditorWindow::RxSpeedButton1Click()
+{
+    auto* form = new StringEditorWindow(this, &settings, &fontSession);
+    StringEditorForm = form;
+    form->exec();
+    StringEditorForm = nullptr;
+    delete form;
 }
 
 void FontEditorWindow::FormClose()
@@ -256,20 +328,20 @@ void FontEditorWindow::FormClose()
     ProfileIni& ini = loaded.profile;
     // An image given on the command line is for this run only: the stored one
     // stays unless the user changed the field.
-    const QString image = imageField->fileName();
+    const QString image = source_->imageField->fileName();
     const QString storedImage = !imageForThisRun_.isEmpty() && image == imageForThisRun_ ? imageFromSettings_ : image;
     const std::vector<UnwrittenKey> unwritten =
         writeSettingsKeys(ini, {settings.TranslationTablePath, storedImage, settings.StringImagePath,
                                 settings.GapSettings.Top, settings.GapSettings.Left, settings.GapSettings.Right});
     writeWindowSettings(ini, windowSettings());
-    writeRecentImages(ini, recentImages);
+    writeRecentImages(ini, recent_->images());
     if (const Message failed = ini.save(settings.SettingsPath); !failed.isEmpty())
         showException(failed.text());
     else if (!unwritten.empty())
         showException(unwrittenKeysMessage(unwritten));
 }
 
-void FontEditorWindow::dxMemData1AfterPost() { history->markPosted(); }
+void FontEditorWindow::dxMemData1AfterPost() { fontDocument.history.markPosted(); }
 
 void FontEditorWindow::Button4Click() { close(); }
 
@@ -281,29 +353,9 @@ bool FontEditorWindow::FormCloseQuery()
         return false;
     if (fontDocument.UnsavedChanges() && !askUnsavedQuestion(this))
         return false;
-    if (!askInsistently(tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
+    if (!InsistentQuestion::ask(this, tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
         return false;
     showNotice(this, tr("Ну и пожалуйста, я в следующий раз сама не запущусь"), tr("Ошибка"), MsgIcon::Error);
-    return true;
-}
-
-bool FontEditorWindow::askInsistently(const QString& question)
-{
-    static const char* const again[] = {
-        QT_TR_NOOP("Точно?"),
-        QT_TR_NOOP("А если еще раз подумать?"),
-        QT_TR_NOOP("Ну все-же? А то мало-ли что..."),
-        QT_TR_NOOP("Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?"),
-    };
-    if (!askQuestion(this, question))
-        return false;
-    for (const char* q : again)
-        if (!askQuestion(this, tr(q)))
-            return false;
-    const QString caption = tr("Сообщение");
-    showNotice(this, tr("Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать"), caption,
-               MsgIcon::Information);
-    showNotice(this, tr("Аааа, ламер за компьютером, спасайся кто может"), caption, MsgIcon::Information);
     return true;
 }
 
@@ -314,14 +366,18 @@ void FontEditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // Every question was answered yes: the string editor closes without
-    // asking again, and the program ends with this window, also from inside
-    // the string editor's modal loop.
+    // asking again, the glyph editor keeps its gaps for the settings written
+    // below, and the program ends with this window, also from inside the
+    // editor's modal loop.
     const bool stringEditorOpen = StringEditorForm && StringEditorForm->isVisible();
+    const bool glyphEditorOpen = glyphEditor() && glyphEditor()->isVisible();
     if (stringEditorOpen)
         StringEditorForm->closeAsked();
+    if (glyphEditorOpen)
+        glyphEditor()->close();
     FormClose();
     event->accept();
-    if (stringEditorOpen)
+    if (stringEditorOpen || glyphEditorOpen)
         QCoreApplication::quit();
 }
 

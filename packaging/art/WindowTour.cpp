@@ -128,9 +128,10 @@ int main(int argc, char* argv[])
     take(folder, QStringLiteral("1-main"));
 
     if (main.characters->isOpen() && main.characters->recordCount() > 0) {
-        main.setCurrentRow(std::min(33, main.characters->recordCount() - 1));
+        const int row = std::min(33, main.characters->recordCount() - 1);
+        main.grid->selectRow(row);
         orvane::GlyphEditorDialog glyphs(&main, main.characters, main.settings);
-        glyphs.LoadRow(main.characters->at(main.currentRow()));
+        glyphs.LoadRow(main.characters->at(row));
         glyphs.show();
         take(folder, QStringLiteral("2-glyph-editor"));
         glyphs.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();

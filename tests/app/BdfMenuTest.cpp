@@ -51,7 +51,7 @@ protected:
     QByteArray imageBytes() const override { return fixtureImage(); }
     void import(const QString& path)
     {
-        window->chooseBdfToImport = [path] { return path; };
+        window->setFontFileChooser([path] { return path; });
         window->chooseAndImportFontFile();
     }
     // What a row shows: its picture, width and presence.
@@ -191,7 +191,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
         const std::size_t steps = window->history->undoCount();
         if (c.yes)
             boxes.answerYes();
-        window->askCodeRange = [&c] { return QString::fromUtf8(c.ranges); };
+        window->setCodeRangeQuestion([&c] { return QString::fromUtf8(c.ranges); });
         window->askAndRemoveCharacters();
         ASSERT_EQ(boxes.shown().size(), c.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(c.firstBox)))
@@ -246,7 +246,7 @@ TEST_F(BdfMenu, TheShiftMovesTheImportedGlyph)
                             "FONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR two\nENCODING 2\n"
                             "DWIDTH 5 0\nBBX 5 1 0 0\nBITMAP\nF8\nENDCHAR\nENDFONT\n";
     const QString path = writeFile(dir, "low.bdf", text);
-    window->chooseBdfToImport = [path] { return BdfImportChoice(path, -2); };
+    window->setFontFileChooser([path] { return BdfImportChoice(path, -2); });
     window->chooseAndImportFontFile();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
     const QImage picture = looks()[2].picture;

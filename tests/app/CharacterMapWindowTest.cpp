@@ -49,9 +49,8 @@ TEST_F(CharacterMapWindow, TheMapShowsTheGridsRowsInItsPlaceAndOpensTheGlyphEdit
 
     // A double click on a cell opens the glyph editor on that character.
     std::vector<std::int32_t> opened;
-    window->ShowSimbolEditorModal = [&](GlyphEditorDialog&) {
-        opened.push_back(window->characters->at(test::currentRowOf(*window)).Index);
-    };
+    window->setGlyphEditorShow(
+        [&](GlyphEditorDialog&) { opened.push_back(window->characters->at(test::currentRowOf(*window)).Index); });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect third = window->characterMap->visualRect(window->characters->index(3, CharacterList::ColData));

@@ -50,9 +50,8 @@ const char* const kTranslatedSources[] = {
     "survey_window/ImageMapWindow.cpp", "glyph_editor/GlyphEditorDialog.cpp", "glyph_editor/PixelZoomView.cpp",
     "string_editor/StringItemDialog.cpp", "string_editor/StringEditorWindow.cpp",
     "string_editor/StringEditorTransfer.cpp", "string_editor/UnwrittenStrings.cpp", "app/FontEditorWindow.cpp",
-    "app/FontEditorBdf.cpp", "app/FontEditorRecent.cpp", "app/FontEditorSurvey.cpp", "app/FontEditorTools.cpp",
-    "app/FontEditorPlacement.cpp", "app/FontEditorWriting.cpp", "app/FontEditorCharacterMap.cpp",
-    "app/FontEditorReading.cpp",
+    "app/InsistentQuestion.cpp", "app/FontSource.cpp", "app/RecentImagesMenu.cpp", "app/CharacterViews.cpp",
+    "app/EditingAids.cpp", "app/FontWriting.cpp", "app/FontFileTransfer.cpp", "app/ImageSurvey.cpp",
     // Shared controls and the application's own texts.
     "widgets/StatusLine.cpp", "widgets/BusyFeedback.cpp", "widgets/FilenameEdit.cpp", "widgets/FlashOutcomeBox.cpp",
     "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
@@ -85,8 +84,7 @@ std::vector<std::string> translatedSources()
     return names;
 }
 // Files of those windows with no text of their own: they stay free of Russian.
-const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorPlacement.cpp", "app/FontEditorGlyphs.cpp",
-                                            "app/FontEditorReading.cpp", "app/FontEditorStrings.cpp"};
+const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorPlacement.cpp"};
 
 // The text of adjacent C++ string literals as the compiler joins them.
 QString joinedLiterals(const QString& literals)

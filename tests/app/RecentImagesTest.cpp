@@ -80,13 +80,14 @@ protected:
         window = std::make_unique<FontEditorWindow>(nullptr, settingsPath);
     }
 
-    QStringList menuTexts() const
+    static QStringList menuTexts(const QWidget& w)
     {
         QStringList out;
-        for (QAction* a : window->findChild<QMenu*>(QStringLiteral("RecentImagesMenu"))->actions())
+        for (QAction* a : w.findChild<QMenu*>(QStringLiteral("RecentImagesMenu"))->actions())
             out.append(a->data().toString());
         return out;
     }
+    QStringList menuTexts() const { return menuTexts(*window); }
 
     QTemporaryDir dir;
     QString image, settingsPath;
@@ -140,7 +141,7 @@ TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStor
 
     // The next window starts with the stored list.
     FontEditorWindow next(nullptr, settingsPath);
-    EXPECT_EQ(next.recentImages, (QStringList{image, "/old/b.bin", "/old/a.bin"}));
+    EXPECT_EQ(menuTexts(next), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
 }
 
 TEST_F(RecentImagesWindow, EmptyListDisablesTheButton)

@@ -120,7 +120,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
 {
     fill();
     int opened = 0;
-    main->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
+    main->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         expectPlaced(&dlg, main.get());
@@ -132,19 +132,19 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
         EXPECT_TRUE(screen().contains(dlg.frameGeometry())) << text(dlg.frameGeometry());
         expectControlsInside(&dlg);
         dlg.close();
-    };
+    });
     main->DBGridPro1DblClick();
     EXPECT_EQ(opened, 1);
     // Opened with the magnifier already open in its last place: centred, whole.
     main->settings.SimbolEditorLeft = screen().right() - 100;
     main->settings.SimbolEditorTop = screen().top() + 10;
-    main->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
+    main->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         dlg.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();
         EXPECT_TRUE(screen().contains(dlg.frameGeometry())) << text(dlg.frameGeometry());
         dlg.close();
-    };
+    });
     main->DBGridPro1DblClick();
     EXPECT_EQ(opened, 2);
 }

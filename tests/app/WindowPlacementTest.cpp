@@ -207,10 +207,10 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     auto w = open();
     fill(*w);
     int opened = 0, openedOnRow = -1;
-    w->ShowSimbolEditorModal = [&](GlyphEditorDialog&) {
+    w->setGlyphEditorShow([&](GlyphEditorDialog&) {
         ++opened;
         openedOnRow = test::currentRowOf(*w);
-    };
+    });
     struct Case {
         Qt::Key key;
         int opened;

@@ -182,7 +182,7 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         boxes.clear();
         if (c.clip)
             boxes.answerYes();
-        window->chooseBdfToImport = [bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); };
+        window->setFontFileChooser([bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); });
         window->chooseAndImportFontFile();
         window->StringEditorForm = nullptr;
         ASSERT_FALSE(boxes.shown().empty());

@@ -3,6 +3,7 @@
 #include "app/FontEditorWindow.h"
 #include "glyph_editor/GlyphEditorFixture.h"
 #include "support/FileDrops.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -45,7 +46,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     bool opened = false;
     openOn(1, [&](GlyphEditorDialog& dlg) {
         opened = true;
-        EXPECT_EQ(window->SimbolEditorDlg, &dlg);
+        EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), &dlg);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Редактирование символов"));
         EXPECT_EQ(dlg.size(), QSize(274, 270));
         EXPECT_EQ(dlg.SimbolIndex, 0x41);
@@ -63,7 +64,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     EXPECT_TRUE(opened);
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
     EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
-    EXPECT_EQ(window->SimbolEditorDlg, nullptr); // released after it closed
+    EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr); // released after it closed
     EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
@@ -83,7 +84,7 @@ TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIs
     EXPECT_TRUE(sawModal);
     EXPECT_EQ(window->settings.GapSettings.Right, 5);
     EXPECT_EQ(QPoint(window->settings.SimbolEditorLeft, window->settings.SimbolEditorTop), QPoint(480, 260));
-    EXPECT_EQ(window->SimbolEditorDlg, nullptr);
+    EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr);
 }
 
 TEST_F(GlyphEditorDialogTest, EveryButtonHasItsHintAndAPicture)
@@ -208,19 +209,19 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
         EXPECT_TRUE(window->fontDocument.UnsavedChanges());
         window->history->setClean();
         dlg.edSimbol->setText(QStringLiteral("M"));
-        window->setCurrentRow(0);
+        test::selectRow(*window, 0);
         dlg.applyButton->click();
         EXPECT_TRUE(window->fontDocument.UnsavedChanges());
-        EXPECT_EQ(window->currentRow(), 2); // located by Index
+        EXPECT_EQ(test::currentRowOf(*window), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
         EXPECT_EQ(window->characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
         window->history->setClean();
-        window->setCurrentRow(1);
+        test::selectRow(*window, 1);
         dlg.SimbolIndex = 0x99;
         dlg.applyButton->click();
         EXPECT_FALSE(window->fontDocument.UnsavedChanges());
-        EXPECT_EQ(window->currentRow(), 1);
+        EXPECT_EQ(test::currentRowOf(*window), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -246,8 +247,8 @@ TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    window->setCurrentRow(1);
-    window->characters->editRow(window->currentRow(), [](CharRecord& r) {
+    test::selectRow(*window, 1);
+    window->characters->editRow(test::currentRowOf(*window), [](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
@@ -269,7 +270,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(window->currentRow(), 1);
+        EXPECT_EQ(test::currentRowOf(*window), 1);
 
         dlg.nextButton->click();
         dlg.nextButton->click();
@@ -507,7 +508,7 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.fillButton->click();
         EXPECT_TRUE(window->fontDocument.UnsavedChanges());
-        EXPECT_EQ(window->characters->at(window->currentRow()).Index, 0x7F);
+        EXPECT_EQ(window->characters->at(test::currentRowOf(*window)).Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());

@@ -3,6 +3,7 @@
 #include "app/FontEditorWindow.h"
 #include "fonts/GlyphFixtures.h"
 #include "glyph_editor/GlyphEditorDialog.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -36,13 +37,13 @@ protected:
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
-        window->setCurrentRow(row);
-        window->ShowSimbolEditorModal = [&](GlyphEditorDialog& dlg) {
+        test::selectRow(*window, row);
+        window->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);
             if (dlg.isVisible())
                 dlg.closeButton->click();
-        };
+        });
         window->DBGridPro1DblClick();
     }
 

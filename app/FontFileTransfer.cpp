@@ -3,7 +3,7 @@
 // export-font and import-font (and its --remove) run: the phone codes go
 // through the translation table the string editor has loaded, else through the
 // one the settings name, as the tool's go through --table.
-#include "app/FontEditorWindow.h"
+#include "app/FontFileTransfer.h"
 
 #include "base/EditRecorder.h"
 #include "base/FileAccess.h"
@@ -28,8 +28,8 @@ namespace orvane {
 
 namespace {
 
-QString errorCaption() { return QCoreApplication::translate("orvane::FontEditorWindow", "Ошибка"); }
-QString noticeCaption() { return QCoreApplication::translate("orvane::FontEditorWindow", "Сообщение"); }
+QString errorCaption() { return FontFileTransfer::tr("Ошибка"); }
+QString noticeCaption() { return FontFileTransfer::tr("Сообщение"); }
 
 bool variantLoaded(const CharacterList& list) { return list.isOpen() && list.recordCount() > 0; }
 
@@ -58,13 +58,17 @@ constexpr int kMaxShift = 4096;
 
 } // namespace
 
-void FontEditorWindow::createBdfActions()
+FontFileTransfer::FontFileTransfer(QWidget* window, FontSession& session, const MainWindowSettings& settings,
+                                   const FontSource& source, QMenu* gridMenu, QAction* removeCharacterAction,
+                                   StatusLine* statusLine, std::function<const TranslationTable*()> stringTable)
+    : QObject(window), window_(window), session_(session), characters_(&session.characters), settings_(settings),
+      source_(source), statusLine_(statusLine), stringTable_(std::move(stringTable))
 {
-    importBdfAction = new QAction(tr("Импорт BDF…"), this);
+    importBdfAction = new QAction(tr("Импорт BDF…"), window);
     importBdfAction->setObjectName(QStringLiteral("N7"));
-    exportBdfAction = new QAction(tr("Экспорт BDF…"), this);
+    exportBdfAction = new QAction(tr("Экспорт BDF…"), window);
     exportBdfAction->setObjectName(QStringLiteral("N8"));
-    removeCharactersAction = new QAction(tr("Удалить символы…"), this);
+    removeCharactersAction = new QAction(tr("Удалить символы…"), window);
     removeCharactersAction->setObjectName(QStringLiteral("N9"));
     // Beside the one "Удалить символ", after it.
     const QList<QAction*> items = gridMenu->actions();
@@ -76,8 +80,8 @@ void FontEditorWindow::createBdfActions()
     bdfDialog.defaultExt = QStringLiteral("bdf");
     bdfDialog.filter = tr("Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf");
     bdfDialog.filterIndex = 2;
-    chooseBdfToImport = [this]() -> BdfImportChoice {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Импорт BDF"), QString(),
+    chooseBdfToImport_ = [this]() -> BdfImportChoice {
+        const QString path = QFileDialog::getOpenFileName(window_, tr("Импорт BDF"), QString(),
                                                           tr("Шрифты BDF и PCF (*.bdf *.pcf *.bdf.gz *.pcf.gz);;"
                                                              "Все файлы (*)"));
         if (path.isEmpty())
@@ -87,58 +91,58 @@ void FontEditorWindow::createBdfActions()
             return {};
         return {path, *shift};
     };
-    askCodeRange = [this] {
+    askCodeRange_ = [this] {
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, tr("Удалить символы"), tr("Коды и диапазоны кодов, например 0x00-0x1F,0x98:"),
-                                  QLineEdit::Normal, QString(), &ok);
+        const QString text = QInputDialog::getText(window_, tr("Удалить символы"),
+                                                   tr("Коды и диапазоны кодов, например 0x00-0x1F,0x98:"),
+                                                   QLineEdit::Normal, QString(), &ok);
         return ok ? text : QString();
     };
 
-    connect(importBdfAction, &QAction::triggered, this, &FontEditorWindow::chooseAndImportFontFile);
-    connect(exportBdfAction, &QAction::triggered, this, &FontEditorWindow::chooseAndExportFontFile);
-    connect(removeCharactersAction, &QAction::triggered, this, &FontEditorWindow::askAndRemoveCharacters);
+    connect(importBdfAction, &QAction::triggered, this, &FontFileTransfer::chooseAndImportFontFile);
+    connect(exportBdfAction, &QAction::triggered, this, &FontFileTransfer::chooseAndExportFontFile);
+    connect(removeCharactersAction, &QAction::triggered, this, &FontFileTransfer::askAndRemoveCharacters);
     connect(gridMenu, &QMenu::aboutToShow, this, [this] {
-        const bool loaded = variantLoaded(*characters);
+        const bool loaded = variantLoaded(*characters_);
         importBdfAction->setEnabled(loaded);
         exportBdfAction->setEnabled(loaded);
         removeCharactersAction->setEnabled(loaded);
     });
 }
 
-void FontEditorWindow::chooseAndImportFontFile()
+void FontFileTransfer::chooseAndImportFontFile()
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
-    statusLine->clearMessage();
-    const BdfImportChoice choice = chooseBdfToImport ? chooseBdfToImport() : BdfImportChoice();
+    statusLine_->clearMessage();
+    const BdfImportChoice choice = chooseBdfToImport_ ? chooseBdfToImport_() : BdfImportChoice();
     if (!choice.path.isEmpty())
         importBdfFile(choice.path, choice.shiftDown);
 }
 
-void FontEditorWindow::chooseAndExportFontFile()
+void FontFileTransfer::chooseAndExportFontFile()
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
-    statusLine->clearMessage();
-    const QString path = bdfDialog.execute(this, {fontSession.LoadedImage.path()});
+    statusLine_->clearMessage();
+    const QString path = bdfDialog.execute(window_, {session_.LoadedImage.path()});
     if (!path.isEmpty())
         exportBdfFile(path);
 }
 
-void FontEditorWindow::askAndRemoveCharacters()
+void FontFileTransfer::askAndRemoveCharacters()
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
-    statusLine->clearMessage();
-    const QString ranges = askCodeRange ? askCodeRange() : QString();
+    statusLine_->clearMessage();
+    const QString ranges = askCodeRange_ ? askCodeRange_() : QString();
     if (!ranges.trimmed().isEmpty())
         removeCharacterRange(ranges);
 }
 
-std::optional<int> FontEditorWindow::askBdfShift()
+std::optional<int> FontFileTransfer::askBdfShift()
 {
-    QDialog dialog(this);
+    QDialog dialog(window_);
     dialog.setObjectName(QStringLiteral("BdfShiftDialog"));
     dialog.setWindowTitle(tr("Импорт BDF"));
     auto* form = new QFormLayout(&dialog);
@@ -156,38 +160,38 @@ std::optional<int> FontEditorWindow::askBdfShift()
     return shift->value();
 }
 
-QString FontEditorWindow::loadedVariantName() const
+QString FontFileTransfer::loadedVariantName() const
 {
-    return tr("шрифт «%1», вариант %2").arg(loadedFontName_).arg(loadedVariant_);
+    return tr("шрифт «%1», вариант %2").arg(source_.loadedFontName()).arg(source_.loadedVariant());
 }
 
-TranslationTable FontEditorWindow::fontFileTable(bool* loaded) const
+TranslationTable FontFileTransfer::fontFileTable(bool* loaded) const
 {
-    if (StringEditorForm && !StringEditorForm->session.LoadedTranslationTable.isEmpty()) {
+    if (const TranslationTable* open = stringTable_ ? stringTable_() : nullptr; open && !open->isEmpty()) {
         if (loaded)
             *loaded = true;
-        return StringEditorForm->session.LoadedTranslationTable;
+        return *open;
     }
     TranslationTable table;
     const bool ok =
-        !settings.TranslationTablePath.isEmpty() && table.load(settings.TranslationTablePath) == kTableLoaded;
+        !settings_.TranslationTablePath.isEmpty() && table.load(settings_.TranslationTablePath) == kTableLoaded;
     if (loaded)
         *loaded = ok;
     return table;
 }
 
-bool FontEditorWindow::postRows(const std::vector<CharRecord>& rows, const QString& stepLabel)
+bool FontFileTransfer::postRows(const std::vector<CharRecord>& rows, const QString& stepLabel)
 {
     // Every changed row is posted within one step, so one undo takes the whole
     // change back.
     try {
-        const EditRecorder::Step step(*characters, stepLabel);
-        const std::vector<CharRecord>& before = characters->records();
+        const EditRecorder::Step step(*characters_, stepLabel);
+        const std::vector<CharRecord>& before = characters_->records();
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))
                 continue;
             const CharRecord& after = rows[i];
-            characters->editRow(static_cast<int>(i), [&after](CharRecord& row) { row = after; });
+            characters_->editRow(static_cast<int>(i), [&after](CharRecord& row) { row = after; });
         }
     } catch (const DatasetError& e) {
         showException(e);
@@ -196,102 +200,101 @@ bool FontEditorWindow::postRows(const std::vector<CharRecord>& rows, const QStri
     return true;
 }
 
-void FontEditorWindow::exportBdfFile(const QString& path)
+void FontFileTransfer::exportBdfFile(const QString& path)
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
     ops::ExportFontRequest request;
-    request.fontName = loadedFontName_;
-    request.variant = loadedVariant_;
-    request.imageName = QFileInfo(fontSession.LoadedImage.path()).fileName();
+    request.fontName = source_.loadedFontName();
+    request.variant = source_.loadedVariant();
+    request.imageName = QFileInfo(session_.LoadedImage.path()).fileName();
     request.variantName = loadedVariantName();
-    request.header = fontSession.LoadedHeader;
-    request.blockSize = fontSession.LoadedFontEntry.DataSize();
-    request.rows = characters->records();
+    request.header = session_.LoadedHeader;
+    request.blockSize = session_.LoadedFontEntry.DataSize();
+    request.rows = characters_->records();
     request.table = fontFileTable();
     request.codes = ops::FontFileCodes::Unicode;
     request.pictures = ownPictureGlyph;
     const ops::ExportFontOutcome out = ops::exportFont(request);
     if (!out.done()) {
-        statusLine->showRefused(out.message.text());
-        showNotice(this, out.message.text(), errorCaption(), MsgIcon::Error);
+        statusLine_->showRefused(out.message.text());
+        showNotice(window_, out.message.text(), errorCaption(), MsgIcon::Error);
         return;
     }
     // Created new, as every file the editor writes: an existing file is never replaced.
     const CreateOutcome created = createNewFileWith(path, out.bytes);
     if (created.result != CreateResult::Written) {
-        statusLine->showRefused(created.error.text);
-        showErrorText(this, created.error.text);
+        statusLine_->showRefused(created.error.text);
+        showErrorText(window_, created.error.text);
         return;
     }
-    statusLine->showExported(path, out.bytes.size());
+    statusLine_->showExported(path, out.bytes.size());
 }
 
-void FontEditorWindow::importBdfFile(const QString& path, int shiftDown)
+void FontFileTransfer::importBdfFile(const QString& path, int shiftDown)
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
     bool tableLoaded = false;
     ops::ImportFontFileRequest request;
     request.path = path;
     request.variantName = loadedVariantName();
-    request.header = fontSession.LoadedHeader;
-    request.rows = characters->records();
+    request.header = session_.LoadedHeader;
+    request.rows = characters_->records();
     request.table = fontFileTable(&tableLoaded);
     request.codes = ops::FontFileCodes::Auto;
     request.shiftDown = shiftDown;
-    BoxQuestions questions(this);
+    BoxQuestions questions(window_);
     ops::ImportFontFileOutcome out = ops::importFontFile(std::move(request), questions);
     if (out.cancelled()) {
-        statusLine->showNote(tr("Импорт отменён: %1").arg(out.message.text()));
-        showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
+        statusLine_->showNote(tr("Импорт отменён: %1").arg(out.message.text()));
+        showNotice(window_, out.message.text(), noticeCaption(), MsgIcon::Information);
         return;
     }
     if (!out.done()) {
         QString text = out.message.text();
         if (!out.details.isEmpty())
             text += QLatin1Char('\n') + firstLines(out.details);
-        statusLine->showRefused(out.message.text());
-        showNotice(this, text, errorCaption(), MsgIcon::Error);
+        statusLine_->showRefused(out.message.text());
+        showNotice(window_, text, errorCaption(), MsgIcon::Error);
         return;
     }
     if (!postRows(out.rows, tr("импорт BDF %1").arg(QFileInfo(path).fileName())))
         return;
 
-    statusLine->showNote(out.message.text());
+    statusLine_->showNote(out.message.text());
     QString report = out.text();
     // Without a table a Unicode character stands on its Windows-1251 code,
     // which the phone may keep another character on: the user should know.
     if (!tableLoaded && out.codesUsed == ops::FontFileCodes::Unicode)
         report += QLatin1Char('\n') + tr("Таблица перекодировки %1 не загружена: символы поставлены на их коды "
                                          "Windows-1251.")
-                                          .arg(settings.TranslationTablePath);
-    showNotice(this, report, noticeCaption(), MsgIcon::Information);
+                                          .arg(settings_.TranslationTablePath);
+    showNotice(window_, report, noticeCaption(), MsgIcon::Information);
 }
 
-void FontEditorWindow::removeCharacterRange(const QString& ranges)
+void FontFileTransfer::removeCharacterRange(const QString& ranges)
 {
-    if (!variantLoaded(*characters))
+    if (!variantLoaded(*characters_))
         return;
     const ops::CodeRanges codes = ops::parseCodeRanges(ranges);
     if (!codes.ok) {
-        showNotice(this, codes.error.text(), errorCaption(), MsgIcon::Error);
+        showNotice(window_, codes.error.text(), errorCaption(), MsgIcon::Error);
         return;
     }
-    BoxQuestions questions(this);
+    BoxQuestions questions(window_);
     const ops::RemoveCharactersOutcome out = ops::removeCharacters(
-        {characters->records(), codes.codes, static_cast<std::int32_t>(fontSession.LoadedHeader.LastCode())},
-        questions);
+        {characters_->records(), codes.codes, static_cast<std::int32_t>(session_.LoadedHeader.LastCode())}, questions);
     if (!out.done()) {
-        statusLine->showNote((out.cancelled() ? tr("Отменено: %1") : tr("Не изменено: %1")).arg(out.message.text()));
-        showNotice(this, out.message.text(), out.cancelled() ? noticeCaption() : errorCaption(),
+        statusLine_->showNote((out.cancelled() ? tr("Отменено: %1") : tr("Не изменено: %1")).arg(out.message.text()));
+        showNotice(window_, out.message.text(), out.cancelled() ? noticeCaption() : errorCaption(),
                    out.cancelled() ? MsgIcon::Information : MsgIcon::Error);
         return;
     }
     if (!postRows(out.rows, tr("удаление символов %1").arg(ranges.trimmed())))
         return;
-    statusLine->showNote(out.message.text());
-    showNotice(this, out.message.text(), noticeCaption(), MsgIcon::Information);
+    statusLine_->showNote(out.message.text());
+    showNotice(window_, out.message.text(), noticeCaption(), MsgIcon::Information);
 }
 
 } // namespace orvane

@@ -1,12 +1,12 @@
-// The recent images of the main window: a menu above the image field's end.
-#include "app/FontEditorWindow.h"
+#include "app/RecentImagesMenu.h"
+
 #include "app/RecentImages.h"
 
 namespace orvane {
 
-void FontEditorWindow::createRecentImages()
+RecentImagesMenu::RecentImagesMenu(QWidget* window, FilenameEdit* imageField) : QObject(window), imageField_(imageField)
 {
-    recentImagesButton = new QToolButton(this);
+    recentImagesButton = new QToolButton(window);
     recentImagesButton->setObjectName(QStringLiteral("RecentImagesButton"));
     recentImagesButton->setText(tr("Недавние"));
     recentImagesButton->setToolTip(tr("Файлы прошивки, прочитанные или записанные последними"));
@@ -18,30 +18,36 @@ void FontEditorWindow::createRecentImages()
     recentImagesButton->setMenu(recentImagesMenu);
     connect(recentImagesMenu, &QMenu::triggered, this,
             [this](QAction* action) { RecentImageChosen(action->data().toString()); });
-    fillRecentImagesMenu();
+    fillMenu();
 }
 
-void FontEditorWindow::fillRecentImagesMenu()
+void RecentImagesMenu::setImages(const QStringList& images)
+{
+    recentImages_ = images;
+    fillMenu();
+}
+
+void RecentImagesMenu::fillMenu()
 {
     recentImagesMenu->clear();
-    for (const QString& path : recentImages) {
+    for (const QString& path : recentImages_) {
         // A '&' in a name would be taken for a shortcut mark.
         QAction* action = recentImagesMenu->addAction(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(path);
     }
-    recentImagesButton->setEnabled(!recentImages.isEmpty());
+    recentImagesButton->setEnabled(!recentImages_.isEmpty());
 }
 
-void FontEditorWindow::RecentImageChosen(const QString& path)
+void RecentImagesMenu::RecentImageChosen(const QString& path)
 {
     if (!path.isEmpty())
-        imageField->setFileName(path);
+        imageField_->setFileName(path);
 }
 
-void FontEditorWindow::rememberImage(const QString& path)
+void RecentImagesMenu::rememberImage(const QString& path)
 {
-    recentImages = withRecentImage(recentImages, path);
-    fillRecentImagesMenu();
+    recentImages_ = withRecentImage(recentImages_, path);
+    fillMenu();
 }
 
 } // namespace orvane

@@ -1,12 +1,14 @@
 // The image map window and the diff of the image against another file, opened
 // from the main window; a range chosen on the map selects its font and variant.
-#include "app/FontEditorWindow.h"
+#include "app/ImageSurvey.h"
+
 #include "operations/DiffImages.h"
 #include "operations/MapImage.h"
 #include "survey_window/ImageMapWindow.h"
 #include "widgets/MessageService.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QProxyStyle>
 
 #include <algorithm>
@@ -44,10 +46,11 @@ template <typename Request> Request surveyRequest(const HexSpinBox* offset, cons
 
 } // namespace
 
-void FontEditorWindow::createSurveyControls()
+ImageSurvey::ImageSurvey(QWidget* window, FontSource& source, const MainWindowSettings& settings)
+    : QObject(window), window_(window), source_(source), settings_(settings)
 {
     // Under the size meter, above "Выход".
-    surveyButton = new QPushButton(tr("Карта прошивки"), this);
+    surveyButton = new QPushButton(tr("Карта прошивки"), window);
     surveyButton->setObjectName(QStringLiteral("Button7"));
     auto* menu = new QMenu(surveyButton);
     mapAction = menu->addAction(tr("Карта прошивки"));
@@ -61,45 +64,45 @@ void FontEditorWindow::createSurveyControls()
     auto* noArrow = new MenuButtonWithoutArrow;
     noArrow->setParent(surveyButton);
     surveyButton->setStyle(noArrow);
-    connect(mapAction, &QAction::triggered, this, &FontEditorWindow::showImageMap);
-    connect(compareAction, &QAction::triggered, this, &FontEditorWindow::compareWithImage);
+    connect(mapAction, &QAction::triggered, this, &ImageSurvey::showImageMap);
+    connect(compareAction, &QAction::triggered, this, &ImageSurvey::compareWithImage);
 }
 
-void FontEditorWindow::showImageMap()
+void ImageSurvey::showImageMap()
 {
-    auto request = surveyRequest<ops::MapImageRequest>(seFontTableOffset, settings.TranslationTablePath);
-    request.imagePath = imageField->fileName();
+    auto request = surveyRequest<ops::MapImageRequest>(source_.seFontTableOffset, settings_.TranslationTablePath);
+    request.imagePath = source_.imageField->fileName();
     ops::MapImageOutcome outcome = ops::mapImage(request);
     if (!outcome.done()) {
-        showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
+        showNotice(window_, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    auto* form = new ImageMapWindow(std::move(outcome.map), this);
-    connect(form, &ImageMapWindow::variantChosen, this, &FontEditorWindow::SurveyVariantChosen);
+    auto* form = new ImageMapWindow(std::move(outcome.map), window_);
+    connect(form, &ImageMapWindow::variantChosen, this, &ImageSurvey::SurveyVariantChosen);
     form->show();
 }
 
-void FontEditorWindow::SurveyVariantChosen(int font, int variant)
+void ImageSurvey::SurveyVariantChosen(int font, int variant)
 {
     // The map counts the fonts as the font list does; a list not read yet (or
     // read from another directory) is read first.
-    if (font >= fontList->count()) {
-        Button3Click();
-        if (font >= fontList->count())
+    if (font >= source_.fontList->count()) {
+        source_.Button3Click();
+        if (font >= source_.fontList->count())
             return;
     }
-    fontList->setCurrentIndex(font);
-    ComboBox1Change();
-    const int item = variantList->findText(QString::number(variant));
+    source_.fontList->setCurrentIndex(font);
+    source_.ComboBox1Change();
+    const int item = source_.variantList->findText(QString::number(variant));
     if (item < 0)
         return;
-    variantList->setCurrentIndex(item);
-    cbFontVariantsChange();
+    source_.variantList->setCurrentIndex(item);
+    source_.cbFontVariantsChange();
 }
 
-void FontEditorWindow::compareWithImage()
+void ImageSurvey::compareWithImage()
 {
-    const QString other = QFileDialog::getOpenFileName(this, tr("Сравнить с…"), imageField->fileName(),
+    const QString other = QFileDialog::getOpenFileName(window_, tr("Сравнить с…"), source_.imageField->fileName(),
                                                        tr("Файлы прошивки (*.bin);;Все файлы (*)"));
     if (!other.isEmpty())
         ShowImageDiff(other);
@@ -107,14 +110,14 @@ void FontEditorWindow::compareWithImage()
 
 // What changed since `otherPath`: the chosen file is the old side, the image
 // in the field the new one, so the user's own edits read forwards.
-void FontEditorWindow::ShowImageDiff(const QString& otherPath)
+void ImageSurvey::ShowImageDiff(const QString& otherPath)
 {
-    auto request = surveyRequest<ops::DiffImagesRequest>(seFontTableOffset, settings.TranslationTablePath);
+    auto request = surveyRequest<ops::DiffImagesRequest>(source_.seFontTableOffset, settings_.TranslationTablePath);
     request.pathA = otherPath;
-    request.pathB = imageField->fileName();
+    request.pathB = source_.imageField->fileName();
     const ops::DiffImagesOutcome outcome = ops::diffImages(request);
     if (!outcome.done()) {
-        showNotice(this, outcome.text(), tr("Ошибка"), MsgIcon::Error);
+        showNotice(window_, outcome.text(), tr("Ошибка"), MsgIcon::Error);
         return;
     }
     std::vector<DiffGlyphSheet> sheets;
@@ -123,7 +126,7 @@ void FontEditorWindow::ShowImageDiff(const QString& otherPath)
         if (!sheet.isNull())
             sheets.push_back({QStringLiteral("%1/%2").arg(v.font).arg(v.number), std::move(sheet)});
     }
-    auto* dialog = new ImageDiffDialog(imageDiffText(outcome.diff), std::move(sheets), this);
+    auto* dialog = new ImageDiffDialog(imageDiffText(outcome.diff), std::move(sheets), window_);
     dialog->show();
 }
 
