@@ -6,6 +6,7 @@
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -157,6 +158,33 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kFixedBlock, before.mid(kFixedBlock, kFixedSize)}}));
+}
+
+// The write makes the undo stack clean, and the steps stay: undoing past the
+// write makes the font unsaved again, redoing back to it saved.
+TEST_F(FontWriterWindow, AWriteIsTheCleanStateOfTheUndoStack)
+{
+    read(1);
+    auto* write = window->findChild<QAbstractButton*>(QStringLiteral("Button2"));
+    auto* undo = window->findChild<QAbstractButton*>(QStringLiteral("Button5"));
+    auto* redo = window->findChild<QAbstractButton*>(QStringLiteral("Button6"));
+    ASSERT_TRUE(write && undo && redo);
+    setWidth(2, 1);
+    ASSERT_TRUE(window->fontDocument.UnsavedChanges());
+    window->cbUpdateFirmwareFile->setChecked(false);
+    write->click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
+    ASSERT_TRUE(undo->isEnabled());
+
+    test::selectRow(*window, 0);
+    undo->click();
+    EXPECT_EQ(window->characters->at(2).CharWidth, 5);
+    EXPECT_EQ(test::currentRowOf(*window), 2); // the row put back is shown
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+    redo->click();
+    EXPECT_EQ(window->characters->at(2).CharWidth, 1);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZeros)
