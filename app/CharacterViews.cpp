@@ -76,13 +76,8 @@ CharacterViews::CharacterViews(QWidget* window, FontSession& session, MainWindow
             [this](const QPoint& pos) { gridMenu->popup(grid->viewport()->mapToGlobal(pos)); });
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            characters_->setCurrentRow(index.row());
+            setCurrentRow(index.row());
         DBGridPro1DblClick();
-    });
-    connect(characters_, &CharacterList::currentRowChanged, this, &CharacterViews::syncGridToCurrentRow);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && current.row() != characters_->currentRow())
-            characters_->setCurrentRow(current.row());
     });
 
     // The zoom box stands over the grid's right end, beside the check box.
@@ -111,9 +106,15 @@ CharacterViews::CharacterViews(QWidget* window, FontSession& session, MainWindow
     connectGridKeys();
 }
 
-void CharacterViews::syncGridToCurrentRow(int row)
+int CharacterViews::currentRow() const
 {
-    if (row < 0 || row >= characters_->rowCount())
+    const QModelIndex now = grid->selectionModel()->currentIndex();
+    return now.isValid() && characters_->hasRow(now.row()) ? now.row() : -1;
+}
+
+void CharacterViews::setCurrentRow(int row)
+{
+    if (!characters_->hasRow(row))
         return;
     const QModelIndex idx = characters_->index(row, CharacterList::ColIndex);
     if (grid->selectionModel()->currentIndex().row() != row)
@@ -184,7 +185,7 @@ void CharacterViews::createCharacterMap(bool shown)
 
     connect(characterMapAction, &QAction::toggled, this, &CharacterViews::ShowCharacterMap);
     connect(characterMap, &CharacterMap::rowActivated, this, [this](int row) {
-        characters_->setCurrentRow(row);
+        setCurrentRow(row);
         DBGridPro1DblClick();
     });
     connect(characterMap, &QWidget::customContextMenuRequested, this,
@@ -245,7 +246,7 @@ void CharacterViews::N1Click()
     showNotice(window_, tr("Ладно, уломал. Поехали..."), error, MsgIcon::Error);
 
     try {
-        characters_->editAndPost([](CharRecord& row) { row.CharWidth = 1; });
+        characters_->editRow(currentRow(), [](CharRecord& row) { row.CharWidth = 1; });
     } catch (const DatasetError& e) {
         showException(e);
         return;
@@ -258,13 +259,16 @@ void CharacterViews::N1Click()
 
 void CharacterViews::DBGridPro1DblClick()
 {
-    if (!characters_->isOpen() || characters_->currentRow() < 0)
+    const int row = currentRow();
+    if (!characters_->isOpen() || row < 0)
         return; // no row to edit
     auto dialog = std::make_unique<GlyphEditorDialog>(window_, characters_, settings_);
+    // What the dialog stores into or moves to becomes current in the views.
+    dialog->setRowSelection(grid->selectionModel());
     glyphEditor_ = dialog.get();
     // Shows the row's stored picture and the character of its code; the render
     // font is left as it is.
-    dialog->LoadRow(characters_->current());
+    dialog->LoadRow(characters_->at(row));
     if (showGlyphEditor_)
         showGlyphEditor_(*dialog);
     else

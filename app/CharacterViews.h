@@ -42,6 +42,11 @@ public:
     // The map comes last, its entry at the end of the pop-up menu.
     void createCharacterMap(bool shown);
 
+    // The row current in the grid and the character map (their one selection
+    // model), or -1; making a row current selects it there.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
     // The glyph editor while it is open.
     GlyphEditorDialog* glyphEditor() const { return glyphEditor_; }
     // How an opening shows the glyph editor: modally, unless a test puts
@@ -61,7 +66,6 @@ public slots:
 
 private:
     void connectGridKeys();
-    void syncGridToCurrentRow(int row);
     void fitRowsToZoom();
 
     QWidget* window_;

@@ -1,7 +1,6 @@
 // Undo and redo of the character list, and the PNG sheet of the loaded variant.
 #include "app/EditingAids.h"
 
-#include "base/EditHistory.h"
 #include "base/FileAccess.h"
 #include "fonts/FontSheet.h"
 #include "widgets/MessageService.h"
@@ -11,18 +10,10 @@
 
 namespace orvane {
 
-namespace {
-
-QString withLabel(const QString& verb, const QString& label)
-{
-    return label.isEmpty() ? verb : verb + QStringLiteral(": ") + label;
-}
-
-} // namespace
-
-EditingAids::EditingAids(QWidget* window, FontSession& session, QMenu* gridMenu, StatusLine* statusLine)
-    : QObject(window), history(session.characters.history()), window_(window), session_(session),
-      characters_(&session.characters), statusLine_(statusLine)
+EditingAids::EditingAids(QWidget* window, FontSession& session, UndoDocument& stack, QMenu* gridMenu,
+                         StatusLine* statusLine)
+    : QObject(window), history(&stack), window_(window), session_(session), characters_(&session.characters),
+      statusLine_(statusLine)
 {
     // The right column has room between "Редактор строк" and "Выход": the two
     // history buttons, then the meter. They are reached by Tab only, so that
@@ -36,11 +27,11 @@ EditingAids::EditingAids(QWidget* window, FontSession& session, QMenu* gridMenu,
 
     // Window-wide shortcuts, so they work whichever control has the focus; the
     // same actions stand in the grid's pop-up menu, with the PNG export.
-    undoAction = new QAction(tr("Отменить"), window);
+    undoAction = history->createUndoAction(window, tr("Отменить"));
     undoAction->setObjectName(QStringLiteral("N2"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     undoAction->setShortcutContext(Qt::WindowShortcut);
-    redoAction = new QAction(tr("Повторить"), window);
+    redoAction = history->createRedoAction(window, tr("Повторить"));
     redoAction->setObjectName(QStringLiteral("N3"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redoAction->setShortcutContext(Qt::WindowShortcut);
@@ -58,31 +49,24 @@ EditingAids::EditingAids(QWidget* window, FontSession& session, QMenu* gridMenu,
     pngDialog.filter = tr("Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png");
     pngDialog.filterIndex = 2;
 
-    connect(undoButton, &QPushButton::clicked, this, &EditingAids::undoEdit);
-    connect(redoButton, &QPushButton::clicked, this, &EditingAids::redoEdit);
-    connect(undoAction, &QAction::triggered, this, &EditingAids::undoEdit);
-    connect(redoAction, &QAction::triggered, this, &EditingAids::redoEdit);
+    // The buttons are the stack's actions and follow them.
+    connect(undoButton, &QPushButton::clicked, undoAction, &QAction::trigger);
+    connect(redoButton, &QPushButton::clicked, redoAction, &QAction::trigger);
+    connect(undoAction, &QAction::enabledChanged, undoButton, &QPushButton::setEnabled);
+    connect(redoAction, &QAction::enabledChanged, redoButton, &QPushButton::setEnabled);
     connect(exportPngAction, &QAction::triggered, this, &EditingAids::exportPngSheet);
     connect(gridMenu, &QMenu::aboutToShow, this,
             [this] { exportPngAction->setEnabled(characters_->isOpen() && characters_->recordCount() > 0); });
-    connect(history, &EditHistory::changed, this, &EditingAids::UpdateHistoryControls);
+    connect(history, &UndoDocument::changed, this, &EditingAids::UpdateHistoryControls);
     UpdateHistoryControls();
 }
 
 void EditingAids::UpdateHistoryControls()
 {
-    const bool undo = history->canUndo();
-    const bool redo = history->canRedo();
-    undoButton->setEnabled(undo);
-    redoButton->setEnabled(redo);
-    undoAction->setEnabled(undo);
-    redoAction->setEnabled(redo);
-    const QString undoText = withLabel(tr("Отменить"), history->undoLabel());
-    const QString redoText = withLabel(tr("Повторить"), history->redoLabel());
-    undoAction->setText(undoText);
-    redoAction->setText(redoText);
-    undoButton->setToolTip(undoText + QStringLiteral(" (Ctrl+Z)"));
-    redoButton->setToolTip(redoText + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
+    undoButton->setEnabled(undoAction->isEnabled());
+    redoButton->setEnabled(redoAction->isEnabled());
+    undoButton->setToolTip(undoAction->text() + QStringLiteral(" (Ctrl+Z)"));
+    redoButton->setToolTip(redoAction->text() + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
 void EditingAids::undoEdit()

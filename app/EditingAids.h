@@ -10,21 +10,20 @@
 
 #include "widgets/SaveFileDialog.h"
 #include "widgets/StatusLine.h"
+#include "widgets/UndoDocument.h"
 
 namespace orvane {
 
-class EditHistory;
-
-// Editing aids of the character list: undo and redo (buttons, the grid's
-// pop-up menu and the keyboard), and the export of the loaded variant as a
-// PNG sheet.
+// Editing aids of the character list: undo and redo (the undo stack's
+// actions, in the grid's pop-up menu and on the keyboard, and the buttons that
+// trigger them), and the export of the loaded variant as a PNG sheet.
 class EditingAids : public QObject {
     Q_OBJECT
 public:
     // The actions go into the window (their shortcuts) and into `gridMenu`.
-    EditingAids(QWidget* window, FontSession& session, QMenu* gridMenu, StatusLine* statusLine);
+    EditingAids(QWidget* window, FontSession& session, UndoDocument& stack, QMenu* gridMenu, StatusLine* statusLine);
 
-    EditHistory* history;     // dxMemData1History
+    UndoDocument* history;    // dxMemData1History
     QPushButton* undoButton;  // Button5, "Отменить"
     QPushButton* redoButton;  // Button6, "Повторить"
     QAction* undoAction;      // N2, "Отменить", Ctrl+Z

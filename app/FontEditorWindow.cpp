@@ -37,11 +37,11 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     statusLine_ = new StatusLine(this);
-    source_ = new FontSource(this, fontSession, statusLine_);
+    source_ = new FontSource(this, fontSession, fontDocument.history, statusLine_);
     recent_ = new RecentImagesMenu(this, source_->imageField);
     views_ = new CharacterViews(this, fontSession, settings);
-    aids_ = new EditingAids(this, fontSession, views_->gridMenu, statusLine_);
-    writing_ = new FontWriting(this, fontSession, *source_, statusLine_);
+    aids_ = new EditingAids(this, fontSession, fontDocument.history, views_->gridMenu, statusLine_);
+    writing_ = new FontWriting(this, fontSession, fontDocument.history, *source_, statusLine_);
     transfer_ =
         new FontFileTransfer(this, fontSession, settings, *source_, views_->gridMenu, views_->removeCharacterAction,
                              statusLine_, [this]() -> const TranslationTable* {
@@ -61,6 +61,9 @@ FontEditorWindow::FontEditorWindow(QWidget* parent, const QString& settingsPath)
     connect(source_, &FontSource::imageUsed, recent_, &RecentImagesMenu::rememberImage);
     connect(writing_, &FontWriting::imageWritten, recent_, &RecentImagesMenu::rememberImage);
     connect(source_, &FontSource::variantReadEnded, writing_, &FontWriting::variantRead);
+    // A read shows its first row; an undo or redo the row of its step's first edit.
+    connect(source_, &FontSource::rowsRead, views_, [this] { views_->setCurrentRow(0); });
+    connect(&fontDocument.history, &UndoDocument::rowShown, views_, &CharacterViews::setCurrentRow);
 
     // An image file dropped on the window goes into the image field.
     acceptFileDrops(
@@ -334,7 +337,7 @@ void FontEditorWindow::FormClose()
         showException(unwrittenKeysMessage(unwritten));
 }
 
-void FontEditorWindow::dxMemData1AfterPost() { fontSession.UnsavedChanges = true; }
+void FontEditorWindow::dxMemData1AfterPost() { fontDocument.history.markPosted(); }
 
 void FontEditorWindow::Button4Click() { close(); }
 
@@ -344,7 +347,7 @@ bool FontEditorWindow::FormCloseQuery()
     // closing that window asks.
     if (StringEditorForm && StringEditorForm->isVisible() && !StringEditorForm->mayClose())
         return false;
-    if (fontSession.UnsavedChanges && !askUnsavedQuestion(this))
+    if (fontDocument.UnsavedChanges() && !askUnsavedQuestion(this))
         return false;
     if (!InsistentQuestion::ask(this, tr("Эта операция, скорее всего, завершит работу программы. Продолжить?")))
         return false;

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "widgets/SessionDocuments.h"
 #include "widgets/SpeedButton.h"
 #include "widgets/StatusLine.h"
 
@@ -53,8 +54,10 @@ public:
     enum class SavedFile { SRecord, PngSheet, FontFile };
     SaveFileDialog& saveDialog(SavedFile file);
 
-    // The image's directory, the loaded variant and its character list.
-    FontSession fontSession;
+    // The image's directory, the loaded variant and its character list, with
+    // the list's undo stack, whose clean state is `UnsavedChanges`.
+    FontDocument fontDocument;
+    FontSession& fontSession = fontDocument.session;
     MainWindowSettings settings;
 
 private:

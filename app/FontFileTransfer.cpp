@@ -5,7 +5,7 @@
 // one the settings name, as the tool's go through --table.
 #include "app/FontFileTransfer.h"
 
-#include "base/EditHistory.h"
+#include "base/EditRecorder.h"
 #include "base/FileAccess.h"
 #include "fonts/StoredPicture.h"
 #include "operations/ExportFont.h"
@@ -185,7 +185,7 @@ bool FontFileTransfer::postRows(const std::vector<CharRecord>& rows, const QStri
     // Every changed row is posted within one step, so one undo takes the whole
     // change back.
     try {
-        const EditHistory::Step step(*characters_, stepLabel);
+        const EditRecorder::Step step(*characters_, stepLabel);
         const std::vector<CharRecord>& before = characters_->records();
         for (std::size_t i = 0; i < rows.size() && i < before.size(); ++i) {
             if (sameRecord(before[i], rows[i]))

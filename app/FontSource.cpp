@@ -20,8 +20,8 @@ template <typename W> W* named(W* w, const char* name)
 
 } // namespace
 
-FontSource::FontSource(QWidget* window, FontSession& session, StatusLine* statusLine)
-    : QObject(window), window_(window), session_(session), statusLine_(statusLine)
+FontSource::FontSource(QWidget* window, FontSession& session, UndoDocument& history, StatusLine* statusLine)
+    : QObject(window), window_(window), session_(session), history_(history), statusLine_(statusLine)
 {
     imageLabel = named(new QLabel(tr("Файл с прошивкой:"), window), "Label4");
     imageField = named(new FilenameEdit(window), "FilenameEdit1");
@@ -64,11 +64,11 @@ std::uint64_t FontSource::fontTableOffset() const
 
 void FontSource::Button3Click()
 {
-    if (session_.UnsavedChanges && !askUnsavedQuestion(window_))
+    if (history_.isModified() && !askUnsavedQuestion(window_))
         return;
     statusLine_->clearMessage();
     session_.characters.close();
-    session_.UnsavedChanges = false;
+    history_.markRead();
 
     // A directory that cannot be read asks for no box: the lists keep what
     // they held, and the status line says why.
@@ -123,7 +123,7 @@ void FontSource::Button1Click()
     if (!session_.font(i))
         return;
 
-    if (session_.UnsavedChanges && !askUnsavedQuestion(window_))
+    if (history_.isModified() && !askUnsavedQuestion(window_))
         return;
     statusLine_->clearMessage();
 
@@ -166,9 +166,9 @@ void FontSource::Button1Click()
     case ops::VariantReadProblem::NoVariant: break;
     }
 
+    history_.markRead();
     if (characters.isOpen() && characters.recordCount() > 0)
-        characters.first();
-    session_.UnsavedChanges = false;
+        emit rowsRead();
     // The list is filled before the variant's entry and header are kept: the
     // writer's button and meter are brought up to date once both are.
     emit variantReadEnded();

@@ -15,6 +15,7 @@
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/StatusLine.h"
+#include "widgets/UndoDocument.h"
 
 namespace orvane {
 
@@ -25,8 +26,9 @@ namespace orvane {
 class FontSource : public QObject {
     Q_OBJECT
 public:
-    // The controls are made on `window`; the session's list is what a read fills.
-    FontSource(QWidget* window, FontSession& session, StatusLine* statusLine);
+    // The controls are made on `window`; the session's list is what a read
+    // fills, and `history` its undo stack, which a read empties and makes clean.
+    FontSource(QWidget* window, FontSession& session, UndoDocument& history, StatusLine* statusLine);
 
     // The controls, each with the objectName it has always had in the
     // designer (the comment names it where the member's name differs).
@@ -63,10 +65,13 @@ signals:
     // A read of a variant ended, filled or not; the session's unsaved state is
     // cleared already.
     void variantReadEnded();
+    // A read filled the list: its first row is the one to show.
+    void rowsRead();
 
 private:
     QWidget* window_;
     FontSession& session_;
+    UndoDocument& history_;
     StatusLine* statusLine_;
     QString loadedFontName_;
     int loadedVariant_ = 0;

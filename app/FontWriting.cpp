@@ -1,7 +1,6 @@
 // Writing the font back, and the size meter that foretells the write.
 #include "app/FontWriting.h"
 
-#include "base/EditHistory.h"
 #include "operations/Delivery.h"
 #include "operations/WriteFont.h"
 #include "widgets/BusyFeedback.h"
@@ -31,9 +30,10 @@ const QString kOverStyle = QStringLiteral("color: #C00000;");
 
 } // namespace
 
-FontWriting::FontWriting(QWidget* window, FontSession& session, const FontSource& source, StatusLine* statusLine)
-    : QObject(window), window_(window), session_(session), characters_(&session.characters), source_(source),
-      statusLine_(statusLine)
+FontWriting::FontWriting(QWidget* window, FontSession& session, UndoDocument& history, const FontSource& source,
+                         StatusLine* statusLine)
+    : QObject(window), window_(window), session_(session), history_(history), characters_(&session.characters),
+      source_(source), statusLine_(statusLine)
 {
     writeButton = new SpeedButton(window);
     writeButton->setObjectName(QStringLiteral("Button2"));
@@ -65,12 +65,11 @@ FontWriting::FontWriting(QWidget* window, FontSession& session, const FontSource
     // one step (a range fill) or of an undo or redo count once, when it ends:
     // the meter measures every row, so once per post would make a fill of
     // 65,536 codes take seconds.
-    EditHistory* history = characters_->history();
-    connect(characters_, &CharacterList::afterPost, this, [this, history] {
-        if (!history->inStep() && !history->applying())
+    connect(characters_, &CharacterList::afterPost, this, [this] {
+        if (!history_.inStep() && !history_.applying())
             UpdateSizeMeter();
     });
-    connect(history, &EditHistory::changed, this, &FontWriting::UpdateSizeMeter);
+    connect(&history_, &UndoDocument::changed, this, &FontWriting::UpdateSizeMeter);
     connect(characters_, &QAbstractItemModel::modelReset, this, &FontWriting::UpdateSizeMeter);
     UpdateSizeMeter();
 }
@@ -92,19 +91,15 @@ void FontWriting::Button2Click()
 
     // Every check that needs no file name comes before the dialog asks for
     // one: a refused font never costs the user a name.
-    // Walk the list as the writer always has: a closed list fails here with its
-    // own error. The row current before stays current.
-    const int currentBefore = characters_->currentRow();
+    // A closed list fails here with its own error, as the writer's walk over
+    // the rows always has.
     try {
-        characters_->first();
-        while (!characters_->eof())
-            characters_->next();
+        characters_->requireOpen();
     } catch (const DatasetError& e) {
         statusLine_->showRefused(QString::fromUtf8(e.what()));
         showException(e);
         return;
     }
-    characters_->setCurrentRow(currentBefore);
 
     if (check.refused()) {
         showWriteRefusal(check.message.text(), check.tooLarge());
@@ -158,7 +153,7 @@ void FontWriting::Button2Click()
     else
         statusLine_->showRefused(outcome.flash.uiMessage());
     if (showFlashOutcome(window_, outcome.flash)) {
-        session_.UnsavedChanges = false;
+        history_.setClean();
         emit imageWritten(image.path());
     }
 }

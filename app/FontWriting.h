@@ -11,6 +11,7 @@
 #include "widgets/SaveFileDialog.h"
 #include "widgets/SpeedButton.h"
 #include "widgets/StatusLine.h"
+#include "widgets/UndoDocument.h"
 
 namespace orvane {
 
@@ -21,7 +22,9 @@ class FontWriting : public QObject {
     Q_OBJECT
 public:
     // The image, the offset and whether to change the image come from `source`.
-    FontWriting(QWidget* window, FontSession& session, const FontSource& source, StatusLine* statusLine);
+    // A write that went through makes `history` clean.
+    FontWriting(QWidget* window, FontSession& session, UndoDocument& history, const FontSource& source,
+                StatusLine* statusLine);
 
     SpeedButton* writeButton;     // Button2
     SaveFileDialog sRecordDialog; // SaveDialog1
@@ -45,6 +48,7 @@ private:
 
     QWidget* window_;
     FontSession& session_;
+    UndoDocument& history_;
     CharacterList* characters_;
     const FontSource& source_;
     StatusLine* statusLine_;

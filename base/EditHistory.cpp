@@ -8,25 +8,21 @@ EditHistory::EditHistory(RowTableModelBase* table, std::size_t limit)
     : QObject(table), table_(table), limit_(limit == 0 ? 1 : limit)
 {
     setObjectName(QStringLiteral("EditHistory"));
-    table_->history_ = this;
+    table_->adoptHistory(this);
 }
 
-EditHistory::~EditHistory()
+EditHistory::~EditHistory() { table_->dropHistory(this); }
+
+EditRecorder::Step::Step(const RowTableModelBase& table, const QString& label) : recorder_(table.recorder())
 {
-    if (table_->history_ == this)
-        table_->history_ = nullptr;
+    if (recorder_)
+        recorder_->beginStep(label);
 }
 
-EditHistory::Step::Step(const RowTableModelBase& table, const QString& label) : history_(table.history())
+EditRecorder::Step::~Step()
 {
-    if (history_)
-        history_->beginStep(label);
-}
-
-EditHistory::Step::~Step()
-{
-    if (history_)
-        history_->endStep();
+    if (recorder_)
+        recorder_->endStep();
 }
 
 void EditHistory::beginStep(const QString& label)
@@ -92,7 +88,7 @@ void EditHistory::clear()
         emit changed();
 }
 
-void EditHistory::apply(StepData& step, bool back)
+void EditHistory::apply(StepData& step, bool back, bool show)
 {
     applying_ = true;
     try {
@@ -109,23 +105,26 @@ void EditHistory::apply(StepData& step, bool back)
         throw;
     }
     applying_ = false;
-    if (!step.commands.empty())
-        step.commands.front()->show();
+    if (show && !step.commands.empty() && step.commands.front()->row() >= 0)
+        emit rowShown(step.commands.front()->row());
 }
 
 bool EditHistory::undo()
 {
     if (!table_->isOpen() || !canUndo())
         return false;
-    apply(steps_[--done_], true);
+    apply(steps_[--done_], true, true);
     emit changed();
     return true;
 }
 
 bool EditHistory::rollBack()
 {
-    if (!undo())
+    // The action that is taken back showed nothing: nor does its undo.
+    if (!table_->isOpen() || !canUndo())
         return false;
+    --done_;
+    apply(steps_[done_], true, false);
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_));
     emit changed();
     return true;
@@ -135,7 +134,7 @@ bool EditHistory::redo()
 {
     if (!table_->isOpen() || !canRedo())
         return false;
-    apply(steps_[done_++], false);
+    apply(steps_[done_++], false, true);
     emit changed();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/EditRecorder.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,59 +13,24 @@
 
 namespace orvane {
 
-class RowTableModelBase;
-
-// One recorded edit: it knows how to take itself back and how to make itself
-// again. Edits of one step that carry the same key (a row) are merged, so that
-// a row changed twice within a step keeps its first "before" and its last
-// "after".
-class EditCommand {
-public:
-    virtual ~EditCommand() = default;
-    virtual void undo() = 0;
-    virtual void redo() = 0;
-    // Called on the first edit of a step once the whole step has been applied.
-    virtual void show() {}
-    // A key under which later edits of the same step are merged, or -1.
-    virtual int key() const { return -1; }
-    // Takes over the outcome of `later`, an edit with the same key.
-    virtual void absorb(EditCommand& later) { (void)later; }
-};
-
-// The undo and redo steps of one list, recorded by the list where each edit is
-// made (its edit-and-post) rather than found afterwards. A step gathers every
-// edit made between beginStep() and the matching endStep(), however many rows
-// it touches; an edit made outside any step is a step of its own. Filling the
-// list anew empties the history: the rows it remembers are gone.
-class EditHistory : public QObject {
+// The undo and redo steps of one list in Qt Core, for the tool's sessions and
+// the tests: recorded by the list where each edit is made (its edit-and-post)
+// rather than found afterwards. Filling the list anew empties the history: the
+// rows it remembers are gone.
+class EditHistory : public QObject, public EditRecorder {
     Q_OBJECT
 public:
-    // Becomes a child of `table` and records its edits for as long as it lives.
+    // Becomes a child of `table` and records its edits for as long as it lives
+    // (or until the table is given another recorder).
     explicit EditHistory(RowTableModelBase* table, std::size_t limit = 100);
     ~EditHistory() override;
 
-    // Makes the edits of `table` between its construction and destruction one
-    // step; does nothing when the table has no history.
-    class Step {
-    public:
-        Step(const RowTableModelBase& table, const QString& label);
-        ~Step();
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
+    void beginStep(const QString& label) override;
+    void endStep() override;
+    bool inStep() const override { return depth_ > 0; }
 
-    private:
-        EditHistory* history_;
-    };
-
-    // Steps nest: only the outermost pair makes a step, with the outermost label.
-    void beginStep(const QString& label);
-    void endStep();
-    bool inStep() const { return depth_ > 0; }
-
-    // An edit made by the table; `label` names it when it is a step of its own.
-    // Ignored while the history is putting rows back itself.
-    void record(std::unique_ptr<EditCommand> command, const QString& label);
-    bool applying() const { return applying_; }
+    void record(std::unique_ptr<EditCommand> command, const QString& label) override;
+    bool applying() const override { return applying_; }
 
     bool canUndo() const { return depth_ == 0 && done_ > 0; }
     bool canRedo() const { return depth_ == 0 && done_ < steps_.size(); }
@@ -74,19 +41,19 @@ public:
 
     // False when there is nothing to undo or redo (or the list is closed).
     // Undo takes the step's edits back last first, redo makes them again first
-    // first; each is a post of the list like any edit. Afterwards the row of the
-    // step's first edit is current. An edit that cannot be applied (its row is
-    // gone) empties the history and its exception goes on.
+    // first; each is a post of the list like any edit. Afterwards rowShown()
+    // names the row of the step's first edit. An edit that cannot be applied
+    // (its row is gone) empties the history and its exception goes on.
     bool undo();
     bool redo();
-    // Undoes the last step and forgets it, leaving nothing to redo: an action
-    // cancelled part-way leaves the list and its history as they were before.
-    bool rollBack();
-    void clear();
+    bool rollBack() override;
+    void clear() override;
 
 signals:
     // The steps or their labels changed: update the controls that show them.
     void changed();
+    // A step was undone or redone: the row of its first edit, for the view.
+    void rowShown(int row);
 
 private:
     struct StepData {
@@ -95,7 +62,7 @@ private:
         std::unordered_map<int, std::size_t> byKey;
     };
     void push(StepData step);
-    void apply(StepData& step, bool back);
+    void apply(StepData& step, bool back, bool show);
 
     RowTableModelBase* table_;
     std::size_t limit_;

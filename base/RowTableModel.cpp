@@ -34,58 +34,44 @@ void RowTableModelBase::enableControls()
         endResetModel();
         // Whatever was posted while the display was stopped is a new table.
         forgetHistory();
-        emit currentRowChanged(current_);
     }
 }
 
-void RowTableModelBase::appended(int row)
+void RowTableModelBase::appended()
 {
-    current_ = row;
-    eofFlag_ = false;
     forgetHistory(); // rows were added: the remembered rows belong to another table
-    if (disableCount_ == 0)
-        emit currentRowChanged(current_);
     emit afterPost();
 }
 
 void RowTableModelBase::forgetHistory()
 {
-    if (history_)
-        history_->clear();
+    if (recorder_)
+        recorder_->clear();
 }
 
-void RowTableModelBase::setCurrent(int row)
+void RowTableModelBase::setRecorder(EditRecorder* recorder)
 {
-    current_ = row;
-    if (disableCount_ == 0)
-        emit currentRowChanged(current_);
+    EditHistory* own = history_ != recorder ? history_ : nullptr;
+    if (own)
+        history_ = nullptr;
+    recorder_ = recorder;
+    delete own;
 }
 
-void RowTableModelBase::first()
+void RowTableModelBase::adoptHistory(EditHistory* history)
 {
-    requireOpen();
-    const bool empty = recordCount() == 0;
-    eofFlag_ = empty;
-    setCurrent(empty ? -1 : 0);
+    EditHistory* before = history_;
+    history_ = history;
+    recorder_ = history;
+    delete before;
 }
 
-void RowTableModelBase::next()
+void RowTableModelBase::dropHistory(EditHistory* history)
 {
-    requireOpen();
-    if (current_ + 1 < recordCount())
-        setCurrent(current_ + 1);
-    else
-        eofFlag_ = true;
-}
-
-bool RowTableModelBase::eof() const { return !open_ || recordCount() == 0 || eofFlag_; }
-
-void RowTableModelBase::setCurrentRow(int row)
-{
-    if (row < 0 || row >= recordCount())
-        return;
-    eofFlag_ = false;
-    setCurrent(row);
+    if (history_ == history)
+        history_ = nullptr;
+    if (recorder_ == history)
+        recorder_ = nullptr;
 }
 
 int RowTableModelBase::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : recordCount(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/EditHistory.h"
+#include "base/EditRecorder.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -12,10 +13,11 @@
 #include <vector>
 
 // The in-memory dataset both lists are: rows kept in the order they were
-// appended, a row cursor (first/next/eof/current row), append and post, edit
-// and post of a row (the current one, or one given by its number), and display updates that can be stopped while a
-// whole table is appended. Every post emits afterPost(); an edit is recorded in
-// the list's history (if it has one) where it is made.
+// appended, append and post, edit and post of a row given by its number, and
+// display updates that can be stopped while a whole table is appended. The
+// list has no cursor: which row is current is the views' business (their
+// selection model). Every post emits afterPost(); an edit is reported to the
+// list's recorder (if it has one) where it is made.
 namespace orvane {
 
 class RowTableModelBase : public QAbstractTableModel {
@@ -30,15 +32,18 @@ public:
     void enableControls();  // resume them; the views are refreshed once
     bool displayStopped() const { return disableCount_ > 0; }
 
-    void first();
-    void next();
-    bool eof() const; // past the last row (or no rows, or closed)
-    int currentRow() const { return current_; }
-    bool hasCurrent() const { return current_ >= 0 && current_ < recordCount(); }
-    void setCurrentRow(int row); // ignored when out of range
+    bool hasRow(int row) const { return row >= 0 && row < recordCount(); }
+    // Throws the list's own error when the list is closed.
+    virtual void requireOpen() const {}
 
-    // The history recording this list's edits, or nullptr.
+    // Where this list's edits are recorded, or nullptr.
+    EditRecorder* recorder() const { return recorder_; }
+    // The list's own history when it records there (the tool's sessions), or nullptr.
     EditHistory* history() const { return history_; }
+    // Records the edits in `recorder` from now on (nullptr: nowhere); the
+    // list's own history, if it had one, is deleted. The recorder must outlive
+    // the list or be replaced first.
+    void setRecorder(EditRecorder* recorder);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,54 +51,40 @@ public:
 
 signals:
     void afterPost();
-    void currentRowChanged(int row);
 
 protected:
     RowTableModelBase(int columns, QObject* parent);
 
     virtual std::size_t count() const = 0;
-    // Throws the list's own error when the cursor operations need an open list.
-    virtual void requireOpen() const {}
-    [[noreturn]] virtual void noCurrentRow() const = 0;
+    // Throws the list's own error for an edit of a row it does not have.
+    [[noreturn]] virtual void noSuchRow() const = 0;
 
     // Brackets a change of every row: a model reset unless the display is stopped.
     void beginRefill();
     void endRefill();
     void setOpen(bool open) { open_ = open; }
-    void resetCursor()
-    {
-        current_ = -1;
-        eofFlag_ = true;
-    }
-    void setCurrent(int row);
-    void appended(int row);
+    void appended();
     void forgetHistory();
 
 private:
     friend class EditHistory;
+    void adoptHistory(EditHistory* history);
+    void dropHistory(EditHistory* history);
 
     int columns_;
-    EditHistory* history_ = nullptr;
+    EditHistory* history_ = nullptr; // owned
+    EditRecorder* recorder_ = nullptr;
     bool open_ = true;
-    int current_ = -1;
-    bool eofFlag_ = true;
     int disableCount_ = 0;
 };
 
 template <typename Row> class RowTableModel : public RowTableModelBase {
 public:
-    const Row& current() const
-    {
-        requireOpen();
-        if (!hasCurrent())
-            noCurrentRow();
-        return rows_[static_cast<std::size_t>(currentRow())];
-    }
     const Row& at(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     const std::vector<Row>& records() const { return rows_; }
     void reserve(std::size_t rows) { rows_.reserve(rows); }
 
-    // Adds a row at the end and makes it current.
+    // Adds a row at the end.
     void appendAndPost(Row record)
     {
         requireOpen();
@@ -104,26 +95,17 @@ public:
         rows_.push_back(std::move(record));
         if (!displayStopped())
             endInsertRows();
-        appended(row);
+        appended();
     }
 
-    // Edits the current row and posts it.
-    void editAndPost(const std::function<void(Row&)>& change)
-    {
-        current(); // throws when there is no row to edit
-        editRow(currentRow(), change);
-    }
-
-    // Edits the row given and posts it, leaving the current row where it is:
-    // an action that changes many rows need not walk the cursor over them.
-    // A row outside the list is refused as a missing current row is.
+    // Edits the row given and posts it. A row outside the list is refused.
     void editRow(int row, const std::function<void(Row&)>& change)
     {
         requireOpen();
-        if (row < 0 || row >= recordCount())
-            noCurrentRow();
+        if (!hasRow(row))
+            noSuchRow();
         Row& target = rows_[static_cast<std::size_t>(row)];
-        EditHistory* h = history();
+        EditRecorder* h = recorder();
         const bool recording = h && !h->applying();
         std::optional<Row> before;
         if (recording)
@@ -165,12 +147,11 @@ private:
         }
         void undo() override { put(before_); }
         void redo() override { put(after_); }
-        void show() override { table_->setCurrentRow(row_); }
+        int row() const override { return row_; }
         int key() const override { return row_; }
         void absorb(EditCommand& later) override { after_ = static_cast<RowEdit&>(later).after_; }
 
     private:
-        // The step shows its first row once it is whole (show()).
         void put(const Row& values)
         {
             table_->editRow(row_, [&values](Row& r) { r = values; });

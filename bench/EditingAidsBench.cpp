@@ -9,6 +9,7 @@
 #include "fonts/StoredPicture.h"
 #include "operations/WriteFont.h"
 #include "string_editor/StringPreview.h"
+#include "widgets/UndoDocument.h"
 
 #include <QGuiApplication>
 
@@ -124,8 +125,7 @@ void postUndoRedo(benchmark::State& state)
     p.fill(kBackground);
     const QByteArray other = pictureToStored(p);
     for (auto _ : state) {
-        list.setCurrentRow(65);
-        list.editAndPost([&](CharRecord& r) { r.Data = other; });
+        list.editRow(65, [&](CharRecord& r) { r.Data = other; });
         history->undo();
         history->redo();
         history->undo();
@@ -142,15 +142,47 @@ void wholeFillStep(benchmark::State& state)
     for (auto _ : state) {
         {
             const EditHistory::Step step(list, QStringLiteral("fill"));
-            for (int row = 0; row < 256; ++row) {
-                list.setCurrentRow(row);
-                list.editAndPost([](CharRecord& r) { r.CharWidth += 1; });
-            }
+            for (int row = 0; row < 256; ++row)
+                list.editRow(row, [](CharRecord& r) { r.CharWidth += 1; });
         }
         history->undo();
     }
 }
 BENCHMARK(wholeFillStep)->Unit(benchmark::kMicrosecond);
+
+// The same two through a window's undo stack (QUndoCommands, a macro).
+void postUndoRedoOnStack(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    UndoDocument document(list);
+    QImage p(9, 16, QImage::Format_RGB32);
+    p.fill(kBackground);
+    const QByteArray other = pictureToStored(p);
+    for (auto _ : state) {
+        list.editRow(65, [&](CharRecord& r) { r.Data = other; });
+        document.undo();
+        document.redo();
+        document.undo();
+    }
+}
+BENCHMARK(postUndoRedoOnStack);
+
+void wholeFillStepOnStack(benchmark::State& state)
+{
+    CharacterList list;
+    fillVariant(list, 256);
+    UndoDocument document(list);
+    for (auto _ : state) {
+        {
+            const EditRecorder::Step step(list, QStringLiteral("fill"));
+            for (int row = 0; row < 256; ++row)
+                list.editRow(row, [](CharRecord& r) { r.CharWidth += 1; });
+        }
+        document.undo();
+    }
+}
+BENCHMARK(wholeFillStepOnStack)->Unit(benchmark::kMicrosecond);
 
 void sheet256(benchmark::State& state)
 {

@@ -26,10 +26,7 @@ void CharacterList::requireOpen() const
         throw DatasetError(tr("Набор данных символов закрыт: сначала прочтите вариант шрифта").toStdString());
 }
 
-void CharacterList::noCurrentRow() const
-{
-    throw DatasetError(tr("В списке символов нет текущей строки").toStdString());
-}
+void CharacterList::noSuchRow() const { throw DatasetError(tr("В списке символов нет текущей строки").toStdString()); }
 
 QString CharacterList::editLabel(const CharRecord& row) const
 {
@@ -42,9 +39,7 @@ void CharacterList::close()
     beginRefill();
     discardRows();
     setOpen(false);
-    resetCursor();
     endRefill();
-    emit currentRowChanged(currentRow());
 }
 
 void CharacterList::open()
@@ -54,26 +49,20 @@ void CharacterList::open()
     beginRefill();
     discardRows();
     setOpen(true);
-    resetCursor();
     endRefill();
 }
 
-bool CharacterList::locate(std::int32_t index)
+int CharacterList::rowOf(std::int32_t index) const
 {
     requireOpen();
     const std::vector<CharRecord>& rows = records();
     // Rows are in code order from 0 as read, so the code is usually its own row.
-    if (index >= 0 && index < recordCount() && rows[static_cast<std::size_t>(index)].Index == index) {
-        setCurrentRow(index);
-        return true;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Index == index) {
-            setCurrentRow(static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
+    if (index >= 0 && index < recordCount() && rows[static_cast<std::size_t>(index)].Index == index)
+        return index;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Index == index)
+            return static_cast<int>(i);
+    return -1;
 }
 
 QImage CharacterList::picture(int row) const

@@ -17,14 +17,14 @@ namespace orvane {
 // unpacked (ink black, background magenta); null for a row with neither.
 QImage pictureOf(const CharRecord& row);
 
-// Raised by operations that need an open list (or a current row) when it has none.
+// Raised by operations that need an open list (or a row) when it has none.
 class DatasetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The in-memory character list: the row table with open/close and locate by
-// `Index`. Every post emits afterPost().
+// The in-memory character list: the row table with open/close and the row of
+// an `Index`. Every post emits afterPost().
 class CharacterList : public RowTableModel<CharRecord> {
     Q_OBJECT
 public:
@@ -35,7 +35,8 @@ public:
     void close();
     void open();
 
-    bool locate(std::int32_t index); // current row stays when there is none
+    // The row of the character `index`, or -1 when the list has none.
+    int rowOf(std::int32_t index) const;
 
     // The picture of a row, made when asked for; null outside the list.
     QImage picture(int row) const;
@@ -47,9 +48,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-protected:
     void requireOpen() const override;
-    [[noreturn]] void noCurrentRow() const override;
+
+protected:
+    [[noreturn]] void noSuchRow() const override;
     QString editLabel(const CharRecord& row) const override;
 };
 

@@ -12,9 +12,10 @@
 namespace orvane {
 
 // Everything the font editor knows about the image it works on: the directory
-// as it was read, the variant loaded from it, the character list with its
-// history, and whether the list changed since. The main window owns one and
-// hands it to the dialogs that need it; a test builds one in a line.
+// as it was read, the variant loaded from it and the character list with its
+// history. The main window's document owns one (and the undo stack that
+// tells whether the list changed since) and hands it to the dialogs that need
+// it; the tool and a test build one in a line.
 class FontSession {
 public:
     FontSession();
@@ -36,11 +37,9 @@ public:
     // and only while it holds the bytes read.
     FirmwareImage LoadedImage;
 
-    // Rows of the character list changed since it was last read or written.
-    bool UnsavedChanges = false;
-
     // The list records its edits in its history (characters.history()), which
-    // the session makes and the list owns.
+    // the session makes and the list owns, until the main window's document
+    // gives it its undo stack instead.
     CharacterList characters;
 
     // Replaces the directory with `fonts` (at most kFontDirectorySlots of them).

@@ -98,10 +98,10 @@ std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& p
 
 namespace {
 
-// Posts a stored picture into the current row.
-void postStored(CharacterList& list, const QByteArray& stored, bool simbolFixed, std::int32_t width)
+// Posts a stored picture into a row.
+void postStored(CharacterList& list, int at, const QByteArray& stored, bool simbolFixed, std::int32_t width)
 {
-    list.editAndPost([&](CharRecord& row) {
+    list.editRow(at, [&](CharRecord& row) {
         row.Data = stored;
         // The new picture replaces the glyph as read, also when it is empty.
         row.Glyph.clear();
@@ -116,18 +116,20 @@ void postStored(CharacterList& list, const QByteArray& stored, bool simbolFixed,
 std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed,
                          std::int32_t width)
 {
-    if (!list.isOpen() || !list.locate(code))
+    const int row = list.isOpen() ? list.rowOf(code) : -1;
+    if (row < 0)
         return kSimbolMissing;
-    postStored(list, pictureToStored(picture), simbolFixed, picture.isNull() ? width : picture.width());
+    postStored(list, row, pictureToStored(picture), simbolFixed, picture.isNull() ? width : picture.width());
     return kSimbolStored;
 }
 
 std::int32_t StoreStoredSimbol(CharacterList& list, std::int32_t code, const QByteArray& stored, bool simbolFixed,
                                std::int32_t width)
 {
-    if (!list.isOpen() || !list.locate(code))
+    const int row = list.isOpen() ? list.rowOf(code) : -1;
+    if (row < 0)
         return kSimbolMissing;
-    postStored(list, stored, simbolFixed, width);
+    postStored(list, row, stored, simbolFixed, width);
     return kSimbolStored;
 }
 

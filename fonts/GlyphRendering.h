@@ -60,10 +60,9 @@ void RenderSimbol(QImage& bitmap, std::int32_t height, std::uint8_t simbol, cons
 inline constexpr std::int32_t kSimbolStored = 0;
 inline constexpr std::int32_t kSimbolMissing = 1;
 
-// Makes the row whose Index equals `code` current and posts `picture` into its
-// Data (and its width into CharWidth unless the variant is fixed-width).
-// kSimbolMissing when no row has that Index: nothing changes, not even the
-// current row. Index, Offset, CharCode, CharHeight, CharPresent and Fixed stay.
+// Posts `picture` into the Data of the row whose Index equals `code` (and its
+// width into CharWidth unless the variant is fixed-width). kSimbolMissing when
+// no row has that Index: nothing changes. Index, Offset, CharCode, CharHeight, CharPresent and Fixed stay.
 std::int32_t StoreSimbol(CharacterList& list, std::int32_t code, const QImage& picture, bool simbolFixed);
 // The same with the width given: a drawing 0 rows high is a null picture with
 // no width of its own, yet the character still takes its advance and gaps.

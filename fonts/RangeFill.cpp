@@ -1,6 +1,6 @@
 #include "fonts/RangeFill.h"
 
-#include "base/EditHistory.h"
+#include "base/EditRecorder.h"
 
 #include <QCoreApplication>
 
@@ -21,18 +21,17 @@ RangeFillResult FillRange(CharacterList& list, std::uint16_t fromCode, std::uint
         return result;
     // The whole fill is one step to undo, however many rows it posts.
     const auto hex = [](std::uint16_t code) { return QString::number(code, 16).toUpper().rightJustified(2, u'0'); };
-    EditHistory* history = list.history();
-    const bool ownStep = history && !history->inStep();
-    const int currentBefore = list.currentRow();
+    EditRecorder* recorder = list.recorder();
+    const bool ownStep = recorder && !recorder->inStep();
     {
-        const EditHistory::Step step(list,
-                                     QCoreApplication::translate("orvane::FillRange", "заполнение диапазона 0x%1–0x%2")
-                                         .arg(hex(fromCode), hex(toCode)));
+        const EditRecorder::Step step(list,
+                                      QCoreApplication::translate("orvane::FillRange", "заполнение диапазона 0x%1–0x%2")
+                                          .arg(hex(fromCode), hex(toCode)));
         result = fillCodes(list, fromCode, toCode, startSimbol, simbolHeight, options, progress);
     }
     if (result.cancelled && ownStep && result.stored > 0) {
-        history->rollBack();
-        list.setCurrentRow(currentBefore);
+        recorder->rollBack();
+        result.lastRow = -1;
     }
     return result;
 }
@@ -69,9 +68,10 @@ RangeFillResult fillCodes(CharacterList& list, std::uint16_t fromCode, std::uint
             d.made = true;
         }
         if (StoreStoredSimbol(list, static_cast<std::int32_t>(code), d.stored, options.simbolFixed, d.width) ==
-            kSimbolStored)
+            kSimbolStored) {
             ++result.stored;
-        else
+            result.lastRow = list.rowOf(static_cast<std::int32_t>(code));
+        } else
             ++result.skipped;
         ++simbol; // wraps from 0xFF to 0x00
         if (progress && !progress(code - fromCode + 1, total)) {

@@ -585,7 +585,20 @@ void GlyphEditorDialog::Button4Click()
     // character's advance and gaps are stored all the same.
     const auto code = fieldCode(edSimbol);
     const bool drawnEmpty = preview_.isNull() && previewHeight_ == 0 && code;
-    StoreSimbol(*list_, SimbolIndex, preview_, SimbolFixed, drawnEmpty ? renderedWidth(*code, renderOptions()) : 0);
+    if (StoreSimbol(*list_, SimbolIndex, preview_, SimbolFixed,
+                    drawnEmpty ? renderedWidth(*code, renderOptions()) : 0) == kSimbolStored)
+        showRow(list_->rowOf(SimbolIndex));
+}
+
+void GlyphEditorDialog::showRow(int row)
+{
+    if (!rows_ || !rows_->model() || row < 0 || row >= rows_->model()->rowCount())
+        return;
+    const QModelIndex now = rows_->currentIndex();
+    if (now.row() == row)
+        return;
+    rows_->setCurrentIndex(rows_->model()->index(row, now.isValid() ? now.column() : 0),
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void GlyphEditorDialog::Button5Click()
@@ -605,7 +618,7 @@ void GlyphEditorDialog::Button7Click(int step)
     const auto target = (here - rows.begin()) + step;
     if (target < 0 || target >= static_cast<std::ptrdiff_t>(rows.size()))
         return; // the first or the last row: nowhere to go
-    list_->setCurrentRow(static_cast<int>(target));
+    showRow(static_cast<int>(target));
     LoadRow(list_->at(static_cast<int>(target)));
 }
 
@@ -650,8 +663,10 @@ void GlyphEditorDialog::Button9Click()
     request.startSimbol = *start;
     request.simbolHeight = SimbolHeight;
     request.options = renderOptions();
-    ops::fillRange(*list_, request,
-                   [&progress](std::uint32_t done, std::uint32_t) { return progress.advance(static_cast<int>(done)); });
+    const ops::FillRangeOutcome out = ops::fillRange(*list_, request, [&progress](std::uint32_t done, std::uint32_t) {
+        return progress.advance(static_cast<int>(done));
+    });
+    showRow(out.lastRow);
 }
 
 void GlyphEditorDialog::toggleMagnifier()

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -48,6 +49,9 @@ public:
     // neighbour buttons work on; it and `settings` must outlive the dialog.
     GlyphEditorDialog(QWidget* parent, CharacterList* list, SimbolEditorSettings& settings);
     ~GlyphEditorDialog() override;
+    // The opener's selection over `list`: the row the dialog stores into or
+    // moves to becomes its current row. None: the dialog moves no view.
+    void setRowSelection(QItemSelectionModel* rows) { rows_ = rows; }
 
     // --- the opener's operations, in the order of an opening
     void BeginLoad() { Loading = true; }
@@ -166,7 +170,10 @@ private:
     void setTabOrders();
     void showPreview(const QImage& picture, std::int32_t height);
 
+    void showRow(int row);
+
     CharacterList* list_;
+    QItemSelectionModel* rows_ = nullptr;
     SimbolEditorSettings& settings_;
     WindowFit* fit_ = nullptr;
     QSize closedSize_; // without the magnifier

@@ -9,6 +9,7 @@ FillRangeOutcome fillRange(CharacterList& list, const FillRangeRequest& request,
     FillRangeOutcome out;
     out.stored = result.stored;
     out.skipped = result.skipped;
+    out.lastRow = result.lastRow;
     if (result.cancelled)
         out.status = OutcomeStatus::Cancelled;
     return out;

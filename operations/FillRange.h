@@ -22,8 +22,9 @@ struct FillRangeRequest {
 };
 
 struct FillRangeOutcome : Outcome {
-    int stored = 0;  // codes that had a row and got a picture
-    int skipped = 0; // codes without a row, passed over
+    int stored = 0;   // codes that had a row and got a picture
+    int skipped = 0;  // codes without a row, passed over
+    int lastRow = -1; // the row of the last code stored (none when cancelled)
 };
 
 // Done, or cancelled (the list as it was) when `progress` said stop.

@@ -1,7 +1,7 @@
 #include "operations/ImportTranslations.h"
 
 #include "base/CodePage.h"
-#include "base/EditHistory.h"
+#include "base/EditRecorder.h"
 #include "interchange/StringsTransfer.h"
 #include "operations/ReadStrings.h"
 
@@ -82,8 +82,8 @@ ImportTranslationsOutcome importTranslations(StringSession& session, const Impor
     }
 
     {
-        const EditHistory::Step step(list, QCoreApplication::translate("orvane::ops::ImportTranslations", "импорт %1")
-                                               .arg(QFileInfo(request.path).fileName()));
+        const EditRecorder::Step step(list, QCoreApplication::translate("orvane::ops::ImportTranslations", "импорт %1")
+                                                .arg(QFileInfo(request.path).fileName()));
         for (const std::size_t index : applied.translated) {
             const QByteArray& text = applied.rows[index].Text;
             if (list.at(static_cast<int>(index)).DATA1Bytes == text)

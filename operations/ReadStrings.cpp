@@ -147,7 +147,6 @@ ReadStringsOutcome readStrings(StringSession& session, const ReadStringsRequest&
         r.Unterminated = slot.Unterminated;
         list.appendAndPost(std::move(r));
     }
-    list.first();
     list.enableControls();
 
     out.rows = list.recordCount();

@@ -1,7 +1,6 @@
 #include "string_editor/StringEditorWindow.h"
 
 #include "base/CodePage.h"
-#include "base/EditHistory.h"
 #include "operations/ReadStrings.h"
 #include "operations/WriteStrings.h"
 #include "string_editor/StringItemDialog.h"
@@ -209,9 +208,9 @@ void StringEditorWindow::createHistoryControls()
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    undoAction = new QAction(tr("Отменить"), this);
+    undoAction = history->createUndoAction(this, tr("Отменить"));
     undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redoAction = new QAction(tr("Повторить"), this);
+    redoAction = history->createRedoAction(this, tr("Повторить"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {undoAction, redoAction}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -252,27 +251,32 @@ void StringEditorWindow::connectHandlers()
     connect(readButton, &QPushButton::clicked, this, &StringEditorWindow::Button1Click);
     connect(writeButton, &QToolButton::clicked, this, &StringEditorWindow::Button2Click);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(undoButton, &QPushButton::clicked, this, &StringEditorWindow::undoEdit);
-    connect(redoButton, &QPushButton::clicked, this, &StringEditorWindow::redoEdit);
-    connect(undoAction, &QAction::triggered, this, &StringEditorWindow::undoEdit);
-    connect(redoAction, &QAction::triggered, this, &StringEditorWindow::redoEdit);
-    connect(history, &EditHistory::changed, this, &StringEditorWindow::UpdateHistoryControls);
+    // The buttons are the actions' and follow them.
+    connect(undoButton, &QPushButton::clicked, undoAction, &QAction::trigger);
+    connect(redoButton, &QPushButton::clicked, redoAction, &QAction::trigger);
+    connect(undoAction, &QAction::enabledChanged, undoButton, &QPushButton::setEnabled);
+    connect(redoAction, &QAction::enabledChanged, redoButton, &QPushButton::setEnabled);
+    connect(history, &UndoDocument::changed, this, &StringEditorWindow::UpdateHistoryControls);
+    connect(history, &UndoDocument::rowShown, this, &StringEditorWindow::setCurrentRow);
     UpdateHistoryControls();
     connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
-            strings->setCurrentRow(index.row());
+            setCurrentRow(index.row());
         DBGridPro1DblClick();
     });
-    connect(strings, &StringList::currentRowChanged, this, &StringEditorWindow::syncGridToCurrentRow);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && current.row() != strings->currentRow())
-            strings->setCurrentRow(current.row());
-    });
+    // A read starts on the first row.
+    connect(strings, &QAbstractItemModel::modelReset, this, [this] { setCurrentRow(0); });
 }
 
-void StringEditorWindow::syncGridToCurrentRow(int row)
+int StringEditorWindow::currentRow() const
 {
-    if (row < 0 || row >= strings->rowCount())
+    const QModelIndex now = grid->selectionModel()->currentIndex();
+    return now.isValid() && strings->hasRow(now.row()) ? now.row() : -1;
+}
+
+void StringEditorWindow::setCurrentRow(int row)
+{
+    if (!strings->hasRow(row))
         return;
     const QModelIndex now = grid->selectionModel()->currentIndex();
     if (now.row() == row)
@@ -289,9 +293,10 @@ void StringEditorWindow::Button1Click()
     StringEditorQuestions questions(this);
     const ops::ReadStringsOutcome read =
         ops::readStrings(session, {imageField->fileName(), seStringOffset->value(), seEndAddress->value()}, questions);
-    if (read.done())
+    if (read.done()) {
+        history->markRead();
         writeButton->setEnabled(read.rows > 0);
-    else if (read.areaTooLarge)
+    } else if (read.areaTooLarge)
         statusLine->showRefused(read.message.text());
 }
 
@@ -323,9 +328,10 @@ void StringEditorWindow::Button2Click()
         const BusyCursor busy; // a big image on a slow disk
         return ops::writeStrings(session, request);
     }();
-    if (out.done())
+    if (out.done()) {
+        history->setClean();
         statusLine->showWritten(sRecordPath, QFileInfo(sRecordPath).size(), out.imageUpdated);
-    else // the status line says what the box says
+    } else // the status line says what the box says
         statusLine->showRefused(out.flash.ok() ? out.message.text() : out.flash.uiMessage());
     showFlashOutcome(this, out.flash, out.refused() ? out.message : Message());
 }
@@ -333,7 +339,7 @@ void StringEditorWindow::Button2Click()
 void StringEditorWindow::DBGridPro1DblClick()
 {
     // Without a row there is nothing to edit, and no dialog opens.
-    if (!strings->hasCurrent())
+    if (currentRow() < 0)
         return;
     auto* dialog = new StringItemDialog(this, font_);
     StringItemEditorDlg = dialog;
@@ -385,30 +391,16 @@ void StringEditorWindow::closeEvent(QCloseEvent* event)
 
 void StringEditorWindow::UpdateHistoryControls()
 {
-    const auto withLabel = [](const QString& verb, const QString& label) {
-        return label.isEmpty() ? verb : verb + QStringLiteral(": ") + label;
-    };
-    undoButton->setEnabled(history->canUndo());
-    redoButton->setEnabled(history->canRedo());
-    undoAction->setEnabled(history->canUndo());
-    redoAction->setEnabled(history->canRedo());
-    undoButton->setToolTip(withLabel(tr("Отменить"), history->undoLabel()) + QStringLiteral(" (Ctrl+Z)"));
-    redoButton->setToolTip(withLabel(tr("Повторить"), history->redoLabel()) +
-                           QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
+    undoButton->setEnabled(undoAction->isEnabled());
+    redoButton->setEnabled(redoAction->isEnabled());
+    undoButton->setToolTip(undoAction->text() + QStringLiteral(" (Ctrl+Z)"));
+    redoButton->setToolTip(redoAction->text() + QStringLiteral(" (Ctrl+Shift+Z, Ctrl+Y)"));
 }
 
-// The history forgets its steps whenever the list is filled anew, so a step
+// The stack forgets its steps whenever the list is filled anew, so a step
 // whose row is gone is a fault of the program, not of the user.
-void StringEditorWindow::undoEdit()
-{
-    if (history->canUndo())
-        history->undo();
-}
+void StringEditorWindow::undoEdit() { history->undo(); }
 
-void StringEditorWindow::redoEdit()
-{
-    if (history->canRedo())
-        history->redo();
-}
+void StringEditorWindow::redoEdit() { history->redo(); }
 
 } // namespace orvane

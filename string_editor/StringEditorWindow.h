@@ -6,6 +6,7 @@
 #include "widgets/FilenameEdit.h"
 #include "widgets/HexSpinBox.h"
 #include "widgets/SaveFileDialog.h"
+#include "widgets/SessionDocuments.h"
 #include "widgets/SpeedButton.h"
 #include "widgets/StatusLine.h"
 
@@ -92,20 +93,27 @@ public:
     SaveFileDialog sRecordDialog; // SaveDialog1
     StatusLine* statusLine;       // StatusLine: how the last write ended
 
-    // The table, the list and its history of this opening.
-    StringSession session;
+    // The table, the list and its undo stack of this opening.
+    StringDocument document;
+    StringSession& session = document.session;
     StringList* strings = &session.strings; // dxMemData1
     StringEditorSettings& settings() { return *settings_; }
     // The item editor while it is open.
     StringItemDialog* StringItemEditorDlg = nullptr;
 
     // Undo and redo of the string edits of this window, emptied by "Прочесть":
-    // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
-    EditHistory* history = session.strings.history(); // dxMemData1History
-    QPushButton* undoButton = nullptr;                // Button3, "Отменить"
-    QPushButton* redoButton = nullptr;                // Button4, "Повторить"
-    QAction* undoAction = nullptr;                    // Action1, undo
-    QAction* redoAction = nullptr;                    // Action2, redo
+    // the buttons above "Выход" and the keys Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y,
+    // the stack's own actions.
+    UndoDocument* history = &document.history; // dxMemData1History
+    QPushButton* undoButton = nullptr;         // Button3, "Отменить"
+    QPushButton* redoButton = nullptr;         // Button4, "Повторить"
+    QAction* undoAction = nullptr;             // Action1, undo
+    QAction* redoAction = nullptr;             // Action2, redo
+
+    // The row the grid's selection model has current, or -1; making a row
+    // current selects it in the grid.
+    int currentRow() const;
+    void setCurrentRow(int row);
 
     // The rows as they stand sent out as a PO or CSV file (by its extension)
     // for translation, and translations from one taken back into the list.
@@ -149,7 +157,6 @@ private:
     void createTransferControls();
     void createGrid();
     void connectHandlers();
-    void syncGridToCurrentRow(int row);
     void createWindowPlacement();
     void layOutControls();
 

@@ -235,9 +235,10 @@ StringItemDialog::~StringItemDialog()
 
 void StringItemDialog::loadCurrentRow()
 {
-    if (!owner_ || !owner_->strings->hasCurrent())
+    const int current = owner_ ? owner_->currentRow() : -1;
+    if (current < 0)
         return;
-    const StringRecord& row = owner_->strings->current();
+    const StringRecord& row = owner_->strings->at(current);
     loaded_ = slotTextOf(row.DATA1Bytes);
     textBox->loadText(loaded_.shown);
     plusOneBox->setChecked(false);
@@ -253,7 +254,8 @@ void StringItemDialog::CheckBox1Click()
 
 void StringItemDialog::Button4Click()
 {
-    if (!owner_ || !owner_->strings->hasCurrent())
+    const int current = owner_ ? owner_->currentRow() : -1;
+    if (current < 0)
         return;
     // Characters the user did not touch keep the bytes they were read from.
     const EncodeResult encoded = bytesOfEditedText(loaded_, textBox->toPlainText());
@@ -267,7 +269,7 @@ void StringItemDialog::Button4Click()
                    tr("Ошибка"), MsgIcon::Error);
         return;
     }
-    owner_->strings->editAndPost([&](StringRecord& row) {
+    owner_->strings->editRow(current, [&](StringRecord& row) {
         row.DATA1 = desktopToText(encoded.bytes);
         row.DATA1Bytes = encoded.bytes;
     });
@@ -275,19 +277,19 @@ void StringItemDialog::Button4Click()
 
 void StringItemDialog::Button1Click()
 {
-    StringList* list = owner_ ? owner_->strings : nullptr;
-    if (!list || list->currentRow() <= 0)
+    const int current = owner_ ? owner_->currentRow() : -1;
+    if (current <= 0)
         return;
-    list->setCurrentRow(list->currentRow() - 1);
+    owner_->setCurrentRow(current - 1);
     loadCurrentRow();
 }
 
 void StringItemDialog::Button2Click()
 {
-    StringList* list = owner_ ? owner_->strings : nullptr;
-    if (!list || list->currentRow() + 1 >= list->recordCount())
+    const int current = owner_ ? owner_->currentRow() : -1;
+    if (current < 0 || current + 1 >= owner_->strings->recordCount())
         return;
-    list->setCurrentRow(list->currentRow() + 1);
+    owner_->setCurrentRow(current + 1);
     loadCurrentRow();
 }
 
@@ -336,11 +338,12 @@ void StringItemDialog::UpdatePreview()
 
     // Bytes against the slot: the row's Len, as the writer keeps it.
     const StringList* list = owner_ ? owner_->strings : nullptr;
-    if (!list || !list->hasCurrent()) {
+    const int current = list && owner_ ? owner_->currentRow() : -1;
+    if (current < 0) {
         countLabel->clear();
         return;
     }
-    const SlotCount count = slotByteCount(stored.bytes.size(), list->current().Len, list->current().Unterminated);
+    const SlotCount count = slotByteCount(stored.bytes.size(), list->at(current).Len, list->at(current).Unterminated);
     countLabel->setText(QStringLiteral("%1 / %2").arg(count.used).arg(count.max));
     countLabel->setStyleSheet(count.over ? red : QString());
 }

@@ -16,13 +16,10 @@ void StringList::clear()
     discardRows();
     written_.clear();
     nextRecId_ = 1;
-    resetCursor();
     endRefill();
-    if (!displayStopped())
-        emit currentRowChanged(currentRow());
 }
 
-void StringList::noCurrentRow() const { throw StringListError(tr("В списке строк нет текущей строки").toStdString()); }
+void StringList::noSuchRow() const { throw StringListError(tr("В списке строк нет текущей строки").toStdString()); }
 
 QString StringList::editLabel(const StringRecord& row) const { return tr("строка %1").arg(row.RecId); }
 

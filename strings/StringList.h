@@ -28,7 +28,7 @@ struct StringRecord {
 // Whether two rows hold the same values in every field.
 bool sameRecord(const StringRecord& a, const StringRecord& b);
 
-// Raised by operations that need a current row when there is none.
+// Raised by an edit of a row the list does not have.
 class StringListError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -57,7 +57,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 protected:
-    [[noreturn]] void noCurrentRow() const override;
+    [[noreturn]] void noSuchRow() const override;
     void stamp(StringRecord& row) override
     {
         row.RecId = nextRecId_++;

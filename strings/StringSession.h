@@ -32,7 +32,8 @@ public:
     FirmwareImage LoadedImage;
 
     // The list records its edits in its history (strings.history()), which the
-    // session makes and the list owns.
+    // session makes and the list owns, until a window's document gives it its
+    // undo stack instead.
     StringList strings;
 };
 

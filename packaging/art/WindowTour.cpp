@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -132,9 +133,10 @@ int main(int argc, char* argv[])
 
     orvane::CharacterList* characters = &main.fontSession.characters;
     if (characters->isOpen() && characters->recordCount() > 0) {
-        characters->setCurrentRow(std::min(33, characters->recordCount() - 1));
+        const int row = std::min(33, characters->recordCount() - 1);
+        main.findChild<QTableView*>(QStringLiteral("DBGridPro1"))->selectRow(row);
         orvane::GlyphEditorDialog glyphs(&main, characters, main.settings);
-        glyphs.LoadRow(characters->current());
+        glyphs.LoadRow(characters->at(row));
         glyphs.show();
         take(folder, QStringLiteral("2-glyph-editor"));
         glyphs.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();

@@ -125,7 +125,7 @@ TEST_F(BdfMenu, AnImportIsUndoneInOneStep)
     QImage full(5, 8, QImage::Format_RGB32);
     full.fill(kInk);
     EXPECT_EQ(after[2].picture, full);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(ui(window).history->undoCount(), steps + 1);
 
     ui(window).undoEdit();
@@ -152,7 +152,7 @@ TEST_F(BdfMenu, AGlyphTooTallAsksAndNoChangesNothing)
     for (std::size_t i = 0; i < rows.size(); ++i)
         EXPECT_TRUE(sameRecord(ui(window).characters->records()[i], rows[i])) << i;
     EXPECT_FALSE(ui(window).history->canUndo());
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_TRUE(ui(window).statusLine->text().startsWith(QStringLiteral("Импорт отменён: Глифы не обрезаны")))
         << ui(window).statusLine->text().toStdString();
 
@@ -204,7 +204,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
         EXPECT_EQ(widths, c.widths);
         const bool changed = widths != std::vector<int>{3, 4, 2, 5};
         EXPECT_EQ(ui(window).history->undoCount(), steps + (changed ? 1 : 0));
-        EXPECT_EQ(window->fontSession.UnsavedChanges, changed);
+        EXPECT_EQ(window->fontDocument.UnsavedChanges(), changed);
         if (changed) {
             // The pictures stay; one undo takes every width back.
             for (int i = 0; i < 4; ++i)
@@ -212,7 +212,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
             ui(window).undoEdit();
             EXPECT_TRUE(before == looks());
         }
-        window->fontSession.UnsavedChanges = false;
+        window->fontDocument.history.setClean();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -38,18 +39,19 @@ TEST_F(CharacterMapWindow, TheMapShowsTheGridsRowsInItsPlaceAndOpensTheGlyphEdit
     EXPECT_EQ(ui(window).characterMap->geometry(), ui(window).grid->geometry());
 
     // One current row for the list, the grid and the map.
-    ui(window).characters->setCurrentRow(2);
+    test::selectRow(*window, 2);
     EXPECT_EQ(gridRow(), 2);
     EXPECT_TRUE(ui(window).characterMap->selectionModel()->isRowSelected(2, {}));
     ui(window).characterMap->selectionModel()->setCurrentIndex(ui(window).characters->index(1, CharacterList::ColData),
                                                                QItemSelectionModel::ClearAndSelect |
                                                                    QItemSelectionModel::Rows);
-    EXPECT_EQ(ui(window).characters->currentRow(), 1);
+    EXPECT_EQ(test::currentRowOf(*window), 1);
     EXPECT_EQ(gridRow(), 1);
 
     // A double click on a cell opens the glyph editor on that character.
     std::vector<std::int32_t> opened;
-    window->setGlyphEditorShow([&](GlyphEditorDialog&) { opened.push_back(ui(window).characters->current().Index); });
+    window->setGlyphEditorShow(
+        [&](GlyphEditorDialog&) { opened.push_back(ui(window).characters->at(test::currentRowOf(*window)).Index); });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect third = ui(window).characterMap->visualRect(ui(window).characters->index(3, CharacterList::ColData));

@@ -1,5 +1,6 @@
 #include "app/FontEditorWindow.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -22,12 +23,13 @@ const QStringList kQuestions = {
 // Records, with every box, the width the current row has at that moment.
 class WatchingMessages : public ScriptedMessages {
 public:
-    CharacterList* list = nullptr;
+    FontEditorWindow* window = nullptr;
     std::vector<int> widthAtBox;
     MsgAnswer show(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
                    MsgButtons buttons) override
     {
-        widthAtBox.push_back(list ? list->current().CharWidth : -1);
+        const int row = window ? test::currentRowOf(*window) : -1;
+        widthAtBox.push_back(row >= 0 ? ui(window).characters->at(row).CharWidth : -1);
         return ScriptedMessages::show(parent, text, caption, icon, buttons);
     }
 };
@@ -48,13 +50,13 @@ protected:
             r.CharPresent = 1;
             ui(window).characters->appendAndPost(r);
         }
-        ui(window).characters->setCurrentRow(2);
-        window->fontSession.UnsavedChanges = false;
-        boxes.list = ui(window).characters;
+        test::selectRow(*window, 2);
+        ui(window).history->setClean();
+        boxes.window = window.get();
     }
     void TearDown() override
     {
-        boxes.list = nullptr;
+        boxes.window = nullptr;
         window.reset();
     }
 
@@ -89,8 +91,8 @@ TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
             EXPECT_EQ(s.buttons, MsgButtons::YesNo);
         }
         EXPECT_EQ(ui(window).characters->at(2).CharWidth, 7) << no;
-        EXPECT_EQ(ui(window).characters->currentRow(), 2);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges) << no;
+        EXPECT_EQ(test::currentRowOf(*window), 2);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges()) << no;
     }
 }
 
@@ -138,20 +140,20 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
     EXPECT_EQ(after.CharPresent, before.CharPresent);
     EXPECT_EQ(after.CharHeight, before.CharHeight);
     EXPECT_EQ(after.CharCode, before.CharCode);
-    EXPECT_EQ(ui(window).characters->currentRow(), 2);
+    EXPECT_EQ(test::currentRowOf(*window), 2);
     EXPECT_EQ(ui(window).characters->at(1).CharWidth, 6);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(CharacterRemoval, RowAlreadyOfWidthOneIsPostedAgain)
 {
-    ui(window).characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    window->fontSession.UnsavedChanges = false;
+    ui(window).characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 1; });
+    ui(window).history->setClean();
     boxes.answerYes(5);
     ui(window).N1Click();
     EXPECT_EQ(boxes.shown().size(), 10u);
     EXPECT_EQ(ui(window).characters->at(2).CharWidth, 1);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 } // namespace

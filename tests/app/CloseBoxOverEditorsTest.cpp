@@ -93,7 +93,7 @@ TEST_F(CloseBoxOverStringEditorTest, RunsTheExitPathFromTheStringEditorsLoop)
             form->readButton->click();
             rows = form->strings->recordCount();
             if (c.edit)
-                form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+                form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "Z"; });
             for (MsgAnswer a : c.answers)
                 boxes.answer(a);
             taken = requestClose(w);
@@ -195,7 +195,8 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
         ui(window).imageField->setFileName(image);
         ui(window).seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
         read(0);
-        window->fontSession.UnsavedChanges = c.edited;
+        if (c.edited)
+            ui(window).history->markPosted();
         window->show();
         bool taken = false, editorOpenAfter = false, mainOpenAfter = false;
         QTimer::singleShot(0, window.get(), [&] {
@@ -218,7 +219,7 @@ TEST_F(CloseBoxOverGlyphEditorTest, RunsTheExitPathFromTheGlyphEditorsLoop)
         EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr);
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
-        EXPECT_EQ(window->fontSession.UnsavedChanges, c.edited) << "a no keeps the edits as they were";
+        EXPECT_EQ(window->fontDocument.UnsavedChanges(), c.edited) << "a no keeps the edits as they were";
         EXPECT_EQ(boxes.texts().size(), c.boxes) << boxes.texts().join(QLatin1Char('|')).toStdString();
         QFile settingsFile(ini);
         EXPECT_EQ(settingsFile.exists(), c.closes);

@@ -6,6 +6,7 @@
 #include "fonts/GlyphRendering.h"
 #include "fonts/StoredPicture.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -48,7 +49,7 @@ TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFl
     EXPECT_FALSE(ui(window).undoButton->isEnabled());
     EXPECT_FALSE(ui(window).undoAction->isEnabled());
 
-    ui(window).characters->setCurrentRow(1);
+    test::selectRow(*window, 1);
     boxes.answerYes(5);
     ui(window).N1Click();
     ASSERT_EQ(width(1), 1);
@@ -57,20 +58,20 @@ TEST_F(EditingAidsWindow, RemovalIsUndoneAndRedoneAndEveryUndoRaisesTheUnsavedFl
     EXPECT_FALSE(ui(window).redoButton->isEnabled());
     EXPECT_EQ(ui(window).undoAction->text(), QStringLiteral("Отменить: изменение символа 0x01"));
 
-    window->fontSession.UnsavedChanges = false; // as after a write
-    ui(window).characters->setCurrentRow(3);
+    ui(window).history->setClean(); // as after a write
+    test::selectRow(*window, 3);
     ui(window).undoAction->trigger();
     EXPECT_EQ(width(1), 4);
-    EXPECT_EQ(ui(window).characters->currentRow(), 1); // the grid shows the row put back
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_EQ(test::currentRowOf(*window), 1); // the grid shows the row put back
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(ui(window).sizeMeterText->text(), QStringLiteral("нужно 14\nесть 22 байт\nсвободно 8"));
     EXPECT_FALSE(ui(window).undoButton->isEnabled());
     EXPECT_TRUE(ui(window).redoButton->isEnabled());
 
-    window->fontSession.UnsavedChanges = false;
+    ui(window).history->setClean();
     ui(window).redoButton->click();
     EXPECT_EQ(width(1), 1);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 
     // A new read empties the history.
     boxes.answerYes(1); // the unsaved question
@@ -126,7 +127,7 @@ TEST_F(EditingAidsWindow, MeterMeasuresAStepOnceWhenItEnds)
 TEST_F(EditingAidsWindow, MeterNamesTheKeptCharacterWhenItBecameNarrowerAndTheWriterWritesIt)
 {
     read(0);
-    ui(window).characters->setCurrentRow(3); // the last glyph of the block, which stays in place
+    test::selectRow(*window, 3); // the last glyph of the block, which stays in place
     boxes.answerYes(5);
     ui(window).N1Click();
     boxes.clear();
@@ -190,10 +191,10 @@ TEST_F(EditingAidsWindow, ExportWritesTheSheetAsANewPngAndNeverReplacesAFile)
 TEST_F(EditingAidsWindow, KeysUndoAndRedoAnywhereInTheWindow)
 {
     read(0);
-    ui(window).characters->setCurrentRow(2);
-    ui(window).characters->editAndPost([](CharRecord& r) { r.CharWidth = 7; });
-    ui(window).characters->setCurrentRow(0);
-    ui(window).characters->editAndPost([](CharRecord& r) { r.CharWidth = 6; });
+    test::selectRow(*window, 2);
+    ui(window).characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 7; });
+    test::selectRow(*window, 0);
+    ui(window).characters->editRow(test::currentRowOf(*window), [](CharRecord& r) { r.CharWidth = 6; });
 
     window->show();
     window->activateWindow();

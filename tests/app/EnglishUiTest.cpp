@@ -386,11 +386,11 @@ TEST(EnglishUi, SharedControlsAndFormatTextsSpeakEnglish)
         row.CharWidth = 3;
         characters.appendAndPost(row);
         auto* history = new EditHistory(&characters, 10);
-        characters.editAndPost([](CharRecord& r) { r.CharWidth = 4; });
+        characters.editRow(0, [](CharRecord& r) { r.CharWidth = 4; });
         EXPECT_EQ(history->undoLabel(), QStringLiteral("change to character 0x41"));
         try {
-            strings.current();
-            ADD_FAILURE() << "an empty list has a current row";
+            strings.editRow(0, [](StringRecord&) {});
+            ADD_FAILURE() << "an empty list has a row to edit";
         } catch (const StringListError& e) {
             EXPECT_STREQ(e.what(), "The string list has no current row");
         }

@@ -5,6 +5,7 @@
 #include "support/FontEditorControls.h"
 
 #include "fonts/FontImageBuilder.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -124,9 +125,9 @@ TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
     ui(w).Button1Click();
     ASSERT_EQ(ui(w).characters->recordCount(), 4);
     EXPECT_TRUE(ui(w).writeButton->isEnabled());
-    EXPECT_EQ(ui(w).characters->currentRow(), 0);
+    EXPECT_EQ(test::currentRowOf(*w), 0);
     EXPECT_EQ(ui(w).grid->currentIndex().row(), 0);
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
     EXPECT_EQ(pictureOf(ui(w).characters->at(3)).pixel(0, 3), kInk);
@@ -150,8 +151,8 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     ui(w).Button3Click();
     chooseFont(0);
     ui(w).Button1Click();
-    ui(w).characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
-    ASSERT_TRUE(w->fontSession.UnsavedChanges);
+    ui(w).characters->editRow(test::currentRowOf(*w), [](CharRecord& r) { r.CharWidth = 1; });
+    ASSERT_TRUE(w->fontDocument.UnsavedChanges());
 
     boxes.answer(MsgAnswer::No);
     ui(w).Button1Click();
@@ -159,14 +160,14 @@ TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
     ui(w).Button3Click();
     ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
-    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_TRUE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(ui(w).characters->recordCount(), 4);
     EXPECT_EQ(ui(w).characters->at(0).CharWidth, 1);
     EXPECT_EQ(ui(w).fontList->currentIndex(), 0);
 
     boxes.answerYes();
     ui(w).Button3Click();
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_FALSE(ui(w).characters->isOpen());
     EXPECT_EQ(ui(w).characters->recordCount(), 0);
     EXPECT_TRUE(ui(w).writeButton->isEnabled()); // the directory read leaves it as it was
@@ -202,11 +203,11 @@ TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
     ui(w).Button3Click();
     chooseFont(0);
     ui(w).Button1Click();
-    ui(w).characters->editAndPost([](CharRecord&) {});
+    ui(w).characters->editRow(test::currentRowOf(*w), [](CharRecord&) {});
     ui(w).fontList->setCurrentIndex(-1);
     ui(w).Button1Click();
     EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
-    EXPECT_TRUE(w->fontSession.UnsavedChanges);
+    EXPECT_TRUE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(ui(w).characters->recordCount(), 4);
 }
 
@@ -227,7 +228,7 @@ TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
     ui(w).Button1Click();
     EXPECT_FALSE(ui(w).characters->isOpen());
     EXPECT_FALSE(ui(w).writeButton->isEnabled());
-    EXPECT_FALSE(w->fontSession.UnsavedChanges);
+    EXPECT_FALSE(w->fontDocument.UnsavedChanges());
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -262,7 +263,7 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
             ui(w).Button1Click();
             EXPECT_FALSE(ui(w).characters->isOpen()) << c.what;
             EXPECT_FALSE(ui(w).writeButton->isEnabled()) << c.what;
-            EXPECT_FALSE(w->fontSession.UnsavedChanges) << c.what;
+            EXPECT_FALSE(w->fontDocument.UnsavedChanges()) << c.what;
         }
         EXPECT_TRUE(boxes.shown().empty()) << c.what;
     }

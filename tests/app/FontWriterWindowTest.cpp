@@ -1,11 +1,13 @@
 #include "app/FontEditorWindow.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -92,13 +94,13 @@ protected:
         ui(window).ComboBox1Change();
         ui(window).Button1Click();
         ASSERT_TRUE(ui(window).writeButton->isEnabled());
-        ASSERT_FALSE(window->fontSession.UnsavedChanges);
+        ASSERT_FALSE(window->fontDocument.UnsavedChanges());
         boxes.clear();
     }
     void setWidth(int row, int width)
     {
-        ui(window).characters->setCurrentRow(row);
-        ui(window).characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        test::selectRow(*window, row);
+        ui(window).characters->editRow(test::currentRowOf(*window), [width](CharRecord& r) { r.CharWidth = width; });
     }
 
     QTemporaryDir dir;
@@ -114,13 +116,13 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
 {
     read(0);
     const QByteArray before = readFile(image);
-    window->fontSession.UnsavedChanges = true;
-    ui(window).characters->setCurrentRow(2);
+    ui(window).history->markPosted();
+    test::selectRow(*window, 2);
     ui(window).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(ui(window).characters->currentRow(), 2); // the row current before the write stays current
+    EXPECT_EQ(test::currentRowOf(*window), 2); // the row current before the write stays current
     EXPECT_EQ(ui(window).grid->currentIndex().row(), 2);
 
     QByteArray expected = before;
@@ -152,11 +154,38 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     ui(window).cbUpdateFirmwareFile->setChecked(false);
     ui(window).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kFixedBlock, before.mid(kFixedBlock, kFixedSize)}}));
+}
+
+// The write makes the undo stack clean, and the steps stay: undoing past the
+// write makes the font unsaved again, redoing back to it saved.
+TEST_F(FontWriterWindow, AWriteIsTheCleanStateOfTheUndoStack)
+{
+    read(1);
+    auto* write = window->findChild<QAbstractButton*>(QStringLiteral("Button2"));
+    auto* undo = window->findChild<QAbstractButton*>(QStringLiteral("Button5"));
+    auto* redo = window->findChild<QAbstractButton*>(QStringLiteral("Button6"));
+    ASSERT_TRUE(write && undo && redo);
+    setWidth(2, 1);
+    ASSERT_TRUE(window->fontDocument.UnsavedChanges());
+    ui(window).cbUpdateFirmwareFile->setChecked(false);
+    write->click();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
+    ASSERT_TRUE(undo->isEnabled());
+
+    test::selectRow(*window, 0);
+    undo->click();
+    EXPECT_EQ(ui(window).characters->at(2).CharWidth, 5);
+    EXPECT_EQ(test::currentRowOf(*window), 2); // the row put back is shown
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+    redo->click();
+    EXPECT_EQ(ui(window).characters->at(2).CharWidth, 1);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZeros)
@@ -188,7 +217,7 @@ TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWe
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritten)
@@ -204,7 +233,7 @@ TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritte
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_EQ(readFile(srec), QByteArray("old content"));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
@@ -218,7 +247,7 @@ TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
@@ -258,7 +287,7 @@ TEST_F(FontWriterWindow, ImageShortenedAfterReadingIsRefusedBeforeAnythingIsWrit
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x600"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(sha256Of(image), hash);
     EXPECT_FALSE(QFile::exists(srec));
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
@@ -283,7 +312,7 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
         << boxes.shown()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
     EXPECT_EQ(sha256Of(image), hash);
-    EXPECT_TRUE(window->fontSession.UnsavedChanges);
+    EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
@@ -430,14 +459,14 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
         EXPECT_EQ(readFile(image), imageBefore);
         EXPECT_EQ(readFile(other), otherBefore);
         EXPECT_FALSE(QFile::exists(srec));
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
 
         boxes.clear();
         writeWithField(c.finalField);
         EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
         EXPECT_TRUE(QFile::exists(srec));
         EXPECT_NE(readFile(image), imageBefore);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
         // Put the image back for the next case, in place (the link stays).
         QFile f(image);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));

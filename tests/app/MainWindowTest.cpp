@@ -144,7 +144,9 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
         const int questions = 5 + (unsaved ? 1 : 0);
         for (int noAt = 0; noAt <= questions; ++noAt) {
             FontEditorWindow w(nullptr, ini);
-            w.fontSession.UnsavedChanges = unsaved;
+            if (unsaved)
+                w.fontDocument.history.markPosted();
+            ASSERT_EQ(w.fontDocument.UnsavedChanges(), unsaved);
             boxes.clear();
             boxes.answerYes(noAt);
             boxes.answer(MsgAnswer::No);
@@ -200,10 +202,11 @@ TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
     CharRecord r;
     r.Index = 5;
     ui(w).characters->appendAndPost(r);
-    EXPECT_TRUE(w.fontSession.UnsavedChanges);
-    w.fontSession.UnsavedChanges = false;
-    ui(w).characters->editAndPost([](CharRecord&) {});
-    EXPECT_TRUE(w.fontSession.UnsavedChanges);
+    EXPECT_TRUE(w.fontDocument.UnsavedChanges());
+    ui(w).history->setClean();
+    ui(w).characters->editRow(0, [](CharRecord&) {}); // no value changes: still a post
+    EXPECT_TRUE(w.fontDocument.UnsavedChanges());
+    EXPECT_FALSE(ui(w).history->canUndo()); // but nothing to undo
 }
 
 } // namespace
@@ -250,7 +253,7 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
             form->readButton->click();
             rows = form->strings->recordCount();
             if (c.edit)
-                form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+                form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "Z"; });
             for (MsgAnswer a : c.answers)
                 boxes.answer(a);
             w.close();

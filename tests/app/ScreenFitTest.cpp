@@ -7,6 +7,7 @@
 #include "sample/SampleFiles.h"
 #include "string_editor/StringItemDialog.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey_window/ImageMapWindow.h"
@@ -96,7 +97,7 @@ protected:
             rows.push_back(r);
         }
         loadRows(*ui(main).characters, std::move(rows));
-        ui(main).characters->setCurrentRow(1);
+        test::selectRow(*main, 1);
     }
 
     QTemporaryDir dir;

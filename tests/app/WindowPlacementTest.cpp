@@ -5,6 +5,7 @@
 #include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "widgets/GridLook.h"
@@ -46,8 +47,8 @@ protected:
             rows.push_back(r);
         }
         loadRows(*ui(w).characters, std::move(rows));
-        ui(w).characters->setCurrentRow(1);
-        w.fontSession.UnsavedChanges = false;
+        test::selectRow(w, 1);
+        ui(w).history->setClean();
     }
 
     QTemporaryDir dir;
@@ -212,7 +213,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     int opened = 0, openedOnRow = -1;
     w->setGlyphEditorShow([&](GlyphEditorDialog&) {
         ++opened;
-        openedOnRow = ui(w).characters->currentRow();
+        openedOnRow = test::currentRowOf(*w);
     });
     struct Case {
         Qt::Key key;
@@ -226,7 +227,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        ui(w).characters->setCurrentRow(1);
+        test::selectRow(*w, 1);
         opened = 0;
         boxes.clear();
         QTest::keyClick(ui(w).grid, c.key);
@@ -238,7 +239,7 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
         if (c.questions) {
             EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Эта операция выставит ширину символа в 1")));
         }
-        EXPECT_EQ(ui(w).characters->currentRow(), c.row);
+        EXPECT_EQ(test::currentRowOf(*w), c.row);
         EXPECT_EQ(ui(w).characters->at(1).CharWidth, 7) << "answered No: nothing changed";
     }
     ui(w).characters->close();

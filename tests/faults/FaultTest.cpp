@@ -10,6 +10,7 @@
 #include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -201,9 +202,9 @@ public:
     void edit() override
     {
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
-        ui(window_).characters->setCurrentRow(1);
-        ui(window_).characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
-        ASSERT_TRUE(window_.fontSession.UnsavedChanges);
+        test::selectRow(window_, 1);
+        ui(window_).characters->editRow(test::currentRowOf(window_), [](CharRecord& r) { r.CharWidth = 2; });
+        ASSERT_TRUE(window_.fontDocument.UnsavedChanges());
     }
     void setImageName(const QString& name) override { ui(window_).imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
@@ -211,7 +212,7 @@ public:
         ui(window_).sRecordDialog.choose = [name] { return name; };
     }
     void write() override { ui(window_).Button2Click(); }
-    bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
+    bool editStillUnsaved() const override { return window_.fontDocument.UnsavedChanges(); }
     FirmwareImage& image() override { return window_.fontSession.LoadedImage; }
 
 private:
@@ -232,8 +233,7 @@ public:
     }
     void edit() override
     {
-        form_.strings->first();
-        form_.strings->editAndPost([](StringRecord& r) {
+        form_.strings->editRow(0, [](StringRecord& r) {
             r.DATA1 = QStringLiteral("Jelly");
             r.DATA1Bytes = "Jelly";
         });

@@ -44,8 +44,7 @@ struct Fixture {
     }
     void setWidth(int rowNumber, int width)
     {
-        list.setCurrentRow(rowNumber);
-        list.editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        list.editRow(rowNumber, [width](CharRecord& r) { r.CharWidth = width; });
     }
 
     CharacterList list;
@@ -57,20 +56,21 @@ TEST(CharacterListHistory, EveryChangingPostIsAStepThatUndoAndRedoPutBackThrough
     Fixture f;
     const CharRecord original = f.list.at(2);
     f.setWidth(2, 9);
-    f.list.setCurrentRow(1);
     const QImage other(5, 8, QImage::Format_RGB32);
-    f.list.editAndPost([&](CharRecord& r) { r.Data = pictureToStored(other); });
+    f.list.editRow(1, [&](CharRecord& r) { r.Data = pictureToStored(other); });
     EXPECT_EQ(f.history->undoCount(), 2u);
     EXPECT_FALSE(f.history->canRedo());
     EXPECT_EQ(f.history->undoLabel(), QStringLiteral("изменение символа 0x41"));
 
     QSignalSpy posts(&f.list, &CharacterList::afterPost);
+    QSignalSpy shown(f.history, &EditHistory::rowShown);
     ASSERT_TRUE(f.history->undo());
     ASSERT_TRUE(f.history->undo());
     EXPECT_EQ(posts.count(), 2); // each undo posts its row, which raises the unsaved flag
     EXPECT_TRUE(sameRecord(f.list.at(2), original));
     EXPECT_EQ(f.list.at(1).Data, row(0x41, 2).Data);
-    EXPECT_EQ(f.list.currentRow(), 2); // the row put back last is shown
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown.last().at(0).toInt(), 2); // the row put back last is shown
     EXPECT_FALSE(f.history->canUndo());
     EXPECT_FALSE(f.history->undo());
 
@@ -99,9 +99,11 @@ TEST(CharacterListHistory, AStepGathersItsPostsAndNestedStepsMakeOne)
     }
     EXPECT_EQ(f.history->undoCount(), 1u);
     EXPECT_EQ(f.history->undoLabel(), QStringLiteral("заполнение диапазона"));
+    QSignalSpy shown(f.history, &EditHistory::rowShown);
     ASSERT_TRUE(f.history->undo());
     EXPECT_EQ(f.widths(), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(f.list.currentRow(), 0); // the step's first row
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.last().at(0).toInt(), 0); // the step's first row
     ASSERT_TRUE(f.history->redo());
     EXPECT_EQ(f.widths(), (std::vector<int>{7, 8, 3, 7}));
 }
@@ -206,7 +208,7 @@ TEST(CharacterListHistory, IsFoundFromItsListAndAStepWithoutOneDoesNothing)
     EXPECT_EQ(bare.history(), nullptr);
     {
         const EditHistory::Step step(bare, QStringLiteral("ничего"));
-        bare.editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+        bare.editRow(0, [](CharRecord& r) { r.CharWidth = 1; });
     }
     EXPECT_EQ(bare.at(0).CharWidth, 1);
 

@@ -39,30 +39,29 @@ TEST(CharacterList, CloseDiscardsRowsAndOpenGivesAnEmptyList)
     list.close();
     EXPECT_FALSE(list.isOpen());
     EXPECT_EQ(list.rowCount(), 0);
-    EXPECT_THROW(list.first(), DatasetError);
+    EXPECT_THROW(list.requireOpen(), DatasetError);
+    EXPECT_THROW(list.rowOf(0), DatasetError);
     EXPECT_THROW(list.appendAndPost(row(3)), DatasetError);
     list.open();
     EXPECT_TRUE(list.isOpen());
     EXPECT_EQ(list.recordCount(), 0);
-    EXPECT_TRUE(list.eof());
+    EXPECT_FALSE(list.hasRow(0));
 }
 
-TEST(CharacterList, WalksAndLocates)
+TEST(CharacterList, FindsTheRowOfACode)
 {
     CharacterList list;
     for (int i = 0; i < 3; ++i)
         list.appendAndPost(row(10 + i));
-    list.first();
-    std::vector<int> seen;
-    while (!list.eof()) {
-        seen.push_back(list.current().Index);
-        list.next();
-    }
-    EXPECT_EQ(seen, (std::vector<int>{10, 11, 12}));
-    EXPECT_TRUE(list.locate(11));
-    EXPECT_EQ(list.currentRow(), 1);
-    EXPECT_FALSE(list.locate(99));
-    EXPECT_EQ(list.currentRow(), 1);
+    list.appendAndPost(row(1)); // out of code order: found by the search
+    EXPECT_EQ(list.rowOf(11), 1);
+    EXPECT_EQ(list.rowOf(1), 3);
+    EXPECT_EQ(list.rowOf(99), -1);
+    EXPECT_EQ(list.rowOf(-1), -1);
+    EXPECT_TRUE(list.hasRow(3));
+    EXPECT_FALSE(list.hasRow(4));
+    EXPECT_FALSE(list.hasRow(-1));
+    EXPECT_THROW(list.editRow(4, [](CharRecord&) {}), DatasetError);
 }
 
 TEST(CharacterList, EveryPostIsAnnouncedAndDisplayUpdatesCanBeStopped)
@@ -78,8 +77,7 @@ TEST(CharacterList, EveryPostIsAnnouncedAndDisplayUpdatesCanBeStopped)
     EXPECT_EQ(posts.count(), 100);
     EXPECT_EQ(inserts.count(), 0);
     EXPECT_EQ(resets.count(), 1);
-    list.locate(4);
-    list.editAndPost([](CharRecord&) {}); // unchanged, still posted
+    list.editRow(4, [](CharRecord&) {}); // unchanged, still posted
     EXPECT_EQ(posts.count(), 101);
 }
 

@@ -57,7 +57,6 @@ inline void fillList(CharacterList& list, int first, int last, int width, int he
         r.Fixed = fixed;
         list.appendAndPost(r);
     }
-    list.first();
 }
 
 inline int inkCount(const QImage& img)

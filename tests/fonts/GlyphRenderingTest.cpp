@@ -180,8 +180,10 @@ TEST_F(StoreSimbolTest, StoresThePictureAndTheWidthOnlyForAProportionalVariant)
         QSignalSpy posts(&list, &CharacterList::afterPost);
         const CharRecord before = list.at(2);
         const QImage picture = patternPicture(9, 10);
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
         ASSERT_EQ(StoreSimbol(list, 0x42, picture, fixed), kSimbolStored);
-        EXPECT_EQ(list.currentRow(), 2);
+        ASSERT_EQ(changed.count(), 1); // the row of the code, found by its Index
+        EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 2);
         EXPECT_EQ(posts.count(), 1);
         const CharRecord& after = list.at(2);
         EXPECT_TRUE(samePixels(pictureOf(after), picture));
@@ -201,12 +203,10 @@ TEST_F(StoreSimbolTest, StoresThePictureAndTheWidthOnlyForAProportionalVariant)
 TEST_F(StoreSimbolTest, AMissingCodeChangesNothing)
 {
     fillList(list, 0x40, 0x43, 6, kHeight, false);
-    list.setCurrentRow(1);
     const std::vector<CharRecord> before = list.records();
     QSignalSpy posts(&list, &CharacterList::afterPost);
     for (std::int32_t code : {0x3F, 0x44, 0x142, -1})
         EXPECT_EQ(StoreSimbol(list, code, patternPicture(5, 5), false), kSimbolMissing);
-    EXPECT_EQ(list.currentRow(), 1);
     EXPECT_EQ(posts.count(), 0);
     ASSERT_EQ(list.records().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {

@@ -4,6 +4,8 @@
 
 #include "fonts/GlyphFixtures.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -23,14 +25,17 @@ TEST(RangeFillHistory, AWholeFillIsOneStepThatUndoesEveryRowItDrew)
     // Codes past the list's end are skipped and take no part in the step.
     const RangeFillResult r = FillRange(list, 0x41, 0x5A, 'A', 14, o);
     ASSERT_EQ(r.stored, 0x10);
+    EXPECT_EQ(r.lastRow, 0x50); // the last code stored, which the window shows
     ASSERT_EQ(history->undoCount(), 1u);
     EXPECT_EQ(history->undoLabel(), QStringLiteral("заполнение диапазона 0x41–0x5A"));
     const std::vector<CharRecord> filled = list.records();
 
+    QSignalSpy shown(history, &EditHistory::rowShown);
     ASSERT_TRUE(history->undo());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(sameRecord(list.records()[i], before[i])) << i;
-    EXPECT_EQ(list.current().Index, 0x41);
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(list.at(shown.last().at(0).toInt()).Index, 0x41);
     ASSERT_TRUE(history->redo());
     for (std::size_t i = 0; i < filled.size(); ++i)
         EXPECT_TRUE(sameRecord(list.records()[i], filled[i])) << i;
@@ -40,8 +45,8 @@ TEST(RangeFillHistory, AWholeFillIsOneStepThatUndoesEveryRowItDrew)
     EXPECT_EQ(history->undoCount(), 1u);
 }
 
-// A fill stopped part-way leaves the rows, the current row and the history as
-// they were: no step to undo, nothing to redo, the user's own step still on top.
+// A fill stopped part-way leaves the rows and the history as they were, and
+// shows no row: no step to undo, nothing to redo, the user's own step still on top.
 TEST(RangeFillHistory, AStoppedFillLeavesTheListAndItsHistoryAsTheyWere)
 {
     struct Case {
@@ -60,9 +65,8 @@ TEST(RangeFillHistory, AStoppedFillLeavesTheListAndItsHistoryAsTheyWere)
         CharacterList list;
         fillList(list, 0, 0x50, 6, 14, false);
         auto* history = new EditHistory(&list);
-        list.setCurrentRow(3);
-        list.editAndPost([](CharRecord& r) { r.CharWidth = 2; }); // the user's own step
-        list.setCurrentRow(5);
+        list.editRow(3, [](CharRecord& r) { r.CharWidth = 2; }); // the user's own step
+        QSignalSpy shown(history, &EditHistory::rowShown);
         const std::vector<CharRecord> before = list.records();
         RenderOptions o;
         o.font = dejaVuSans(11);
@@ -74,7 +78,7 @@ TEST(RangeFillHistory, AStoppedFillLeavesTheListAndItsHistoryAsTheyWere)
         };
         RangeFillResult r;
         if (c.inCallersStep) {
-            const EditHistory::Step outer(list, QStringLiteral("outer"));
+            const EditRecorder::Step outer(list, QStringLiteral("outer"));
             r = FillRange(list, 0x40, 0x4F, 'A', 14, o, progress);
         } else {
             r = FillRange(list, 0x40, 0x4F, 'A', 14, o, progress);
@@ -88,7 +92,8 @@ TEST(RangeFillHistory, AStoppedFillLeavesTheListAndItsHistoryAsTheyWere)
         EXPECT_EQ(same, unchanged) << c.name;
         EXPECT_EQ(history->redoCount(), 0u) << c.name;
         if (unchanged) {
-            EXPECT_EQ(list.currentRow(), 5) << c.name;
+            EXPECT_EQ(shown.count(), 0) << c.name;
+            EXPECT_EQ(r.lastRow, -1) << c.name;
             ASSERT_EQ(history->undoCount(), 1u) << c.name;
             ASSERT_TRUE(history->undo());
             EXPECT_EQ(list.at(3).CharWidth, 6) << c.name;

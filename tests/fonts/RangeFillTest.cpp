@@ -59,7 +59,8 @@ TEST_P(RangeFill, DrawsConsecutiveCharactersIntoTheRowsOfTheCodes)
     EXPECT_EQ(r.skipped, c.to - c.from + 1 - c.stored);
     EXPECT_EQ(posts.count(), c.stored);                    // each row posted on its own
     ASSERT_EQ(int(list.records().size()), c.lastCode + 1); // rows are never added
-    EXPECT_EQ(list.current().Index, c.lastFound);
+    ASSERT_TRUE(list.hasRow(r.lastRow));
+    EXPECT_EQ(list.at(r.lastRow).Index, c.lastFound);
     for (int code = 0; code <= c.lastCode; ++code) {
         const CharRecord& row = list.at(code);
         ASSERT_EQ(row.Index, code);
@@ -116,13 +117,12 @@ TEST(RangeFill, ARangeOutsideTheVariantChangesNothing)
 {
     CharacterList list;
     fillList(list, 0, 0x1F, 7, kHeight, false);
-    list.setCurrentRow(5);
     QSignalSpy posts(&list, &CharacterList::afterPost);
     const RangeFillResult r = FillRange(list, 0x40, 0x4F, 'A', kHeight, fillOptions(false, 0));
     EXPECT_EQ(r.stored, 0);
     EXPECT_EQ(r.skipped, 16);
     EXPECT_EQ(posts.count(), 0);
-    EXPECT_EQ(list.currentRow(), 5);
+    EXPECT_EQ(r.lastRow, -1); // no row to show
     // first code above the last: no pass at all
     EXPECT_EQ(FillRange(list, 0x10, 0x0F, 'A', kHeight, fillOptions(false, 0)).skipped, 0);
     EXPECT_EQ(posts.count(), 0);
@@ -154,7 +154,8 @@ TEST(RangeFill, ARangeUpToTheLastSixteenBitCodeEnds)
     const RangeFillResult r = FillRange(list, 0xFFFC, 0xFFFF, 0xFE, kHeight, fillOptions(false, 0));
     EXPECT_EQ(r.stored, 4);
     EXPECT_EQ(r.skipped, 0);
-    EXPECT_EQ(list.current().Index, 0xFFFF);
+    ASSERT_TRUE(list.hasRow(r.lastRow));
+    EXPECT_EQ(list.at(r.lastRow).Index, 0xFFFF);
     for (int row = 0; row < 16; ++row)
         EXPECT_EQ(list.at(row).Data == before[static_cast<std::size_t>(row)].Data, row < 0xC) << row;
 }

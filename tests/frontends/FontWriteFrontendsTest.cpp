@@ -197,9 +197,8 @@ TEST_F(FontWriteFrontends, TheMeterSaysTheFontFitsExactlyWhenTheWriterWritesIt)
         auto w = openWindow(image);
         ASSERT_TRUE(readInWindow(*w, c.font, 0));
         for (const auto& [code, width] : c.widths) {
-            ui(w).characters->setCurrentRow(code);
-            ASSERT_EQ(ui(w).characters->current().Index, code);
-            ui(w).characters->editAndPost([width = width](CharRecord& r) { r.CharWidth = width; });
+            ASSERT_EQ(ui(w).characters->rowOf(code), code);
+            ui(w).characters->editRow(code, [width = width](CharRecord& r) { r.CharWidth = width; });
         }
         const QString meter = ui(w).sizeMeterText->text();
         const bool red = ui(w).sizeMeterText->styleSheet().contains(QStringLiteral("C00000"));

@@ -4,6 +4,7 @@
 #include "app/FontEditorWindow.h"
 #include "glyph_editor/GlyphEditorFixture.h"
 #include "support/FileDrops.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -65,7 +66,7 @@ TEST_F(GlyphEditorDialogTest, OpensOnTheRowShowingItsStoredPictureWithoutTouchin
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
     EXPECT_EQ(window->settings.RenderFont->pixelSize(), 12);
     EXPECT_EQ(window->findChild<GlyphEditorDialog*>(), nullptr); // released after it closed
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, ADoubleClickOnTheGridRunsTheDialogModallyUntilItIsClosed)
@@ -198,7 +199,7 @@ TEST_F(GlyphEditorDialogTest, ThePreviewRedrawsOnlyWithACharacterAndKeepsItsHeig
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("ж"));
         EXPECT_EQ(dlg.seGapLeft->value(), 2);
     });
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedChanges)
@@ -206,22 +207,22 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
     openOn(2, [&](GlyphEditorDialog& dlg) {
         // Unchanged preview: still posted.
         dlg.applyButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        window->fontSession.UnsavedChanges = false;
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        window->fontDocument.history.setClean();
         dlg.edSimbol->setText(QStringLiteral("M"));
-        ui(window).characters->setCurrentRow(0);
+        test::selectRow(*window, 0);
         dlg.applyButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(ui(window).characters->currentRow(), 2); // located by Index
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(test::currentRowOf(*window), 2); // located by Index
         EXPECT_TRUE(samePixels(storedPicture(2), dlg.GetPicture()));
         EXPECT_EQ(ui(window).characters->at(2).CharWidth, dlg.GetPicture().width());
         // A code without a row: nothing changes.
-        window->fontSession.UnsavedChanges = false;
-        ui(window).characters->setCurrentRow(1);
+        ui(window).history->setClean();
+        test::selectRow(*window, 1);
         dlg.SimbolIndex = 0x99;
         dlg.applyButton->click();
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(ui(window).characters->currentRow(), 1);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(test::currentRowOf(*window), 1);
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -247,13 +248,13 @@ TEST_F(GlyphEditorDialogTest, ApplyOnARowOfHeightZeroKeepsTheDrawnWidth)
 TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
 {
     // The second row's picture differs from the first's so that a load shows.
-    ui(window).characters->setCurrentRow(1);
-    ui(window).characters->editAndPost([](CharRecord& r) {
+    test::selectRow(*window, 1);
+    ui(window).characters->editRow(test::currentRowOf(*window), [](CharRecord& r) {
         r.Data = pictureToStored(patternPicture(9, 12));
         r.CharHeight = 12;
         r.CharWidth = 9;
     });
-    window->fontSession.UnsavedChanges = false;
+    window->fontDocument.history.setClean();
     const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](GlyphEditorDialog& dlg) {
         const QImage first = dlg.GetPicture();
@@ -270,7 +271,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.seFontHeight->maximum(), 12);
         EXPECT_TRUE(samePixels(dlg.GetPicture(), patternPicture(9, 12)));
         EXPECT_TRUE(samePixels(dlg.SavedPicture, patternPicture(9, 12)));
-        EXPECT_EQ(ui(window).characters->currentRow(), 1);
+        EXPECT_EQ(test::currentRowOf(*window), 1);
 
         dlg.nextButton->click();
         dlg.nextButton->click();
@@ -284,7 +285,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("B"));
     });
     EXPECT_EQ(*window->settings.RenderFont, fontBefore);
-    EXPECT_FALSE(window->fontSession.UnsavedChanges);
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 }
 
 TEST_F(GlyphEditorDialogTest, CharacterFieldsRefuseCharactersWithoutAWindows1251Code)
@@ -438,7 +439,7 @@ TEST_F(GlyphEditorDialogTest, PictureImportRefusesWithAMessageAndLeavesThePrevie
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(samePixels(dlg.GetPicture(), before));
     });
-    EXPECT_FALSE(window->fontSession.UnsavedChanges); // imported pictures reach the row only through "Применить"
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges()); // imported pictures reach the row only through "Применить"
 }
 
 TEST_F(GlyphEditorDialogTest, AFixedWidthRowCutsAnImportedPicture)
@@ -501,14 +502,14 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
         ASSERT_TRUE(dlg.fillButton->isEnabled());
-        window->fontSession.UnsavedChanges = false;
+        window->fontDocument.history.setClean();
         dlg.fillButton->click();
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 
         dlg.edStartSimbol->setText(QStringLiteral("a"));
         dlg.fillButton->click();
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
-        EXPECT_EQ(ui(window).characters->current().Index, 0x7F);
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
+        EXPECT_EQ(ui(window).characters->at(test::currentRowOf(*window)).Index, 0x7F);
         for (int code = 0x70; code <= 0x7F; ++code) {
             QImage expected;
             RenderSimbol(expected, kRowHeight, std::uint8_t('a' + code - 0x70), dlg.renderOptions());
@@ -519,9 +520,9 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         // Enter in a field does not start another fill.
-        window->fontSession.UnsavedChanges = false;
+        window->fontDocument.history.setClean();
         QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     });
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -589,7 +590,7 @@ TEST_F(GlyphEditorDialogTest, APictureDroppedOnTheEditorIsLoadedAsTheButtonLoads
         EXPECT_GT(inkCount(dlg.GetPicture()), 0);
     });
     EXPECT_EQ(boxes.shown().size(), 1u);
-    EXPECT_FALSE(window->fontSession.UnsavedChanges); // loaded into the preview only
+    EXPECT_FALSE(window->fontDocument.UnsavedChanges()); // loaded into the preview only
 }
 
 // A long fill shows the busy cursor and then a progress dialog; "Отмена" there

@@ -4,6 +4,7 @@
 #include "fonts/GlyphFixtures.h"
 #include "glyph_editor/GlyphEditorDialog.h"
 #include "support/FontEditorControls.h"
+#include "support/GridRows.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ protected:
         window = std::make_unique<FontEditorWindow>(nullptr, ini);
         *window->settings.RenderFont = dejaVuSans(12);
         fillList(*ui(window).characters, 0x40, 0x43, kRowWidth, kRowHeight, false);
-        window->fontSession.UnsavedChanges = false;
+        ui(window).history->setClean();
     }
     void TearDown() override { window.reset(); }
 
@@ -37,7 +38,7 @@ protected:
     // user's part while the dialog is up.
     void openOn(int row, const std::function<void(GlyphEditorDialog&)>& whileOpen)
     {
-        ui(window).characters->setCurrentRow(row);
+        test::selectRow(*window, row);
         window->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
             dlg.show();
             whileOpen(dlg);

@@ -68,7 +68,7 @@ TEST_F(GlyphEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBa
         EXPECT_EQ(dlg.GetPicture().pixel(0, 0), kBackground);
         EXPECT_EQ(dlg.previewHeight(), kRowHeight);
         EXPECT_EQ(dlg.previewImage->pixmap().toImage().pixel(1, 0), kInk); // the preview shows it at once
-        EXPECT_FALSE(window->fontSession.UnsavedChanges);                  // nothing stored yet
+        EXPECT_FALSE(window->fontDocument.UnsavedChanges());               // nothing stored yet
 
         dlg.restoreButton->click(); // "Восстановить"
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), before.pixel(1, 0));
@@ -76,7 +76,7 @@ TEST_F(GlyphEditorPixels, PixelsEditThePreviewWhichApplyStoresAndRestoreBringsBa
 
         click(dlg.zoomView, {1, 0}, Qt::LeftButton);
         dlg.applyButton->click(); // "Применить"
-        EXPECT_TRUE(window->fontSession.UnsavedChanges);
+        EXPECT_TRUE(window->fontDocument.UnsavedChanges());
     });
     EXPECT_EQ(storedPicture(1).pixel(1, 0), kInk);
     EXPECT_EQ(storedPicture(1).pixel(0, 0), kInk);

@@ -20,7 +20,9 @@ set(cases
     "orvane_survey_window|widgets/WindowPlacement.h|yes"
     "orvane_survey_window|glyph_editor/GlyphEditorDialog.h|no" # a window folder beside it
     "orvane_widgets|image/FlashOutput.h|yes"
-    "orvane_widgets|fonts/CharacterList.h|no")
+    "orvane_widgets|fonts/CharacterList.h|yes"  # the documents hold the sessions
+    "orvane_widgets|interchange/Bdf.h|no"       # below, but not linked: only operations/ reaches it
+    "orvane_widgets|glyph_editor/GlyphEditorDialog.h|no")
 
 file(MAKE_DIRECTORY "${WORK}")
 set(failures 0)

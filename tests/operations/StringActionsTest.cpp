@@ -112,9 +112,6 @@ TEST_F(StringActions, ReadFillsTheListThroughTheTable)
         EXPECT_EQ(session.StringTableOffset, c.start);
         EXPECT_EQ(session.StringTableEnd, static_cast<std::int32_t>(c.end));
         EXPECT_EQ(session.LoadedImage.path(), image);
-        if (!c.texts.isEmpty()) {
-            EXPECT_EQ(session.strings.currentRow(), 0);
-        }
         EXPECT_EQ(QString::fromUtf8(out.message.source()),
                   c.bytesRead == 0 ? QStringLiteral("Файл прошивки %1 не содержит байтов по адресу таблицы строк %2")
                                    : QStringLiteral("Прочитано строк: %1 (%2 байт с адреса %3)"));
@@ -183,8 +180,7 @@ TEST_F(StringActions, ReadOverUnwrittenEditsAsksFirst)
         session.strings.markWritten(); // what the case before left is not asked about
         ASSERT_TRUE(read().done());
         if (c.edit) {
-            session.strings.setCurrentRow(1);
-            session.strings.editAndPost([](StringRecord& r) {
+            session.strings.editRow(1, [](StringRecord& r) {
                 r.DATA1Bytes = "X";
                 r.DATA1 = "X";
             });
@@ -266,8 +262,7 @@ TEST_F(StringActions, WriteGivesTheBlockToTheImageAndTheSRecordFile)
         SCOPED_TRACE(c.name);
         session.strings.markWritten(); // a refused case before leaves its edit
         ASSERT_TRUE(read().done());
-        session.strings.setCurrentRow(0);
-        session.strings.editAndPost([](StringRecord& r) {
+        session.strings.editRow(0, [](StringRecord& r) {
             r.DATA1 = QStringLiteral("Б");
             r.DATA1Bytes = "\xC1";
         });
@@ -433,8 +428,7 @@ TEST_F(StringActions, ImportTakesGivenBytesOrReadsTheFile)
 TEST_F(StringActions, ExportWritesTheRowsAsTheyStand)
 {
     ASSERT_TRUE(read().done());
-    session.strings.setCurrentRow(1);
-    session.strings.editAndPost([](StringRecord& r) {
+    session.strings.editRow(1, [](StringRecord& r) {
         r.DATA1 = QStringLiteral("X\x04");
         r.DATA1Bytes = "X\x04";
     });

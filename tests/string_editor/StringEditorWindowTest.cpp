@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -240,14 +241,14 @@ TEST_F(StringEditorWindowTest, ReadListsTheSlotsThroughTheTable)
     EXPECT_EQ(b.DATA1, QStringLiteral("C"));
     EXPECT_EQ(form->session.StringTableOffset, 0x40);
     EXPECT_TRUE(form->writeButton->isEnabled());
-    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(form->grid->currentIndex().row(), 0);
     // Offsets and lengths are shown in decimal.
     EXPECT_EQ(form->strings->index(1, StringList::ColOffset).data().toString(), QStringLiteral("69"));
 
     // A second read replaces every row and numbers from 1 again.
-    form->strings->setCurrentRow(1);
-    form->strings->editAndPost([](StringRecord& r) { r.DATA1 = "edited"; });
+    form->setCurrentRow(1);
+    form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1 = "edited"; });
     form->seStringOffset->setValue(0x45);
     form->Button1Click();
     ASSERT_EQ(form->strings->recordCount(), 1);
@@ -321,17 +322,16 @@ TEST_F(StringEditorWindowTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     ASSERT_EQ(texts(form), (std::vector<QString>{"AB", "C"}));
     // Changing the start field after the read does not move the table.
     form.seStringOffset->setValue(0x100);
-    form.strings->first();
-    form.strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
+    form.strings->editRow(0, [](StringRecord& r) { r.DATA1Bytes = "X"; });
 
     const QString s3 = dir.filePath("out.s3");
-    form.strings->setCurrentRow(1);
+    form.setCurrentRow(1);
     writeWith(form, s3);
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
     const QByteArray written = test::readFile(s3);
     EXPECT_EQ(form.statusLine->text(),
               QStringLiteral("Записано: out.s3, %1 байт; прошивка обновлена").arg(written.size()));
-    EXPECT_EQ(form.strings->currentRow(), 1);
+    EXPECT_EQ(form.currentRow(), 1);
     const QList<QByteArray> lines = written.split('\n');
     ASSERT_EQ(lines.size(), 4) << written.toStdString();
     EXPECT_TRUE(lines[0].startsWith("S00E0000"));
@@ -386,11 +386,55 @@ TEST_F(StringEditorWindowTest, ReadThenWriteLeavesTheImageByteIdentical)
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
 }
 
+// Undo and redo through the window's controls: the buttons trigger the undo
+// stack's actions and keep their captions, the row put back becomes current in
+// the grid, and a write makes the stack clean.
+TEST_F(StringEditorWindowTest, TheHistoryButtonsShowTheRowTheyPutBack)
+{
+    auto form = formOver(bytesOf({0x41, 0x00, 0x42, 0x00, 0x43, 0x00}));
+    form->Button1Click();
+    ASSERT_EQ(form->strings->recordCount(), 3);
+    auto* undo = form->findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* redo = form->findChild<QPushButton*>(QStringLiteral("Button4"));
+    auto* grid = form->findChild<QTableView*>(QStringLiteral("DBGridPro1"));
+    ASSERT_TRUE(undo && redo && grid);
+    EXPECT_EQ(grid->currentIndex().row(), 0); // a read starts on the first row
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(form->history->isModified());
+
+    form->strings->editRow(1, [](StringRecord& r) {
+        r.DATA1 = QStringLiteral("Z");
+        r.DATA1Bytes = "Z";
+    });
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+    EXPECT_EQ(undo->toolTip(), QStringLiteral("Отменить: строка 2 (Ctrl+Z)"));
+    EXPECT_TRUE(form->history->isModified());
+
+    undo->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("B"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->toolTip(), QStringLiteral("Повторить: строка 2 (Ctrl+Shift+Z, Ctrl+Y)"));
+
+    grid->selectionModel()->setCurrentIndex(form->strings->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    redo->click();
+    EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("Z"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_FALSE(redo->isEnabled());
+
+    writeWith(*form, dir.filePath(QStringLiteral("undo.s3")));
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("undo.s3"))));
+    EXPECT_FALSE(form->history->isModified()); // written: the stack is clean
+    EXPECT_TRUE(undo->isEnabled());            // and the edit can still be undone
+}
+
 TEST_F(StringEditorWindowTest, CancelledSaveDialogWritesNothing)
 {
     auto form = formOver(bytesOf({0x41, 0x00}));
     form->Button1Click();
-    form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+    form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "Z"; });
     const QByteArray before = test::readFile(imagePath);
     writeWith(*form, QString());
     EXPECT_EQ(test::readFile(imagePath), before);
@@ -425,7 +469,7 @@ TEST_F(StringEditorWindowTest, WriterRefusalsLeaveBothFilesAsTheyWere)
         auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("img%1.bin").arg(n));
         const QString s3 = dir.filePath(QStringLiteral("out%1.s3").arg(n++));
         form->Button1Click();
-        form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
+        form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
         c.prepare(*form, s3);
         const QString target = form->imageField->fileName();
         const QByteArray before = test::readFile(target);
@@ -466,7 +510,7 @@ TEST_F(StringEditorWindowTest, FullDiskLeavesNoHalfSRecordFileAndTheImageUntouch
         GTEST_SKIP() << "mounting a small file system needs root";
     auto form = formOver(QByteArray(3000, 'A') + QByteArray(1, 0));
     form->Button1Click();
-    form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "B"; });
+    form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "B"; });
     const QByteArray before = test::readFile(imagePath);
     const QString s3 = small.filePath("full.s3");
     writeWith(*form, s3);
@@ -513,7 +557,7 @@ TEST_F(StringEditorWindowTest, TypeAheadSearchesTheFocusedColumnDownwardsIgnorin
         at(c.fromRow, c.column);
         for (const QString& key : c.keys)
             form->grid->keyboardSearch(key);
-        EXPECT_EQ(form->strings->currentRow(), c.row) << c.keys.join("").toStdString();
+        EXPECT_EQ(form->currentRow(), c.row) << c.keys.join("").toStdString();
         EXPECT_EQ(form->grid->currentIndex().row(), c.row);
         EXPECT_EQ(form->grid->typedSoFar(), c.keys.join(""));
     }
@@ -530,7 +574,7 @@ struct StringItemDialogTest : StringEditorWindowTest {
         dlg.reset(); // a child of the old form
         form = formOver(area);
         form->Button1Click();
-        form->strings->setCurrentRow(row);
+        form->setCurrentRow(row);
         dlg = std::make_unique<StringItemDialog>(form.get());
         dlg->loadCurrentRow();
         dlg->show();
@@ -565,7 +609,7 @@ TEST_F(StringItemDialogTest, LargestLengthIsLenMinusOneAndALineBreakCountsTwice)
     };
     for (const Case& c : cases) {
         openOn(QByteArray(c.len, '\0') + QByteArray("Z", 2), 0);
-        ASSERT_EQ(form->strings->current().Len, c.len) << c.name;
+        ASSERT_EQ(form->strings->at(form->currentRow()).Len, c.len) << c.name;
         EXPECT_EQ(dlg->textBox->maxLength(), c.len - 1) << c.name;
         if (c.plusOne)
             QTest::mouseClick(dlg->plusOneBox, Qt::LeftButton, {}, QPoint(5, dlg->plusOneBox->height() / 2));
@@ -636,7 +680,7 @@ TEST_F(StringItemDialogTest, UneditedApplyChangesNoByteForAnyByteValue)
     ASSERT_EQ(form->strings->recordCount(), 255);
     for (int row = 0; row < 255; ++row) {
         SCOPED_TRACE(row + 1);
-        form->strings->setCurrentRow(row);
+        form->setCurrentRow(row);
         dlg->loadCurrentRow();
         EXPECT_EQ(dlg->countLabel->text(), QStringLiteral("3 / 3"));
         dlg->Button4Click();
@@ -664,20 +708,20 @@ TEST_F(StringItemDialogTest, PreviousAndNextLoadTheNeighbouringRowAndStopAtTheEn
     openOn(bytesOf({0x41, 0x00, 0x42, 0x42, 0x00, 0x00, 0x43, 0x00, 0x00, 0x00}), 1);
     dlg->plusOneBox->click();
     dlg->Button2Click();
-    EXPECT_EQ(form->strings->currentRow(), 2);
+    EXPECT_EQ(form->currentRow(), 2);
     EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("C"));
     EXPECT_EQ(dlg->textBox->maxLength(), 3);
     EXPECT_FALSE(dlg->plusOneBox->isChecked());
     dlg->Button2Click();
-    EXPECT_EQ(form->strings->currentRow(), 2);
+    EXPECT_EQ(form->currentRow(), 2);
     EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("C"));
     dlg->Button1Click();
     dlg->Button1Click();
-    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(dlg->textBox->toPlainText(), QStringLiteral("A"));
     EXPECT_EQ(dlg->textBox->maxLength(), 1);
     dlg->Button1Click();
-    EXPECT_EQ(form->strings->currentRow(), 0);
+    EXPECT_EQ(form->currentRow(), 0);
     EXPECT_EQ(form->grid->currentIndex().row(), 0);
 }
 
@@ -834,7 +878,7 @@ TEST_F(StringEditorWindowTest, MainWindowOpensTheEditorCentredAndTakesTheImagePa
     EXPECT_TRUE(centred);
     EXPECT_EQ(main.settings.StringImagePath, QStringLiteral("second.bin"));
     EXPECT_TRUE(main.findChildren<StringEditorWindow*>().isEmpty());
-    EXPECT_FALSE(main.fontSession.UnsavedChanges);
+    EXPECT_FALSE(main.fontDocument.UnsavedChanges());
 }
 
 } // namespace
@@ -864,7 +908,7 @@ TEST_F(StringEditorWindowTest, ReadingAnewAsksBeforeDroppingUnwrittenStrings)
         auto form = formOver(bytesOf({0x41, 0x42, 0x00, 0x43, 0x00}), QStringLiteral("%1.bin").arg(c.name));
         form->Button1Click();
         if (c.edit)
-            form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+            form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "Z"; });
         boxes.answer(c.answer);
         form->seStringOffset->setValue(0x43);
         form->Button1Click();
@@ -907,7 +951,7 @@ TEST_F(StringEditorWindowTest, ClosingAsksBeforeDroppingUnwrittenStrings)
         form->Button1Click();
         form->show();
         if (c.edit)
-            form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "Z"; });
+            form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "Z"; });
         if (c.writeAfter)
             writeWith(*form, dir.filePath(QStringLiteral("%1.s3").arg(c.name)));
         ASSERT_TRUE(boxes.shown().empty());
@@ -991,7 +1035,7 @@ TEST_F(StringEditorWindowTest, TheImageReadIsKeptAndKnownByIdentity)
         ASSERT_EQ(::symlink(QFile::encodeName(imagePath).constData(), QFile::encodeName(link).constData()), 0);
         const QString other = test::writeFile(dir, "other.bin", test::readFile(imagePath));
         form->readButton->click();
-        form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
+        form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "ZZ"; });
         const QByteArray before = test::readFile(imagePath);
         int dialogs = 0;
         const QString s3 = dir.filePath(QStringLiteral("%1.s3").arg(c.name));

@@ -87,7 +87,7 @@ protected:
         form->seEndAddress->setValue(0x47);
         form->Button1Click();
         ASSERT_EQ(form->strings->recordCount(), 2);
-        form->strings->setCurrentRow(row);
+        form->setCurrentRow(row);
         dlg = std::make_unique<StringItemDialog>(form.get(), main ? &main->fontSession : nullptr);
         dlg->loadCurrentRow();
         dlg->show();
@@ -152,7 +152,7 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
 TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmptiesItsHistory)
 {
     loadFont();
-    main->fontSession.UnsavedChanges = false;
+    main->fontDocument.history.setClean();
     openOn(1);
     dlg->textBox->loadText(QStringLiteral("y"));
     dlg->applyButton->click();
@@ -171,7 +171,7 @@ TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmpties
     EXPECT_FALSE(form->undoButton->isEnabled());
     form->redoButton->click();
     EXPECT_EQ(form->strings->at(1).DATA1, QStringLiteral("y"));
-    EXPECT_FALSE(main->fontSession.UnsavedChanges); // string edits never touch the font's flag
+    EXPECT_FALSE(main->fontDocument.UnsavedChanges()); // string edits never touch the font's flag
 
     // The keys work on the window wherever the focus is.
     form->show();

@@ -130,8 +130,8 @@ TEST_F(StringTransfer, ExportedPoTranslatedComesBackAsOneStep)
 {
     auto form = readForm();
     ASSERT_EQ(texts(*form), (QStringList{"Hello", "Menu", "OK"}));
-    form->strings->setCurrentRow(2);
-    form->strings->editAndPost([](StringRecord& r) {
+    form->setCurrentRow(2);
+    form->strings->editRow(form->currentRow(), [](StringRecord& r) {
         r.DATA1 = QStringLiteral("Да");
         r.DATA1Bytes = QByteArray("\xC4\xE0");
     });

@@ -46,7 +46,7 @@ protected:
         form->seEndAddress->setValue(at + 6);
         form->Button1Click();
         EXPECT_EQ(form->strings->recordCount(), 2);
-        form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "X"; });
+        form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "X"; });
         boxes.clear();
         return form;
     }

@@ -24,14 +24,12 @@ void read(StringList& list, const QStringList& texts)
         offset += r.Len;
         list.appendAndPost(r);
     }
-    list.first();
     list.enableControls();
 }
 
 void apply(StringList& list, int row, const QString& text)
 {
-    list.setCurrentRow(row);
-    list.editAndPost([&](StringRecord& r) {
+    list.editRow(row, [&](StringRecord& r) {
         r.DATA1 = text;
         r.DATA1Bytes = text.toLatin1();
     });
@@ -57,10 +55,12 @@ TEST(StringListHistory, EveryAppliedTextIsUndoneAndRedoneInTurn)
     EXPECT_EQ(history->undoLabel(), QStringLiteral("строка 3"));
 
     QSignalSpy posts(&list, &StringList::afterPost);
+    QSignalSpy shown(history, &EditHistory::rowShown);
     ASSERT_TRUE(history->undo());
     EXPECT_EQ(texts(list), (QStringList{"one", "TWO", "three"}));
     EXPECT_EQ(list.at(2).DATA1Bytes, QByteArray("three"));
-    EXPECT_EQ(list.currentRow(), 2);
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.last().at(0).toInt(), 2);
     ASSERT_TRUE(history->undo());
     EXPECT_EQ(texts(list), (QStringList{"one", "two", "three"}));
     EXPECT_FALSE(history->undo());

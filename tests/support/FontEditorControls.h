@@ -55,8 +55,7 @@ public:
           recentImagesButton(find<QToolButton>("RecentImagesButton")),
           recentImagesMenu(find<QMenu>("RecentImagesMenu")), characterMap(find<CharacterMap>("CharacterMap")),
           characterMapAction(find<QAction>("CharacterMapAction")), statusLine(find<StatusLine>("StatusLine")),
-          characters(qobject_cast<CharacterList*>(grid ? grid->model() : nullptr)),
-          history(characters ? characters->history() : nullptr),
+          characters(qobject_cast<CharacterList*>(grid ? grid->model() : nullptr)), history(&w.fontDocument.history),
           sRecordDialog(w.saveDialog(FontEditorWindow::SavedFile::SRecord)),
           pngDialog(w.saveDialog(FontEditorWindow::SavedFile::PngSheet)),
           bdfDialog(w.saveDialog(FontEditorWindow::SavedFile::FontFile))
@@ -112,7 +111,7 @@ public:
     QAction* characterMapAction;
     StatusLine* statusLine;
     CharacterList* characters;
-    EditHistory* history;
+    UndoDocument* history;
     SaveFileDialog& sRecordDialog;
     SaveFileDialog& pngDialog;
     SaveFileDialog& bdfDialog;
@@ -151,7 +150,7 @@ public:
     // A double click on the grid's current row.
     void DBGridPro1DblClick()
     {
-        const int row = characters->currentRow();
+        const int row = grid->selectionModel()->currentIndex().row();
         emit grid->doubleClicked(row >= 0 ? characters->index(row, CharacterList::ColIndex) : QModelIndex());
     }
     // "Отменить" and "Повторить".
