@@ -123,10 +123,15 @@ std::optional<int> toInt(QByteArrayView token)
     const bool negative = !token.isEmpty() && token.front() == '-';
     const QByteArrayView digits = negative ? token.sliced(1) : token;
     if (!digits.isEmpty() && digits.size() <= 9) {
+        // Nine digits stay below 2^31; a byte that is not a digit ends the
+        // fast path before it can take part in the sum.
         int v = 0;
         bool plain = true;
         for (const char c : digits) {
-            plain = plain && c >= '0' && c <= '9';
+            if (c < '0' || c > '9') {
+                plain = false;
+                break;
+            }
             v = v * 10 + (c - '0');
         }
         if (plain)

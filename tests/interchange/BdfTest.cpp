@@ -342,6 +342,9 @@ TEST(BdfReader, MalformedFilesNameTheLine)
         {"BBX 2 2 1 -1", "BBX 2 2 0 -2147483648", 11, "BBX: -2147483648 out of range"},
         {"BBX 2 2 1 -1", "BBX 2 2 2147483647 0", 11, "BBX: 2147483647 out of range"},
         {"BBX 2 2 1 -1", "BBX 2 2 1 2147483648", 11, "malformed"},
+        // Nine bytes that are not all digits are no number, and none of them is summed.
+        {"BBX 2 2 1 -1", "BBX 2 2 1 8\x8b\x8b\x8b\x8b\x8b\x8b\x8b\x8b", 11, "malformed"},
+        {"BBX 2 2 1 -1", "BBX 2 2 1 99999999x", 11, "malformed"},
         {"DWIDTH 4 0", "DWIDTH -99999 0", 10, "DWIDTH: -99999 out of range"},
         {"FONTBOUNDINGBOX 6 10 0 -2", "FONTBOUNDINGBOX 6 10 0 40000", 4, "out of range"},
         {"CHARS 3\n", "STARTPROPERTIES 1\nFONT_ASCENT 40000\nENDPROPERTIES\nCHARS 3\n", 7,
