@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane::test;
 
@@ -266,6 +268,7 @@ TEST_F(ToolSRecord, VerifyRefusesFilesWithoutDataOrTermination)
     }
 }
 
+#ifndef Q_OS_WIN // Windows has no address-space limit of a process (setrlimit).
 // Under a small address-space limit: the work must not grow with the image or
 // the input (a whole-file read of either would fail for want of memory).
 TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
@@ -305,6 +308,8 @@ TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
     EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
 }
 
+#endif
+
 // Every command that writes to standard output fails when what it writes does
 // not arrive: a full device, or a pipe whose reader has gone.
 TEST_F(ToolSRecord, AFailedWriteToStandardOutputFails)
@@ -319,25 +324,24 @@ TEST_F(ToolSRecord, AFailedWriteToStandardOutputFails)
         {QStringLiteral("--help")},
         {QStringLiteral("srec"), QStringLiteral("--help")},
     };
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    ::close(pipeFds[0]); // nobody reads: writes fail with EPIPE
-    const int writeEnd = pipeFds[1];
-    const std::function<void()> outputs[] = {
-        [] {
-            const int fd = ::open("/dev/full", O_WRONLY);
-            ::dup2(fd, 1);
+    const std::function<ProcessResult(const QStringList&)> outputs[] = {
+#ifndef Q_OS_WIN // Windows has no device that is always full.
+        [](const QStringList& args) {
+            return runTool(args, {}, [] {
+                const int fd = ::open("/dev/full", O_WRONLY);
+                ::dup2(fd, 1);
+            });
         },
-        [writeEnd] { ::dup2(writeEnd, 1); },
+#endif
+        [](const QStringList& args) { return runToolIntoClosedPipe(args); },
     };
     for (const QStringList& args : commands) {
         for (const auto& output : outputs) {
-            const ProcessResult r = runTool(args, {}, output);
+            const ProcessResult r = output(args);
             EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
             EXPECT_TRUE(r.err.contains("cannot write to standard output")) << r.err.toStdString();
         }
     }
-    ::close(writeEnd);
 }
 
 TEST(ToolHelp, EveryCommandHasHelpAndUsage)
