@@ -112,6 +112,7 @@ int main(int argc, char** argv)
         fontConfiguration = std::thread(readFontConfiguration);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        orvane::prepareOffscreenFonts();
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "fonts/FontImageBuilder.h"
+#include "support/FileLinks.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -375,7 +375,7 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
     const QString missing = dir.filePath(QStringLiteral("none.bin"));
     const QString link = dir.filePath(QStringLiteral("link.bin"));
     // A symbolic link: an image with other hard links is refused as such.
-    ASSERT_EQ(::symlink(QFile::encodeName(image).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(makeSymbolicLink(image, link) || !kSymbolicLinks);
     const QByteArray otherBefore = readFile(other);
     const auto writeWithField = [this](const QString& field) {
         window->imageField->setFileName(field);
@@ -402,6 +402,8 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.finalField == link && !kSymbolicLinks)
+            continue;
         ASSERT_TRUE(QFile::remove(srec) || !QFile::exists(srec));
         window->imageField->setFileName(image);
         read(0);

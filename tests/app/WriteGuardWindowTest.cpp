@@ -3,6 +3,7 @@
 // cover what the variant does not own.
 #include "app/TwoFontWindow.h"
 #include "app/Unit1.h"
+#include "support/FileLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
 {
-    ASSERT_EQ(::symlink("S10XEVL1.BIN", QFile::encodeName(dir.filePath("link.s3")).constData()), 0);
+    ASSERT_TRUE(makeSymbolicLink("S10XEVL1.BIN", dir.filePath("link.s3")) || !kSymbolicLinks);
     struct Case {
         const char* what;
         std::function<void()> write;
@@ -54,6 +55,8 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
     const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::System);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.name == dir.filePath("link.s3") && !kSymbolicLinks)
+            continue;
         const QString name = c.name;
         window->sRecordDialog.choose = [name] { return name; };
         window->bdfDialog.choose = [name] { return name; };

@@ -4,6 +4,7 @@
 #include "strings/TranslationTable.h"
 #include "support/ByteList.h"
 #include "support/FileDrops.h"
+#include "support/FileLinks.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -22,7 +23,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -988,7 +988,9 @@ TEST_F(StringEditorTest, TheImageReadIsKeptAndKnownByIdentity)
         const QString link = dir.filePath(QStringLiteral("link.bin"));
         QFile::remove(link);
         // A symbolic link: an image with other hard links is refused as such.
-        ASSERT_EQ(::symlink(QFile::encodeName(imagePath).constData(), QFile::encodeName(link).constData()), 0);
+        if (c.finalField == QStringLiteral("link.bin") && !test::kSymbolicLinks)
+            continue;
+        ASSERT_TRUE(test::makeSymbolicLink(imagePath, link) || !test::kSymbolicLinks);
         const QString other = test::writeFile(dir, "other.bin", test::readFile(imagePath));
         form->readButton->click();
         form->strings->editAndPost([](StringRecord& r) { r.DATA1Bytes = "ZZ"; });

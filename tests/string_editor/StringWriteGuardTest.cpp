@@ -2,6 +2,7 @@
 // translation table read, and a string block that would cover the font
 // directory, with one box and every file as it was.
 #include "string_editor/StringEditor.h"
+#include "support/FileLinks.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -13,8 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -59,9 +58,7 @@ protected:
 TEST_F(StringWriteGuard, TheFilesReadAreNoNamesForAnOutput)
 {
     auto form = formAt(0x1000);
-    ASSERT_EQ(::link(QFile::encodeName(paths.StringImagePath).constData(),
-                     QFile::encodeName(dir.filePath("hard.s3")).constData()),
-              0);
+    ASSERT_TRUE(test::makeHardLink(paths.StringImagePath, dir.filePath("hard.s3")));
     struct Case {
         const char* what;
         SaveFileDialog* dialog;

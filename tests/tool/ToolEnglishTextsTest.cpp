@@ -36,7 +36,7 @@ QByteArray stderrOf(const std::function<int()>& run, int& status)
     std::fflush(stderr);
     constexpr int kStderr = 2;
     const int saved = ::dup(kStderr);
-    std::FILE* file = std::fopen(path.constData(), "w");
+    std::FILE* file = std::fopen(path.constData(), "wb");
     if (saved < 0 || !file)
         return {};
     ::dup2(::fileno(file), kStderr);
@@ -117,6 +117,9 @@ TEST_F(EnglishTexts, ACommandRunInThisProcessSpeaksEnglishToo)
 
 TEST_F(EnglishTexts, TheWindowShowsTheRussianOfTheSameMessage)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a device such as NUL is no file the window finds there: it starts without settings";
+#endif
     ScriptedMessages boxes;
     TOrvaneFontEditorMain window(nullptr, fifo); // the settings file
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();

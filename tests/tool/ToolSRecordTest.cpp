@@ -105,6 +105,7 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
             EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
         }
     }
+#ifndef Q_OS_WIN // Windows has no file size limit to stand for a full disk.
     // A full disk (a file size limit fails the writes the same way) removes the
     // half-written file.
     const QString full = path(QStringLiteral("full.s3"));
@@ -115,6 +116,7 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_TRUE(cut.err.contains("cannot write " + full.toUtf8())) << cut.err.toStdString();
     EXPECT_FALSE(QFile::exists(full));
+#endif
     const ProcessResult taken =
         runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
     EXPECT_EQ(taken.exitCode, 1);
@@ -392,6 +394,7 @@ TEST(ToolSample, WritesTheQuickStartFilesOnce)
     EXPECT_EQ(sha256Of(image), before);
 }
 
+#ifndef Q_OS_WIN // Windows has no file size limit to stand for a full disk.
 TEST(ToolSample, AFullDiskLeavesNoFolderBehind)
 {
     QTemporaryDir dir;
@@ -418,5 +421,6 @@ TEST(ToolSample, AFullDiskLeavesNoFolderBehind)
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QDir(target).isEmpty());
 }
+#endif
 
 } // namespace

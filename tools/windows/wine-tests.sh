@@ -47,6 +47,12 @@ main() {
     local t0=$SECONDS
     wine wineboot -i </dev/null >/dev/null 2>&1
     echo "wine-tests: Wine started in $((SECONDS - t0)) s"
+    # Fonts installed as on Windows, in the system's Fonts folder, where the
+    # offscreen platform of the tests and of the picture commands reads them
+    # (Wine's own fonts are outside the prefix).
+    local fonts
+    fonts="$(winepath -u 'C:\windows\Fonts' 2>/dev/null)"
+    mkdir -p "$fonts" && cp -u /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$fonts/"
     wineserver -p 60 </dev/null >/dev/null 2>&1 || true # already running: 2
 
     now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -60,7 +66,7 @@ main() {
     gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
     (
         export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
-        local status=0 t
+        local status=0 t all=$SECONDS
         for t in "$win"/build/orvane_*_tests.exe; do
             local started=$SECONDS log="$work/$(basename "$t" .exe).log"
             if wine "$t" >"$log" 2>&1; then
@@ -71,6 +77,7 @@ main() {
                 status=1
             fi
         done
+        echo "wine-tests: the test programs ran in $((SECONDS - all)) s"
         exit $status
     ) || failed=1
 
