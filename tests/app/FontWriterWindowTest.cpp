@@ -133,14 +133,17 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
     EXPECT_EQ(after, expected);
     EXPECT_NE(after, before);
 
+    // The character table's records come before the block's.
+    const QByteArray text = readFile(srec);
+    EXPECT_LT(text.indexOf("S31500000560"), text.indexOf("S31500000600"));
+
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes,
               expectedBytes({{kPropTable, after.mid(kPropTable, 16)}, {kPropBlock, after.mid(kPropBlock, kPropSize)}}));
     EXPECT_TRUE(srecInfo(srec).contains(QStringLiteral("Header: \"By Tembrook\"")));
-    // The character table's records come before the block's.
-    const QByteArray text = readFile(srec);
-    EXPECT_LT(text.indexOf("S31500000560"), text.indexOf("S31500000600"));
 }
 
 TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndWithoutTable)
@@ -153,6 +156,8 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kFixedBlock, before.mid(kFixedBlock, kFixedSize)}}));
@@ -165,6 +170,8 @@ TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZ
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.mid(kNotesTable, 16), tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}}));
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kNotesTable, after.mid(kNotesTable, 16)},

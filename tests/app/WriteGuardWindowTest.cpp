@@ -64,7 +64,9 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
         boxes.clear();
         c.write();
         ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("это входной файл «%1» (тот же файл)").arg(image)))
+        // The box names the file in the system's separators.
+        EXPECT_TRUE(boxes.shown()[0].text.contains(
+            QStringLiteral("это входной файл «%1» (тот же файл)").arg(QDir::toNativeSeparators(image))))
             << boxes.shown()[0].text.toStdString();
         EXPECT_EQ(readFile(image), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), names);

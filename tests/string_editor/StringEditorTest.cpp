@@ -350,6 +350,8 @@ TEST_F(StringEditorTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     EXPECT_EQ(test::readFile(again).split('\n').value(1), QByteArray("S30B0022767041420000430026\r"));
     EXPECT_EQ(test::readFile(paths.StringImagePath), image);
 
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(again);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x227670u, area.left(6)}}));
@@ -380,6 +382,8 @@ TEST_F(StringEditorTest, ReadThenWriteLeavesTheImageByteIdentical)
     writeWith(*form, dir.filePath("same.s3"));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
     EXPECT_EQ(test::sha256Of(imagePath), before);
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("same.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
@@ -453,6 +457,8 @@ TEST_F(StringEditorTest, UncheckedBoxWritesOnlyTheSRecordFile)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(form->statusLine->text(), QStringLiteral("Записано: only.s3, %1 байт; прошивка не изменялась")
                                             .arg(QFileInfo(dir.filePath("only.s3")).size()));
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("only.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));

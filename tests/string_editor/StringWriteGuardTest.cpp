@@ -86,7 +86,9 @@ TEST_F(StringWriteGuard, TheFilesReadAreNoNamesForAnOutput)
         boxes.clear();
         c.write();
         ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("это входной файл «%1»").arg(c.input)))
+        // The box names the file in the system's separators.
+        EXPECT_TRUE(boxes.shown()[0].text.contains(
+            QStringLiteral("это входной файл «%1»").arg(QDir::toNativeSeparators(c.input))))
             << boxes.shown()[0].text.toStdString();
         EXPECT_EQ(test::readFile(paths.StringImagePath), image);
         EXPECT_EQ(test::readFile(paths.TranslationTablePath), table);

@@ -71,24 +71,16 @@ TEST_P(ToolConsoleInterrupted, SRecordOutputIsRemovedOrKept)
     if (c.force)
         writeFile(dir, QStringLiteral("out.s3"), "old");
 
-    // The event goes through a console this program shares with the tool; run
-    // with its output in files it may have none yet. Its own output stays
-    // where it was.
-    if (!GetConsoleWindow()) {
-        const HANDLE stdOut = GetStdHandle(STD_OUTPUT_HANDLE);
-        const HANDLE stdErr = GetStdHandle(STD_ERROR_HANDLE);
-        const HANDLE stdIn = GetStdHandle(STD_INPUT_HANDLE);
-        AllocConsole();
-        SetStdHandle(STD_OUTPUT_HANDLE, stdOut);
-        SetStdHandle(STD_ERROR_HANDLE, stdErr);
-        SetStdHandle(STD_INPUT_HANDLE, stdIn);
-    }
     QProcess tool;
     tool.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
     tool.setArguments(QStringList{QStringLiteral("srec"), in, QStringLiteral("-o"), out} + c.args);
-    // A group of its own, so that the event reaches the tool alone.
-    tool.setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments* a) { a->flags |= CREATE_NEW_PROCESS_GROUP; });
+    // On this program's console (QProcess gives a program a console of its
+    // own when this one has no window), in a group of its own, so that the
+    // event reaches the tool alone.
+    tool.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
+        a->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW);
+        a->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
     tool.start();
     ASSERT_TRUE(tool.waitForStarted(30000));
     ASSERT_TRUE(waitForDraft(dir.path(), tool)) << "the tool ended before its draft appeared";
