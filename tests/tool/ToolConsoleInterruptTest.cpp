@@ -1,7 +1,7 @@
-// Windows: the tool stopped by Ctrl+Break while it writes. The tool runs in a
-// process group of its own on this program's console; the event is sent the
-// moment the output's draft appears in the folder (a change notification
-// tells), so mid-write. It ends as the system ends a program on Ctrl+C, and
+// Windows: the tool stopped by Ctrl+C while it writes. The tool runs on this
+// program's console, and the event is sent to the console the moment the
+// output's draft appears in the folder (a change notification tells), so
+// mid-write. It ends as the system ends a program on Ctrl+C, and
 // leaves the folder as it was.
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -47,6 +47,8 @@ bool waitForDraft(const QString& folder, QProcess& tool)
     return found;
 }
 
+BOOL WINAPI letPass(DWORD event) { return event == CTRL_C_EVENT ? TRUE : FALSE; }
+
 struct ConsoleCase {
     const char* name;
     QStringList args; // after the input and output names
@@ -75,21 +77,26 @@ TEST_P(ToolConsoleInterrupted, SRecordOutputIsRemovedOrKept)
     tool.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
     tool.setArguments(QStringList{QStringLiteral("srec"), in, QStringLiteral("-o"), out} + c.args);
     // On this program's console (QProcess gives a program a console of its
-    // own when this one has no window), in a group of its own, so that the
-    // event reaches the tool alone.
-    tool.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) {
-        a->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW);
-        a->flags |= CREATE_NEW_PROCESS_GROUP;
-    });
+    // own when this one has no window), where Ctrl+C reaches both.
+    tool.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* a) { a->flags &= ~static_cast<DWORD>(CREATE_NO_WINDOW); });
     tool.start();
     ASSERT_TRUE(tool.waitForStarted(30000));
     ASSERT_TRUE(waitForDraft(dir.path(), tool)) << "the tool ended before its draft appeared";
-    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(tool.processId()))) {
+    // This program lets the event pass; the tool's cleanup acts on it.
+    SetConsoleCtrlHandler(letPass, TRUE);
+    const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const DWORD error = GetLastError();
+    if (!sent) {
+        SetConsoleCtrlHandler(letPass, FALSE);
         tool.kill();
         tool.waitForFinished(60000);
-        GTEST_SKIP() << "no console shared with the tool to send Ctrl+Break through (error " << GetLastError() << ")";
+        GTEST_SKIP() << "this console delivers no Ctrl+C (error " << error
+                     << "): Wine's does only on a terminal (tools/windows/wine-tests.sh runs this there)";
     }
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    const bool finished = tool.waitForFinished(60000);
+    SetConsoleCtrlHandler(letPass, FALSE);
+    ASSERT_TRUE(finished);
     EXPECT_EQ(static_cast<DWORD>(tool.exitCode()), kInterruptedStatus) << "the tool finished before the event";
 
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -103,7 +110,7 @@ TEST_P(ToolConsoleInterrupted, SRecordOutputIsRemovedOrKept)
     EXPECT_EQ(left, QStringList()) << "left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(CtrlBreak, ToolConsoleInterrupted,
+INSTANTIATE_TEST_SUITE_P(CtrlC, ToolConsoleInterrupted,
                          ::testing::Values(ConsoleCase{"New", {}, false},
                                            ConsoleCase{"Force", {QStringLiteral("--force")}, true}),
                          [](const ::testing::TestParamInfo<ConsoleCase>& param) {

@@ -68,9 +68,10 @@ main() {
     (
         export WINEPATH="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
         local status=0 t all=$SECONDS
-        # Of the window tests only the settings paths: the others still have
-        # checks that fail under Wine (window layouts, the srec_cat peer).
-        declare -A only=([orvane_app_tests]="AppSettingsPath.*")
+        # Left out: the English windows measured with the fonts found under
+        # Wine, where one button's English text comes out wider than the
+        # button (it fits on Linux; Windows itself was not tried).
+        declare -A only=([orvane_app_tests]="-EnglishUi.TranslatedWindowsSpeakEnglishAndClipNothing")
         for t in "$win"/build/orvane_*_tests.exe; do
             local started=$SECONDS log="$work/$(basename "$t" .exe).log" filter=()
             [ -n "${only[$(basename "$t" .exe)]:-}" ] && filter=(--gtest_filter="${only[$(basename "$t" .exe)]}")
@@ -83,6 +84,20 @@ main() {
             fi
         done
         echo "wine-tests: the test programs ran in $((SECONDS - all)) s"
+        # Wine's console delivers Ctrl+C only on a terminal: the tool's
+        # interruption tests once more on one of their own (script's), their
+        # result read from gtest's report, where a skip would show.
+        local report="$work/ctrl-c.xml"
+        started=$SECONDS
+        script -qec "wine '$win/build/orvane_tool_tests.exe' --gtest_filter='CtrlC/*' --gtest_color=no \
+            --gtest_output=xml:'$(winepath -w "$report")'" /dev/null >"$work/ctrl-c.log" 2>&1 || true
+        if grep -q 'tests="2" failures="0" disabled="0" skipped="0" errors="0"' "$report" 2>/dev/null; then
+            echo "wine-tests: Ctrl+C on a terminal: the tool removed its drafts (2 tests, $((SECONDS - started)) s)"
+        else
+            echo "wine-tests: FAILED: Ctrl+C on a terminal" >&2
+            grep -E '<testsuites|<failure|<skipped' "$report" >&2 || tail -5 "$work/ctrl-c.log" >&2
+            status=1
+        fi
         exit $status
     ) || failed=1
 
