@@ -36,8 +36,6 @@ TEST(SaveFileDialog, ATakenNameIsRefusedAndTheDialogStaysOpen)
     const Case cases[] = {{"taken.s3", true}, {"taken", true}, {"free", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        if (QByteArray(c.typed) == "link.s3" && !test::kSymbolicLinks)
-            continue;
         boxes.clear();
         dialog->setResult(QDialog::Rejected);
         dialog->selectFile(QString::fromLatin1(c.typed));
@@ -87,6 +85,8 @@ TEST(SaveFileDialog, ANameOfAnInputIsRefusedAsThatInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        if (QByteArray(c.typed) == "link.s3" && !test::kSymbolicLinks)
+            continue;
         boxes.clear();
         dialog->setResult(QDialog::Rejected);
         dialog->selectFile(QString::fromLatin1(c.typed));
