@@ -1,15 +1,19 @@
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "base/CodePage.h"
 #include "widgets/MessageService.h"
+#include "widgets/WindowPlacement.h"
 
 #include "OrvaneVersion.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QTranslator>
 #include <QWindow>
 
 #ifndef _WIN32
+#include <QDBusConnection>
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -21,13 +25,48 @@
 
 namespace {
 
-// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
-// the system, which has nothing to read ahead.
-void readFontConfiguration()
+// What the start-up needs and can have made away from the display connection:
+// fontconfig's configuration (Qt Gui draws text through it on POSIX systems;
+// on Windows it asks the system, which has nothing to read ahead), and the
+// desktop code page's table, which asks the converter for each of its 256
+// codes.
+void readAhead()
 {
 #ifndef _WIN32
     FcInit();
 #endif
+    orvane::desktopCodePageAvailable();
+}
+
+// The fonts the main window measures its controls in before it is shown: its
+// own, that font bold, in which the grid's header measures its captions, and
+// the application's, in which a line edit lays out its empty text before it
+// takes its window's font. Loaded in this thread (Qt keeps a thread's fonts
+// for that thread), for the scripts of the window's texts: Latin and digits,
+// and Cyrillic unless the window speaks English.
+void loadWindowFonts(bool english)
+{
+    QFont bold = orvane::designerFont();
+    bold.setBold(true);
+    const QString sample =
+        english ? QStringLiteral("Firmware file: 3CB5AC") : QStringLiteral(u"\u0424\u0430\u0439\u043B: 3CB5AC");
+    for (const QFont& font : {QGuiApplication::font(), orvane::designerFont(), bold}) {
+        const QFontMetrics metrics(font);
+        metrics.height(); // the script-neutral engine, as an empty text asks
+        metrics.horizontalAdvance(sample);
+    }
+}
+
+// Qt's accessibility on X11 and Wayland speaks over the session bus; other
+// platforms (offscreen, Windows) never connect to it, and nothing is begun.
+std::jthread connectSessionBusAhead()
+{
+#ifndef _WIN32
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        return std::jthread([] { QDBusConnection::sessionBus(); });
+#endif
+    return {};
 }
 
 const char kUsage[] = "usage: orvane [IMAGE]\n"
@@ -77,8 +116,9 @@ int main(int argc, char* argv[])
     // The system's font configuration is read while the application connects
     // to the display: the main window measures its labels before it is shown,
     // and reading that configuration (fontconfig's XML files) takes as long as
-    // the connection. Qt then finds it read.
-    std::thread fontConfiguration(readFontConfiguration);
+    // the connection. Qt then finds it read, and the code page's check below
+    // finds its table made.
+    std::thread fontConfiguration(readAhead);
     try {
         orvane::OrvaneApplication app(argc, argv);
         fontConfiguration.join();
@@ -95,11 +135,20 @@ int main(int argc, char* argv[])
             return 2;
         }
 
+        // The window's first label has Qt's accessibility connect to the
+        // session bus, and waits for it (where there is none, for dbus-launch
+        // to be tried). The connection is begun on a second thread, and this
+        // one loads the window's fonts meanwhile, which its first line edit
+        // would have loaded after the wait. The thread ends with this block.
+        std::jthread sessionBus = connectSessionBusAhead();
+        const bool english = orvane::usesEnglish(QLocale::system());
+        loadWindowFonts(english);
+
         // The windows speak Russian, or English on an English system; Qt's own
         // dialogs and buttons are made to match (their own texts are English).
         QTranslator qtTranslator;
         QTranslator ownTranslator;
-        if (orvane::usesEnglish(QLocale::system())) {
+        if (english) {
             if (orvane::loadEnglishTexts(ownTranslator))
                 app.installTranslator(&ownTranslator);
         } else if (orvane::loadQtTranslations(qtTranslator, QLocale(QLocale::Russian))) {
@@ -113,7 +162,7 @@ int main(int argc, char* argv[])
         ExitWhenShown exitWhenShown;
         if (qEnvironmentVariableIsSet("ORVANE_EXIT_WHEN_SHOWN"))
             app.installEventFilter(&exitWhenShown);
-        orvane::TOrvaneFontEditorMain window;
+        orvane::FontEditorWindow window;
         if (!args.isEmpty())
             window.setImageForThisRun(args.first());
         window.show();

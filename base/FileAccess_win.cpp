@@ -426,7 +426,8 @@ WholeFile readRegularFile(const QString& path, std::int64_t limit, bool cutAtLim
         out.error = tooLargeError(limit);
     } else {
         const std::int64_t size = std::min<std::int64_t>(st.size, limit);
-        out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
+        // Filled by the read alone: what a short read leaves is cut off below.
+        out.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
         const std::int64_t got = preadAll(fd, out.bytes.data(), static_cast<std::uint64_t>(size), 0);
         if (got < 0) {
             out.error = errorFromErrno(errno);

@@ -10,7 +10,12 @@
 #include "image/FirmwareImage.h"
 #include "interchange/Bdf.h"
 #include "interchange/FontGlyphs.h"
+#include "operations/ExportFont.h"
+#include "operations/ImportFontFile.h"
+#include "operations/ReadVariant.h"
+#include "operations/WriteFont.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -119,13 +124,14 @@ void BM_ExportStepText(benchmark::State& state)
 BENCHMARK(BM_ExportStepText)->Unit(benchmark::kMillisecond);
 
 // import-font's work on the same glyphs, back into the variant: the BDF text
-// read, every row of the variant read, the glyphs placed, the font laid out.
-VariantRead readEveryRow()
+// read, the rows of the codes the character table holds read (as the tool
+// reads them), the glyphs placed, the font laid out.
+VariantRead readRows(RowsWanted wanted)
 {
     FirmwareImage file(fixture().path);
     const GlyphTableHeader header = GlyphTableHeader::fromBytes(bytesOf(file.read(kHeaderAt, 20).bytes));
     const FontEntry entry = FontEntry::fromBytes(bytesOf(file.read(kDirectoryAt, FontEntry::kSize).bytes));
-    return readVariantWithHeader(file, entry, kHeaderAt, header, RowsWanted::Every);
+    return readVariantWithHeader(file, entry, kHeaderAt, header, wanted);
 }
 
 const QByteArray& fixtureBdfText()
@@ -139,8 +145,9 @@ void BM_ImportFont3500x16(benchmark::State& state)
     const QByteArray& text = fixtureBdfText();
     for (auto _ : state) {
         const bdf::ReadResult parsed = bdf::read(text);
-        VariantRead read = readEveryRow();
-        const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, read.header, read.rows);
+        VariantRead read = readRows(RowsWanted::Stored);
+        const tool::GlyphImport imported =
+            tool::importBdfGlyphs(parsed.font, read.header, read.rows, tool::AbsentCodes::Blank);
         if (imported.replaced != kPresent)
             state.SkipWithError("import failed");
         const FontLayout layout = layoutFont(read.entry, read.header, read.rows, nullptr);
@@ -149,7 +156,9 @@ void BM_ImportFont3500x16(benchmark::State& state)
 }
 BENCHMARK(BM_ImportFont3500x16)->Unit(benchmark::kMillisecond);
 
-// Its steps apart: the BDF text read, the rows read, the glyphs placed.
+// Its steps apart: the BDF text read, the rows read (every code, as the
+// windows read them, and the stored ones), the glyphs placed, the font laid
+// out and its S-record text.
 void BM_ImportStepBdf(benchmark::State& state)
 {
     const QByteArray& text = fixtureBdfText();
@@ -161,22 +170,97 @@ BENCHMARK(BM_ImportStepBdf)->Unit(benchmark::kMillisecond);
 void BM_ImportStepRows(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(readEveryRow().rows.data());
+        benchmark::DoNotOptimize(readRows(RowsWanted::Every).rows.data());
 }
 BENCHMARK(BM_ImportStepRows)->Unit(benchmark::kMillisecond);
+
+void BM_ImportStepStoredRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readRows(RowsWanted::Stored).rows.data());
+}
+BENCHMARK(BM_ImportStepStoredRows)->Unit(benchmark::kMillisecond);
 
 void BM_ImportStepPlace(benchmark::State& state)
 {
     const bdf::ReadResult parsed = bdf::read(fixtureBdfText());
-    const VariantRead read = readEveryRow();
+    const VariantRead read = readRows(RowsWanted::Stored);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<CharRecord> rows = read.rows;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(tool::importBdfGlyphs(parsed.font, read.header, rows).replaced);
+        benchmark::DoNotOptimize(
+            tool::importBdfGlyphs(parsed.font, read.header, rows, tool::AbsentCodes::Blank).replaced);
     }
 }
 BENCHMARK(BM_ImportStepPlace)->Unit(benchmark::kMillisecond);
+
+void BM_ImportStepLayout(benchmark::State& state)
+{
+    const bdf::ReadResult parsed = bdf::read(fixtureBdfText());
+    VariantRead read = readRows(RowsWanted::Stored);
+    tool::importBdfGlyphs(parsed.font, read.header, read.rows, tool::AbsentCodes::Blank);
+    for (auto _ : state) {
+        const FontLayout layout = layoutFont(read.entry, read.header, read.rows, nullptr);
+        benchmark::DoNotOptimize(sRecordFileOf(layout.patches()).data());
+    }
+}
+BENCHMARK(BM_ImportStepLayout)->Unit(benchmark::kMillisecond);
+
+// The whole of import-font but the process: the operations the tool runs,
+// from the image and the BDF file to the S-record file (the image left as it
+// was), in a folder on tmpfs when there is one.
+void BM_ImportFontOperations(benchmark::State& state)
+{
+    QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/orvane-bench.XXXXXX")
+                                                                : QString());
+    const QString bdfPath = dir.filePath(QStringLiteral("o.bdf"));
+    const QString srecPath = dir.filePath(QStringLiteral("o.s3"));
+    {
+        // The file export-font writes of the variant, as the tool's run
+        // beside FontForge imports it: Unicode, codes past 0xFF as ENCODING -1.
+        const VariantRead read = readFixture();
+        ops::ExportFontRequest request;
+        request.fontName = QStringLiteral("Bench16");
+        request.imageName = QStringLiteral("v.bin");
+        request.header = read.header;
+        request.blockSize = read.entry.DataSize();
+        request.rows = read.rows;
+        const QByteArray text = ops::exportFont(request).bytes;
+        QFile f(bdfPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            state.SkipWithError("cannot write the BDF file");
+    }
+    for (auto _ : state) {
+        ops::ReadVariantRequest read;
+        read.imagePath = fixture().path;
+        read.directoryOffset = kDirectoryAt;
+        read.rows = RowsWanted::Stored;
+        ops::VariantReadOutcome variant = ops::readVariant(read);
+        ops::ImportFontFileRequest request;
+        request.path = bdfPath;
+        request.header = variant.header;
+        request.rows = std::move(variant.rows);
+        request.blankRowsLeftOut = true;
+        ops::FixedAnswers questions(false);
+        ops::ImportFontFileOutcome imported = ops::importFontFile(std::move(request), questions);
+        if (imported.imported != kPresent)
+            state.SkipWithError("import failed");
+        ops::FontWriteGuard guard;
+        guard.areas.directoryOffset = kDirectoryAt;
+        guard.headerOffset = variant.headerOffset;
+        guard.sRecordPath = srecPath;
+        ops::DeliveryRequest delivery;
+        delivery.sRecordPath = srecPath;
+        delivery.updateImage = false;
+        delivery.replaceSRecord = true;
+        const ops::FontWriteOutcome written =
+            ops::writeFont(variant.entry, variant.header, imported.rows, variant.image, delivery, nullptr, &guard);
+        if (written.refused())
+            state.SkipWithError("write refused");
+    }
+}
+BENCHMARK(BM_ImportFontOperations)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -75,6 +75,32 @@ void BM_MapPngFast(benchmark::State& state)
 }
 BENCHMARK(BM_MapPngFast)->Unit(benchmark::kMillisecond);
 
+// The picture's rows as PNG as they come (PngRows), without the palette's
+// look at the colours that fastPng takes first.
+void BM_MapPngRows(benchmark::State& state)
+{
+    const QImage& image = picture();
+    for (auto _ : state) {
+        PngRows png(image.width(), image.height());
+        png.add(image, image.height());
+        const QByteArray bytes = png.finish();
+        state.counters["png_KB"] = static_cast<double>(bytes.size()) / 1000.0;
+    }
+}
+BENCHMARK(BM_MapPngRows)->Unit(benchmark::kMillisecond);
+
+// What `orvane-tool map -o` does once the map is read: the picture drawn a
+// band of rows at a time, each band's rows made PNG.
+void BM_MapPngInBands(benchmark::State& state)
+{
+    const ImageMap map = *buildImageMap(fixture().path, sampleOptions());
+    for (auto _ : state) {
+        const QByteArray bytes = imageMapPng(map);
+        state.counters["png_KB"] = static_cast<double>(bytes.size()) / 1000.0;
+    }
+}
+BENCHMARK(BM_MapPngInBands)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) { return orvane::bench::runBenchmarks<QGuiApplication>(argc, argv); }

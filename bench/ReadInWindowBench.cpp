@@ -1,11 +1,14 @@
 // "Прочесть" of a proportional variant of 65,536 codes in the font editor
 // window, read again over the same variant: while the rows are appended the
 // size meter waits, and asks the writer once when the list is whole.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/ByteOrder.h"
 #include "bench/BenchSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -47,18 +50,30 @@ void readAgainInWindow(benchmark::State& state)
 {
     const bench::ImageFile file(bigFontImage());
     QTemporaryDir settings;
-    TOrvaneFontEditorMain window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
-    window.imageField->setFileName(file.path);
-    window.seFontTableOffset->setValue(static_cast<int>(kDirectoryAt));
-    window.Button3Click();
-    window.fontList->setCurrentIndex(0);
-    window.ComboBox1Change();
-    window.Button1Click(); // the variant's entry and header are in place from here on
-    if (window.characters->recordCount() != 65536 || !window.sizeMeterText->text().contains(QStringLiteral("65000")))
+    FontEditorWindow window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
+    // Driven through its controls, as the user drives it.
+    auto* imageField = window.findChild<FilenameEdit*>(QStringLiteral("FilenameEdit1"));
+    auto* offset = window.findChild<HexSpinBox*>(QStringLiteral("seFontTableOffset"));
+    auto* readFonts = window.findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* fontList = window.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* readVariant = window.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* meter = window.findChild<QLabel*>(QStringLiteral("Label6"));
+    if (!imageField || !offset || !readFonts || !fontList || !readVariant || !meter) {
+        state.SkipWithError("a control of the window is missing");
+        return;
+    }
+    imageField->setFileName(file.path);
+    offset->setValue(static_cast<int>(kDirectoryAt));
+    readFonts->click();
+    fontList->setCurrentIndex(0);
+    emit fontList->activated(0);
+    readVariant->click(); // the variant's entry and header are in place from here on
+    const CharacterList& characters = window.fontSession.characters;
+    if (characters.recordCount() != 65536 || !meter->text().contains(QStringLiteral("65000")))
         state.SkipWithError("the variant was not read");
     for (auto _ : state) {
-        window.Button1Click();
-        benchmark::DoNotOptimize(window.characters->recordCount());
+        readVariant->click();
+        benchmark::DoNotOptimize(characters.recordCount());
     }
 }
 BENCHMARK(readAgainInWindow)->Unit(benchmark::kMillisecond);

@@ -22,22 +22,16 @@ QByteArray glyphBytes(Bytes glyph)
     return QByteArray(reinterpret_cast<const char*>(glyph.data()), static_cast<qsizetype>(glyph.size()));
 }
 
-CharTableEntry recordAt(Bytes table, std::uint32_t c)
-{
-    const std::size_t at = static_cast<std::size_t>(c) * CharTableEntry::kSize;
-    if (!rangeInside(at, CharTableEntry::kSize, table.size()))
-        return {};
-    return CharTableEntry::fromBytes(table, at);
-}
-
 } // namespace
 
 std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int height)
 {
     std::uint32_t largest = 0;
     int width = 0;
-    for (std::uint32_t c = 0; c < count; ++c) {
-        const CharTableEntry e = recordAt(charTable, c);
+    // Records past the table's bytes read as zero and change nothing here.
+    const std::uint32_t inTable = std::min<std::uint64_t>(count, charTable.size() / CharTableEntry::kSize);
+    for (std::uint32_t c = 0; c < inTable; ++c) {
+        const CharTableEntry e = CharTableEntry::fromBytes(charTable, std::size_t{c} * CharTableEntry::kSize);
         if (e.Offset > largest) {
             largest = e.Offset;
             width = e.Width;
@@ -77,12 +71,32 @@ std::vector<CharRecord> ProportionalGlyphRows(const GlyphTableHeader& header, By
                                               RowsWanted wanted)
 {
     const int h = header.Height();
+    const auto kept = [wanted](const CharTableEntry& e) {
+        switch (wanted) {
+        case RowsWanted::Every: return true;
+        case RowsWanted::Drawn: return e.Present != 0 && e.Width != 0;
+        case RowsWanted::Stored: return e.Present != 0 || e.Width != 0 || e.Offset != 0;
+        }
+        return true;
+    };
+    // Records past the table's bytes read as zero.
+    const std::uint32_t inTable = std::min<std::uint64_t>(header.CharCount(), charTable.size() / CharTableEntry::kSize);
+    const auto entry = [&](std::uint32_t c) {
+        return c < inTable ? CharTableEntry::fromBytes(charTable, std::size_t{c} * CharTableEntry::kSize)
+                           : CharTableEntry{};
+    };
+    std::size_t count = header.CharCount();
+    if (wanted != RowsWanted::Every) {
+        count = 0;
+        for (std::uint32_t c = 0; c < inTable; ++c)
+            count += kept(entry(c)) ? 1 : 0;
+    }
     std::vector<CharRecord> rows;
-    if (wanted == RowsWanted::Every)
-        rows.reserve(header.CharCount());
-    for (std::uint32_t c = 0; c < header.CharCount(); ++c) {
-        const CharTableEntry e = recordAt(charTable, c);
-        if (wanted == RowsWanted::Drawn && (e.Present == 0 || e.Width == 0))
+    rows.reserve(count);
+    const std::uint32_t last = wanted == RowsWanted::Every ? header.CharCount() : inTable;
+    for (std::uint32_t c = 0; c < last; ++c) {
+        const CharTableEntry e = entry(c);
+        if (!kept(e))
             continue;
         CharRecord& r = rows.emplace_back();
         r.Index = static_cast<std::int32_t>(c);

@@ -33,8 +33,12 @@ std::uint16_t ProportionalBlockSize(Bytes charTable, std::uint32_t count, int he
 
 // Which rows a read makes: one for every code, as the character list holds
 // them, or only those of present characters of non-zero width, the ones an
-// export writes (a variant of 65,536 codes may have a few hundred).
-enum class RowsWanted { Every, Drawn };
+// export writes (a variant of 65,536 codes may have a few hundred), or, for a
+// proportional variant, one for every code whose character table entry holds
+// anything: a code left out has an entry of zeros, not present, width 0,
+// offset 0, and its row would be blank; a write lays out the same font
+// without it (a fixed-width variant has every row).
+enum class RowsWanted { Every, Drawn, Stored };
 
 // Rows of a fixed-width variant: code c at c * GlyphBytes(W, H) of the block.
 std::vector<CharRecord> FixedGlyphRows(const GlyphTableHeader& header, Bytes block,

@@ -131,10 +131,14 @@ ImageBytes FirmwareImage::peek(std::uint64_t offset, std::uint64_t size) { retur
 ImageBytes FirmwareImage::readBytes(std::uint64_t offset, std::uint64_t size, bool keep)
 {
     ImageBytes out;
-    out.bytes = QByteArray(static_cast<qsizetype>(size), '\0');
+    // Filled by the read; only what it does not reach is zeroed, so that a
+    // buffer of a character table is written once, not twice.
+    out.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
     const int fd = openChecked(O_RDONLY, out.status);
-    if (fd < 0)
+    if (fd < 0) {
+        out.bytes.fill('\0');
         return out;
+    }
     Descriptor file(fd);
     // Only what the file holds is read; the rest of the buffer stays zero.
     const auto fileSize = static_cast<std::uint64_t>(size_);
@@ -148,6 +152,7 @@ ImageBytes FirmwareImage::readBytes(std::uint64_t offset, std::uint64_t size, bo
         return out;
     }
     out.bytesRead = got;
+    std::fill(out.bytes.begin() + static_cast<qsizetype>(got), out.bytes.end(), '\0');
     if (keep)
         remember(offset, out.bytes.left(static_cast<qsizetype>(got)));
     return out;

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -27,39 +28,81 @@ struct LineReader {
     {
         if (pos >= text.size())
             return false;
-        const void* newline = std::memchr(text.data() + pos, '\n', static_cast<std::size_t>(text.size() - pos));
-        const qsizetype end = newline ? static_cast<const char*>(newline) - text.data() : text.size();
-        qsizetype last = end;
-        if (last > pos && text[last - 1] == '\r')
+        const char* const begin = text.data() + pos;
+        const char* const end = text.data() + text.size();
+        // Most lines of a font are a few characters (bitmap rows, keywords
+        // with small numbers): looked at one by one before memchr is called.
+        const char* newline = begin;
+        for (const char* stop = begin + std::min<std::ptrdiff_t>(16, end - begin); newline < stop; ++newline)
+            if (*newline == '\n')
+                break;
+        if (newline == begin + 16 && newline < end && *newline != '\n')
+            newline = static_cast<const char*>(std::memchr(newline, '\n', static_cast<std::size_t>(end - newline)));
+        const char* const lineEnd = newline && newline < end ? newline : end;
+        const char* last = lineEnd;
+        if (last > begin && last[-1] == '\r')
             --last;
-        line = text.sliced(pos, last - pos);
-        pos = end < text.size() ? end + 1 : end;
+        line = QByteArrayView(begin, last - begin);
+        pos = lineEnd < end ? lineEnd - text.data() + 1 : text.size();
         ++number;
         return true;
     }
 };
 
-// The line's words into `out`, which keeps its room from line to line.
-void splitTokens(QByteArrayView line, QList<QByteArrayView>& out)
+// The words of a line, which keeps its room from line to line.
+class Words {
+public:
+    qsizetype size() const { return static_cast<qsizetype>(words_.size()); }
+    bool isEmpty() const { return words_.empty(); }
+    QByteArrayView operator[](qsizetype i) const { return words_[static_cast<std::size_t>(i)]; }
+    void clear() { words_.clear(); }
+    void append(QByteArrayView word) { words_.push_back(word); }
+
+private:
+    std::vector<QByteArrayView> words_;
+};
+
+void splitTokens(QByteArrayView line, Words& out)
 {
     out.clear();
-    qsizetype i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const qsizetype start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.append(line.sliced(start, i - start));
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        const char* const start = p;
+        while (p < end && *p != ' ' && *p != '\t')
+            ++p;
+        if (p > start)
+            out.append(QByteArrayView(start, p - start));
     }
 }
 
-QList<QByteArrayView> tokens(QByteArrayView line)
+Words tokens(QByteArrayView line)
 {
-    QList<QByteArrayView> out;
+    Words out;
     splitTokens(line, out);
     return out;
+}
+
+// hexDigitValue of every byte, looked up without a branch: bitmap digits are
+// as good as random.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(hexDigitValue(static_cast<char>(c)));
+    return values;
+}();
+
+int hexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
+
+// A line without the white space around it; most lines have none.
+QByteArrayView trimmedLine(QByteArrayView line)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (line.isEmpty() || (!space(line.front()) && !space(line.back())))
+        return line;
+    return line.trimmed();
 }
 
 // The rest of a line after its keyword, spaces trimmed.
@@ -75,6 +118,20 @@ QByteArrayView restAfterKeyword(QByteArrayView line)
 
 std::optional<int> toInt(QByteArrayView token)
 {
+    // Most numbers of a font are a few digits, read here; anything else
+    // (a sign '+', more digits, no digits) goes to Qt's reading.
+    const bool negative = !token.isEmpty() && token.front() == '-';
+    const QByteArrayView digits = negative ? token.sliced(1) : token;
+    if (!digits.isEmpty() && digits.size() <= 9) {
+        int v = 0;
+        bool plain = true;
+        for (const char c : digits) {
+            plain = plain && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        if (plain)
+            return negative ? -v : v;
+    }
     bool ok = false;
     const int v = token.toInt(&ok);
     return ok ? std::optional<int>(v) : std::nullopt;
@@ -157,43 +214,60 @@ private:
 
     std::optional<Failure> readKeyword()
     {
+        // Sorted by first letter: most lines of a font are the few keywords of
+        // its glyphs.
         const QByteArrayView key = tokens_[0];
-        if (key == "COMMENT") {
-            if (!glyph_ && font_->comments.size() < kMaxComments)
-                font_->comments.append(restAfterKeyword(line_).toByteArray());
-            return std::nullopt;
-        }
-        if (key == "ENDFONT")
-            return readEndFont();
-        if (key == "STARTCHAR")
-            return readStartChar();
-        if (key == "ENDCHAR")
-            return readEndChar();
-        if (key == "ENCODING")
-            return readEncoding();
-        if (key == "DWIDTH")
-            return readDwidth();
-        if (key == "BBX")
-            return readBbx();
-        if (key == "BITMAP")
-            return readBitmap();
-        if (key == "FONT") {
-            font_->name = restAfterKeyword(line_).toByteArray();
-            return std::nullopt;
-        }
-        if (key == "SIZE")
-            return readSize();
-        if (key == "FONTBOUNDINGBOX")
-            return readBoundingBox();
-        if (key == "STARTPROPERTIES")
-            return readProperties();
-        if (key == "CHARS") {
-            // Room for the glyphs it announces, up to one per 16-bit code: a
-            // count that lies costs at most a vector grown as before.
-            if (tokens_.size() >= 2 && !glyph_)
-                if (const auto n = toInt(tokens_[1]); n && *n > 0)
-                    font_->glyphs.reserve(static_cast<std::size_t>(std::min(*n, 65536)));
-            return std::nullopt;
+        switch (key.front()) {
+        case 'B':
+            if (key == "BBX")
+                return readBbx();
+            if (key == "BITMAP")
+                return readBitmap();
+            break;
+        case 'C':
+            if (key == "COMMENT") {
+                if (!glyph_ && font_->comments.size() < kMaxComments)
+                    font_->comments.append(restAfterKeyword(line_).toByteArray());
+                return std::nullopt;
+            }
+            if (key == "CHARS") {
+                // Room for the glyphs it announces, up to one per 16-bit code: a
+                // count that lies costs at most a vector grown as before.
+                if (tokens_.size() >= 2 && !glyph_)
+                    if (const auto n = toInt(tokens_[1]); n && *n > 0)
+                        font_->glyphs.reserve(static_cast<std::size_t>(std::min(*n, 65536)));
+                return std::nullopt;
+            }
+            break;
+        case 'D':
+            if (key == "DWIDTH")
+                return readDwidth();
+            break;
+        case 'E':
+            if (key == "ENCODING")
+                return readEncoding();
+            if (key == "ENDCHAR")
+                return readEndChar();
+            if (key == "ENDFONT")
+                return readEndFont();
+            break;
+        case 'F':
+            if (key == "FONT") {
+                font_->name = restAfterKeyword(line_).toByteArray();
+                return std::nullopt;
+            }
+            if (key == "FONTBOUNDINGBOX")
+                return readBoundingBox();
+            break;
+        case 'S':
+            if (key == "STARTCHAR")
+                return readStartChar();
+            if (key == "SIZE")
+                return readSize();
+            if (key == "STARTPROPERTIES")
+                return readProperties();
+            break;
+        default: break;
         }
         // SWIDTH, METRICSSET, VVECTOR, CONTENTVERSION and the other
         // keywords carry nothing this program uses.
@@ -297,15 +371,72 @@ private:
         if (!glyph_ || !hasBbx_)
             return failHere(glyph_ ? QCoreApplication::translate("orvane::bdf", "BITMAP до BBX")
                                    : QCoreApplication::translate("orvane::bdf", "BITMAP вне глифа"));
-        for (int row = 0; row < glyph_->height; ++row) {
+        int row = readPlainBitmapRows();
+        for (; row < glyph_->height; ++row) {
             if (!reader_.next(line_))
                 return failHere(
                     QCoreApplication::translate("orvane::bdf", "глиф '%1': файл кончается внутри его растра")
                         .arg(nameOf(*glyph_)));
-            if (auto f = readBitmapRow(row, line_.trimmed()))
-                return f;
+            const QByteArrayView hex = trimmedLine(line_);
+            if (!decodeBitmapRow(row, hex))
+                if (auto f = readBitmapRow(row, hex))
+                    return f;
         }
         return expectEndChar();
+    }
+
+    // The rows as most files write them, each exactly the hex digits it needs
+    // and a line feed, decoded straight from the text; stops at the first
+    // other row (or at the last row), which the line reader then takes.
+    // Gives the number of rows read.
+    int readPlainBitmapRows()
+    {
+        const int rowBytes = glyph_->rowBytes();
+        const qsizetype digits = 2 * static_cast<qsizetype>(rowBytes);
+        const int spare = rowBytes * 8 - glyph_->width;
+        const unsigned padding = spare > 0 ? (1u << spare) - 1u : 0u;
+        const char* p = reader_.text.data() + reader_.pos;
+        const char* const end = reader_.text.data() + reader_.text.size();
+        std::uint8_t* out = glyph_->bits.data();
+        int row = 0;
+        for (; row < glyph_->height && rowBytes > 0 && end - p > digits && p[digits] == '\n'; ++row) {
+            int bad = 0;
+            for (int b = 0; b < rowBytes; ++b) {
+                const int high = hexValue(p[2 * b]);
+                const int low = hexValue(p[2 * b + 1]);
+                bad |= high | low;
+                out[b] = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
+            }
+            if (bad < 0 || (out[rowBytes - 1] & padding) != 0)
+                break; // read again, or refused, the long way
+            p += digits + 1;
+            out += rowBytes;
+        }
+        reader_.pos = p - reader_.text.data();
+        reader_.number += row;
+        return row;
+    }
+
+    // A row of whole hex digits, as many as the row needs and no ink past
+    // the BBX width, into the bitmap; false for any other row, which
+    // readBitmapRow then reads to say what is wrong with it.
+    bool decodeBitmapRow(int row, QByteArrayView hex)
+    {
+        const int rowBytes = glyph_->rowBytes();
+        if (hex.size() != 2 * rowBytes)
+            return false; // longer rows are checked for ink beyond the width there
+        std::uint8_t* out = glyph_->bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(rowBytes);
+        int bad = 0;
+        for (int b = 0; b < rowBytes; ++b) {
+            const int high = hexValue(hex[2 * b]);
+            const int low = hexValue(hex[2 * b + 1]);
+            bad |= high | low;
+            out[b] = static_cast<std::uint8_t>((high & 0xF) << 4 | (low & 0xF));
+        }
+        if (bad < 0)
+            return false; // the bytes written are rewritten or refused there
+        const int spare = rowBytes * 8 - glyph_->width;
+        return spare == 0 || (out[rowBytes - 1] & ((1 << spare) - 1)) == 0;
     }
 
     std::optional<Failure> readBitmapRow(int row, QByteArrayView hex)
@@ -426,7 +557,7 @@ private:
 
     LineReader reader_;
     QByteArrayView line_;
-    QList<QByteArrayView> tokens_;
+    Words tokens_;
     std::vector<int> numbers_; // the numbers of the keyword line read last
     Font* font_ = nullptr;
     Glyph* glyph_ = nullptr; // the glyph between STARTCHAR and ENDCHAR

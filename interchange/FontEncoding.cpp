@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace orvane::tool {
 
@@ -221,11 +222,11 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
                 if (g.alternate <= 0xFF)
                     explicitCode[static_cast<std::size_t>(g.alternate)] = true;
             }
-            kept.push_back(g);
+            kept.push_back(std::move(g));
             continue;
         }
         if (out.used == BdfCodes::Raw) {
-            kept.push_back(g);
+            kept.push_back(std::move(g));
             continue;
         }
         // The character of an 8-bit set's byte; 0 stands for none (but byte 0 is U+0000).
@@ -239,7 +240,7 @@ DecodedCodes decodeForImport(bdf::Font& font, BdfCodes codes, const TranslationT
         // keeping the name "code00nn": still code n, not the character U+00nn.
         if (!eightBit && !desktopCodeOfUnicode(u) && g.encoding <= 0xFF && codeInName(g.name) == g.encoding) {
             explicitCode[static_cast<std::size_t>(g.encoding)] = true;
-            kept.push_back(g);
+            kept.push_back(std::move(g));
             continue;
         }
         if (!hasCharacter || !desktopCodeOfUnicode(u)) {

@@ -8,6 +8,10 @@
 #include FT_BDF_H
 #include <zlib.h>
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <memory>
 
 namespace orvane::bdf {
@@ -72,17 +76,71 @@ std::optional<QByteArray> gunzip(QByteArrayView in, QString& error)
     return out;
 }
 
-struct LibraryDeleter {
-    void operator()(FT_Library l) const { FT_Done_FreeType(l); }
-};
-struct FaceDeleter {
-    void operator()(FT_Face f) const { FT_Done_Face(f); }
+// FreeType's functions this reader calls. On POSIX systems the library is
+// opened only while a PCF file is read: the commands that read none, which
+// are most runs of the tool, start without mapping it and the libraries it
+// pulls in (libpng, brotli). The Windows build links it statically.
+#define ORVANE_FREETYPE_FUNCTIONS(X)                                                                                   \
+    X(FT_Init_FreeType)                                                                                                \
+    X(FT_Done_FreeType)                                                                                                \
+    X(FT_New_Memory_Face)                                                                                              \
+    X(FT_Done_Face)                                                                                                    \
+    X(FT_Select_Size)                                                                                                  \
+    X(FT_Get_BDF_Charset_ID)                                                                                           \
+    X(FT_Get_BDF_Property)                                                                                             \
+    X(FT_Set_Charmap)                                                                                                  \
+    X(FT_Get_First_Char)                                                                                               \
+    X(FT_Get_Next_Char)                                                                                                \
+    X(FT_Load_Glyph)                                                                                                   \
+    X(FT_Get_Glyph_Name)
+
+class FreeType {
+public:
+#define ORVANE_FREETYPE_POINTER(name) decltype(&::name) name = nullptr;
+    ORVANE_FREETYPE_FUNCTIONS(ORVANE_FREETYPE_POINTER)
+#undef ORVANE_FREETYPE_POINTER
+
+    FreeType()
+    {
+#ifdef _WIN32
+#define ORVANE_FREETYPE_BIND(name) name = &::name;
+#else
+        handle_ = ::dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!handle_)
+            return;
+#define ORVANE_FREETYPE_BIND(name)                                                                                     \
+    name = reinterpret_cast<decltype(&::name)>(::dlsym(handle_, #name));                                               \
+    ok_ = ok_ && name != nullptr;
+#endif
+        ok_ = true;
+        ORVANE_FREETYPE_FUNCTIONS(ORVANE_FREETYPE_BIND)
+#undef ORVANE_FREETYPE_BIND
+    }
+    ~FreeType()
+    {
+#ifndef _WIN32
+        if (handle_)
+            ::dlclose(handle_);
+#endif
+    }
+    FreeType(const FreeType&) = delete;
+    FreeType& operator=(const FreeType&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+#ifndef _WIN32
+    void* handle_ = nullptr;
+#endif
+    bool ok_ = false;
 };
 
-std::optional<int> intProperty(FT_Face face, const char* name)
+#undef ORVANE_FREETYPE_FUNCTIONS
+
+std::optional<int> intProperty(const FreeType& ft, FT_Face face, const char* name)
 {
     BDF_PropertyRec p{};
-    if (FT_Get_BDF_Property(face, name, &p) != 0)
+    if (ft.FT_Get_BDF_Property(face, name, &p) != 0)
         return std::nullopt;
     if (p.type == BDF_PROPERTY_TYPE_INTEGER)
         return p.u.integer;
@@ -91,12 +149,12 @@ std::optional<int> intProperty(FT_Face face, const char* name)
     return std::nullopt;
 }
 
-Glyph glyphOf(FT_GlyphSlot slot, FT_ULong code, FT_UInt index)
+Glyph glyphOf(const FreeType& ft, FT_GlyphSlot slot, FT_ULong code, FT_UInt index)
 {
     Glyph g;
     g.name = "char" + QByteArray::number(static_cast<qulonglong>(code));
     if (char name[64] = {};
-        FT_HAS_GLYPH_NAMES(slot->face) && FT_Get_Glyph_Name(slot->face, index, name, 64) == 0 && name[0])
+        FT_HAS_GLYPH_NAMES(slot->face) && ft.FT_Get_Glyph_Name(slot->face, index, name, 64) == 0 && name[0])
         g.name = name;
     g.encoding = static_cast<int>(code);
     const FT_Bitmap& b = slot->bitmap;
@@ -116,29 +174,32 @@ constexpr int kMaxSide = 4096;
 
 ReadResult readPcf(QByteArrayView bytes)
 {
+    const FreeType ft;
     FT_Library raw = nullptr;
-    if (FT_Init_FreeType(&raw) != 0)
+    if (!ft.ok() || ft.FT_Init_FreeType(&raw) != 0)
         return failure(QCoreApplication::translate("orvane::bdf", "не удалось запустить FreeType"));
-    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(raw);
+    const auto doneLibrary = [&ft](FT_Library l) { ft.FT_Done_FreeType(l); };
+    const std::unique_ptr<FT_LibraryRec_, decltype(doneLibrary)> library(raw, doneLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Memory_Face(raw, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
-                           &rawFace) != 0)
+    if (ft.FT_New_Memory_Face(raw, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                              0, &rawFace) != 0)
         return failure(QCoreApplication::translate("orvane::bdf", "это не PCF-файл, который можно прочесть"));
-    const std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-    if (face->num_fixed_sizes < 1 || FT_Select_Size(rawFace, 0) != 0)
+    const auto doneFace = [&ft](FT_Face f) { ft.FT_Done_Face(f); };
+    const std::unique_ptr<FT_FaceRec_, decltype(doneFace)> face(rawFace, doneFace);
+    if (face->num_fixed_sizes < 1 || ft.FT_Select_Size(rawFace, 0) != 0)
         return failure(QCoreApplication::translate("orvane::bdf", "в PCF-файле нет растрового размера"));
 
     ReadResult result;
     Font& font = result.font;
     const char* registry = nullptr;
     const char* encoding = nullptr;
-    if (FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry) {
+    if (ft.FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry) {
         font.properties.emplace_back("CHARSET_REGISTRY", quoted(registry));
         font.properties.emplace_back("CHARSET_ENCODING", quoted(encoding ? encoding : ""));
     }
     font.name = face->family_name ? QByteArray(face->family_name) : QByteArray("PCF");
-    font.ascent = intProperty(rawFace, "FONT_ASCENT");
-    font.descent = intProperty(rawFace, "FONT_DESCENT");
+    font.ascent = intProperty(ft, rawFace, "FONT_ASCENT");
+    font.descent = intProperty(ft, rawFace, "FONT_DESCENT");
     if (!font.ascent)
         font.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
     font.pointSize = face->available_sizes[0].height;
@@ -146,15 +207,15 @@ ReadResult readPcf(QByteArrayView bytes)
     // The face's one character map holds the file's own codes, whatever its
     // registry; glyphs without a code are not in it.
     if (face->num_charmaps > 0)
-        FT_Set_Charmap(rawFace, face->charmaps[0]);
+        ft.FT_Set_Charmap(rawFace, face->charmaps[0]);
     FT_UInt index = 0;
     std::int64_t bitmapBytes = 0; // bounded as the BDF reader bounds them
-    for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0;
-         code = FT_Get_Next_Char(rawFace, code, &index)) {
+    for (FT_ULong code = ft.FT_Get_First_Char(rawFace, &index); index != 0;
+         code = ft.FT_Get_Next_Char(rawFace, code, &index)) {
         if (font.glyphs.size() >= kMaxGlyphs)
             return failure(QCoreApplication::translate("orvane::bdf", "в файле больше %1 глифов, предела для шрифта")
                                .arg(kMaxGlyphs));
-        if (FT_Load_Glyph(rawFace, index, FT_LOAD_DEFAULT | FT_LOAD_MONOCHROME) != 0)
+        if (ft.FT_Load_Glyph(rawFace, index, FT_LOAD_DEFAULT | FT_LOAD_MONOCHROME) != 0)
             return failure(QCoreApplication::translate("orvane::bdf", "глиф %1 PCF-файла не читается").arg(code));
         const FT_GlyphSlot slot = face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO ||
@@ -167,7 +228,7 @@ ReadResult readPcf(QByteArrayView bytes)
             return failure(
                 QCoreApplication::translate("orvane::bdf", "растры глифов занимают больше %1 байт, предела для шрифта")
                     .arg(kMaxBitmapBytes));
-        font.glyphs.push_back(glyphOf(slot, code, index));
+        font.glyphs.push_back(glyphOf(ft, slot, code, index));
     }
     result.ok = true;
     return result;

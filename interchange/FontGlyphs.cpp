@@ -5,7 +5,12 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace orvane::tool {
 
@@ -60,15 +65,29 @@ QByteArray glyphName(std::int32_t code)
     return QByteArray(name, n);
 }
 
+// Each byte of a bitmap row as eight bytes of 0 or 1, its leftmost pixel
+// first: eight pixels go into a band's eight columns with one OR.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (int v = 0; v < 256; ++v) {
+        std::array<std::uint8_t, 8> columns{};
+        for (int i = 0; i < 8; ++i)
+            columns[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((v >> (7 - i)) & 1);
+        spread[static_cast<std::size_t>(v)] = std::bit_cast<std::uint64_t>(columns);
+    }
+    return spread;
+}();
+
 // The glyph's bitmap into a zeroed cell of `width` x `height` packed in the
 // firmware's column bands, its top at (ascent - yOffset - height) rows from
 // the cell's top and xOffset columns from its left; the rest is cut off.
 void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::uint8_t* packed)
 {
     // Offsets come from the file: kept wide so that no sum of them overflows.
+    const std::int64_t xOffset = g.xOffset;
     const std::int64_t top = std::int64_t{ascent} - g.yOffset - g.height; // cell row of the bitmap's top row
-    const std::int64_t firstX = std::max<std::int64_t>(0, -std::int64_t{g.xOffset});
-    const std::int64_t endX = std::min<std::int64_t>(g.width, std::int64_t{width} - g.xOffset);
+    const std::int64_t firstX = std::max<std::int64_t>(0, -xOffset);
+    const std::int64_t endX = std::min<std::int64_t>(g.width, std::int64_t{width} - xOffset);
     const auto rowBytes = static_cast<std::size_t>(g.rowBytes());
     const std::int64_t bitmapRows =
         rowBytes ? std::min<std::int64_t>(g.height, static_cast<std::int64_t>(g.bits.size() / rowBytes)) : 0;
@@ -76,10 +95,23 @@ void placeBitmap(const bdf::Glyph& g, int ascent, int width, int height, std::ui
         const std::int64_t cellY = top + y;
         const std::uint8_t* bits = g.bits.data() + static_cast<std::size_t>(y) * rowBytes;
         std::uint8_t* band = packed + static_cast<std::size_t>(cellY / 8) * static_cast<std::size_t>(width);
-        const auto ink = static_cast<std::uint8_t>(1u << (cellY % 8));
-        for (std::int64_t x = firstX; x < endX; ++x)
-            if (bits[x / 8] & (0x80 >> (x % 8)))
-                band[g.xOffset + x] |= ink;
+        const auto shift = static_cast<unsigned>(cellY % 8);
+        // Without a branch per pixel: glyph pixels are as good as random.
+        const auto one = [&](std::int64_t x) {
+            band[xOffset + x] |= static_cast<std::uint8_t>(((bits[x / 8] >> (7 - x % 8)) & 1u) << shift);
+        };
+        std::int64_t x = firstX;
+        for (; x < endX && x % 8 != 0; ++x)
+            one(x);
+        for (; x + 8 <= endX; x += 8) {
+            std::uint8_t* columns = band + (xOffset + x);
+            std::uint64_t cells = 0;
+            std::memcpy(&cells, columns, sizeof cells);
+            cells |= kSpreadBits[bits[x / 8]] << shift;
+            std::memcpy(columns, &cells, sizeof cells);
+        }
+        for (; x < endX; ++x)
+            one(x);
     }
 }
 
@@ -154,7 +186,8 @@ bdf::Font variantToBdf(const QString& fontName, int variant, const QString& imag
     return font;
 }
 
-GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& header, std::vector<CharRecord>& rows)
+GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& header, std::vector<CharRecord>& rows,
+                            AbsentCodes absent)
 {
     GlyphImport result;
     const auto ascent = font.cellAscent();
@@ -164,20 +197,52 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             "в файле нет ни FONT_ASCENT, ни FONTBOUNDINGBOX, поэтому его глифы нельзя разместить в ячейке"));
         return result;
     }
-    // Codes run from 0 to LastCode, so both look-ups are flat tables by code;
-    // a row of a repeated Index is found as its last one.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    const std::size_t codes = std::size_t{header.LastCode()} + 1;
-    std::vector<std::size_t> rowOf(codes, kNone);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::int32_t code = rows[i].Index;
-        if (code >= 0 && static_cast<std::size_t>(code) < codes)
-            rowOf[static_cast<std::size_t>(code)] = i;
-    }
-    std::vector<int> lineOfCode(codes, -1);
-
     const bool fixed = header.isFixed();
     const int height = header.Height();
+    const std::size_t codes = std::size_t{header.LastCode()} + 1;
+    // Rows in rising codes, as every read makes them, are found by halving;
+    // others through a table by code, a repeated Index found as its last row.
+    // Neither touches memory by code for a variant of few rows.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const bool rising = std::adjacent_find(rows.begin(), rows.end(), [](const CharRecord& a, const CharRecord& b) {
+                            return a.Index >= b.Index;
+                        }) == rows.end();
+    std::vector<std::size_t> rowOf;
+    if (!rising) {
+        rowOf.assign(codes, kNone);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::int32_t code = rows[i].Index;
+            if (code >= 0 && static_cast<std::size_t>(code) < codes)
+                rowOf[static_cast<std::size_t>(code)] = i;
+        }
+    }
+    const auto rowAt = [&](std::size_t code) {
+        if (!rising)
+            return rowOf[code];
+        const auto at = std::lower_bound(rows.begin(), rows.end(), code, [](const CharRecord& r, std::size_t c) {
+            return std::int64_t{r.Index} < static_cast<std::int64_t>(c);
+        });
+        return at != rows.end() && at->Index == static_cast<std::int32_t>(code)
+                   ? static_cast<std::size_t>(at - rows.begin())
+                   : kNone;
+    };
+    // A code without a row takes a blank one only in a proportional variant:
+    // a fixed-width variant is read with every row.
+    const bool blankWhereAbsent = absent == AbsentCodes::Blank && !fixed;
+
+    // The codes given a glyph so far, and the line of that glyph: a table of
+    // lines by code is made only once a code comes twice.
+    std::vector<bool> taken(codes, false);
+    std::vector<std::pair<std::size_t, int>> takenAt;
+    std::vector<int> lineOfCode;
+    const auto firstLine = [&](std::size_t code) {
+        if (lineOfCode.empty()) {
+            lineOfCode.assign(codes, -1);
+            for (const auto& [c, line] : takenAt)
+                lineOfCode[c] = line;
+        }
+        return lineOfCode[code];
+    };
     const auto where = [](const bdf::Glyph& g) {
         return QCoreApplication::translate("orvane::BdfImport", "строка %1, глиф '%2' (ENCODING %3)")
             .arg(g.line)
@@ -185,7 +250,8 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             .arg(g.encoding);
     };
     struct Change {
-        std::size_t row;
+        std::size_t row; // kNone: a blank row of `code` made for it
+        std::size_t code;
         int width;
         const bdf::Glyph* glyph;
     };
@@ -197,18 +263,22 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             continue;
         }
         const auto code = static_cast<std::size_t>(g.encoding);
-        if (code >= codes || rowOf[code] == kNone) {
+        const std::size_t row = code < codes ? rowAt(code) : kNone;
+        if (code >= codes || (row == kNone && !blankWhereAbsent)) {
             ++result.outsideCodes;
             continue;
         }
-        if (lineOfCode[code] >= 0) {
+        if (taken[code]) {
             result.problems.append(
                 QCoreApplication::translate("orvane::BdfImport", "%1: у этого кода уже есть глиф в строке %2")
                     .arg(where(g))
-                    .arg(lineOfCode[code]));
+                    .arg(firstLine(code)));
             continue;
         }
-        lineOfCode[code] = g.line;
+        taken[code] = true;
+        takenAt.emplace_back(code, g.line);
+        if (!lineOfCode.empty())
+            lineOfCode[code] = g.line;
         int width = header.Width();
         if (!fixed) {
             width = g.dwidth.value_or(g.xOffset + g.width);
@@ -222,12 +292,20 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
                 continue;
             }
         }
-        changes.push_back({rowOf[code], width, &g});
+        changes.push_back({row, code, width, &g});
     }
     if (!result.problems.isEmpty())
         return result;
+    std::vector<CharRecord> added;
     for (const Change& c : changes) {
-        CharRecord& r = rows[c.row];
+        if (c.row == kNone) {
+            // The row a read makes of an entry of zeros.
+            CharRecord& blank = added.emplace_back();
+            blank.Index = static_cast<std::int32_t>(c.code);
+            blank.CharHeight = height;
+            blank.CharCode = codeText(blank.Index);
+        }
+        CharRecord& r = c.row == kNone ? added.back() : rows[c.row];
         if (c.width > 0 && height > 0) {
             // Into the row's own glyph bytes when they are its alone and of the
             // size needed, as a variant read back and imported again has them.
@@ -245,6 +323,18 @@ GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& heade
             r.CharPresent = 1;
         }
         ++result.replaced;
+    }
+    if (!added.empty()) {
+        // Each blank row goes where a read of every row has it: before the
+        // first row of a higher code.
+        const auto byCode = [](const CharRecord& a, const CharRecord& b) { return a.Index < b.Index; };
+        std::sort(added.begin(), added.end(), byCode);
+        std::vector<CharRecord> merged;
+        merged.reserve(rows.size() + added.size());
+        std::merge(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
+                   std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                   std::back_inserter(merged), byCode);
+        rows = std::move(merged);
     }
     return result;
 }

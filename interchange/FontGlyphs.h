@@ -35,6 +35,13 @@ struct GlyphImport {
 // top and xOffset columns from its left; pixels outside the cell are cut off.
 // Refusals (no ascent, a repeated code, a width that does not fit) are listed
 // in `problems` and leave `rows` as they were.
-GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& header, std::vector<CharRecord>& rows);
+//
+// A code of the variant without a row is outside it, unless `absent` is
+// Blank: then, in a proportional variant, it takes a blank row (not present,
+// width 0, offset 0, as a read makes of an entry of zeros), put before the
+// first row of a higher code, as rows read with RowsWanted::Stored need.
+enum class AbsentCodes { Outside, Blank };
+GlyphImport importBdfGlyphs(const bdf::Font& font, const GlyphTableHeader& header, std::vector<CharRecord>& rows,
+                            AbsentCodes absent = AbsentCodes::Outside);
 
 } // namespace orvane::tool

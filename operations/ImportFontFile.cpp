@@ -168,7 +168,9 @@ ImportFontFileOutcome importFontFile(ImportFontFileRequest request, Questions& q
 
     // The rows change only once every glyph has been found a place: a
     // refusal leaves them as they came.
-    const tool::GlyphImport imported = tool::importBdfGlyphs(parsed.font, header, out.rows);
+    const tool::GlyphImport imported =
+        tool::importBdfGlyphs(parsed.font, header, out.rows,
+                              request.blankRowsLeftOut ? tool::AbsentCodes::Blank : tool::AbsentCodes::Outside);
     out.outsideCodes = imported.outsideCodes;
     out.unencoded = imported.unencoded;
     if (!imported.problems.isEmpty()) {

@@ -29,7 +29,10 @@ struct ImportFontFileRequest {
     QString variantName;             // how the messages name the variant
     GlyphTableHeader header;         // the variant's, as read
     std::vector<CharRecord> rows;    // the variant's rows, as they stand
-    TranslationTable table;          // between phone and desktop codes; empty: none
+    // The rows were read with RowsWanted::Stored: a code without one is blank,
+    // and a glyph given to it gets a row of its own, in code order.
+    bool blankRowsLeftOut = false;
+    TranslationTable table; // between phone and desktop codes; empty: none
     FontFileCodes codes = FontFileCodes::Auto;
     int shiftDown = 0; // rows the glyphs move down before they are fitted (negative: up)
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QResource>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -74,10 +75,9 @@ class SampleFace {
 public:
     SampleFace(int height, bool bold) : height_(height)
     {
-        QFile file(bold ? QStringLiteral(":/sample/DejaVuSans-Bold.ttf") : QStringLiteral(":/sample/DejaVuSans.ttf"));
-        if (!file.open(QIODevice::ReadOnly) || FT_Init_FreeType(&library_) != 0)
+        bytes_ = carriedDejaVuSans(bold);
+        if (bytes_.isEmpty() || FT_Init_FreeType(&library_) != 0)
             return;
-        bytes_ = file.readAll();
         if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes_.constData()),
                                static_cast<FT_Long>(bytes_.size()), 0, &face_) != 0) {
             face_ = nullptr;
@@ -403,6 +403,20 @@ std::uint8_t samplePhoneCode(QChar c)
     if (u == 0x0451)
         return 0xC1;
     return 0;
+}
+
+QByteArray carriedDejaVuSans(bool bold)
+{
+    const QString name =
+        bold ? QStringLiteral(":/sample/DejaVuSans-Bold.ttf") : QStringLiteral(":/sample/DejaVuSans.ttf");
+    // Stored as they are (see CMakeLists.txt), the faces are read in place,
+    // in the program's own pages, not copied.
+    const QResource resource(name);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray sampleToPhone(const QString& text)

@@ -26,6 +26,10 @@ QByteArray sampleToPhone(const QString& text); // characters it lacks are left o
 QByteArray makeSampleImage();            // S10XEVL1.BIN
 QByteArray makeSampleTranslationTable(); // RussianUPLowerS100.tra, phone codes to Windows-1251
 
+// DejaVu Sans as the program carries it, its regular or its bold face: the
+// same bytes on every system.
+QByteArray carriedDejaVuSans(bool bold);
+
 // Creates `dir` when needed and writes both files into it. Refuses (writing
 // nothing) when either file exists already. Returns an empty string on success,
 // otherwise what went wrong.

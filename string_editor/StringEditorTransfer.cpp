@@ -1,7 +1,7 @@
 // The string editor's PO and CSV files: the rows sent out for translation and
 // translations taken back, through the same checks as orvane-tool's
 // export-strings and import-strings.
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 
 #include "operations/ExportTranslations.h"
 #include "operations/ImportTranslations.h"
@@ -17,9 +17,9 @@ namespace orvane {
 
 namespace {
 
-QString exportCaption() { return QCoreApplication::translate("orvane::TStringEditorForm", "Экспорт PO"); }
+QString exportCaption() { return QCoreApplication::translate("orvane::StringEditorWindow", "Экспорт PO"); }
 
-QString importCaption() { return QCoreApplication::translate("orvane::TStringEditorForm", "Импорт PO"); }
+QString importCaption() { return QCoreApplication::translate("orvane::StringEditorWindow", "Импорт PO"); }
 
 // The message, then one line per offending entry.
 QString refusalText(const ops::Outcome& out)
@@ -33,7 +33,7 @@ QString refusalText(const ops::Outcome& out)
 } // namespace
 
 // The "PO/CSV" button beside "Прочесть" and its menu.
-void TStringEditorForm::createTransferControls()
+void StringEditorWindow::createTransferControls()
 {
     transferButton = new QToolButton(this);
     transferButton->setObjectName(QStringLiteral("PoCsvButton"));
@@ -59,11 +59,11 @@ void TStringEditorForm::createTransferControls()
     exportDialog.filter = tr("Файлы PO (*.po)|*.po|Файлы CSV (*.csv)|*.csv|Все файлы (*.*)|*.*");
     exportDialog.filterIndex = 1;
 
-    connect(exportPoAction, &QAction::triggered, this, &TStringEditorForm::ExportPoClick);
-    connect(importPoAction, &QAction::triggered, this, &TStringEditorForm::ImportPoClick);
+    connect(exportPoAction, &QAction::triggered, this, &StringEditorWindow::chooseAndExportTranslations);
+    connect(importPoAction, &QAction::triggered, this, &StringEditorWindow::chooseAndImportTranslations);
 }
 
-void TStringEditorForm::ExportPoClick()
+void StringEditorWindow::chooseAndExportTranslations()
 {
     statusLine->clearMessage();
     if (const ops::Outcome none = ops::requireStrings(session); !none.done()) {
@@ -90,7 +90,7 @@ void TStringEditorForm::ExportPoClick()
         showNotice(this, note.text(), exportCaption(), MsgIcon::Warning);
 }
 
-void TStringEditorForm::ImportPoClick()
+void StringEditorWindow::chooseAndImportTranslations()
 {
     statusLine->clearMessage();
     if (const ops::Outcome none = ops::requireStrings(session); !none.done()) {

@@ -10,7 +10,7 @@ bool mayDropUnwrittenStrings(QWidget* parent, const StringList& list)
 {
     return !list.hasUnwrittenEdits() ||
            askQuestion(parent,
-                       QCoreApplication::translate("orvane::TStringEditorForm",
+                       QCoreApplication::translate("orvane::StringEditorWindow",
                                                    "Изменённые строки не записаны («Создать SREC-файл») и будут "
                                                    "потеряны. Закрыть редактор строк?"));
 }

@@ -816,6 +816,9 @@ QImage changedGlyphSheet(const QString& pathA, const QString& pathB, const MapOp
     QPainter p(&sheet);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(10);
+    // Named, not left to the system's font settings: the same pixels
+    // wherever the font is the same.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     p.setFont(font);
     for (std::size_t i = 0; i < count; ++i) {
         const GlyphChange& c = variant.changes[i];

@@ -1,5 +1,7 @@
 #include "survey/MapPicture.h"
 
+#include "survey/PictureFile.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -30,12 +32,21 @@ QString hexOf(std::uint64_t v) { return QStringLiteral("0x") + QString::number(v
 // (under its English translator) the words it has always printed.
 QString tx(const char* source) { return QCoreApplication::translate("orvane::MapPicture", source); }
 
+// The hinting is named rather than left to the system's font settings, so
+// that the labels are the same pixels wherever the font is the same.
 QFont labelFont()
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(11);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
+
+const char* const kTitle = QT_TRANSLATE_NOOP("orvane::MapPicture", "%1 — %2 байт, %3 байт на точку, %4 на строку");
+const char* const kLegendTitle = QT_TRANSLATE_NOOP("orvane::MapPicture", "диапазонов: %1, отметок: %2");
+const char* const kPastEnd = QT_TRANSLATE_NOOP("orvane::MapPicture", "  за концом");
+const char* const kOverlaps = QT_TRANSLATE_NOOP("orvane::MapPicture", "  пересекается");
+const char* const kMore = QT_TRANSLATE_NOOP("orvane::MapPicture", "... и ещё %1");
 
 } // namespace
 
@@ -72,9 +83,23 @@ int MapPicture::rangeAt(QPoint point) const
     return best;
 }
 
-MapPicture drawImageMap(const ImageMap& map)
+namespace {
+
+// The picture's size and where its parts lie, also noted in `pic`: the bytes
+// a pixel and a row stand for.
+struct MapLayout {
+    int rows = 0;
+    std::size_t legendCount = 0;
+    int width = 0;
+    int height = 0;
+    int stripLeft = 0;
+    int legendLeft = 0;
+    int top = 0;
+};
+
+MapLayout layOut(const ImageMap& map, MapPicture& pic)
 {
-    MapPicture pic;
+    MapLayout l;
     // The picture covers the image and every range, also those past its end.
     std::uint64_t span = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 1));
     for (const MapRange& r : map.ranges)
@@ -83,18 +108,29 @@ MapPicture drawImageMap(const ImageMap& map)
     while (pic.bytesPerPixel * kMapStripWidth * kMapMaxRows < span)
         pic.bytesPerPixel *= 2;
     pic.bytesPerRow = pic.bytesPerPixel * kMapStripWidth;
-    const int rows = static_cast<int>((span + pic.bytesPerRow - 1) / pic.bytesPerRow);
+    l.rows = static_cast<int>((span + pic.bytesPerRow - 1) / pic.bytesPerRow);
 
-    const std::size_t legendCount = std::min(map.ranges.size(), kMapMaxLegend);
-    const int legendLines = static_cast<int>(legendCount) + 2;
-    const int stripHeight = rows * kRowPitch;
-    const int height = kMargin * 2 + kTitleHeight + std::max(stripHeight, legendLines * kLegendLine);
-    const int stripLeft = kMargin + kGutter;
-    const int legendLeft = stripLeft + kMapStripWidth + kLegendGap;
-    const int width = legendLeft + kLegendWidth + kMargin;
-    pic.image = QImage(width, height, QImage::Format_RGB32);
-    pic.image.fill(0xFFFFFFFFu);
-    QPainter p(&pic.image);
+    l.legendCount = std::min(map.ranges.size(), kMapMaxLegend);
+    const int legendLines = static_cast<int>(l.legendCount) + 2;
+    const int stripHeight = l.rows * kRowPitch;
+    l.height = kMargin * 2 + kTitleHeight + std::max(stripHeight, legendLines * kLegendLine);
+    l.stripLeft = kMargin + kGutter;
+    l.legendLeft = l.stripLeft + kMapStripWidth + kLegendGap;
+    l.width = l.legendLeft + kLegendWidth + kMargin;
+    l.top = kMargin + kTitleHeight;
+    return l;
+}
+
+// Paints the picture onto `p`, in the picture's coordinates, and notes in
+// `pic` where each range went. Only what reaches into the rows from `bandTop`
+// to `bandBottom` is drawn, every part in the same order as for the whole
+// picture, so that a band has the very pixels of the same rows of the whole.
+// What is left out is judged with a margin: a text from 16 pixels above its
+// base line to 6 below, a rectangle 2 pixels around.
+void paintImageMap(QPainter& p, const ImageMap& map, const MapLayout& l, MapPicture& pic, int bandTop, int bandBottom)
+{
+    const auto reaches = [&](int from, int to) { return to > bandTop && from < bandBottom; };
+    const auto textReaches = [&](int baseLine) { return reaches(baseLine - 16, baseLine + 6); };
     const QFont font = labelFont();
     p.setFont(font);
     const QFontMetrics fm(font);
@@ -103,19 +139,19 @@ MapPicture drawImageMap(const ImageMap& map)
     title.setPixelSize(13);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(kMargin, kMargin + 15,
-               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "%1 — %2 байт, %3 байт на точку, %4 на строку"))
-                   .arg(map.path)
-                   .arg(map.size)
-                   .arg(pic.bytesPerPixel)
-                   .arg(hexOf(pic.bytesPerRow)));
+    if (textReaches(kMargin + 15))
+        p.drawText(kMargin, kMargin + 15,
+                   tx(kTitle).arg(map.path).arg(map.size).arg(pic.bytesPerPixel).arg(hexOf(pic.bytesPerRow)));
     p.setFont(font);
-    const int top = kMargin + kTitleHeight;
+    const int top = l.top;
+    const int stripLeft = l.stripLeft;
     const auto imageSize = static_cast<std::uint64_t>(std::max<std::int64_t>(map.size, 0));
 
     // The rows: image bytes grey, anything after the end white with a frame.
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < l.rows; ++row) {
         const int y = top + row * kRowPitch + kLabelHeight;
+        if (!reaches(y - 4, y + kBarHeight + 4))
+            continue;
         const std::uint64_t rowStart = std::uint64_t(row) * pic.bytesPerRow;
         p.setPen(QColor(0x50, 0x50, 0x50));
         p.drawText(QRect(kMargin, y, kGutter - 6, kBarHeight), Qt::AlignRight | Qt::AlignVCenter, hexOf(rowStart));
@@ -144,7 +180,7 @@ MapPicture drawImageMap(const ImageMap& map)
         const std::uint64_t end = std::max(r.end(), r.offset + 1);
         while (at < end) {
             const std::uint64_t row = at / pic.bytesPerRow;
-            if (row >= static_cast<std::uint64_t>(rows))
+            if (row >= static_cast<std::uint64_t>(l.rows))
                 break;
             const std::uint64_t rowEnd = std::min(end, (row + 1) * pic.bytesPerRow);
             const int x0 = static_cast<int>((at - row * pic.bytesPerRow) / pic.bytesPerPixel);
@@ -152,32 +188,38 @@ MapPicture drawImageMap(const ImageMap& map)
             x1 = std::min(std::max(x1, x0 + 2), kMapStripWidth);
             const int y = top + static_cast<int>(row) * kRowPitch + kLabelHeight;
             const QRect box(stripLeft + x0, y, std::max(x1 - x0, 2), kBarHeight);
-            p.fillRect(box, QColor::fromRgb(rangeKindColour(r.kind)));
-            if (r.pastEnd || r.overlaps) {
-                p.setPen(QPen(QColor::fromRgb(kFlagged), 2));
-                p.drawRect(box.adjusted(1, 1, -1, -1));
+            if (reaches(box.top() - 2, box.bottom() + 3)) {
+                p.fillRect(box, QColor::fromRgb(rangeKindColour(r.kind)));
+                if (r.pastEnd || r.overlaps) {
+                    p.setPen(QPen(QColor::fromRgb(kFlagged), 2));
+                    p.drawRect(box.adjusted(1, 1, -1, -1));
+                }
             }
             pic.boxes[i].push_back(box);
             at = rowEnd;
         }
     }
     // Numbers above the boxes, in range order, each where it still fits.
-    std::vector<int> labelEnd(static_cast<std::size_t>(rows), stripLeft - 1);
+    std::vector<int> labelEnd(static_cast<std::size_t>(l.rows), stripLeft - 1);
     for (std::size_t i = 0; i < map.ranges.size(); ++i) {
         if (pic.boxes[i].empty())
             continue;
         const QRect& box = pic.boxes[i].front();
         const int row = (box.top() - top) / kRowPitch;
+        int& used = labelEnd[static_cast<std::size_t>(row)];
         const QString number = QString::number(i);
         const int w = fm.horizontalAdvance(number);
-        int& used = labelEnd[static_cast<std::size_t>(row)];
         const int x = std::max(box.left(), used + 3);
         if (x + w > stripLeft + kMapStripWidth)
             continue;
-        p.setPen(QColor::fromRgb(map.ranges[i].pastEnd || map.ranges[i].overlaps ? kFlagged
-                                                                                 : rangeKindColour(map.ranges[i].kind))
-                     .darker(140));
-        p.drawText(x, box.top() - 3, number);
+        // A row out of the band places its labels all the same, unseen.
+        if (textReaches(box.top() - 3)) {
+            p.setPen(QColor::fromRgb(map.ranges[i].pastEnd || map.ranges[i].overlaps
+                                         ? kFlagged
+                                         : rangeKindColour(map.ranges[i].kind))
+                         .darker(140));
+            p.drawText(x, box.top() - 3, number);
+        }
         used = x + w;
     }
 
@@ -186,32 +228,75 @@ MapPicture drawImageMap(const ImageMap& map)
     int y = top;
     p.setPen(QColor(0x20, 0x20, 0x20));
     p.setFont(title);
-    p.drawText(legendLeft, y + 11,
-               tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "диапазонов: %1, отметок: %2"))
-                   .arg(map.ranges.size())
-                   .arg(map.flagCount));
+    if (textReaches(y + 11))
+        p.drawText(l.legendLeft, y + 11, tx(kLegendTitle).arg(map.ranges.size()).arg(map.flagCount));
     p.setFont(font);
     y += kLegendLine + 4;
-    for (std::size_t i = 0; i < legendCount; ++i) {
+    for (std::size_t i = 0; i < l.legendCount; ++i) {
         const MapRange& r = map.ranges[i];
-        const QRect line(legendLeft, y, kLegendWidth, kLegendLine);
+        const QRect line(l.legendLeft, y, kLegendWidth, kLegendLine);
         pic.legend[i] = line;
-        p.fillRect(legendLeft, y + 2, 14, 10, QColor::fromRgb(rangeKindColour(r.kind)));
-        p.setPen(r.pastEnd || r.overlaps ? QColor::fromRgb(kFlagged) : QColor(0x20, 0x20, 0x20));
-        QString text = QStringLiteral("%1  %2  %3 +%4").arg(i).arg(rangeLabelText(r), hexOf(r.offset)).arg(r.length);
-        if (r.pastEnd)
-            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  за концом"));
-        if (r.overlaps)
-            text += tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "  пересекается"));
-        p.drawText(legendLeft + 20, y + 11, fm.elidedText(text, Qt::ElideRight, kLegendWidth - 20));
+        if (textReaches(y + 11)) {
+            p.fillRect(l.legendLeft, y + 2, 14, 10, QColor::fromRgb(rangeKindColour(r.kind)));
+            p.setPen(r.pastEnd || r.overlaps ? QColor::fromRgb(kFlagged) : QColor(0x20, 0x20, 0x20));
+            QString text =
+                QStringLiteral("%1  %2  %3 +%4").arg(i).arg(rangeLabelText(r), hexOf(r.offset)).arg(r.length);
+            if (r.pastEnd)
+                text += tx(kPastEnd);
+            if (r.overlaps)
+                text += tx(kOverlaps);
+            p.drawText(l.legendLeft + 20, y + 11, fm.elidedText(text, Qt::ElideRight, kLegendWidth - 20));
+        }
         y += kLegendLine;
     }
-    if (legendCount < map.ranges.size()) {
+    if (l.legendCount < map.ranges.size() && textReaches(y + 11)) {
         p.setPen(QColor(0x20, 0x20, 0x20));
-        p.drawText(legendLeft + 20, y + 11,
-                   tx(QT_TRANSLATE_NOOP("orvane::MapPicture", "... и ещё %1")).arg(map.ranges.size() - legendCount));
+        p.drawText(l.legendLeft + 20, y + 11, tx(kMore).arg(map.ranges.size() - l.legendCount));
     }
+}
+
+} // namespace
+
+MapPicture drawImageMap(const ImageMap& map)
+{
+    MapPicture pic;
+    const MapLayout l = layOut(map, pic);
+    pic.image = QImage(l.width, l.height, QImage::Format_RGB32);
+    pic.image.fill(0xFFFFFFFFu);
+    QPainter p(&pic.image);
+    paintImageMap(p, map, l, pic, 0, l.height);
     return pic;
+}
+
+QByteArray imageMapPng(const ImageMap& map)
+{
+    // Drawn a band of rows at a time into one small picture, which each band
+    // paints over again: far less memory to touch than the whole picture.
+    constexpr int kBandRows = 64;
+    MapPicture pic;
+    const MapLayout l = layOut(map, pic);
+    PngRows png(l.width, l.height);
+    QImage band(l.width, std::min(kBandRows, l.height), QImage::Format_RGB32);
+    for (int bandTop = 0; bandTop < l.height; bandTop += kBandRows) {
+        const int rows = std::min(kBandRows, l.height - bandTop);
+        band.fill(0xFFFFFFFFu);
+        QPainter p(&band);
+        p.translate(0, -bandTop);
+        paintImageMap(p, map, l, pic, bandTop, bandTop + rows);
+        p.end();
+        png.add(band, rows);
+    }
+    return png.finish();
+}
+
+QString imageMapPictureText(const ImageMap& map)
+{
+    QString text = map.path + QStringLiteral("0123456789ABCDEFx+.…");
+    for (const char* fixed : {kTitle, kLegendTitle, kPastEnd, kOverlaps, kMore})
+        text += tx(fixed);
+    for (const MapRange& r : map.ranges)
+        text += rangeLabelText(r);
+    return text;
 }
 
 } // namespace orvane

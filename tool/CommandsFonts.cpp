@@ -513,10 +513,15 @@ Command importFontCommand()
         request.path = bdfPath;
         if (bdfPath == QLatin1String("-"))
             request.bytes = readInputFile(bdfPath, QStringLiteral("font file"));
-        LoadedVariant v = loadVariant(args, RowsWanted::Every);
+        // Only the codes whose entries hold anything: a variant of 65,536 codes
+        // may have a few thousand, and the font laid out from them is the same.
+        // --remove gives width 1 to blank codes too, so it needs every row.
+        const RowsWanted wanted = removed.ok ? RowsWanted::Every : RowsWanted::Stored;
+        LoadedVariant v = loadVariant(args, wanted);
         request.variantName = v.where;
         request.header = v.header;
         request.rows = std::move(v.rows);
+        request.blankRowsLeftOut = wanted == RowsWanted::Stored;
         request.table = table.table;
         request.codes = codes;
         request.shiftDown = shiftDown;

@@ -5,6 +5,7 @@
 #include "survey/PictureFile.h"
 #include "tool/Commands.h"
 #include "tool/Output.h"
+#include "tool/PictureFonts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -121,8 +122,11 @@ Command mapCommand()
         if (!outcome.done())
             throw Refusal(outcome.message.text(), outcome.details);
         const ImageMap& map = outcome.map;
-        if (args.has(QStringLiteral("output")))
-            writeNewFile(args.value(QStringLiteral("output")), fastPng(drawImageMap(map).image), false, inputsOf(args));
+        if (args.has(QStringLiteral("output"))) {
+            if (!carriedFontsDraw(imageMapPictureText(map)))
+                useSystemFonts();
+            writeNewFile(args.value(QStringLiteral("output")), imageMapPng(map), false, inputsOf(args));
+        }
         if (args.has(QStringLiteral("json")))
             printOutBytes(imageMapJson(map));
         else

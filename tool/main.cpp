@@ -12,31 +12,21 @@
 #include <QFile>
 #include <QFileInfo>
 #ifdef ORVANE_TOOL_PICTURES
+#include "tool/PictureFonts.h"
+
 #include <QGuiApplication>
-
-#ifndef _WIN32
-#include <fontconfig/fontconfig.h>
-#endif
-
-#include <thread>
 #endif
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
-namespace {
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
-#ifdef ORVANE_TOOL_PICTURES
-// Qt Gui draws text through fontconfig on POSIX systems; on Windows it asks
-// the system, which has nothing to read ahead.
-void readFontConfiguration()
-{
-#ifndef _WIN32
-    FcInit();
-#endif
-}
-#endif
+namespace {
 
 // The tool's stderr carries its own lines; Qt's note that the platform has no
 // runtime directory says nothing about the run.
@@ -75,7 +65,15 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
         const QString program = picturesProgram();
         std::fflush(stdout);
         // That program waits for the signals itself; nothing is made here.
+        // On POSIX systems it replaces this one with the signals still
+        // blocked: one that comes meanwhile stays pending until that program
+        // waits for it, and this one's watcher thread, which the replacing
+        // ends, needs no waking and joining (milliseconds on a busy machine).
+#ifdef _WIN32
         cleanup.release();
+#else
+        (void)cleanup;
+#endif
         if (const int status = orvane::runInPlace(program, argv); status >= 0)
             return status;
         orvane::tool::printErr(
@@ -90,6 +88,15 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // A command lives a few milliseconds and frees its big buffers (a file's
+    // bytes, a character table) before it makes the next ones: kept in the
+    // heap instead of mapped afresh for each, they are reused, and their pages
+    // are not faulted in and zeroed again. What a command holds at once is
+    // bounded as before.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
     // Before any other thread: SIGINT, SIGTERM and SIGHUP remove what the
     // command was making, then end it.
     orvane::InterruptCleanup cleanup;
@@ -105,22 +112,25 @@ int main(int argc, char** argv)
     // no other one was asked for.
     const orvane::tool::Command* command = args.isEmpty() ? nullptr : orvane::tool::findCommand(args.first());
     std::unique_ptr<QCoreApplication> app;
-    std::thread fontConfiguration;
     if (command && command->needsGui) {
-        // The font configuration (fontconfig's XML files) is read while the
-        // command reads its images, before its first text is drawn.
-        fontConfiguration = std::thread(readFontConfiguration);
+        // The labels are drawn from the fonts the program carries (see
+        // tool/PictureFonts.h).
+        orvane::tool::prepareCarriedFonts();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         orvane::prepareOffscreenFonts();
         app = std::make_unique<QGuiApplication>(argc, argv);
+        orvane::tool::addCarriedFonts();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     const int status = orvane::tool::runTool(args);
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
-    return status;
+    // Once the command is done its files are whole and closed: the program
+    // ends without taking Qt Gui, its fonts and the signal watcher down one
+    // by one, which the system does at once.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 #else
     QCoreApplication app(argc, argv);
     std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();

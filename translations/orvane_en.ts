@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
-    <name>orvane::TSurveyForm</name>
+    <name>orvane::ImageMapWindow</name>
     <message>
         <source>Карта прошивки</source>
         <translation>Firmware map</translation>
@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TSurveyDiffDialog</name>
+    <name>orvane::ImageDiffDialog</name>
     <message>
         <source>Сравнение прошивок</source>
         <translation>Firmware comparison</translation>
@@ -50,7 +50,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TSimbolEditorDlg</name>
+    <name>orvane::GlyphEditorDialog</name>
     <message>
         <source>Заполнение диапазона…</source>
         <translation>Filling the range…</translation>
@@ -168,7 +168,7 @@
     </message>
 </context>
 <context>
-    <name>orvane::TStringItemEditorDlg</name>
+    <name>orvane::StringItemDialog</name>
     <message>
         <source>Редактор строки</source>
         <translation>String item editor</translation>
@@ -229,7 +229,7 @@ the place of a space.</translation>
     </message>
 </context>
 <context>
-    <name>orvane::TStringEditorForm</name>
+    <name>orvane::StringEditorWindow</name>
     <message>
         <source>Ошибка загрузки таблицы перекодировки</source>
         <translation>Cannot load the translation table</translation>
@@ -400,11 +400,65 @@ Strings that hold this translation already:
     </message>
 </context>
 <context>
-    <name>orvane::TOrvaneFontEditorMain</name>
+    <name>orvane::FontEditorWindow</name>
+    <message>
+        <source>Редактор строк</source>
+        <translation>String editor</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
     <message>
         <source>Редактор шрифтов и текста для SGH-S100, S300, V200</source>
         <translation>Font and text editor for SGH-S100, S300, V200</translation>
     </message>
+    <message>
+        <source>Эта операция, скорее всего, завершит работу программы. Продолжить?</source>
+        <translation>This will most likely end the program. Continue?</translation>
+    </message>
+    <message>
+        <source>Ну и пожалуйста, я в следующий раз сама не запущусь</source>
+        <translation>Fine then, next time I won't start at all</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::InsistentQuestion</name>
+    <message>
+        <source>Точно?</source>
+        <translation>Sure?</translation>
+    </message>
+    <message>
+        <source>А если еще раз подумать?</source>
+        <translation>How about thinking it over once more?</translation>
+    </message>
+    <message>
+        <source>Ну все-же? А то мало-ли что...</source>
+        <translation>Really? You never know...</translation>
+    </message>
+    <message>
+        <source>Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?</source>
+        <translation>Look, I won't beg you. Last time I ask: shall we go on?</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать</source>
+        <translation>Well, look at this stubborn one. Maybe I don't want to do it myself</translation>
+    </message>
+    <message>
+        <source>Аааа, ламер за компьютером, спасайся кто может</source>
+        <translation>Aaah, a lamer at the keyboard, run for your lives</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FontSource</name>
     <message>
         <source>Файл с прошивкой:</source>
         <translation>Firmware file:</translation>
@@ -438,61 +492,16 @@ Strings that hold this translation already:
         <translation>Write changes to the firmware file</translation>
     </message>
     <message>
-        <source>Создать SREC-файл</source>
-        <translation>Create SREC file</translation>
+        <source>Шрифты не прочитаны: %1</source>
+        <translation>Fonts not read: %1</translation>
     </message>
     <message>
-        <source>Редактор строк</source>
-        <translation>String editor</translation>
+        <source>По смещению 0x%1 шрифтов нет: проверьте «Смещение блока шрифтов»</source>
+        <translation>No fonts at offset 0x%1: check “Font block offset”</translation>
     </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Удалить символ</source>
-        <translation>Delete character</translation>
-    </message>
-    <message>
-        <source>Эта операция, скорее всего, завершит работу программы. Продолжить?</source>
-        <translation>This will most likely end the program. Continue?</translation>
-    </message>
-    <message>
-        <source>Точно?</source>
-        <translation>Sure?</translation>
-    </message>
-    <message>
-        <source>А если еще раз подумать?</source>
-        <translation>How about thinking it over once more?</translation>
-    </message>
-    <message>
-        <source>Ну все-же? А то мало-ли что...</source>
-        <translation>Really? You never know...</translation>
-    </message>
-    <message>
-        <source>Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?</source>
-        <translation>Look, I won't beg you. Last time I ask: shall we go on?</translation>
-    </message>
-    <message>
-        <source>Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать</source>
-        <translation>Well, look at this stubborn one. Maybe I don't want to do it myself</translation>
-    </message>
-    <message>
-        <source>Сообщение</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>Аааа, ламер за компьютером, спасайся кто может</source>
-        <translation>Aaah, a lamer at the keyboard, run for your lives</translation>
-    </message>
-    <message>
-        <source>Ну и пожалуйста, я в следующий раз сама не запущусь</source>
-        <translation>Fine then, next time I won't start at all</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
+</context>
+<context>
+    <name>orvane::RecentImagesMenu</name>
     <message>
         <source>Недавние</source>
         <translation>Recent</translation>
@@ -501,18 +510,60 @@ Strings that hold this translation already:
         <source>Файлы прошивки, прочитанные или записанные последними</source>
         <translation>Firmware files read or written last</translation>
     </message>
+</context>
+<context>
+    <name>orvane::CharacterViews</name>
     <message>
-        <source>Карта прошивки</source>
-        <translation>Firmware map</translation>
+        <source>Удалить символ</source>
+        <translation>Delete character</translation>
     </message>
     <message>
-        <source>Сравнить с…</source>
-        <translation>Compare with…</translation>
+        <source>Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)</source>
+        <translation>Picture zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus)</translation>
     </message>
     <message>
-        <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
-        <translation>Firmware files (*.bin);;All files (*)</translation>
+        <source>Крупнее</source>
+        <translation>Zoom in</translation>
     </message>
+    <message>
+        <source>Мельче</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Карта символов</source>
+        <translation>Character map</translation>
+    </message>
+    <message>
+        <source>Показать символы картой глифов вместо таблицы (Ctrl+M)</source>
+        <translation>Show the characters as a map of glyphs instead of the table (Ctrl+M)</translation>
+    </message>
+    <message>
+        <source>Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
+        <translation>This sets the character width to 1, which makes the whole font smaller. Continue?</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Ладно, уломал. Поехали...</source>
+        <translation>All right, you win. Here goes...</translation>
+    </message>
+    <message>
+        <source>Операция вызвала системный сбой. Пожалуйста, перезапустите Windows</source>
+        <translation>The operation caused a system failure. Please restart Windows</translation>
+    </message>
+    <message>
+        <source>Гы... Шутка. Не парься, все OK</source>
+        <translation>Heh... Just kidding. Relax, it's all OK</translation>
+    </message>
+    <message>
+        <source>Шутка</source>
+        <translation>Joke</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::EditingAids</name>
     <message>
         <source>Отменить</source>
         <translation>Undo</translation>
@@ -522,16 +573,43 @@ Strings that hold this translation already:
         <translation>Redo</translation>
     </message>
     <message>
-        <source>Размер шрифта</source>
-        <translation>Font size</translation>
-    </message>
-    <message>
         <source>Экспорт в PNG…</source>
         <translation>Export to PNG…</translation>
     </message>
     <message>
         <source>Все файлы (*.*)|*.*|Картинки PNG (*.png)|*.png</source>
         <translation>All files (*.*)|*.*|PNG images (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>не удалось составить картинку шрифта</source>
+        <translation>could not draw the font picture</translation>
+    </message>
+    <message>
+        <source>Не удалось составить картинку шрифта. Файл не создан.</source>
+        <translation>Could not draw the font picture. No file was created.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FontWriting</name>
+    <message>
+        <source>Создать SREC-файл</source>
+        <translation>Create SREC file</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>имя файла не выбрано</source>
+        <translation>no file name chosen</translation>
     </message>
     <message>
         <source>Шрифт постоянной ширины: его размер не меняется</source>
@@ -550,10 +628,6 @@ has %2 bytes
 %3</translation>
     </message>
     <message>
-        <source>не запишется</source>
-        <translation>won’t be written</translation>
-    </message>
-    <message>
         <source>свободно %1</source>
         <translation>%1 free</translation>
     </message>
@@ -562,8 +636,8 @@ has %2 bytes
         <translation>%1 over</translation>
     </message>
     <message>
-        <source>Блок шрифта длиннее 65535 байт: шрифт не запишется</source>
-        <translation>The font block is longer than 65535 bytes: the font will not be written</translation>
+        <source>не запишется</source>
+        <translation>won’t be written</translation>
     </message>
     <message>
         <source>Шрифт помещается в прошивку</source>
@@ -574,48 +648,19 @@ has %2 bytes
         <translation>The font does not fit in the firmware: delete unused characters from it</translation>
     </message>
     <message>
-        <source>не удалось составить картинку шрифта</source>
-        <translation>could not draw the font picture</translation>
+        <source>Блок шрифта длиннее 65535 байт: шрифт не запишется</source>
+        <translation>The font block is longer than 65535 bytes: the font will not be written</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::FontFileTransfer</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
     </message>
     <message>
-        <source>Не удалось составить картинку шрифта. Файл не создан.</source>
-        <translation>Could not draw the font picture. No file was created.</translation>
-    </message>
-    <message>
-        <source>Масштаб картинок (Ctrl+колесо, Ctrl+плюс, Ctrl+минус)</source>
-        <translation>Picture zoom (Ctrl+wheel, Ctrl+plus, Ctrl+minus)</translation>
-    </message>
-    <message>
-        <source>Крупнее</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>Мельче</source>
-        <translation>Zoom out</translation>
-    </message>
-    <message>
-        <source>имя файла не выбрано</source>
-        <translation>no file name chosen</translation>
-    </message>
-    <message>
-        <source>Эта операция выставит ширину символа в 1, что позволит уменьшить общий размер шрифта. Продолжить?</source>
-        <translation>This sets the character width to 1, which makes the whole font smaller. Continue?</translation>
-    </message>
-    <message>
-        <source>Ладно, уломал. Поехали...</source>
-        <translation>All right, you win. Here goes...</translation>
-    </message>
-    <message>
-        <source>Операция вызвала системный сбой. Пожалуйста, перезапустите Windows</source>
-        <translation>The operation caused a system failure. Please restart Windows</translation>
-    </message>
-    <message>
-        <source>Гы... Шутка. Не парься, все OK</source>
-        <translation>Heh... Just kidding. Relax, it's all OK</translation>
-    </message>
-    <message>
-        <source>Шутка</source>
-        <translation>Joke</translation>
+        <source>Сообщение</source>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Импорт BDF…</source>
@@ -624,6 +669,10 @@ has %2 bytes
     <message>
         <source>Экспорт BDF…</source>
         <translation>Export BDF…</translation>
+    </message>
+    <message>
+        <source>Удалить символы…</source>
+        <translation>Delete characters…</translation>
     </message>
     <message>
         <source>Все файлы (*.*)|*.*|Шрифты BDF (*.bdf)|*.bdf</source>
@@ -638,18 +687,6 @@ has %2 bytes
         <translation>BDF and PCF fonts (*.bdf *.pcf *.bdf.gz *.pcf.gz);;All files (*)</translation>
     </message>
     <message>
-        <source>импорт BDF %1</source>
-        <translation>BDF import %1</translation>
-    </message>
-    <message>
-        <source>Удалить символы…</source>
-        <translation>Delete characters…</translation>
-    </message>
-    <message>
-        <source>Сдвинуть глифы вниз на строк:</source>
-        <translation>Move the glyphs down by rows:</translation>
-    </message>
-    <message>
         <source>Удалить символы</source>
         <translation>Delete characters</translation>
     </message>
@@ -658,20 +695,24 @@ has %2 bytes
         <translation>Codes and ranges of codes, such as 0x00-0x1F,0x98:</translation>
     </message>
     <message>
+        <source>Сдвинуть глифы вниз на строк:</source>
+        <translation>Move the glyphs down by rows:</translation>
+    </message>
+    <message>
         <source>шрифт «%1», вариант %2</source>
         <translation>font "%1" variant %2</translation>
     </message>
     <message>
-        <source>Таблица перекодировки %1 не загружена: символы поставлены на их коды Windows-1251.</source>
-        <translation>The translation table %1 is not loaded: the characters stand on their Windows-1251 codes.</translation>
-    </message>
-    <message>
-        <source>удаление символов %1</source>
-        <translation>deleting characters %1</translation>
-    </message>
-    <message>
         <source>Импорт отменён: %1</source>
         <translation>Import cancelled: %1</translation>
+    </message>
+    <message>
+        <source>импорт BDF %1</source>
+        <translation>BDF import %1</translation>
+    </message>
+    <message>
+        <source>Таблица перекодировки %1 не загружена: символы поставлены на их коды Windows-1251.</source>
+        <translation>The translation table %1 is not loaded: the characters stand on their Windows-1251 codes.</translation>
     </message>
     <message>
         <source>Отменено: %1</source>
@@ -682,20 +723,27 @@ has %2 bytes
         <translation>Nothing changed: %1</translation>
     </message>
     <message>
-        <source>Шрифты не прочитаны: %1</source>
-        <translation>Fonts not read: %1</translation>
+        <source>удаление символов %1</source>
+        <translation>deleting characters %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::ImageSurvey</name>
+    <message>
+        <source>Карта прошивки</source>
+        <translation>Firmware map</translation>
     </message>
     <message>
-        <source>По смещению 0x%1 шрифтов нет: проверьте «Смещение блока шрифтов»</source>
-        <translation>No fonts at offset 0x%1: check “Font block offset”</translation>
+        <source>Сравнить с…</source>
+        <translation>Compare with…</translation>
     </message>
     <message>
-        <source>Карта символов</source>
-        <translation>Character map</translation>
+        <source>Ошибка</source>
+        <translation>Error</translation>
     </message>
     <message>
-        <source>Показать символы картой глифов вместо таблицы (Ctrl+M)</source>
-        <translation>Show the characters as a map of glyphs instead of the table (Ctrl+M)</translation>
+        <source>Файлы прошивки (*.bin);;Все файлы (*)</source>
+        <translation>Firmware files (*.bin);;All files (*)</translation>
     </message>
 </context>
 <context>

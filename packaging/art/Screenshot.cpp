@@ -4,7 +4,7 @@
 //
 // Usage: orvane_screenshot <out.png>
 
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QTemporaryDir settings;
     if (!settings.isValid())
         return 1;
-    orvane::TOrvaneFontEditorMain window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
+    orvane::FontEditorWindow window(nullptr, settings.filePath(QStringLiteral("orvane.ini")));
     window.show();
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {

@@ -5,18 +5,21 @@
 // Usage: orvane_window_tour <folder> [--english] [--dark]
 // Run under X with a window manager; QT_SCALE_FACTOR sets the scale.
 
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "sample/SampleFiles.h"
-#include "string_editor/StringItemEditor.h"
-#include "survey_window/SurveyWindow.h"
+#include "string_editor/StringItemDialog.h"
+#include "survey_window/ImageMapWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -113,24 +116,25 @@ int main(int argc, char* argv[])
     });
     boxes.start(1500);
 
-    orvane::TOrvaneFontEditorMain main(nullptr, work.filePath(QStringLiteral("orvane.ini")));
+    orvane::FontEditorWindow main(nullptr, work.filePath(QStringLiteral("orvane.ini")));
     main.settings.TranslationTablePath = table;
     main.settings.StringImagePath = image;
-    main.imageField->setFileName(image);
+    // Driven through its controls, as the user drives it.
+    main.findChild<orvane::FilenameEdit*>(QStringLiteral("FilenameEdit1"))->setFileName(image);
     main.show();
-    main.Button3Click();
-    if (main.fontList->count() > 0) {
-        main.fontList->setCurrentIndex(0);
-        main.ComboBox1Change();
-        main.cbFontVariantsChange();
-        main.Button1Click();
+    main.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    if (auto* fonts = main.findChild<QComboBox*>(QStringLiteral("ComboBox1")); fonts->count() > 0) {
+        fonts->setCurrentIndex(0);
+        emit fonts->activated(0);
+        main.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     }
     take(folder, QStringLiteral("1-main"));
 
-    if (main.characters->isOpen() && main.characters->recordCount() > 0) {
-        main.characters->setCurrentRow(std::min(33, main.characters->recordCount() - 1));
-        orvane::TSimbolEditorDlg glyphs(&main, main.characters, main.settings);
-        glyphs.LoadRow(main.characters->current());
+    orvane::CharacterList* characters = &main.fontSession.characters;
+    if (characters->isOpen() && characters->recordCount() > 0) {
+        characters->setCurrentRow(std::min(33, characters->recordCount() - 1));
+        orvane::GlyphEditorDialog glyphs(&main, characters, main.settings);
+        glyphs.LoadRow(characters->current());
         glyphs.show();
         take(folder, QStringLiteral("2-glyph-editor"));
         glyphs.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();
@@ -139,23 +143,24 @@ int main(int argc, char* argv[])
     }
 
     {
-        orvane::TStringEditorForm strings(&main, &main.settings, &main.fontSession);
+        orvane::StringEditorWindow strings(&main, &main.settings, &main.fontSession);
         strings.show();
         take(folder, QStringLiteral("4-string-editor"));
-        orvane::TStringItemEditorDlg item(&strings, &main.fontSession);
+        orvane::StringItemDialog item(&strings, &main.fontSession);
         item.show();
         take(folder, QStringLiteral("5-string-item"));
         item.close();
         strings.close();
     }
 
-    main.mapAction->trigger();
-    if (auto* map = main.findChild<orvane::TSurveyForm*>()) {
+    main.findChild<QAction*>(QStringLiteral("N5"))->trigger();
+    if (auto* map = main.findChild<orvane::ImageMapWindow*>()) {
         take(folder, QStringLiteral("6-map"));
         map->close();
     }
-    main.ShowImageDiff(other);
-    if (auto* diff = main.findChild<orvane::TSurveyDiffDialog*>()) {
+    main.setCompareFileChooser([&other] { return other; });
+    main.findChild<QAction*>(QStringLiteral("N6"))->trigger();
+    if (auto* diff = main.findChild<orvane::ImageDiffDialog*>()) {
         take(folder, QStringLiteral("7-diff"));
         diff->close();
     }

@@ -1,4 +1,5 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -35,7 +36,7 @@ class CharacterRemoval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         for (int c = 0; c < 4; ++c) {
             CharRecord r;
             r.Index = c;
@@ -45,11 +46,11 @@ protected:
             r.CharWidth = 5 + c;
             r.CharHeight = 16;
             r.CharPresent = 1;
-            window->characters->appendAndPost(r);
+            ui(window).characters->appendAndPost(r);
         }
-        window->characters->setCurrentRow(2);
+        ui(window).characters->setCurrentRow(2);
         window->fontSession.UnsavedChanges = false;
-        boxes.list = window->characters;
+        boxes.list = ui(window).characters;
     }
     void TearDown() override
     {
@@ -59,19 +60,19 @@ protected:
 
     QTemporaryDir dir;
     WatchingMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(CharacterRemoval, MenuItemIsEnabledOnlyForAnOpenListWithRows)
 {
-    window->PopupMenu1Popup();
-    EXPECT_TRUE(window->removeCharacterAction->isEnabled());
-    window->characters->close();
-    window->PopupMenu1Popup();
-    EXPECT_FALSE(window->removeCharacterAction->isEnabled());
-    window->characters->open(); // open and empty, as before any variant is read
-    window->PopupMenu1Popup();
-    EXPECT_FALSE(window->removeCharacterAction->isEnabled());
+    ui(window).PopupMenu1Popup();
+    EXPECT_TRUE(ui(window).removeCharacterAction->isEnabled());
+    ui(window).characters->close();
+    ui(window).PopupMenu1Popup();
+    EXPECT_FALSE(ui(window).removeCharacterAction->isEnabled());
+    ui(window).characters->open(); // open and empty, as before any variant is read
+    ui(window).PopupMenu1Popup();
+    EXPECT_FALSE(ui(window).removeCharacterAction->isEnabled());
 }
 
 TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
@@ -80,24 +81,24 @@ TEST_F(CharacterRemoval, NoAtAnyOfTheFiveQuestionsChangesNothing)
         boxes.clear();
         boxes.answerYes(no);
         boxes.answer(MsgAnswer::No);
-        window->N1Click();
+        ui(window).N1Click();
         EXPECT_EQ(boxes.texts(), kQuestions.mid(0, no + 1)) << no;
         for (const auto& s : boxes.shown()) {
             EXPECT_EQ(s.caption, QStringLiteral("Вопрос"));
             EXPECT_EQ(s.icon, MsgIcon::Question);
             EXPECT_EQ(s.buttons, MsgButtons::YesNo);
         }
-        EXPECT_EQ(window->characters->at(2).CharWidth, 7) << no;
-        EXPECT_EQ(window->characters->currentRow(), 2);
+        EXPECT_EQ(ui(window).characters->at(2).CharWidth, 7) << no;
+        EXPECT_EQ(ui(window).characters->currentRow(), 2);
         EXPECT_FALSE(window->fontSession.UnsavedChanges) << no;
     }
 }
 
 TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
 {
-    const CharRecord before = window->characters->at(2);
+    const CharRecord before = ui(window).characters->at(2);
     boxes.answerYes(5);
-    window->N1Click();
+    ui(window).N1Click();
 
     struct Box {
         QString text;
@@ -129,7 +130,7 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
         EXPECT_EQ(boxes.widthAtBox[i], expected[i].width) << i;
     }
 
-    const CharRecord& after = window->characters->at(2);
+    const CharRecord& after = ui(window).characters->at(2);
     EXPECT_EQ(after.CharWidth, 1);
     // Nothing else of the row changes, and the current row stays.
     EXPECT_EQ(after.Data, before.Data);
@@ -137,19 +138,19 @@ TEST_F(CharacterRemoval, FiveYesesRunTheWholeExchangeAndSetTheWidthToOne)
     EXPECT_EQ(after.CharPresent, before.CharPresent);
     EXPECT_EQ(after.CharHeight, before.CharHeight);
     EXPECT_EQ(after.CharCode, before.CharCode);
-    EXPECT_EQ(window->characters->currentRow(), 2);
-    EXPECT_EQ(window->characters->at(1).CharWidth, 6);
+    EXPECT_EQ(ui(window).characters->currentRow(), 2);
+    EXPECT_EQ(ui(window).characters->at(1).CharWidth, 6);
     EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 
 TEST_F(CharacterRemoval, RowAlreadyOfWidthOneIsPostedAgain)
 {
-    window->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+    ui(window).characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
     window->fontSession.UnsavedChanges = false;
     boxes.answerYes(5);
-    window->N1Click();
+    ui(window).N1Click();
     EXPECT_EQ(boxes.shown().size(), 10u);
-    EXPECT_EQ(window->characters->at(2).CharWidth, 1);
+    EXPECT_EQ(ui(window).characters->at(2).CharWidth, 1);
     EXPECT_TRUE(window->fontSession.UnsavedChanges);
 }
 

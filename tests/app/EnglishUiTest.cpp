@@ -1,14 +1,15 @@
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
 #include "base/EditHistory.h"
 #include "fonts/CharacterList.h"
 #include "fonts/FontWriter.h"
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 #include "image/FlashOutput.h"
-#include "string_editor/StringEditor.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringEditorWindow.h"
+#include "string_editor/StringItemDialog.h"
 #include "strings/StringList.h"
-#include "survey_window/SurveyWindow.h"
+#include "support/FontEditorControls.h"
+#include "survey_window/ImageMapWindow.h"
 #include "widgets/BusyFeedback.h"
 #include "widgets/FilenameEdit.h"
 #include "widgets/FlashOutcomeBox.h"
@@ -48,11 +49,11 @@ namespace {
 
 // The files whose every text goes through tr() or translate().
 const char* const kTranslatedSources[] = {
-    "survey_window/SurveyWindow.cpp", "glyph_editor/SimbolEditor.cpp", "glyph_editor/PixelZoomView.cpp",
-    "string_editor/StringItemEditor.cpp", "string_editor/StringEditor.cpp", "string_editor/StringEditorTransfer.cpp",
-    "string_editor/UnwrittenStrings.cpp", "app/Unit1.cpp", "app/Unit1Bdf.cpp", "app/Unit1Recent.cpp",
-    "app/Unit1Survey.cpp", "app/Unit1Tools.cpp", "app/Unit1Window.cpp", "app/Unit1Writer.cpp",
-    "app/Unit1CharacterMap.cpp", "app/Unit1Fonts.cpp",
+    "survey_window/ImageMapWindow.cpp", "glyph_editor/GlyphEditorDialog.cpp", "glyph_editor/PixelZoomView.cpp",
+    "string_editor/StringItemDialog.cpp", "string_editor/StringEditorWindow.cpp",
+    "string_editor/StringEditorTransfer.cpp", "string_editor/UnwrittenStrings.cpp", "app/FontEditorWindow.cpp",
+    "app/InsistentQuestion.cpp", "app/FontSource.cpp", "app/RecentImagesMenu.cpp", "app/CharacterViews.cpp",
+    "app/EditingAids.cpp", "app/FontWriting.cpp", "app/FontFileTransfer.cpp", "app/ImageSurvey.cpp",
     // Shared controls and the application's own texts.
     "widgets/StatusLine.cpp", "widgets/BusyFeedback.cpp", "widgets/FilenameEdit.cpp", "widgets/FlashOutcomeBox.cpp",
     "widgets/MessageService.cpp", "widgets/SaveFileDialog.cpp", "app/AppSettings.cpp", "app/ProfileIni.cpp",
@@ -85,8 +86,7 @@ std::vector<std::string> translatedSources()
     return names;
 }
 // Files of those windows with no text of their own: they stay free of Russian.
-const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorWindow.cpp", "app/Unit1Editors.cpp",
-                                            "app/Unit1Fonts.cpp", "app/Unit1Strings.cpp"};
+const char* const kSourcesWithoutTexts[] = {"string_editor/StringEditorPlacement.cpp"};
 
 // The text of adjacent C++ string literals as the compiler joins them.
 QString joinedLiterals(const QString& literals)
@@ -417,14 +417,14 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
     r.overlaps = true;
     map.ranges.push_back(r);
     {
-        TSurveyForm form(map);
+        ImageMapWindow form(map);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Firmware map"));
         ASSERT_EQ(form.ListBox1->count(), 1);
         EXPECT_TRUE(form.ListBox1->item(0)->text().endsWith(QStringLiteral("  past the end of the file  overlaps")));
     }
     {
-        TSurveyDiffDialog dialog(QStringLiteral("diff"), {});
+        ImageDiffDialog dialog(QStringLiteral("diff"), {});
         dialog.setAttribute(Qt::WA_DeleteOnClose, false);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Firmware comparison"));
@@ -437,7 +437,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
     {
         CharacterList characters;
         SimbolEditorSettings settings;
-        TSimbolEditorDlg dialog(nullptr, &characters, settings);
+        GlyphEditorDialog dialog(nullptr, &characters, settings);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Character editor"));
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Char:"));
@@ -457,7 +457,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         dialog.hide();
     }
     {
-        TStringItemEditorDlg dialog(nullptr, nullptr);
+        StringItemDialog dialog(nullptr, nullptr);
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("String item editor"));
         EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("Button4"))->text(), QStringLiteral("Apply"));
@@ -470,7 +470,7 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
         // No translation table yet: the window says so on opening.
         test::ScriptedMessages boxes;
         StringEditorSettings settings;
-        TStringEditorForm form(nullptr, &settings);
+        StringEditorWindow form(nullptr, &settings);
         ASSERT_EQ(boxes.shown().size(), 1U);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Cannot load the translation table"));
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Error"));
@@ -492,12 +492,12 @@ TEST(EnglishUi, TranslatedWindowsSpeakEnglishAndClipNothing)
     {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        TOrvaneFontEditorMain w(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        FontEditorWindow w(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Font and text editor for SGH-S100, S300, V200"));
-        EXPECT_EQ(w.readFontsButton->text(), QStringLiteral("Read fonts"));
-        EXPECT_EQ(w.cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
-        EXPECT_EQ(w.undoButton->text(), QStringLiteral("Undo"));
+        EXPECT_EQ(ui(w).readFontsButton->text(), QStringLiteral("Read fonts"));
+        EXPECT_EQ(ui(w).cbUpdateFirmwareFile->text(), QStringLiteral("Write changes to the firmware file"));
+        EXPECT_EQ(ui(w).undoButton->text(), QStringLiteral("Undo"));
         expectNothingClipped(&w);
         w.hide();
     }
@@ -521,16 +521,16 @@ TEST(EnglishUi, EveryWindowHasATitleOfItsOwn)
             texts.emplace();
             ASSERT_TRUE(texts->installed());
         }
-        TOrvaneFontEditorMain main(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        TStringEditorForm strings(&main, &main.settings);
-        TStringItemEditorDlg item(&strings, nullptr);
+        FontEditorWindow main(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        StringEditorWindow strings(&main, &main.settings);
+        StringItemDialog item(&strings, nullptr);
         CharacterList characters;
-        TSimbolEditorDlg glyphs(nullptr, &characters, main.settings);
+        GlyphEditorDialog glyphs(nullptr, &characters, main.settings);
         ImageMap one;
         one.ranges.emplace_back();
-        TSurveyForm map(one);
+        ImageMapWindow map(one);
         map.setAttribute(Qt::WA_DeleteOnClose, false);
-        TSurveyDiffDialog diff(QString(), {});
+        ImageDiffDialog diff(QString(), {});
         diff.setAttribute(Qt::WA_DeleteOnClose, false);
         const QStringList titles{main.windowTitle(),   strings.windowTitle(), item.windowTitle(),
                                  glyphs.windowTitle(), map.windowTitle(),     diff.windowTitle()};

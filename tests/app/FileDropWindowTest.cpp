@@ -1,5 +1,6 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "support/FileDrops.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -17,10 +18,10 @@ TEST(FileDropWindow, AnImageFileDroppedOnTheMainWindowFillsTheImageField)
 {
     ScriptedMessages boxes;
     QTemporaryDir dir;
-    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    FontEditorWindow window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
     const QString image = writeFile(dir, QStringLiteral("fw.bin"), QByteArray(64, '\xEE'));
     const QString other = writeFile(dir, QStringLiteral("other.bin"), QByteArray(8, '\0'));
-    window.imageField->setFileName(QStringLiteral("./S10XEVL1.BIN"));
+    ui(window).imageField->setFileName(QStringLiteral("./S10XEVL1.BIN"));
     struct Case {
         const char* name;
         QStringList dropped;
@@ -33,13 +34,13 @@ TEST(FileDropWindow, AnImageFileDroppedOnTheMainWindowFillsTheImageField)
         {"OneFile", {image}, true},
     };
     for (const Case& c : cases) {
-        const QString before = window.imageField->fileName();
+        const QString before = ui(window).imageField->fileName();
         EXPECT_EQ(dropFiles(&window, c.dropped), c.taken) << c.name;
-        EXPECT_EQ(window.imageField->fileName(), c.taken ? c.dropped.first() : before) << c.name;
+        EXPECT_EQ(ui(window).imageField->fileName(), c.taken ? c.dropped.first() : before) << c.name;
     }
     // A drop on the grid, which takes none itself, reaches the window.
-    EXPECT_TRUE(dropFiles(window.grid, {other}));
-    EXPECT_EQ(window.imageField->fileName(), other);
+    EXPECT_TRUE(dropFiles(ui(window).grid, {other}));
+    EXPECT_EQ(ui(window).imageField->fileName(), other);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -1,7 +1,8 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/GlyphPacking.h"
 #include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
+#include "support/FontEditorControls.h"
 
 #include "fonts/FontImageBuilder.h"
 #include "support/ScriptedMessages.h"
@@ -51,40 +52,40 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        w = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
         imagePath = writeFile(dir, "S10XEVL1.BIN", sampleImage());
-        w->imageField->setFileName(imagePath);
-        w->seFontTableOffset->setValue(static_cast<int>(kDir));
+        ui(w).imageField->setFileName(imagePath);
+        ui(w).seFontTableOffset->setValue(static_cast<int>(kDir));
     }
     void TearDown() override { w.reset(); }
     void chooseFont(int i)
     {
-        w->fontList->setCurrentIndex(i);
-        w->ComboBox1Change();
+        ui(w).fontList->setCurrentIndex(i);
+        ui(w).ComboBox1Change();
     }
     QStringList variantItems() const
     {
         QStringList items;
-        for (int i = 0; i < w->variantList->count(); ++i)
-            items << w->variantList->itemText(i);
+        for (int i = 0; i < ui(w).variantList->count(); ++i)
+            items << ui(w).variantList->itemText(i);
         return items;
     }
 
     QTemporaryDir dir;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> w;
+    std::unique_ptr<FontEditorWindow> w;
     QString imagePath;
 };
 
 TEST_F(FontReadingWindow, DirectoryReadListsValidSlotsWithNoSelection)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     ASSERT_EQ(w->fontSession.FontCount, 2); // "Gamma" has Mark1 0
-    ASSERT_EQ(w->fontList->count(), 2);
-    EXPECT_EQ(w->fontList->itemText(0), "Alpha");
-    EXPECT_EQ(w->fontList->itemText(1), "Beta");
-    EXPECT_EQ(w->fontList->currentIndex(), -1);
-    EXPECT_TRUE(w->fontList->isEnabled());
+    ASSERT_EQ(ui(w).fontList->count(), 2);
+    EXPECT_EQ(ui(w).fontList->itemText(0), "Alpha");
+    EXPECT_EQ(ui(w).fontList->itemText(1), "Beta");
+    EXPECT_EQ(ui(w).fontList->currentIndex(), -1);
+    EXPECT_TRUE(ui(w).fontList->isEnabled());
     EXPECT_EQ(w->fontSession.CompactDirectory[0].VariantOffset(2), 0x900u);
     EXPECT_EQ(w->fontSession.CompactDirectory[1].raw,
               FontEntry::fromBytes(bytesOf(sampleImage().mid(kDir + 5 * 52, 52))).raw);
@@ -93,120 +94,120 @@ TEST_F(FontReadingWindow, DirectoryReadListsValidSlotsWithNoSelection)
 
 TEST_F(FontReadingWindow, ChoosingAFontListsItsVariantsAndSetsTheReadButton)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
     EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
-    EXPECT_EQ(w->variantList->currentIndex(), 0);
-    EXPECT_TRUE(w->readVariantButton->isEnabled());
+    EXPECT_EQ(ui(w).variantList->currentIndex(), 0);
+    EXPECT_TRUE(ui(w).readVariantButton->isEnabled());
 
     chooseFont(1); // no variants
     EXPECT_TRUE(variantItems().isEmpty());
-    EXPECT_EQ(w->variantList->currentIndex(), -1);
-    EXPECT_FALSE(w->readVariantButton->isEnabled());
+    EXPECT_EQ(ui(w).variantList->currentIndex(), -1);
+    EXPECT_FALSE(ui(w).readVariantButton->isEnabled());
 
     chooseFont(0);
-    w->variantList->setCurrentIndex(1);
-    w->cbFontVariantsChange();
-    EXPECT_TRUE(w->readVariantButton->isEnabled());
+    ui(w).variantList->setCurrentIndex(1);
+    ui(w).cbFontVariantsChange();
+    EXPECT_TRUE(ui(w).readVariantButton->isEnabled());
 
     // A new directory read keeps the variant list and the button as they were.
-    w->Button3Click();
-    EXPECT_EQ(w->fontList->currentIndex(), -1);
+    ui(w).Button3Click();
+    EXPECT_EQ(ui(w).fontList->currentIndex(), -1);
     EXPECT_EQ(variantItems(), QStringList({"0", "2"}));
-    EXPECT_TRUE(w->readVariantButton->isEnabled());
+    EXPECT_TRUE(ui(w).readVariantButton->isEnabled());
 }
 
 TEST_F(FontReadingWindow, ReadingAVariantFillsTheListAndEnablesWriting)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->Button1Click();
-    ASSERT_EQ(w->characters->recordCount(), 4);
-    EXPECT_TRUE(w->writeButton->isEnabled());
-    EXPECT_EQ(w->characters->currentRow(), 0);
-    EXPECT_EQ(w->grid->currentIndex().row(), 0);
+    ui(w).Button1Click();
+    ASSERT_EQ(ui(w).characters->recordCount(), 4);
+    EXPECT_TRUE(ui(w).writeButton->isEnabled());
+    EXPECT_EQ(ui(w).characters->currentRow(), 0);
+    EXPECT_EQ(ui(w).grid->currentIndex().row(), 0);
     EXPECT_FALSE(w->fontSession.UnsavedChanges);
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
-    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 3), kInk);
-    EXPECT_EQ(pictureOf(w->characters->at(3)).pixel(0, 2), kBackground);
+    EXPECT_EQ(pictureOf(ui(w).characters->at(3)).pixel(0, 3), kInk);
+    EXPECT_EQ(pictureOf(ui(w).characters->at(3)).pixel(0, 2), kBackground);
 
     // Variant 2, proportional: the computed size goes into the loaded entry; the
     // directory keeps the slot as read.
-    w->variantList->setCurrentIndex(1);
-    w->cbFontVariantsChange();
-    w->Button1Click();
-    ASSERT_EQ(w->characters->recordCount(), 3);
-    EXPECT_EQ(w->characters->at(1).CharPresent, 0);
+    ui(w).variantList->setCurrentIndex(1);
+    ui(w).cbFontVariantsChange();
+    ui(w).Button1Click();
+    ASSERT_EQ(ui(w).characters->recordCount(), 3);
+    EXPECT_EQ(ui(w).characters->at(1).CharPresent, 0);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
     EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
-    EXPECT_FALSE(w->characters->at(0).Fixed);
+    EXPECT_FALSE(ui(w).characters->at(0).Fixed);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(FontReadingWindow, UnsavedQuestionGuardsBothReads)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->Button1Click();
-    w->characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
+    ui(w).Button1Click();
+    ui(w).characters->editAndPost([](CharRecord& r) { r.CharWidth = 1; });
     ASSERT_TRUE(w->fontSession.UnsavedChanges);
 
     boxes.answer(MsgAnswer::No);
-    w->Button1Click();
+    ui(w).Button1Click();
     boxes.answer(MsgAnswer::No);
-    w->Button3Click();
+    ui(w).Button3Click();
     ASSERT_EQ(boxes.texts(), QStringList({kUnsaved, kUnsaved}));
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Вопрос"));
     EXPECT_TRUE(w->fontSession.UnsavedChanges);
-    EXPECT_EQ(w->characters->recordCount(), 4);
-    EXPECT_EQ(w->characters->at(0).CharWidth, 1);
-    EXPECT_EQ(w->fontList->currentIndex(), 0);
+    EXPECT_EQ(ui(w).characters->recordCount(), 4);
+    EXPECT_EQ(ui(w).characters->at(0).CharWidth, 1);
+    EXPECT_EQ(ui(w).fontList->currentIndex(), 0);
 
     boxes.answerYes();
-    w->Button3Click();
+    ui(w).Button3Click();
     EXPECT_FALSE(w->fontSession.UnsavedChanges);
-    EXPECT_FALSE(w->characters->isOpen());
-    EXPECT_EQ(w->characters->recordCount(), 0);
-    EXPECT_TRUE(w->writeButton->isEnabled()); // the directory read leaves it as it was
+    EXPECT_FALSE(ui(w).characters->isOpen());
+    EXPECT_EQ(ui(w).characters->recordCount(), 0);
+    EXPECT_TRUE(ui(w).writeButton->isEnabled()); // the directory read leaves it as it was
 }
 
 TEST_F(FontReadingWindow, MissingImage)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->Button1Click();
-    w->imageField->setFileName(dir.filePath("nowhere.bin"));
+    ui(w).Button1Click();
+    ui(w).imageField->setFileName(dir.filePath("nowhere.bin"));
 
     // The directory read fails silently, after emptying the list.
-    w->Button3Click();
+    ui(w).Button3Click();
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(w->fontList->count(), 2);
-    EXPECT_EQ(w->characters->recordCount(), 0);
+    EXPECT_EQ(ui(w).fontList->count(), 2);
+    EXPECT_EQ(ui(w).characters->recordCount(), 0);
 
     // "Прочесть" shows the system's text with no caption and changes nothing.
-    w->fontList->setCurrentIndex(0);
+    ui(w).fontList->setCurrentIndex(0);
     const GlyphTableHeader before = w->fontSession.LoadedHeader;
-    w->Button1Click();
+    ui(w).Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(ENOENT)));
     EXPECT_EQ(boxes.shown()[0].caption, QString());
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(w->fontSession.LoadedHeader.raw, before.raw);
-    EXPECT_TRUE(w->writeButton->isEnabled());
+    EXPECT_TRUE(ui(w).writeButton->isEnabled());
 }
 
 TEST_F(FontReadingWindow, ReadWithNoFontSelectedDoesNothing)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->Button1Click();
-    w->characters->editAndPost([](CharRecord&) {});
-    w->fontList->setCurrentIndex(-1);
-    w->Button1Click();
+    ui(w).Button1Click();
+    ui(w).characters->editAndPost([](CharRecord&) {});
+    ui(w).fontList->setCurrentIndex(-1);
+    ui(w).Button1Click();
     EXPECT_TRUE(boxes.shown().empty()); // not even the unsaved question
     EXPECT_TRUE(w->fontSession.UnsavedChanges);
-    EXPECT_EQ(w->characters->recordCount(), 4);
+    EXPECT_EQ(ui(w).characters->recordCount(), 4);
 }
 
 TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
@@ -217,15 +218,15 @@ TEST_F(FontReadingWindow, UnreadableVariantEmptiesTheListAndDisablesWriting)
     b.slot(kDir, 9, {"Gamma", 1, 1, 32, {0, 0, 0, 0, 0xC00}});
     b.header(0xC00, {8, 8, 3, 0, 0});
     writeFile(dir, "S10XEVL1.BIN", b.bytes());
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->Button1Click();
-    ASSERT_TRUE(w->writeButton->isEnabled());
+    ui(w).Button1Click();
+    ASSERT_TRUE(ui(w).writeButton->isEnabled());
     chooseFont(2);
     EXPECT_EQ(variantItems(), QStringList({"4"}));
-    w->Button1Click();
-    EXPECT_FALSE(w->characters->isOpen());
-    EXPECT_FALSE(w->writeButton->isEnabled());
+    ui(w).Button1Click();
+    EXPECT_FALSE(ui(w).characters->isOpen());
+    EXPECT_FALSE(ui(w).writeButton->isEnabled());
     EXPECT_FALSE(w->fontSession.UnsavedChanges);
     EXPECT_EQ(w->fontSession.LoadedHeader.BitmapOffset(), 0xA00u); // copies of the last good read stay
     EXPECT_TRUE(boxes.shown().empty());
@@ -251,16 +252,16 @@ TEST_F(FontReadingWindow, BadImagesAreReadWithoutHarm)
     };
     for (const Case& c : cases) {
         writeFile(dir, "S10XEVL1.BIN", c.image);
-        w->writeButton->setEnabled(true);
-        w->Button3Click();
+        ui(w).writeButton->setEnabled(true);
+        ui(w).Button3Click();
         EXPECT_EQ(w->fontSession.FontCount, c.fonts) << c.what;
-        EXPECT_EQ(w->fontList->count(), c.fonts) << c.what;
-        EXPECT_EQ(w->fontList->isEnabled(), c.fonts > 0) << c.what;
+        EXPECT_EQ(ui(w).fontList->count(), c.fonts) << c.what;
+        EXPECT_EQ(ui(w).fontList->isEnabled(), c.fonts > 0) << c.what;
         if (c.fonts > 0) {
             chooseFont(0);
-            w->Button1Click();
-            EXPECT_FALSE(w->characters->isOpen()) << c.what;
-            EXPECT_FALSE(w->writeButton->isEnabled()) << c.what;
+            ui(w).Button1Click();
+            EXPECT_FALSE(ui(w).characters->isOpen()) << c.what;
+            EXPECT_FALSE(ui(w).writeButton->isEnabled()) << c.what;
             EXPECT_FALSE(w->fontSession.UnsavedChanges) << c.what;
         }
         EXPECT_TRUE(boxes.shown().empty()) << c.what;
@@ -276,24 +277,24 @@ namespace {
 // back would write over the two bytes that follow its block.
 TEST_F(FontReadingWindow, FixedVariantReadAfterProportionalKeepsItsBlockSize)
 {
-    w->Button3Click();
+    ui(w).Button3Click();
     chooseFont(0);
-    w->variantList->setCurrentIndex(1);
-    w->cbFontVariantsChange();
-    w->Button1Click();
+    ui(w).variantList->setCurrentIndex(1);
+    ui(w).cbFontVariantsChange();
+    ui(w).Button1Click();
     ASSERT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 34);
     ASSERT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
-    w->variantList->setCurrentIndex(0);
-    w->cbFontVariantsChange();
-    w->Button1Click();
-    ASSERT_EQ(w->characters->recordCount(), 4);
+    ui(w).variantList->setCurrentIndex(0);
+    ui(w).cbFontVariantsChange();
+    ui(w).Button1Click();
+    ASSERT_EQ(ui(w).characters->recordCount(), 4);
     EXPECT_EQ(w->fontSession.LoadedFontEntry.DataSize(), 32);
     EXPECT_EQ(w->fontSession.CompactDirectory[0].DataSize(), 32);
 
     const QByteArray before = readFile(imagePath);
-    w->sRecordDialog.choose = [this] { return dir.filePath("out.s3"); };
-    w->Button2Click();
+    ui(w).sRecordDialog.choose = [this] { return dir.filePath("out.s3"); };
+    ui(w).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(readFile(imagePath), before);
 }

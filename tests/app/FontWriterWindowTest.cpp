@@ -1,6 +1,7 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/FontImageBuilder.h"
 #include "support/FileLinks.h"
+#include "support/FontEditorControls.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -72,10 +73,10 @@ protected:
     {
         image = writeFile(dir, QStringLiteral("fw.bin"), fixtureImage());
         srec = dir.filePath(QStringLiteral("out.s3"));
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kDirectory));
-        window->sRecordDialog.choose = [this] {
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        ui(window).imageField->setFileName(image);
+        ui(window).seFontTableOffset->setValue(static_cast<int>(kDirectory));
+        ui(window).sRecordDialog.choose = [this] {
             ++dialogs;
             return chosen;
         };
@@ -85,19 +86,19 @@ protected:
 
     void read(int font)
     {
-        window->Button3Click();
-        ASSERT_EQ(window->fontList->count(), 3);
-        window->fontList->setCurrentIndex(font);
-        window->ComboBox1Change();
-        window->Button1Click();
-        ASSERT_TRUE(window->writeButton->isEnabled());
+        ui(window).Button3Click();
+        ASSERT_EQ(ui(window).fontList->count(), 3);
+        ui(window).fontList->setCurrentIndex(font);
+        ui(window).ComboBox1Change();
+        ui(window).Button1Click();
+        ASSERT_TRUE(ui(window).writeButton->isEnabled());
         ASSERT_FALSE(window->fontSession.UnsavedChanges);
         boxes.clear();
     }
     void setWidth(int row, int width)
     {
-        window->characters->setCurrentRow(row);
-        window->characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
+        ui(window).characters->setCurrentRow(row);
+        ui(window).characters->editAndPost([width](CharRecord& r) { r.CharWidth = width; });
     }
 
     QTemporaryDir dir;
@@ -106,7 +107,7 @@ protected:
     QString chosen;
     int dialogs = 0;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadding)
@@ -114,13 +115,13 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
     read(0);
     const QByteArray before = readFile(image);
     window->fontSession.UnsavedChanges = true;
-    window->characters->setCurrentRow(2);
-    window->Button2Click();
+    ui(window).characters->setCurrentRow(2);
+    ui(window).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->characters->currentRow(), 2); // the row current before the write stays current
-    EXPECT_EQ(window->grid->currentIndex().row(), 2);
+    EXPECT_EQ(ui(window).characters->currentRow(), 2); // the row current before the write stays current
+    EXPECT_EQ(ui(window).grid->currentIndex().row(), 2);
 
     QByteArray expected = before;
     expected.replace(kPropBlock, 8, QByteArray(8, '\0'));
@@ -151,8 +152,8 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     read(1);
     const QByteArray before = readFile(image);
     setWidth(2, 1);
-    window->cbUpdateFirmwareFile->setChecked(false);
-    window->Button2Click();
+    ui(window).cbUpdateFirmwareFile->setChecked(false);
+    ui(window).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontSession.UnsavedChanges);
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
@@ -166,7 +167,7 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
 TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZeros)
 {
     read(2);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.mid(kNotesTable, 16), tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}}));
@@ -184,7 +185,7 @@ TEST_F(FontWriterWindow, TotalOneAboveAvailableIsRefusedAndBothFilesStayAsTheyWe
     setWidth(0, 9); // T = 19, A = 18
     writeFile(dir, QStringLiteral("other.s3"), "keep");
     const QByteArray hash = sha256Of(image);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_EQ(dialogs, 0); // refused before a name is asked for
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
@@ -203,7 +204,7 @@ TEST_F(FontWriterWindow, ExistingSRecordFileGetsTheSystemsTextAndNothingIsWritte
     writeFile(dir, QStringLiteral("out.s3"), "old content");
     const QByteArray hash = sha256Of(image);
     setWidth(0, 3); // a post: UnsavedChanges set
-    window->Button2Click();
+    ui(window).Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QString::fromLocal8Bit(std::strerror(EEXIST)));
     EXPECT_EQ(boxes.shown()[0].caption, QString());
@@ -219,7 +220,7 @@ TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
     chosen.clear();
     setWidth(0, 3);
     const QByteArray hash = sha256Of(image);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(sha256Of(image), hash);
@@ -229,7 +230,9 @@ TEST_F(FontWriterWindow, CancelledDialogWritesNothing)
 
 TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
 {
-    window->Button2Click();
+    // The button is disabled: the user's click does nothing.
+    EXPECT_FALSE(ui(window).writeButton->isEnabled());
+    ui(window).writeButton->click();
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(QFile::exists(srec));
@@ -238,10 +241,10 @@ TEST_F(FontWriterWindow, NothingHappensBeforeAVariantIsRead)
 TEST_F(FontWriterWindow, ListClosedByADirectoryReadShowsTheListsErrorAndWritesNothing)
 {
     read(0);
-    window->Button3Click(); // closes the list; the button stays enabled
-    ASSERT_TRUE(window->writeButton->isEnabled());
+    ui(window).Button3Click(); // closes the list; the button stays enabled
+    ASSERT_TRUE(ui(window).writeButton->isEnabled());
     const QByteArray hash = sha256Of(image);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
@@ -256,7 +259,7 @@ TEST_F(FontWriterWindow, ImageShortenedAfterReadingIsRefusedBeforeAnythingIsWrit
     QFile::resize(image, kPropBlock + 10); // the block would now reach past the end
     const QByteArray hash = sha256Of(image);
     setWidth(0, 3);
-    window->Button2Click();
+    ui(window).Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("0x600"))) << boxes.shown()[0].text.toStdString();
@@ -281,7 +284,7 @@ TEST_F(FontWriterWindow, FullDiskIsReportedAndLeavesNoSRecordFile)
     chosen = small.filePath(QStringLiteral("out.s3"));
     const QByteArray hash = sha256Of(image);
     setWidth(0, 3);
-    window->Button2Click();
+    ui(window).Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
         << boxes.shown()[0].text.toStdString();
@@ -295,7 +298,7 @@ TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
     read(0);
     setWidth(3, 6); // read 5 wide: the block has no room for a sixth column
     const QByteArray hash = sha256Of(image);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Ошибка"));
@@ -306,7 +309,7 @@ TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
 
     boxes.clear();
     setWidth(3, 1);
-    window->Button2Click();
+    ui(window).Button2Click();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(boxes.shown().empty());
     const QByteArray after = readFile(image);
@@ -317,9 +320,9 @@ TEST_F(FontWriterWindow, KeptCharacterMayBecomeNarrowerButNotWider)
 TEST_F(FontWriterWindow, StatusLineSaysWhatTheLastWriteDid)
 {
     const QString line = QStringLiteral("StatusLine");
-    ASSERT_EQ(window->findChild<QLabel*>(line), window->statusLine);
-    EXPECT_FALSE(window->statusLine->geometry().intersects(window->grid->geometry()));
-    EXPECT_TRUE(window->rect().contains(window->statusLine->geometry()));
+    ASSERT_EQ(window->findChild<QLabel*>(line), ui(window).statusLine);
+    EXPECT_FALSE(ui(window).statusLine->geometry().intersects(ui(window).grid->geometry()));
+    EXPECT_TRUE(window->rect().contains(ui(window).statusLine->geometry()));
     read(0);
     struct Case {
         bool updateImage;
@@ -338,9 +341,9 @@ TEST_F(FontWriterWindow, StatusLineSaysWhatTheLastWriteDid)
         chosen = c.name.isEmpty() ? QString() : dir.filePath(c.name);
         if (!c.before.isEmpty())
             writeFile(dir, c.name, c.before.toUtf8());
-        window->cbUpdateFirmwareFile->setChecked(c.updateImage);
-        window->Button2Click();
-        const QString text = window->statusLine->text();
+        ui(window).cbUpdateFirmwareFile->setChecked(c.updateImage);
+        ui(window).Button2Click();
+        const QString text = ui(window).statusLine->text();
         if (c.status.contains(QStringLiteral("%1"))) {
             EXPECT_TRUE(boxes.shown().empty()) << c.name.toStdString(); // a write that went through: no box
             EXPECT_EQ(text, c.status.arg(QFileInfo(chosen).size()));
@@ -355,9 +358,9 @@ TEST_F(FontWriterWindow, StatusLineSaysWhatTheLastWriteDid)
 
     // A refusal before the dialog is said there too.
     setWidth(3, 6);
-    window->Button2Click();
-    EXPECT_TRUE(window->statusLine->text().startsWith(QStringLiteral("Не записано: "))) << "kept character wider";
-    EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("0x03")));
+    ui(window).Button2Click();
+    EXPECT_TRUE(ui(window).statusLine->text().startsWith(QStringLiteral("Не записано: "))) << "kept character wider";
+    EXPECT_TRUE(ui(window).statusLine->text().contains(QStringLiteral("0x03")));
 }
 
 } // namespace
@@ -385,8 +388,8 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
     ASSERT_TRUE(makeSymbolicLink(image, link) || !kSymbolicLinks);
     const QByteArray otherBefore = readFile(other);
     const auto writeWithField = [this](const QString& field) {
-        window->imageField->setFileName(field);
-        window->writeButton->click();
+        ui(window).imageField->setFileName(field);
+        ui(window).writeButton->click();
     };
     const Case cases[] = {
         {"AnotherFileNamed", [&] { writeWithField(other); }, image, 1},
@@ -398,9 +401,9 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
          image, 2},
         {"ReadOfAMissingFile",
          [&] {
-             window->imageField->setFileName(missing);
+             ui(window).imageField->setFileName(missing);
              boxes.answerYes(); // to the unsaved question
-             window->readVariantButton->click();
+             ui(window).readVariantButton->click();
          },
          image, 2},
         {"DotInThePath", {}, dir.path() + QStringLiteral("/./fw.bin"), 0},
@@ -412,7 +415,7 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
         if (c.finalField == link && !kSymbolicLinks)
             continue;
         ASSERT_TRUE(QFile::remove(srec) || !QFile::exists(srec));
-        window->imageField->setFileName(image);
+        ui(window).imageField->setFileName(image);
         read(0);
         setWidth(1, 2);
         const QByteArray imageBefore = readFile(image);
@@ -430,7 +433,7 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
             EXPECT_EQ(box.text, QStringLiteral("Файл прошивки %1 не тот, что был прочтён (%2): запись в него отменена. "
                                                "Укажите прочтённый файл или прочтите этот")
                                     .arg(other, image));
-            EXPECT_EQ(window->statusLine->text(), QStringLiteral("Не записано: ") + box.text.simplified());
+            EXPECT_EQ(ui(window).statusLine->text(), QStringLiteral("Не записано: ") + box.text.simplified());
         }
         EXPECT_EQ(dialogs, 0) << "a refused write costs no file name";
         EXPECT_EQ(readFile(image), imageBefore);

@@ -1,5 +1,6 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "sample/SampleFiles.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -56,23 +57,23 @@ const QStringList kCloseNotices = {
 
 TEST_F(MainWindowTest, StartsAsDesigned)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     EXPECT_EQ(w.size(), QSize(443, 502));
-    EXPECT_EQ(w.imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./S10XEVL1.BIN")));
-    EXPECT_EQ(w.seFontTableOffset->value(), 0x3CB5AC);
-    EXPECT_EQ(w.seFontTableOffset->text(), QStringLiteral("3CB5AC"));
-    EXPECT_FALSE(w.fontList->isEnabled());
-    EXPECT_EQ(w.fontList->count(), 0);
-    EXPECT_TRUE(w.variantList->isEnabled());
-    EXPECT_FALSE(w.readVariantButton->isEnabled());
-    EXPECT_FALSE(w.writeButton->isEnabled());
-    EXPECT_TRUE(w.cbUpdateFirmwareFile->isChecked());
-    EXPECT_TRUE(w.characters->isOpen());
-    EXPECT_EQ(w.characters->recordCount(), 0);
-    EXPECT_TRUE(w.grid->isColumnHidden(CharacterList::ColOffset));
-    EXPECT_EQ(w.sRecordDialog.filterIndex, 2);
-    EXPECT_EQ(w.imageField->filterIndex(), 2);
+    EXPECT_EQ(ui(w).imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./S10XEVL1.BIN")));
+    EXPECT_EQ(ui(w).seFontTableOffset->value(), 0x3CB5AC);
+    EXPECT_EQ(ui(w).seFontTableOffset->text(), QStringLiteral("3CB5AC"));
+    EXPECT_FALSE(ui(w).fontList->isEnabled());
+    EXPECT_EQ(ui(w).fontList->count(), 0);
+    EXPECT_TRUE(ui(w).variantList->isEnabled());
+    EXPECT_FALSE(ui(w).readVariantButton->isEnabled());
+    EXPECT_FALSE(ui(w).writeButton->isEnabled());
+    EXPECT_TRUE(ui(w).cbUpdateFirmwareFile->isChecked());
+    EXPECT_TRUE(ui(w).characters->isOpen());
+    EXPECT_EQ(ui(w).characters->recordCount(), 0);
+    EXPECT_TRUE(ui(w).grid->isColumnHidden(CharacterList::ColOffset));
+    EXPECT_EQ(ui(w).sRecordDialog.filterIndex, 2);
+    EXPECT_EQ(ui(w).imageField->filterIndex(), 2);
     ASSERT_TRUE(w.settings.RenderFont);
     EXPECT_EQ(w.settings.RenderFont->pixelSize(), 11);
     EXPECT_EQ(w.settings.GapSettings.Top, 0);
@@ -85,7 +86,7 @@ TEST_F(MainWindowTest, StartsAsDesigned)
 TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithItsKeysInOrder)
 {
     {
-        TOrvaneFontEditorMain w(nullptr, ini);
+        FontEditorWindow w(nullptr, ini);
         w.FormClose();
     }
     EXPECT_EQ(test::readFile(ini), inSystemSeparators("[init]\r\n"
@@ -101,15 +102,15 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
     test::writeFile(dir, "orvane.ini",
                     "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
                     "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     EXPECT_EQ(w.settings.TranslationTablePath, QDir::toNativeSeparators(QStringLiteral("./RussianUPLowerS100.tra")));
-    EXPECT_EQ(w.imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./fw.bin")));
+    EXPECT_EQ(ui(w).imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./fw.bin")));
     EXPECT_EQ(w.settings.StringImagePath, QStringLiteral("other.bin"));
     EXPECT_EQ(w.settings.GapSettings.Top, 3);
     EXPECT_EQ(w.settings.GapSettings.Left, 16);
     EXPECT_EQ(w.settings.GapSettings.Right, 0);
     w.settings.GapSettings.Left = -1;
-    w.imageField->setFileName("typed.bin");
+    ui(w).imageField->setFileName("typed.bin");
     w.FormClose();
     EXPECT_EQ(test::readFile(ini), inSystemSeparators("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
                                                       "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
@@ -123,7 +124,7 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
     QFile::setPermissions(ini, QFileDevice::ReadOwner);
     if (QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append))
         GTEST_SKIP() << "running as a user who can write read-only files";
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.settings.GapSettings.Top = 5;
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -133,9 +134,9 @@ TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
 
 TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.settings.GapSettings.Top = 7;
-    w.imageField->setFileName(QStringLiteral("Ω.bin"));
+    ui(w).imageField->setFileName(QStringLiteral("Ω.bin"));
     w.FormClose();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
@@ -153,7 +154,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
     for (bool unsaved : {false, true}) {
         const int questions = 5 + (unsaved ? 1 : 0);
         for (int noAt = 0; noAt <= questions; ++noAt) {
-            TOrvaneFontEditorMain w(nullptr, ini);
+            FontEditorWindow w(nullptr, ini);
             w.fontSession.UnsavedChanges = unsaved;
             boxes.clear();
             boxes.answerYes(noAt);
@@ -189,16 +190,16 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
 
 TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAllowed)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     w.show();
     boxes.answerYes(2);
     boxes.answer(MsgAnswer::No);
-    w.exitButton->click();
+    ui(w).exitButton->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(ini));
     boxes.clear();
     boxes.answerYes(5);
-    w.exitButton->click();
+    ui(w).exitButton->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QFile::exists(ini));
     EXPECT_EQ(boxes.texts().first(), kCloseQuestions.first());
@@ -206,13 +207,13 @@ TEST_F(MainWindowTest, ExitButtonRunsTheCloseSequenceAndWritesSettingsOnlyWhenAl
 
 TEST_F(MainWindowTest, EveryPostRaisesUnsavedChanges)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
+    FontEditorWindow w(nullptr, ini);
     CharRecord r;
     r.Index = 5;
-    w.characters->appendAndPost(r);
+    ui(w).characters->appendAndPost(r);
     EXPECT_TRUE(w.fontSession.UnsavedChanges);
     w.fontSession.UnsavedChanges = false;
-    w.characters->editAndPost([](CharRecord&) {});
+    ui(w).characters->editAndPost([](CharRecord&) {});
     EXPECT_TRUE(w.fontSession.UnsavedChanges);
 }
 
@@ -248,14 +249,14 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
         SCOPED_TRACE(c.name);
         boxes.clear();
         QFile::remove(ini);
-        TOrvaneFontEditorMain w(nullptr, ini);
+        FontEditorWindow w(nullptr, ini);
         w.settings.TranslationTablePath = table;
         w.settings.StringImagePath = image;
         w.show();
         bool editorOpenAfter = false, mainOpenAfter = false;
         int rows = 0;
         QTimer::singleShot(0, &w, [&] {
-            TStringEditorForm* form = w.StringEditorForm;
+            auto* form = w.findChild<StringEditorWindow*>();
             ASSERT_NE(form, nullptr);
             form->readButton->click();
             rows = form->strings->recordCount();
@@ -269,9 +270,9 @@ TEST_F(MainWindowTest, ClosingOverTheStringEditorAsksItsQuestionFirstAndEndsBoth
             if (editorOpenAfter)
                 form->closeAsked(); // ends the modal loop for the next case
         });
-        w.stringEditorButton->click();
+        ui(w).stringEditorButton->click();
         EXPECT_GT(rows, 0);
-        EXPECT_EQ(w.StringEditorForm, nullptr);
+        EXPECT_EQ(w.findChild<StringEditorWindow*>(), nullptr); // released when it closed
         EXPECT_EQ(editorOpenAfter, !c.closes);
         EXPECT_EQ(mainOpenAfter, !c.closes);
         EXPECT_EQ(QFile::exists(ini), c.closes) << "the settings are written once the close is allowed";
@@ -294,8 +295,8 @@ namespace {
 // own words: Russian here, and the picture dialog's too.
 TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
 {
-    TOrvaneFontEditorMain w(nullptr, ini);
-    TStringEditorForm form(&w, &w.settings);
+    FontEditorWindow w(nullptr, ini);
+    StringEditorWindow form(&w, &w.settings);
     boxes.clear();
     struct Case {
         const char* dialog;
@@ -304,10 +305,12 @@ TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
     };
     const QString all = QStringLiteral("Все файлы (*)");
     const Case cases[] = {
-        {"image", w.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
-        {"S-records", w.sRecordDialog.filter, {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
-        {"PNG", w.pngDialog.filter, {all, QStringLiteral("Картинки PNG (*.png)")}},
-        {"BDF", w.bdfDialog.filter, {all, QStringLiteral("Шрифты BDF (*.bdf)")}},
+        {"image", ui(w).imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
+        {"S-records",
+         ui(w).sRecordDialog.filter,
+         {QStringLiteral("All Files (*)"), QStringLiteral("SREC Files (*.s3)")}},
+        {"PNG", ui(w).pngDialog.filter, {all, QStringLiteral("Картинки PNG (*.png)")}},
+        {"BDF", ui(w).bdfDialog.filter, {all, QStringLiteral("Шрифты BDF (*.bdf)")}},
         {"strings' image", form.imageField->filter(), {all, QStringLiteral("Файлы прошивки (*.bin)")}},
         {"table", form.tableField->filter(), {all, QStringLiteral("Таблицы перекодировки (*.tra)")}},
         {"strings' S-records",
@@ -322,7 +325,7 @@ TEST_F(MainWindowTest, FileDialogsShowEachPatternOnceInTheWindowsLanguage)
 
     // The picture dialog of the glyph editor, as it opens.
     CharacterList characters;
-    TSimbolEditorDlg editor(nullptr, &characters, w.settings);
+    GlyphEditorDialog editor(nullptr, &characters, w.settings);
     QStringList pictureFilters;
     QString selected;
     QTimer::singleShot(0, &editor, [&] {

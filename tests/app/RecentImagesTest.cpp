@@ -1,8 +1,9 @@
 #include "app/RecentImages.h"
 #include "app/AppSettings.h"
+#include "app/FontEditorWindow.h"
 #include "app/ProfileIni.h"
-#include "app/Unit1.h"
 #include "sample/SampleFiles.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -77,21 +78,22 @@ protected:
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), makeSampleImage());
         settingsPath = test::writeFile(dir, QStringLiteral("orvane.ini"),
                                        "[init]\r\nGapTop=0\r\nRecentImage1=/old/a.bin\r\nRecentImage2=/old/b.bin\r\n");
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, settingsPath);
+        window = std::make_unique<FontEditorWindow>(nullptr, settingsPath);
     }
 
-    QStringList menuTexts() const
+    static QStringList menuTexts(const QWidget& w)
     {
         QStringList out;
-        for (QAction* a : window->findChild<QMenu*>(QStringLiteral("RecentImagesMenu"))->actions())
+        for (QAction* a : w.findChild<QMenu*>(QStringLiteral("RecentImagesMenu"))->actions())
             out.append(a->data().toString());
         return out;
     }
+    QStringList menuTexts() const { return menuTexts(*window); }
 
     QTemporaryDir dir;
     QString image, settingsPath;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStores)
@@ -102,53 +104,54 @@ TEST_F(RecentImagesWindow, SuccessfulReadsAddChosenEntryFillsTheFieldClosingStor
     EXPECT_EQ(menuTexts(), (QStringList{"/old/a.bin", "/old/b.bin"}));
 
     // A read that fails adds nothing.
-    window->imageField->setFileName(dir.filePath(QStringLiteral("missing.bin")));
-    window->Button3Click();
+    ui(window).imageField->setFileName(dir.filePath(QStringLiteral("missing.bin")));
+    ui(window).Button3Click();
     EXPECT_EQ(menuTexts(), (QStringList{"/old/a.bin", "/old/b.bin"}));
 
-    window->imageField->setFileName(image);
-    window->Button3Click(); // "Прочесть шрифты"
+    ui(window).imageField->setFileName(image);
+    ui(window).Button3Click(); // "Прочесть шрифты"
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/a.bin", "/old/b.bin"}));
 
     // "Прочесть" of a variant moves its image up as well.
     window->rememberImage(QStringLiteral("/old/b.bin"));
-    ASSERT_GT(window->fontList->count(), 0);
-    window->fontList->setCurrentIndex(0);
-    window->Button1Click();
-    ASSERT_TRUE(window->writeButton->isEnabled());
+    ASSERT_GT(ui(window).fontList->count(), 0);
+    ui(window).fontList->setCurrentIndex(0);
+    ui(window).ComboBox1Change(); // the font picked, so that "Прочесть" is enabled
+    ui(window).Button1Click();
+    ASSERT_TRUE(ui(window).writeButton->isEnabled());
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
 
     // So does a write that went through (here the S-record file alone).
     window->rememberImage(QStringLiteral("/old/a.bin"));
-    window->cbUpdateFirmwareFile->setChecked(false);
-    window->sRecordDialog.choose = [this] { return dir.filePath(QStringLiteral("out.s3")); };
-    window->Button2Click();
+    ui(window).cbUpdateFirmwareFile->setChecked(false);
+    ui(window).sRecordDialog.choose = [this] { return dir.filePath(QStringLiteral("out.s3")); };
+    ui(window).Button2Click();
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.s3")))) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(menuTexts(), (QStringList{image, "/old/a.bin", "/old/b.bin"}));
     window->rememberImage(QStringLiteral("/old/b.bin"));
     window->rememberImage(image);
     boxes.clear();
 
-    window->recentImagesMenu->actions().at(2)->trigger();
-    EXPECT_EQ(window->imageField->fileName(), QStringLiteral("/old/a.bin"));
+    ui(window).recentImagesMenu->actions().at(2)->trigger();
+    EXPECT_EQ(ui(window).imageField->fileName(), QStringLiteral("/old/a.bin"));
 
-    window->imageField->setFileName(image);
+    ui(window).imageField->setFileName(image);
     window->FormClose();
     const ProfileIni stored = ProfileIni::load(settingsPath).profile;
     EXPECT_EQ(readRecentImages(stored), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
 
     // The next window starts with the stored list.
-    TOrvaneFontEditorMain next(nullptr, settingsPath);
-    EXPECT_EQ(next.recentImages, (QStringList{image, "/old/b.bin", "/old/a.bin"}));
+    FontEditorWindow next(nullptr, settingsPath);
+    EXPECT_EQ(menuTexts(next), (QStringList{image, "/old/b.bin", "/old/a.bin"}));
 }
 
 TEST_F(RecentImagesWindow, EmptyListDisablesTheButton)
 {
     test::writeFile(dir, QStringLiteral("empty.ini"), "[init]\r\n");
-    TOrvaneFontEditorMain fresh(nullptr, dir.filePath(QStringLiteral("empty.ini")));
-    EXPECT_FALSE(fresh.recentImagesButton->isEnabled());
-    EXPECT_TRUE(fresh.recentImagesMenu->actions().isEmpty());
+    FontEditorWindow fresh(nullptr, dir.filePath(QStringLiteral("empty.ini")));
+    EXPECT_FALSE(ui(fresh).recentImagesButton->isEnabled());
+    EXPECT_TRUE(ui(fresh).recentImagesMenu->actions().isEmpty());
 }
 
 } // namespace

@@ -2,13 +2,14 @@
 // from. ctest runs these on screens of 1600x1000 and 1280x800 at scales 1
 // and 2 (ORVANE_SCREEN names the size the screen must have in logical
 // pixels); on the plain offscreen screen they run as well.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/ListReading.h"
 #include "sample/SampleFiles.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringItemDialog.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -74,8 +75,8 @@ protected:
         static const QByteArray sample = makeSampleImage();
         image = test::writeFile(dir, QStringLiteral("S10XEVL1.BIN"), sample);
         other = test::writeFile(dir, QStringLiteral("other.bin"), QByteArray(sample).replace(0x4000, 2, "\x55\xAA"));
-        main = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        main->imageField->setFileName(image);
+        main = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        ui(main).imageField->setFileName(image);
         main->show();
     }
     void TearDown() override { main.reset(); }
@@ -94,14 +95,14 @@ protected:
             r.CharPresent = 1;
             rows.push_back(r);
         }
-        loadRows(*main->characters, std::move(rows));
-        main->characters->setCurrentRow(1);
+        loadRows(*ui(main).characters, std::move(rows));
+        ui(main).characters->setCurrentRow(1);
     }
 
     QTemporaryDir dir;
     QString image, other;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> main;
+    std::unique_ptr<FontEditorWindow> main;
 };
 
 TEST_F(ScreenFit, TheMainWindowOpensWhollyOnItsScreen)
@@ -119,7 +120,7 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
 {
     fill();
     int opened = 0;
-    main->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+    main->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         expectPlaced(&dlg, main.get());
@@ -131,20 +132,20 @@ TEST_F(ScreenFit, TheGlyphEditorOpensOverTheMainWindowAndStaysOnTheScreenWithIts
         EXPECT_TRUE(screen().contains(dlg.frameGeometry())) << text(dlg.frameGeometry());
         expectControlsInside(&dlg);
         dlg.close();
-    };
-    main->DBGridPro1DblClick();
+    });
+    ui(main).DBGridPro1DblClick();
     EXPECT_EQ(opened, 1);
     // Opened with the magnifier already open in its last place: centred, whole.
     main->settings.SimbolEditorLeft = screen().right() - 100;
     main->settings.SimbolEditorTop = screen().top() + 10;
-    main->ShowSimbolEditorModal = [&](TSimbolEditorDlg& dlg) {
+    main->setGlyphEditorShow([&](GlyphEditorDialog& dlg) {
         ++opened;
         dlg.show();
         dlg.findChild<QToolButton*>(QStringLiteral("SpeedButton9"))->click();
         EXPECT_TRUE(screen().contains(dlg.frameGeometry())) << text(dlg.frameGeometry());
         dlg.close();
-    };
-    main->DBGridPro1DblClick();
+    });
+    ui(main).DBGridPro1DblClick();
     EXPECT_EQ(opened, 2);
 }
 
@@ -152,11 +153,11 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
 {
     bool checked = false;
     QTimer::singleShot(0, main.get(), [&] {
-        auto* form = main->findChild<TStringEditorForm*>();
+        auto* form = main->findChild<StringEditorWindow*>();
         ASSERT_NE(form, nullptr);
         expectPlaced(form, main.get());
         expectControlsInside(form);
-        TStringItemEditorDlg item(form);
+        StringItemDialog item(form);
         item.show();
         expectPlaced(&item, form);
         expectControlsInside(&item);
@@ -164,20 +165,20 @@ TEST_F(ScreenFit, TheStringEditorAndItsItemEditorOpenOverTheirOwners)
         checked = true;
         form->close();
     });
-    main->RxSpeedButton1Click();
+    ui(main).stringEditorButton->click();
     EXPECT_TRUE(checked);
 }
 
 TEST_F(ScreenFit, TheMapAndTheDiffOpenWhollyOnTheScreen)
 {
-    main->mapAction->trigger();
-    auto* map = main->findChild<TSurveyForm*>();
+    ui(main).mapAction->trigger();
+    auto* map = main->findChild<ImageMapWindow*>();
     ASSERT_NE(map, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(map, main.get());
     EXPECT_LE(map->width(), 1280);
 
-    main->ShowImageDiff(other);
-    auto* diff = main->findChild<TSurveyDiffDialog*>();
+    ui(main).ShowImageDiff(other);
+    auto* diff = main->findChild<ImageDiffDialog*>();
     ASSERT_NE(diff, nullptr) << (boxes.shown().empty() ? "" : boxes.shown()[0].text.toStdString());
     expectPlaced(diff, main.get());
     const auto* close = diff->findChild<QPushButton*>(QStringLiteral("Button1"));

@@ -1,5 +1,6 @@
+#include "app/FontEditorWindow.h"
 #include "app/OrvaneApplication.h"
-#include "app/Unit1.h"
+#include "support/FontEditorControls.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -25,11 +26,11 @@ TEST(Startup, ImageForThisRunLeavesTheSettingsTheirOwnUnlessChanged)
         const QString ini =
             test::writeFile(dir, QStringLiteral("orvane.ini"), "[init]\r\nFontFirmwareBin=stored.bin\r\n");
         {
-            TOrvaneFontEditorMain w(nullptr, ini);
+            FontEditorWindow w(nullptr, ini);
             w.setImageForThisRun(QStringLiteral("/tmp/given.bin"));
-            EXPECT_EQ(w.imageField->fileName(), QStringLiteral("/tmp/given.bin"));
+            EXPECT_EQ(ui(w).imageField->fileName(), QStringLiteral("/tmp/given.bin"));
             if (c.typed)
-                w.imageField->setFileName(QLatin1String(c.typed));
+                ui(w).imageField->setFileName(QLatin1String(c.typed));
             w.FormClose();
         }
         EXPECT_TRUE(test::readFile(ini).contains(c.stored)) << test::readFile(ini).toStdString();

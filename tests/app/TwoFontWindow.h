@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "fonts/FontDirectory.h"
 #include "fonts/FontImageBuilder.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -49,28 +50,28 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         image = writeFile(dir, "S10XEVL1.BIN", imageBytes());
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
+        ui(window).imageField->setFileName(image);
+        ui(window).seFontTableOffset->setValue(static_cast<int>(kTwoFontDirectory));
     }
     void TearDown() override { window.reset(); }
 
     // Reads font 0 or 1 into the grid, with no box left over.
     void read(int font)
     {
-        window->Button3Click();
-        ASSERT_EQ(window->fontList->count(), 2);
-        window->fontList->setCurrentIndex(font);
-        window->ComboBox1Change();
-        window->Button1Click();
-        ASSERT_EQ(window->characters->recordCount(), 4);
+        ui(window).Button3Click();
+        ASSERT_EQ(ui(window).fontList->count(), 2);
+        ui(window).fontList->setCurrentIndex(font);
+        ui(window).ComboBox1Change();
+        ui(window).Button1Click();
+        ASSERT_EQ(ui(window).characters->recordCount(), 4);
         boxes.clear();
     }
 
     QTemporaryDir dir;
     QString image;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 };
 
 } // namespace orvane::test

@@ -1,9 +1,10 @@
 #include "widgets/WindowPlacement.h"
 #include "app/AppSettings.h"
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "app/WindowSettings.h"
 #include "fonts/ListReading.h"
 #include "fonts/VariantReading.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "widgets/GridLook.h"
@@ -27,11 +28,11 @@ class WindowPlacement : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString ini() const { return dir.filePath("orvane.ini"); }
-    std::unique_ptr<TOrvaneFontEditorMain> open() { return std::make_unique<TOrvaneFontEditorMain>(nullptr, ini()); }
+    std::unique_ptr<FontEditorWindow> open() { return std::make_unique<FontEditorWindow>(nullptr, ini()); }
     static QRect screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     // Four characters 6 to 9 pixels wide, in a font 12 pixels high.
-    static void fill(TOrvaneFontEditorMain& w)
+    static void fill(FontEditorWindow& w)
     {
         w.fontSession.LoadedHeader.raw[4] = 12;
         std::vector<CharRecord> rows;
@@ -44,8 +45,8 @@ protected:
             r.CharPresent = 1;
             rows.push_back(r);
         }
-        loadRows(*w.characters, std::move(rows));
-        w.characters->setCurrentRow(1);
+        loadRows(*ui(w).characters, std::move(rows));
+        ui(w).characters->setCurrentRow(1);
         w.fontSession.UnsavedChanges = false;
     }
 
@@ -58,40 +59,42 @@ TEST_F(WindowPlacement, TheGridTakesTheRoomAndTheLayoutSetsTheMinimum)
     auto w = open();
     EXPECT_EQ(w->size(), QSize(443, 502));
     // The right column as designed where the window has its designed size.
-    EXPECT_EQ(w->writeButton->height(), 65);
-    EXPECT_EQ(w->stringEditorButton->height(), 33);
-    EXPECT_EQ(w->sizeMeter->height(), 74);
+    EXPECT_EQ(ui(w).writeButton->height(), 65);
+    EXPECT_EQ(ui(w).stringEditorButton->height(), 33);
+    EXPECT_EQ(ui(w).sizeMeter->height(), 74);
     // Small enough for a 1280x800 screen at scale 2 (640x400, the frame too).
     EXPECT_LE(w->minimumSize().width(), 443);
     EXPECT_LE(w->minimumSize().height(), 400 - kFrameAllowance.top() - kFrameAllowance.bottom());
     w->show();
-    const QRect grid = w->grid->geometry(), exit = w->exitButton->geometry(), write = w->writeButton->geometry();
-    const QRect image = w->imageField->geometry(), check = w->cbUpdateFirmwareFile->geometry();
-    const QRect recent = w->recentImagesButton->geometry();
+    const QRect grid = ui(w).grid->geometry(), exit = ui(w).exitButton->geometry(),
+                write = ui(w).writeButton->geometry();
+    const QRect image = ui(w).imageField->geometry(), check = ui(w).cbUpdateFirmwareFile->geometry();
+    const QRect recent = ui(w).recentImagesButton->geometry();
 
     w->resize(443 + 100, 502 + 60);
-    EXPECT_EQ(w->grid->geometry(), grid.adjusted(0, 0, 100, 60));
+    EXPECT_EQ(ui(w).grid->geometry(), grid.adjusted(0, 0, 100, 60));
     // The status line keeps to the grid's bottom edge and width, inside the window.
-    EXPECT_GT(w->statusLine->geometry().top(), w->grid->geometry().bottom());
-    EXPECT_EQ(w->statusLine->geometry().width(), w->grid->geometry().width());
-    EXPECT_LE(w->statusLine->geometry().bottom(), w->height());
-    EXPECT_EQ(w->exitButton->geometry(), exit.translated(100, 60)) << "kept to the bottom right";
-    EXPECT_EQ(w->writeButton->geometry(), write.translated(100, 0)) << "kept to the top right";
-    EXPECT_EQ(w->imageField->geometry(), image.adjusted(0, 0, 100, 0));
-    EXPECT_EQ(w->recentImagesButton->geometry(), recent.translated(100, 0));
-    EXPECT_EQ(w->cbUpdateFirmwareFile->geometry(), check) << "kept to the top left";
-    EXPECT_GT(w->grid->columnWidth(CharacterList::ColData), 0);
+    EXPECT_GT(ui(w).statusLine->geometry().top(), ui(w).grid->geometry().bottom());
+    EXPECT_EQ(ui(w).statusLine->geometry().width(), ui(w).grid->geometry().width());
+    EXPECT_LE(ui(w).statusLine->geometry().bottom(), w->height());
+    EXPECT_EQ(ui(w).exitButton->geometry(), exit.translated(100, 60)) << "kept to the bottom right";
+    EXPECT_EQ(ui(w).writeButton->geometry(), write.translated(100, 0)) << "kept to the top right";
+    EXPECT_EQ(ui(w).imageField->geometry(), image.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(ui(w).recentImagesButton->geometry(), recent.translated(100, 0));
+    EXPECT_EQ(ui(w).cbUpdateFirmwareFile->geometry(), check) << "kept to the top left";
+    EXPECT_GT(ui(w).grid->columnWidth(CharacterList::ColData), 0);
 
     w->resize(200, 200);
     EXPECT_EQ(w->size(), w->minimumSize()) << "never below the layout's least";
-    for (QWidget* c : std::initializer_list<QWidget*>{w->grid, w->exitButton, w->writeButton, w->surveyButton,
-                                                      w->statusLine, w->readFontsButton, w->cbUpdateFirmwareFile}) {
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{ui(w).grid, ui(w).exitButton, ui(w).writeButton, ui(w).surveyButton,
+                                         ui(w).statusLine, ui(w).readFontsButton, ui(w).cbUpdateFirmwareFile}) {
         SCOPED_TRACE(c->objectName().toStdString());
         EXPECT_TRUE(w->rect().contains(c->geometry()));
         EXPECT_GT(c->height(), 0);
     }
-    EXPECT_FALSE(w->exitButton->geometry().intersects(w->surveyButton->geometry()));
-    EXPECT_LT(w->grid->geometry().right(), w->writeButton->geometry().left());
+    EXPECT_FALSE(ui(w).exitButton->geometry().intersects(ui(w).surveyButton->geometry()));
+    EXPECT_LT(ui(w).grid->geometry().right(), ui(w).writeButton->geometry().left());
 }
 
 // Stored places are taken back as they were when they fit; a place off every
@@ -128,7 +131,7 @@ TEST_F(WindowPlacement, AStoredGeometryIsBroughtWhollyOntoTheScreen)
         }
         w->show();
         EXPECT_TRUE(s.contains(w->frameGeometry())) << "still on the screen once shown";
-        EXPECT_TRUE(s.contains(w->exitButton->geometry().translated(w->geometry().topLeft())));
+        EXPECT_TRUE(s.contains(ui(w).exitButton->geometry().translated(w->geometry().topLeft())));
     }
 }
 
@@ -138,7 +141,7 @@ TEST_F(WindowPlacement, GeometryAndZoomAreStoredAndRestored)
         auto w = open();
         w->setGeometry(40, 50, 520, 540);
         w->settings.Geometry = QRect(60, 70, 600, 510); // as the string editor leaves it
-        w->seGlyphZoom->setValue(5);
+        ui(w).seGlyphZoom->setValue(5);
         w->FormClose();
     }
     const ProfileIni stored = ProfileIni::load(ini()).profile;
@@ -149,28 +152,28 @@ TEST_F(WindowPlacement, GeometryAndZoomAreStoredAndRestored)
     auto w = open();
     EXPECT_EQ(w->geometry(), QRect(40, 50, 520, 540));
     EXPECT_EQ(w->settings.Geometry, QRect(60, 70, 600, 510));
-    EXPECT_EQ(w->seGlyphZoom->value(), 5);
+    EXPECT_EQ(ui(w).seGlyphZoom->value(), 5);
     fill(*w);
-    EXPECT_EQ(w->grid->rowHeight(0), 12 * 5 + 4) << "the rows follow the stored zoom once a variant is read";
+    EXPECT_EQ(ui(w).grid->rowHeight(0), 12 * 5 + 4) << "the rows follow the stored zoom once a variant is read";
 }
 
 TEST_F(WindowPlacement, ZoomGrowsTheRowsFromEveryControl)
 {
     auto w = open();
     fill(*w);
-    const int designed = w->grid->rowHeight(0);
-    EXPECT_EQ(w->seGlyphZoom->value(), 1);
+    const int designed = ui(w).grid->rowHeight(0);
+    EXPECT_EQ(ui(w).seGlyphZoom->value(), 1);
     EXPECT_GE(designed, 12 + 4);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    w->grid->setFocus();
+    ui(w).grid->setFocus();
 
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(10, 10);
-        QWheelEvent e(at, w->grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+        QWheelEvent e(at, ui(w).grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w->grid->viewport(), &e);
+        QApplication::sendEvent(ui(w).grid->viewport(), &e);
     };
     struct Step {
         const char* what;
@@ -178,24 +181,25 @@ TEST_F(WindowPlacement, ZoomGrowsTheRowsFromEveryControl)
         int zoom;
     };
     const Step steps[] = {
-        {"the box", [&] { w->seGlyphZoom->setValue(3); }, 3},
+        {"the box", [&] { ui(w).seGlyphZoom->setValue(3); }, 3},
         {"Ctrl+wheel away", [&] { wheel(120, Qt::ControlModifier); }, 4},
         {"Ctrl+wheel towards", [&] { wheel(-240, Qt::ControlModifier); }, 2},
         {"a plain wheel scrolls", [&] { wheel(120, Qt::NoModifier); }, 2},
-        {"Ctrl+plus", [&] { QTest::keyClick(w->grid, Qt::Key_Plus, Qt::ControlModifier); }, 3},
-        {"Ctrl+=", [&] { QTest::keyClick(w->grid, Qt::Key_Equal, Qt::ControlModifier); }, 4},
-        {"Ctrl+minus", [&] { QTest::keyClick(w->grid, Qt::Key_Minus, Qt::ControlModifier); }, 3},
-        {"beyond 8", [&] { w->SetGlyphZoom(20); }, 8},
-        {"below 1", [&] { w->SetGlyphZoom(0); }, 1},
+        {"Ctrl+plus", [&] { QTest::keyClick(ui(w).grid, Qt::Key_Plus, Qt::ControlModifier); }, 3},
+        {"Ctrl+=", [&] { QTest::keyClick(ui(w).grid, Qt::Key_Equal, Qt::ControlModifier); }, 4},
+        {"Ctrl+minus", [&] { QTest::keyClick(ui(w).grid, Qt::Key_Minus, Qt::ControlModifier); }, 3},
+        {"beyond 8", [&] { ui(w).SetGlyphZoom(20); }, 8},
+        {"below 1", [&] { ui(w).SetGlyphZoom(0); }, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
-        EXPECT_EQ(w->seGlyphZoom->value(), s.zoom);
-        const auto* pictures = qobject_cast<PictureDelegate*>(w->grid->itemDelegateForColumn(CharacterList::ColData));
+        EXPECT_EQ(ui(w).seGlyphZoom->value(), s.zoom);
+        const auto* pictures =
+            qobject_cast<PictureDelegate*>(ui(w).grid->itemDelegateForColumn(CharacterList::ColData));
         ASSERT_NE(pictures, nullptr);
         EXPECT_EQ(pictures->zoom(), s.zoom);
-        EXPECT_EQ(w->grid->rowHeight(0), std::max(designed, 12 * s.zoom + 4));
+        EXPECT_EQ(ui(w).grid->rowHeight(0), std::max(designed, 12 * s.zoom + 4));
     }
 }
 
@@ -206,10 +210,10 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     auto w = open();
     fill(*w);
     int opened = 0, openedOnRow = -1;
-    w->ShowSimbolEditorModal = [&](TSimbolEditorDlg&) {
+    w->setGlyphEditorShow([&](GlyphEditorDialog&) {
         ++opened;
-        openedOnRow = w->characters->currentRow();
-    };
+        openedOnRow = ui(w).characters->currentRow();
+    });
     struct Case {
         Qt::Key key;
         int opened;
@@ -222,10 +226,10 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        w->characters->setCurrentRow(1);
+        ui(w).characters->setCurrentRow(1);
         opened = 0;
         boxes.clear();
-        QTest::keyClick(w->grid, c.key);
+        QTest::keyClick(ui(w).grid, c.key);
         EXPECT_EQ(opened, c.opened);
         if (c.opened) {
             EXPECT_EQ(openedOnRow, 1);
@@ -234,13 +238,13 @@ TEST_F(WindowPlacement, GridKeysReachTheirHandlers)
         if (c.questions) {
             EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("Эта операция выставит ширину символа в 1")));
         }
-        EXPECT_EQ(w->characters->currentRow(), c.row);
-        EXPECT_EQ(w->characters->at(1).CharWidth, 7) << "answered No: nothing changed";
+        EXPECT_EQ(ui(w).characters->currentRow(), c.row);
+        EXPECT_EQ(ui(w).characters->at(1).CharWidth, 7) << "answered No: nothing changed";
     }
-    w->characters->close();
-    w->characters->open(); // open and empty, as before any variant is read
+    ui(w).characters->close();
+    ui(w).characters->open(); // open and empty, as before any variant is read
     boxes.clear();
-    QTest::keyClick(w->grid, Qt::Key_Delete);
+    QTest::keyClick(ui(w).grid, Qt::Key_Delete);
     EXPECT_TRUE(boxes.shown().empty()) << "no row, no question";
 }
 
@@ -250,7 +254,7 @@ TEST_F(WindowPlacement, EveryButtonIsReachedByTab)
 {
     auto w = open();
     std::vector<QString> chain;
-    QWidget* at = w->readVariantButton;
+    QWidget* at = ui(w).readVariantButton;
     do {
         // A field made of several controls counts once, under its own name.
         QWidget* control = at;
@@ -260,7 +264,7 @@ TEST_F(WindowPlacement, EveryButtonIsReachedByTab)
             (chain.empty() || chain.back() != control->objectName()))
             chain.push_back(control->objectName());
         at = at->nextInFocusChain();
-    } while (at != w->readVariantButton);
+    } while (at != ui(w).readVariantButton);
     const auto position = [&](const char* name) {
         return std::find(chain.begin(), chain.end(), QString::fromLatin1(name)) - chain.begin();
     };

@@ -1,9 +1,10 @@
 // The font editor window's writers refuse, with one box and every file as it
 // was, a file name that is the image read, and a font whose blocks would
 // cover what the variant does not own.
+#include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
-#include "app/Unit1.h"
 #include "support/FileLinks.h"
+#include "support/FontEditorControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,10 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
         QString name;
     };
     const Case cases[] = {
-        {"Создать SREC-файл", [this] { window->Button2Click(); }, image},
-        {"Создать SREC-файл, a link", [this] { window->Button2Click(); }, dir.filePath("link.s3")},
-        {"Экспорт BDF", [this] { window->N8Click(); }, image},
-        {"PNG", [this] { window->N4Click(); }, image},
+        {"Создать SREC-файл", [this] { ui(window).Button2Click(); }, image},
+        {"Создать SREC-файл, a link", [this] { ui(window).Button2Click(); }, dir.filePath("link.s3")},
+        {"Экспорт BDF", [this] { ui(window).chooseAndExportFontFile(); }, image},
+        {"PNG", [this] { ui(window).exportPngSheet(); }, image},
     };
     read(0);
     const QByteArray before = readFile(image);
@@ -58,9 +59,9 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
         if (c.name == dir.filePath("link.s3") && !kSymbolicLinks)
             continue;
         const QString name = c.name;
-        window->sRecordDialog.choose = [name] { return name; };
-        window->bdfDialog.choose = [name] { return name; };
-        window->pngDialog.choose = [name] { return name; };
+        ui(window).sRecordDialog.choose = [name] { return name; };
+        ui(window).bdfDialog.choose = [name] { return name; };
+        ui(window).pngDialog.choose = [name] { return name; };
         boxes.clear();
         c.write();
         ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
@@ -80,8 +81,8 @@ TEST_F(WriteGuardWindow, AFontOnItsOwnTableIsNotWritten)
     image = writeFile(dir, "S10XEVL1.BIN", imageBytes());
     read(0);
     const QByteArray before = readFile(image);
-    window->sRecordDialog.choose = [this] { return dir.filePath("font.s3"); };
-    window->Button2Click();
+    ui(window).sRecordDialog.choose = [this] { return dir.filePath("font.s3"); };
+    ui(window).Button2Click();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("Новая таблица символов по смещению 0x400 (16 байт) перекрывает новый блок глифов по "

@@ -5,11 +5,12 @@
 // the image should be, another file or other bytes under the image's name
 // than were read, another writer holding the image. Each must end in one clear message, leave no S-record
 // file behind, and leave the image byte for byte as it was.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/FileAccess.h"
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
 #include "support/FileLinks.h"
+#include "support/FontEditorControls.h"
 #include "support/HeldLock.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
@@ -230,33 +231,33 @@ public:
     explicit FontWriter(const QString& settings) : window_(nullptr, settings) {}
     void read(const QString& image) override
     {
-        window_.imageField->setFileName(image);
-        window_.seFontTableOffset->setValue(kDirectory);
-        window_.Button3Click();
-        ASSERT_EQ(window_.fontList->count(), 1);
-        window_.fontList->setCurrentIndex(0);
-        window_.ComboBox1Change();
-        window_.Button1Click();
-        ASSERT_EQ(window_.characters->recordCount(), 4);
+        ui(window_).imageField->setFileName(image);
+        ui(window_).seFontTableOffset->setValue(kDirectory);
+        ui(window_).Button3Click();
+        ASSERT_EQ(ui(window_).fontList->count(), 1);
+        ui(window_).fontList->setCurrentIndex(0);
+        ui(window_).ComboBox1Change();
+        ui(window_).Button1Click();
+        ASSERT_EQ(ui(window_).characters->recordCount(), 4);
     }
     void edit() override
     {
         // Code 1 narrowed from 4 to 2: the table and the glyphs after it move.
-        window_.characters->setCurrentRow(1);
-        window_.characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
+        ui(window_).characters->setCurrentRow(1);
+        ui(window_).characters->editAndPost([](CharRecord& r) { r.CharWidth = 2; });
         ASSERT_TRUE(window_.fontSession.UnsavedChanges);
     }
-    void setImageName(const QString& name) override { window_.imageField->setFileName(name); }
+    void setImageName(const QString& name) override { ui(window_).imageField->setFileName(name); }
     void setSRecordName(const QString& name) override
     {
-        window_.sRecordDialog.choose = [name] { return name; };
+        ui(window_).sRecordDialog.choose = [name] { return name; };
     }
-    void write() override { window_.Button2Click(); }
+    void write() override { ui(window_).Button2Click(); }
     bool editStillUnsaved() const override { return window_.fontSession.UnsavedChanges; }
     FirmwareImage& image() override { return window_.fontSession.LoadedImage; }
 
 private:
-    TOrvaneFontEditorMain window_;
+    FontEditorWindow window_;
 };
 
 class StringWriter : public Writer {
@@ -289,7 +290,7 @@ public:
     FirmwareImage& image() override { return form_.session.LoadedImage; }
 
 private:
-    TStringEditorForm form_;
+    StringEditorWindow form_;
 };
 
 enum class Fault {
@@ -611,7 +612,7 @@ protected:
 
 TEST_F(NotARegularFile, AsTheSettingsFile)
 {
-    TOrvaneFontEditorMain window(nullptr, fifo);
+    FontEditorWindow window(nullptr, fifo);
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
 }
@@ -620,29 +621,29 @@ TEST_F(NotARegularFile, AsTheImageOfTheFontWindow)
 {
     const QString image = dir.filePath(QStringLiteral("S10XEVL1.BIN"));
     ASSERT_TRUE(writeImage(image, false));
-    TOrvaneFontEditorMain window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-    window.imageField->setFileName(image);
-    window.seFontTableOffset->setValue(kDirectory);
-    window.Button3Click();
-    ASSERT_EQ(window.fontList->count(), 1);
-    window.fontList->setCurrentIndex(0);
-    window.ComboBox1Change();
+    FontEditorWindow window(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+    ui(window).imageField->setFileName(image);
+    ui(window).seFontTableOffset->setValue(kDirectory);
+    ui(window).Button3Click();
+    ASSERT_EQ(ui(window).fontList->count(), 1);
+    ui(window).fontList->setCurrentIndex(0);
+    ui(window).ComboBox1Change();
     boxes.clear();
 
-    window.imageField->setFileName(fifo);
-    window.Button1Click();
+    ui(window).imageField->setFileName(fifo);
+    ui(window).Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_TRUE(boxes.shown()[0].text.contains(fifo)) << boxes.shown()[0].text.toStdString();
-    EXPECT_FALSE(window.characters->isOpen() && window.characters->recordCount() > 0);
+    EXPECT_FALSE(ui(window).characters->isOpen() && ui(window).characters->recordCount() > 0);
 
     // "Прочесть шрифты" on it says nothing, as for any image it cannot open.
-    window.Button3Click();
+    ui(window).Button3Click();
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
 {
-    TStringEditorForm form(nullptr);
+    StringEditorWindow form(nullptr);
     boxes.clear();
     form.imageField->setFileName(fifo);
     form.Button1Click();

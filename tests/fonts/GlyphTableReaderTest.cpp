@@ -179,6 +179,39 @@ TEST(GlyphRows, DrawnRowsAreThePresentRowsOfNonZeroWidthOfTheFullRead)
     }
 }
 
+// The tool's import reads only the codes whose entries hold anything; the
+// codes it leaves out are those the full read makes blank rows of.
+TEST(GlyphRows, StoredRowsAreTheFullReadWithoutTheRowsOfEntriesOfZeros)
+{
+    // Codes 0..6: present only, width only, offset only, zeros, a glyph,
+    // zeros, a glyph; codes 7 and 8 lie past the table's bytes (the last
+    // entry is cut to two bytes).
+    const std::vector<TableSpec> table{{1, 0, 0}, {0, 5, 0}, {0, 0, 12}, {0, 0, 0},
+                                       {1, 3, 2}, {0, 0, 0}, {1, 4, 8},  {1, 4, 16}};
+    const QByteArray tableData = tableBytes(table).chopped(2);
+    const QByteArray block = patternGlyph(0, 40);
+    const GlyphTableHeader header = headerOf({0, 16, 8, 0x80, 0x100});
+    const auto every = ProportionalGlyphRows(header, bytesOf(tableData), bytesOf(block));
+    const auto stored = ProportionalGlyphRows(header, bytesOf(tableData), bytesOf(block), RowsWanted::Stored);
+    ASSERT_EQ(every.size(), 9U);
+    const std::vector<std::int32_t> kept{0, 1, 2, 4, 6};
+    ASSERT_EQ(stored.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(stored[i].Index, kept[i]);
+        EXPECT_TRUE(sameRecord(stored[i], every[static_cast<std::size_t>(kept[i])])) << "code " << kept[i];
+    }
+    for (const std::int32_t blank : {3, 5, 7, 8}) {
+        const CharRecord& r = every[static_cast<std::size_t>(blank)];
+        EXPECT_EQ(r.CharPresent + r.CharWidth + r.Offset, 0) << "code " << blank;
+        EXPECT_TRUE(r.Glyph.isEmpty());
+    }
+
+    // A fixed-width variant has every row.
+    const GlyphTableHeader fixed = headerOf({3, 16, 5, 0, 0x100});
+    EXPECT_EQ(FixedGlyphRows(fixed, bytesOf(block), RowsWanted::Stored).size(),
+              FixedGlyphRows(fixed, bytesOf(block)).size());
+}
+
 TEST_F(ReaderTest, ResultsForUnopenedFilesAndUnreadableVariants)
 {
     FontImageBuilder image(0x400, '\x5A');

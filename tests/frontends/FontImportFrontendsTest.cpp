@@ -1,4 +1,5 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +62,13 @@ struct Look {
 };
 
 // What the grid shows of every row, as a window reads or imports it.
-std::vector<Look> looks(const TOrvaneFontEditorMain& window)
+std::vector<Look> looks(const FontEditorWindow& window)
 {
     std::vector<Look> out;
-    for (int i = 0; i < window.characters->recordCount(); ++i) {
-        const CharRecord& r = window.characters->at(i);
+    for (int i = 0; i < ui(window).characters->recordCount(); ++i) {
+        const CharRecord& r = ui(window).characters->at(i);
         out.push_back(
-            {window.characters->picture(i).convertToFormat(QImage::Format_RGB32), r.CharWidth, r.CharPresent});
+            {ui(window).characters->picture(i).convertToFormat(QImage::Format_RGB32), r.CharWidth, r.CharPresent});
     }
     return out;
 }
@@ -102,18 +104,18 @@ protected:
         return copy;
     }
 
-    std::unique_ptr<TOrvaneFontEditorMain> windowOn(const QString& path, const QString& fontName, int variant)
+    std::unique_ptr<FontEditorWindow> windowOn(const QString& path, const QString& fontName, int variant)
     {
-        auto w = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        w->imageField->setFileName(path);
-        w->Button3Click();
-        const int index = w->fontList->findText(fontName);
+        auto w = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        ui(w).imageField->setFileName(path);
+        ui(w).Button3Click();
+        const int index = ui(w).fontList->findText(fontName);
         EXPECT_GE(index, 0) << fontName.toStdString();
-        w->fontList->setCurrentIndex(index);
-        w->ComboBox1Change();
-        w->variantList->setCurrentIndex(w->variantList->findText(QString::number(variant)));
-        w->Button1Click();
-        EXPECT_EQ(w->characters->recordCount(), 256);
+        ui(w).fontList->setCurrentIndex(index);
+        ui(w).ComboBox1Change();
+        ui(w).variantList->setCurrentIndex(ui(w).variantList->findText(QString::number(variant)));
+        ui(w).Button1Click();
+        EXPECT_EQ(ui(w).characters->recordCount(), 256);
         return w;
     }
 
@@ -170,23 +172,35 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
 
         // The window: its handler with the boxes scripted.
         const QString windowImage = copyOfImage(QStringLiteral("window%1.bin").arg(n));
-        std::unique_ptr<TOrvaneFontEditorMain> window = windowOn(windowImage, fontName, c.variant);
+        std::unique_ptr<FontEditorWindow> window = windowOn(windowImage, fontName, c.variant);
         const std::vector<Look> before = looks(*window);
         window->settings.TranslationTablePath = c.table == Table::Settings ? table : none;
-        std::unique_ptr<TStringEditorForm> strings;
+        const auto import = [&] {
+            boxes.clear();
+            if (c.clip)
+                boxes.answerYes();
+            window->setFontFileChooser([bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); });
+            ui(window).chooseAndImportFontFile();
+        };
         if (c.table == Table::StringEditor) {
-            strings = std::make_unique<TStringEditorForm>(window.get());
-            ASSERT_EQ(strings->session.LoadedTranslationTable.load(table), kTableLoaded);
-            window->StringEditorForm = strings.get();
+            // Imported while "Редактор строк" is open with the table loaded;
+            // the settings' table is none.
+            bool imported = false;
+            QTimer::singleShot(0, window.get(), [&] {
+                auto* strings = window->findChild<StringEditorWindow*>();
+                ASSERT_NE(strings, nullptr);
+                ASSERT_EQ(strings->session.LoadedTranslationTable.load(table), kTableLoaded);
+                import();
+                imported = true;
+                strings->closeAsked();
+            });
+            ui(window).stringEditorButton->click();
+            ASSERT_TRUE(imported);
+        } else {
+            import();
         }
-        boxes.clear();
-        if (c.clip)
-            boxes.answerYes();
-        window->chooseBdfToImport = [bdf, shift = c.shiftDown] { return BdfImportChoice(bdf, shift); };
-        window->N7Click();
-        window->StringEditorForm = nullptr;
         ASSERT_FALSE(boxes.shown().empty());
-        const bool windowImported = window->history->canUndo();
+        const bool windowImported = ui(window).history->canUndo();
         const std::vector<int> windowLanded = changedCodes(before, looks(*window));
         if (!windowImported) {
             EXPECT_TRUE(boxes.shown().back().text.contains(QStringLiteral("Ничего не изменено.")))
@@ -218,7 +232,7 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolPutEachGlyphOnTheSameCode)
         std::vector<int> toolLanded;
         std::vector<Look> toolLooks;
         if (r.exitCode == 0) {
-            const std::unique_ptr<TOrvaneFontEditorMain> reader = windowOn(toolImage, fontName, c.variant);
+            const std::unique_ptr<FontEditorWindow> reader = windowOn(toolImage, fontName, c.variant);
             toolLooks = looks(*reader);
             toolLanded = changedCodes(before, toolLooks);
         } else {
@@ -250,12 +264,12 @@ TEST_F(FontImportFrontends, TheWindowAndTheToolExportTheSameFile)
     for (const Case& c : {Case{"System8", 0, true}, Case{"System8", 0, false}, Case{"Menu12", 2, true}}) {
         SCOPED_TRACE(n);
         const QString fontName = QString::fromLatin1(c.font);
-        std::unique_ptr<TOrvaneFontEditorMain> window = windowOn(image, fontName, c.variant);
+        std::unique_ptr<FontEditorWindow> window = windowOn(image, fontName, c.variant);
         window->settings.TranslationTablePath = c.table ? table : none;
         const QString fromWindow = dir.filePath(QStringLiteral("window%1.bdf").arg(n));
-        window->bdfDialog.choose = [fromWindow] { return fromWindow; };
+        ui(window).bdfDialog.choose = [fromWindow] { return fromWindow; };
         boxes.clear();
-        window->N8Click();
+        ui(window).chooseAndExportFontFile();
         EXPECT_TRUE(boxes.shown().empty());
 
         const QString fromTool = dir.filePath(QStringLiteral("tool%1.bdf").arg(n));

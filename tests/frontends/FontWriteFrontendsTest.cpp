@@ -1,6 +1,7 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "operations/WriteFixture.h"
 #include "support/EnglishTexts.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "tool/ToolProcess.h"
@@ -33,25 +34,25 @@ class FontWriteFrontends : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    std::unique_ptr<TOrvaneFontEditorMain> openWindow(const QString& image)
+    std::unique_ptr<FontEditorWindow> openWindow(const QString& image)
     {
-        auto window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
-        window->imageField->setFileName(image);
-        window->seFontTableOffset->setValue(static_cast<int>(kWriteDirectory));
+        auto window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        ui(window).imageField->setFileName(image);
+        ui(window).seFontTableOffset->setValue(static_cast<int>(kWriteDirectory));
         return window;
     }
 
     // Chooses the font and reads the variant, when the window offers it.
-    static bool readInWindow(TOrvaneFontEditorMain& window, int font, int variant)
+    static bool readInWindow(FontEditorWindow& window, int font, int variant)
     {
-        window.Button3Click();
-        window.fontList->setCurrentIndex(font);
-        window.ComboBox1Change();
-        const int item = window.variantList->findText(QString::number(variant));
+        ui(window).Button3Click();
+        ui(window).fontList->setCurrentIndex(font);
+        ui(window).ComboBox1Change();
+        const int item = ui(window).variantList->findText(QString::number(variant));
         if (item < 0)
             return false;
-        window.variantList->setCurrentIndex(item);
-        window.Button1Click();
+        ui(window).variantList->setCurrentIndex(item);
+        ui(window).Button1Click();
         return true;
     }
 
@@ -104,9 +105,11 @@ TEST_F(FontWriteFrontends, TheWindowAndTheToolWriteTheSameFontOrRefuseIt)
             auto w = openWindow(image);
             readInWindow(*w, c.font, c.variant);
             boxes.clear();
-            w->cbUpdateFirmwareFile->setChecked(c.updateImage);
-            w->sRecordDialog.choose = [srec] { return srec; };
-            w->Button2Click();
+            ui(w).cbUpdateFirmwareFile->setChecked(c.updateImage);
+            ui(w).sRecordDialog.choose = [srec] { return srec; };
+            // With no variant read the button is disabled: the user's click does nothing.
+            EXPECT_EQ(ui(w).writeButton->isEnabled(), c.variant == 0);
+            ui(w).writeButton->click();
             window.said = boxes.texts().join(QLatin1Char('\n'));
             window.done = boxes.shown().empty() && QFile::exists(srec) && !c.sRecordExists;
             // The window says a refusal in one box.
@@ -194,26 +197,26 @@ TEST_F(FontWriteFrontends, TheMeterSaysTheFontFitsExactlyWhenTheWriterWritesIt)
         auto w = openWindow(image);
         ASSERT_TRUE(readInWindow(*w, c.font, 0));
         for (const auto& [code, width] : c.widths) {
-            w->characters->setCurrentRow(code);
-            ASSERT_EQ(w->characters->current().Index, code);
-            w->characters->editAndPost([width = width](CharRecord& r) { r.CharWidth = width; });
+            ui(w).characters->setCurrentRow(code);
+            ASSERT_EQ(ui(w).characters->current().Index, code);
+            ui(w).characters->editAndPost([width = width](CharRecord& r) { r.CharWidth = width; });
         }
-        const QString meter = w->sizeMeterText->text();
-        const bool red = w->sizeMeterText->styleSheet().contains(QStringLiteral("C00000"));
+        const QString meter = ui(w).sizeMeterText->text();
+        const bool red = ui(w).sizeMeterText->styleSheet().contains(QStringLiteral("C00000"));
         EXPECT_EQ(meter.section(QLatin1Char('\n'), -1), QString::fromUtf8(c.lastLine)) << meter.toStdString();
         EXPECT_EQ(red, !c.writes) << meter.toStdString();
 
         boxes.clear();
         const QString srec = dir.filePath(QStringLiteral("m%1.s3").arg(n++));
-        w->cbUpdateFirmwareFile->setChecked(false);
-        w->sRecordDialog.choose = [srec] { return srec; };
-        w->Button2Click();
+        ui(w).cbUpdateFirmwareFile->setChecked(false);
+        ui(w).sRecordDialog.choose = [srec] { return srec; };
+        ui(w).Button2Click();
         EXPECT_EQ(QFile::exists(srec), c.writes) << boxes.texts().join('\n').toStdString();
         EXPECT_EQ(boxes.shown().empty(), c.writes);
         // What the meter's tooltip says of a refused font is the box's reason.
         if (!c.writes && meter.endsWith(QStringLiteral("не запишется")) && !boxes.shown().empty() &&
-            w->sizeMeterText->toolTip().startsWith(QStringLiteral("Символ"))) {
-            EXPECT_EQ(w->sizeMeterText->toolTip(), boxes.shown()[0].text);
+            ui(w).sizeMeterText->toolTip().startsWith(QStringLiteral("Символ"))) {
+            EXPECT_EQ(ui(w).sizeMeterText->toolTip(), boxes.shown()[0].text);
         }
     }
 }

@@ -3,7 +3,7 @@
 // cases; each must end the same way in both: the same bytes in the image and
 // in the S-record file, or the same refusal with both files as they were.
 #include "base/FileAccess.h"
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "support/ByteList.h"
 #include "support/EnglishTexts.h"
 #include "support/ScriptedMessages.h"
@@ -116,13 +116,13 @@ protected:
         const QString file = test::writeFile(dir, folder + QLatin1Char('/') + QLatin1String(c.file), c.content);
         test::ScriptedMessages boxes;
         StringEditorSettings paths{table, imagePath, std::nullopt};
-        TStringEditorForm form(nullptr, &paths);
+        StringEditorWindow form(nullptr, &paths);
         form.seStringOffset->setValue(kStart);
         form.seEndAddress->setValue(kEnd);
         form.cbUpdateFirmwareFile->setChecked(c.updateImage);
         form.Button1Click();
         form.chooseImportFile = [file] { return file; };
-        form.ImportPoClick();
+        form.chooseAndImportTranslations();
         EXPECT_EQ(boxes.shown().size(), 1u);
         const bool imported = !boxes.shown().empty() && boxes.shown()[0].icon != MsgIcon::Error;
         if (!imported) {
@@ -228,13 +228,13 @@ TEST_F(StringsFrontends, ExportsAreTheSameFile)
         const QString imagePath = test::writeFile(dir, QStringLiteral("img.bin"), image);
         test::ScriptedMessages boxes;
         StringEditorSettings paths{table, imagePath, std::nullopt};
-        TStringEditorForm form(nullptr, &paths);
+        StringEditorWindow form(nullptr, &paths);
         form.seStringOffset->setValue(kStart);
         form.seEndAddress->setValue(kEnd);
         form.Button1Click();
         const QString fromWindow = dir.filePath(QStringLiteral("w-") + QLatin1String(name));
         form.exportDialog.choose = [&] { return fromWindow; };
-        form.ExportPoClick();
+        form.chooseAndExportTranslations();
         EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
 
         const QString fromTool = dir.filePath(QStringLiteral("t-") + QLatin1String(name));

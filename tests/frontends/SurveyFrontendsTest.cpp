@@ -1,13 +1,14 @@
 // The map and the diff through the window and through orvane-tool: one table
 // of cases, the same result from both.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/FileAccess.h"
 #include "sample/SampleFiles.h"
 #include "support/EnglishTexts.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 #include "survey/ImageMap.h"
-#include "survey_window/SurveyWindow.h"
+#include "survey_window/ImageMapWindow.h"
 #include "tool/ToolProcess.h"
 
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ struct SurveyFrontends : ::testing::Test {
     QTemporaryDir dir;
     QString image, other, table, missing;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> window;
+    std::unique_ptr<FontEditorWindow> window;
 
     void SetUp() override
     {
@@ -38,16 +39,16 @@ struct SurveyFrontends : ::testing::Test {
         other = writeFile(dir, QStringLiteral("other.bin"), changed);
         table = writeFile(dir, QStringLiteral("t.tra"), makeSampleTranslationTable());
         missing = dir.filePath(QStringLiteral("none.bin"));
-        window = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
+        window = std::make_unique<FontEditorWindow>(nullptr, dir.filePath(QStringLiteral("orvane.ini")));
     }
     void TearDown() override { window.reset(); }
 
     // The window's inputs, and the same as the tool's arguments.
     QStringList setInputs(const QString& path, bool withTable, int offset)
     {
-        window->imageField->setFileName(path);
+        ui(window).imageField->setFileName(path);
         window->settings.TranslationTablePath = withTable ? table : QString();
-        window->seFontTableOffset->setValue(offset);
+        ui(window).seFontTableOffset->setValue(offset);
         QStringList args{QStringLiteral("--offset"), QString::number(offset)};
         if (withTable)
             args << QStringLiteral("--table") << table;
@@ -77,8 +78,8 @@ TEST_F(SurveyFrontends, MapShowsInTheWindowWhatTheToolPrints)
         // The window in English says what the tool says.
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
-        window->mapAction->trigger();
-        auto* form = window->findChild<TSurveyForm*>();
+        ui(window).mapAction->trigger();
+        auto* form = window->findChild<ImageMapWindow*>();
         const ProcessResult tool = runTool(QStringList{QStringLiteral("map"), c.image} + args, dir.path());
         if (c.done) {
             ASSERT_NE(form, nullptr);
@@ -119,8 +120,8 @@ TEST_F(SurveyFrontends, DiffShowsInTheWindowWhatTheToolPrints)
         const QStringList args = setInputs(image, c.table, static_cast<int>(kSampleFontDirectory));
         const EnglishTexts english;
         ASSERT_TRUE(english.installed());
-        window->ShowImageDiff(c.other);
-        auto* dialog = window->findChild<TSurveyDiffDialog*>();
+        ui(window).ShowImageDiff(c.other);
+        auto* dialog = window->findChild<ImageDiffDialog*>();
         // The window shows what changed since the chosen file: it is the old side.
         const ProcessResult tool = runTool(QStringList{QStringLiteral("diff"), c.other, image} + args, dir.path());
         EXPECT_EQ(tool.exitCode, c.exit) << tool.err.toStdString();

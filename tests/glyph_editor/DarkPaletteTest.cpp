@@ -1,6 +1,6 @@
-#include "glyph_editor/SimbolEditor.h"
+#include "glyph_editor/GlyphEditorDialog.h"
 
-#include "glyph_editor/SimbolEditorFixture.h"
+#include "glyph_editor/GlyphEditorFixture.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -87,7 +87,7 @@ TEST_F(DarkPalette, PicturesTakeTheLightTextColourOnTheDarkBackground)
     for (const bool whileOpen : {true, false}) { // the light palette first
         if (!whileOpen)
             QApplication::setPalette(darkPalette());
-        openOn(1, [&](TSimbolEditorDlg& dlg) {
+        openOn(1, [&](GlyphEditorDialog& dlg) {
             if (whileOpen) {
                 EXPECT_EQ(inkOf(dlg.gapArrows).light, 0) << "light ink on the light palette";
                 dlg.setPalette(darkPalette()); // the window's own palette, as a theme change gives it

@@ -5,13 +5,17 @@
 
 #include "fonts/CharacterList.h"
 #include "fonts/FontRecords.h"
+#include "fonts/FontWriter.h"
 #include "fonts/GlyphPacking.h"
+#include "fonts/GlyphTableReader.h"
 #include "fonts/StoredPicture.h"
 
 #include <QCryptographicHash>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orvane;
 
@@ -200,6 +204,84 @@ TEST(BdfImport, CodesOutsideTheVariantAreLeftOut)
     const tool::GlyphImport result = tool::importBdfGlyphs(r.font, header(6, 10, 65, true), rows);
     EXPECT_EQ(result.replaced, 1);
     EXPECT_EQ(result.outsideCodes, 1);
+}
+
+// The tool imports into the rows of the codes whose entries hold anything
+// (RowsWanted::Stored): a glyph for a code without a row gets a blank one in
+// code order, and the rows and the font laid out are those of a full read.
+TEST(BdfImport, AGlyphForACodeWithoutARowGetsABlankOneInCodeOrder)
+{
+    const bdf::ReadResult r = bdf::read(kFontForgeStyle); // A at 65, B at 66, one unencoded
+    ASSERT_TRUE(r.ok);
+    const GlyphTableHeader h = header(0, 10, 99, false);
+    // Code 10 present 3 wide, 66 present 5 wide, 70 absent 2 wide; the rest zeros.
+    QByteArray table(100 * 4, '\0');
+    const auto entry = [&](int code, char present, char width, char offset) {
+        table[code * 4] = present;
+        table[code * 4 + 1] = width;
+        table[code * 4 + 2] = offset;
+    };
+    entry(10, 1, 3, 8);
+    entry(66, 1, 5, 14);
+    entry(70, 0, 2, 40);
+    QByteArray block(44, '\0');
+    for (qsizetype i = 8; i < block.size(); ++i)
+        block[i] = static_cast<char>(i * 29 + 3);
+    std::vector<CharRecord> full = ProportionalGlyphRows(h, bytesOf(table), bytesOf(block));
+    std::vector<CharRecord> stored = ProportionalGlyphRows(h, bytesOf(table), bytesOf(block), RowsWanted::Stored);
+    ASSERT_EQ(stored.size(), 3U);
+
+    // Without Blank a code with no row is outside the variant.
+    std::vector<CharRecord> outside = stored;
+    const tool::GlyphImport left = tool::importBdfGlyphs(r.font, h, outside);
+    EXPECT_EQ(left.replaced, 1);
+    EXPECT_EQ(left.outsideCodes, 1);
+
+    const tool::GlyphImport a = tool::importBdfGlyphs(r.font, h, full);
+    const tool::GlyphImport b = tool::importBdfGlyphs(r.font, h, stored, tool::AbsentCodes::Blank);
+    EXPECT_EQ(b.replaced, 2);
+    EXPECT_EQ(b.replaced, a.replaced);
+    EXPECT_EQ(b.outsideCodes, a.outsideCodes);
+    EXPECT_EQ(b.unencoded, a.unencoded);
+    ASSERT_EQ(stored.size(), 4U);
+    const std::int32_t codes[] = {10, 65, 66, 70};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].Index, codes[i]);
+        EXPECT_TRUE(sameRecord(stored[i], full[static_cast<std::size_t>(codes[i])])) << "code " << codes[i];
+    }
+    FontEntry font;
+    font.raw[21] = 1; // Mark1
+    font.setDataSize(static_cast<std::uint16_t>(block.size()));
+    const FontLayout fromFull = layoutFont(font, h, full, nullptr);
+    const FontLayout fromStored = layoutFont(font, h, stored, nullptr);
+    ASSERT_TRUE(fromFull.ok());
+    EXPECT_EQ(fromStored.charTable, fromFull.charTable);
+    EXPECT_EQ(fromStored.block, fromFull.block);
+
+    // A fixed-width variant is read with every row: there a code without one
+    // stays outside.
+    std::vector<CharRecord> fixedRows = blankRows(66, 6, 10, true);
+    const tool::GlyphImport fixed =
+        tool::importBdfGlyphs(r.font, header(6, 10, 99, true), fixedRows, tool::AbsentCodes::Blank);
+    EXPECT_EQ(fixed.outsideCodes, 1);
+    EXPECT_EQ(fixedRows.size(), 66U);
+}
+
+// Rows in any order are found by their codes; of a code that has two rows,
+// the last takes the glyph.
+TEST(BdfImport, RowsOutOfCodeOrderAreFoundByCode)
+{
+    const bdf::ReadResult r = bdf::read(kFontForgeStyle);
+    ASSERT_TRUE(r.ok);
+    std::vector<CharRecord> rows = blankRows(100, 0, 10, false);
+    std::reverse(rows.begin(), rows.end());
+    rows.push_back(rows[100 - 1 - 66]); // a second row of code 66, last
+    const tool::GlyphImport result = tool::importBdfGlyphs(r.font, header(0, 10, 99, false), rows);
+    ASSERT_TRUE(result.problems.isEmpty());
+    EXPECT_EQ(result.replaced, 2);
+    EXPECT_EQ(rows[100 - 1 - 65].CharWidth, 4);
+    EXPECT_EQ(rows[100 - 1 - 66].CharWidth, 0);
+    EXPECT_EQ(rows.back().CharWidth, 6);
 }
 
 TEST(BdfImport, RefusalsLeaveEveryRowAsItWas)

@@ -18,7 +18,7 @@ set(cases
     "orvane_operations|interchange/Bdf.h|yes"   # Bdf.h includes fonts/ in turn
     "orvane_operations|widgets/MessageService.h|no"
     "orvane_survey_window|widgets/WindowPlacement.h|yes"
-    "orvane_survey_window|glyph_editor/SimbolEditor.h|no" # a window folder beside it
+    "orvane_survey_window|glyph_editor/GlyphEditorDialog.h|no" # a window folder beside it
     "orvane_widgets|image/FlashOutput.h|yes"
     "orvane_widgets|fonts/CharacterList.h|no")
 

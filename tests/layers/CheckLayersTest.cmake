@@ -72,7 +72,7 @@ check_tree("a static member" "a static member variable: inline static int count 
 check_tree("a static member after an access label" "a static member variable: static int instances;"
   widgets/A.h "namespace orvane {\nclass W : public QWidget {\n    Q_OBJECT\npublic:\n    static int instances;\n};\n}\n")
 check_tree("state in bench/" "bench/B.cpp: mutable state at namespace scope: int runs = 0;"
-  bench/B.cpp "#include \"app/Unit1.h\"\nint runs = 0;\n")
+  bench/B.cpp "#include \"app/FontEditorWindow.h\"\nint runs = 0;\n")
 check_tree("state in fuzz/" "fuzz/F.cpp: mutable state at namespace scope: QByteArray last;"
   fuzz/F.cpp "namespace {\nQByteArray last;\n}\n")
 check_tree("a relative include in fuzz/" "a relative include"
@@ -121,7 +121,7 @@ template <typename T>
 T twice(T t) { return t + t; }
 } // namespace orvane
 ]=]
-  bench/B.cpp "#include \"app/Unit1.h\"\n#include \"bench/BenchSupport.h\"\nvoid f()\n{\n    static QImage once;\n}\nBENCHMARK(f)->Arg(1);\n"
+  bench/B.cpp "#include \"app/FontEditorWindow.h\"\n#include \"bench/BenchSupport.h\"\nvoid f()\n{\n    static QImage once;\n}\nBENCHMARK(f)->Arg(1);\n"
   fuzz/F.cpp "#include \"fuzz/FuzzSupport.h\"\nint LLVMFuzzerInitialize(int*, char***)\n{\n    static QCoreApplication app(0, nullptr);\n    return 0;\n}\n"
   app/main.cpp "int started = 0;\nint main() { static int n; }\n")
 

@@ -1,10 +1,11 @@
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/EditHistory.h"
 #include "fonts/StoredPicture.h"
-#include "string_editor/StringEditor.h"
-#include "string_editor/StringItemEditor.h"
+#include "string_editor/StringEditorWindow.h"
+#include "string_editor/StringItemDialog.h"
 #include "string_editor/StringPreview.h"
 #include "strings/TranslationTable.h"
+#include "support/FontEditorControls.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -61,7 +62,7 @@ protected:
     // The font editor window with a variant of codes 0-0x7F, code c 1 + c % 4 wide.
     void loadFont()
     {
-        main = std::make_unique<TOrvaneFontEditorMain>(nullptr, dir.filePath("orvane.ini"));
+        main = std::make_unique<FontEditorWindow>(nullptr, dir.filePath("orvane.ini"));
         for (int c = 0; c < 0x80; ++c) {
             CharRecord r;
             r.Index = c;
@@ -72,7 +73,7 @@ protected:
             p.fill(kBackground);
             p.setPixel(0, 0, kInk);
             r.Data = pictureToStored(p);
-            main->characters->appendAndPost(r);
+            ui(main).characters->appendAndPost(r);
         }
         // The window read its settings file, which names other files.
         main->settings.TranslationTablePath = tablePath;
@@ -80,14 +81,14 @@ protected:
     }
     void openOn(int row)
     {
-        form = main ? std::make_unique<TStringEditorForm>(main.get(), &main->settings, &main->fontSession)
-                    : std::make_unique<TStringEditorForm>(nullptr, &paths);
+        form = main ? std::make_unique<StringEditorWindow>(main.get(), &main->settings, &main->fontSession)
+                    : std::make_unique<StringEditorWindow>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x47);
         form->Button1Click();
         ASSERT_EQ(form->strings->recordCount(), 2);
         form->strings->setCurrentRow(row);
-        dlg = std::make_unique<TStringItemEditorDlg>(form.get(), main ? &main->fontSession : nullptr);
+        dlg = std::make_unique<StringItemDialog>(form.get(), main ? &main->fontSession : nullptr);
         dlg->loadCurrentRow();
         dlg->show();
     }
@@ -98,9 +99,9 @@ protected:
     QString imagePath;
     StringEditorSettings paths;
     ScriptedMessages boxes;
-    std::unique_ptr<TOrvaneFontEditorMain> main;
-    std::unique_ptr<TStringEditorForm> form;
-    std::unique_ptr<TStringItemEditorDlg> dlg;
+    std::unique_ptr<FontEditorWindow> main;
+    std::unique_ptr<StringEditorWindow> form;
+    std::unique_ptr<StringItemDialog> dlg;
 };
 
 TEST_F(StringPreviewWindow, WithoutAVariantThePreviewSaysSoAndStillCountsBytes)
@@ -120,12 +121,12 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
     // "AB": 'A' is phone 0x10 (width 1), 'B' 0x42 (width 3).
     EXPECT_EQ(dlg->widthLabel->text(), QStringLiteral("Ширина: 4 пикс."));
     const StringPreview expected =
-        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, main->characters, 0);
+        previewString(QStringLiteral("AB"), form->session.LoadedTranslationTable, ui(main).characters, 0);
     ASSERT_FALSE(dlg->previewImage->pixmap().isNull());
     const int zoom = dlg->previewImage->pixmap().width() / expected.width;
     ASSERT_GE(zoom, 1);
     EXPECT_EQ(dlg->previewImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              drawStringPreview(expected, *main->characters, zoom));
+              drawStringPreview(expected, *ui(main).characters, zoom));
 
     // Typing with "+1": four characters fill the box, but the writer keeps
     // three of them, and the counter says so.

@@ -1,5 +1,5 @@
 #include "base/EditHistory.h"
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -66,19 +66,19 @@ protected:
     }
 
     // A form that has read kArea from an image.
-    std::unique_ptr<TStringEditorForm> readForm()
+    std::unique_ptr<StringEditorWindow> readForm()
     {
         QByteArray image(0x80, '\xEE');
         image.replace(0x40, kArea.size(), kArea);
         paths.StringImagePath = test::writeFile(dir, "image.bin", image);
-        auto form = std::make_unique<TStringEditorForm>(nullptr, &paths);
+        auto form = std::make_unique<StringEditorWindow>(nullptr, &paths);
         form->seStringOffset->setValue(0x40);
         form->seEndAddress->setValue(0x40 + static_cast<int>(kArea.size()));
         form->Button1Click();
         return form;
     }
 
-    QStringList texts(const TStringEditorForm& form) const
+    QStringList texts(const StringEditorWindow& form) const
     {
         QStringList out;
         for (const StringRecord& r : form.strings->records())
@@ -86,7 +86,7 @@ protected:
         return out;
     }
 
-    void importFile(TStringEditorForm& form, const QString& path)
+    void importFile(StringEditorWindow& form, const QString& path)
     {
         form.chooseImportFile = [path] { return path; };
         form.findChild<QAction*>(QStringLiteral("ImportPoAction"))->trigger();
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(StringTransfer, MenuHasItsOwnControls)
 {
-    TStringEditorForm form(nullptr, &paths);
+    StringEditorWindow form(nullptr, &paths);
     auto* button = form.findChild<QToolButton*>(QStringLiteral("PoCsvButton"));
     ASSERT_NE(button, nullptr);
     ASSERT_NE(button->menu(), nullptr);

@@ -1,7 +1,7 @@
 // The string editor's writers refuse a file name that is the image or the
 // translation table read, and a string block that would cover the font
 // directory, with one box and every file as it was.
-#include "string_editor/StringEditor.h"
+#include "string_editor/StringEditorWindow.h"
 #include "support/FileLinks.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
@@ -36,11 +36,11 @@ QByteArray imageWithStrings(int at)
 
 class StringWriteGuard : public ::testing::Test {
 protected:
-    std::unique_ptr<TStringEditorForm> formAt(int at)
+    std::unique_ptr<StringEditorWindow> formAt(int at)
     {
         paths.TranslationTablePath = test::writeFile(dir, "empty.tra", emptyTable());
         paths.StringImagePath = test::writeFile(dir, "image.bin", imageWithStrings(at));
-        auto form = std::make_unique<TStringEditorForm>(nullptr, &paths);
+        auto form = std::make_unique<StringEditorWindow>(nullptr, &paths);
         form->seStringOffset->setValue(at);
         form->seEndAddress->setValue(at + 6);
         form->Button1Click();
@@ -73,7 +73,7 @@ TEST_F(StringWriteGuard, TheFilesReadAreNoNamesForAnOutput)
          paths.StringImagePath},
         {"SREC, the table", &form->sRecordDialog, [&] { form->Button2Click(); }, paths.TranslationTablePath,
          paths.TranslationTablePath},
-        {"PO, the image", &form->exportDialog, [&] { form->ExportPoClick(); }, paths.StringImagePath,
+        {"PO, the image", &form->exportDialog, [&] { form->chooseAndExportTranslations(); }, paths.StringImagePath,
          paths.StringImagePath},
     };
     const QByteArray image = test::readFile(paths.StringImagePath);

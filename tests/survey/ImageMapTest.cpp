@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orvane {
 namespace {
 
@@ -276,6 +278,112 @@ TEST(ImageMap, FastPngKeepsEveryPixel)
         EXPECT_EQ(differing, 0);
     }
     EXPECT_TRUE(fastPng(QImage()).isEmpty());
+}
+
+// Pictures the PNG writer meets at its edges: a row wider than deflate's
+// window (no copies from above), runs longer than one copy, a single column,
+// alpha it leaves out, few colours in rows alike.
+TEST(ImageMap, FastPngKeepsEveryPixelAtItsEdges)
+{
+    const auto picture = [](int w, int h, QImage::Format format, const std::function<QRgb(int, int)>& colour) {
+        QImage image(w, h, format);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixel(x, y, colour(x, y));
+        return image;
+    };
+    struct Case {
+        const char* what;
+        QImage picture;
+    };
+    const Case cases[] = {
+        {"one pixel", picture(1, 1, QImage::Format_RGB32, [](int, int) { return qRgb(1, 2, 3); })},
+        {"one column of many colours",
+         picture(1, 700, QImage::Format_RGB32, [](int, int y) { return qRgb(y & 0xFF, y >> 2, 7); })},
+        {"rows wider than the window, alike in pairs",
+         picture(11000, 6, QImage::Format_RGB32,
+                 [](int x, int y) { return qRgb((x / 300) & 0xFF, (y / 2) * 40, x % 7 == 0 ? 200 : 10); })},
+        {"long runs in rows alike",
+         picture(1500, 300, QImage::Format_RGB32,
+                 [](int x, int y) { return x < 1100 ? qRgb(0xE6, 0xE6, 0xE6) : qRgb(y / 100, 0, (x / 50) & 0xFF); })},
+        {"alpha that differs where the colour does not",
+         picture(90, 9, QImage::Format_ARGB32,
+                 [](int x, int y) { return qRgba(x < 45 ? 10 : 250, y, 3, (x * 37 + y) & 0xFF); })},
+        {"few colours, rows alike",
+         picture(513, 40, QImage::Format_RGB32,
+                 [](int x, int y) { return rangeKindColour(static_cast<RangeKind>((x / 100 + y / 10) % 5)); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage fromFast = QImage::fromData(fastPng(c.picture), "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fromFast.size(), c.picture.size());
+        const QImage expected = c.picture.convertToFormat(QImage::Format_RGB32);
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                differing += (expected.pixel(x, y) & 0xFFFFFFu) != (fromFast.pixel(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The rows given in bands of any height make the same file as the whole
+// picture at once; a file short of rows is none.
+TEST(ImageMap, PngRowsInBandsAreTheWholePicturesFile)
+{
+    QTemporaryDir dir;
+    const QImage picture = drawImageMap(mapOf(dir, sample())).image;
+    PngRows whole(picture.width(), picture.height());
+    whole.add(picture, picture.height());
+    const QByteArray file = whole.finish();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(QImage::fromData(file, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+    for (const int band : {1, 7, 64, 1000}) {
+        SCOPED_TRACE(band);
+        PngRows rows(picture.width(), picture.height());
+        for (int top = 0; top < picture.height(); top += band)
+            rows.add(picture.copy(0, top, picture.width(), band), std::min(band, picture.height() - top));
+        EXPECT_EQ(rows.finish(), file);
+    }
+    PngRows cut(picture.width(), picture.height());
+    cut.add(picture, picture.height() - 1);
+    EXPECT_TRUE(cut.finish().isEmpty());
+}
+
+// map -o draws its picture a band of rows at a time: the same pixels as the
+// picture drawn whole, whatever lies across the bands' edges (frames of
+// flagged ranges, labels, a legend cut short).
+TEST(ImageMap, ThePngDrawnInBandsHasThePicturesPixels)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> craft;
+    };
+    const Case cases[] = {
+        {"the sample", [](QByteArray&) {}},
+        {"overlaps and a range past the end",
+         [](QByteArray& image) {
+             const std::uint32_t h0 = variantOffset(image, 2, 0), h1 = variantOffset(image, 2, 1);
+             writeLe32(MutableBytes(reinterpret_cast<std::uint8_t*>(image.data()), image.size()), h1 + 16,
+                       le32(image, h0 + 16));
+             image.truncate(static_cast<qsizetype>(le32(image, variantOffset(image, 8, 1) + 16) + 10));
+         }},
+        {"an image of a few kilobytes, most of it past the end", [](QByteArray& image) { image.truncate(3000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QByteArray image = sample();
+        c.craft(image);
+        const ImageMap map = mapOf(dir, image);
+        const QImage whole = drawImageMap(map).image;
+        const QImage banded = QImage::fromData(imageMapPng(map), "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(banded.size(), whole.size());
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += banded.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // The sample against a copy with one glyph and one string changed.

@@ -1,7 +1,7 @@
 // One message, two languages: the tool prints the English of the Linguist file
 // compiled into its resources, the window the Russian source of the same
 // message.
-#include "app/Unit1.h"
+#include "app/FontEditorWindow.h"
 #include "base/FileAccess.h"
 #include "base/Message.h"
 #include "support/ScriptedMessages.h"
@@ -121,7 +121,7 @@ TEST_F(EnglishTexts, TheWindowShowsTheRussianOfTheSameMessage)
     GTEST_SKIP() << "a device such as NUL is no file the window finds there: it starts without settings";
 #endif
     ScriptedMessages boxes;
-    TOrvaneFontEditorMain window(nullptr, fifo); // the settings file
+    FontEditorWindow window(nullptr, fifo); // the settings file
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(boxes.shown()[0].text, fifo + QStringLiteral(": ") + russian());
 }

@@ -1,13 +1,19 @@
 #include "sample/SampleFiles.h"
+#include "support/EnglishTexts.h"
 #include "support/TempDir.h"
+#include "survey/ImageMap.h"
+#include "survey/MapPicture.h"
 #include "tool/ToolProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,6 +81,52 @@ TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
     // What needs no drawing still runs there.
     EXPECT_EQ(runProgram(alone, {QStringLiteral("fonts"), image}).exitCode, 0);
 }
+
+#ifndef _WIN32
+// The map's labels come from the DejaVu Sans the program carries, under no
+// font settings of the system: a configuration that would change every label
+// (full hinting, no smoothing) changes no pixel, and the pixels are those of
+// the picture drawn here through the system's own DejaVu Sans.
+TEST_F(ToolSurvey, MapPicturesLabelsComeFromTheCarriedFontWhateverTheSystemsSettings)
+{
+    const QString settings = writeFile(dir, QStringLiteral("fonts.conf"),
+                                       "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                       "<fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                       "<match target=\"font\">"
+                                       "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+                                       "<edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>"
+                                       "</match></fontconfig>\n");
+    const auto drawn = [&](const QString& name, bool otherSettings) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (otherSettings)
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), settings);
+        p.setProcessEnvironment(env);
+        p.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
+        p.setArguments({QStringLiteral("map"), image, QStringLiteral("-o"), dir.filePath(name)});
+        const ProcessResult r = runProcess(p);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        return QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = drawn(QStringLiteral("plain.png"), false);
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(drawn(QStringLiteral("other.png"), true), plain);
+
+    const EnglishTexts english; // the tool's language
+    ASSERT_TRUE(english.installed());
+    const std::optional<ImageMap> map = buildImageMap(image, [] {
+        MapOptions o;
+        o.directoryOffset = kSampleFontDirectory;
+        o.stringStart = kSampleStringStart;
+        o.stringEnd = kSampleStringEnd;
+        return o;
+    }());
+    ASSERT_TRUE(map.has_value());
+    ASSERT_EQ(QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(drawImageMap(*map).image, plain);
+}
+#endif
 
 TEST_F(ToolSurvey, DiffExitsLikeCmp)
 {
