@@ -222,6 +222,9 @@ void discardDraftFolder(const QByteArray& temp, const QStringList& files);
 // rename it inside an InterruptHold, so that a signal finds every name either
 // registered or final. With no InterruptCleanup (the windows, the tests, the
 // benchmarks) registering does nothing and a signal acts as it always does.
+// On Windows the console's events (Ctrl+C, Ctrl+Break, its window closed) take
+// the signals' place, caught by a handler that the system runs on a thread of
+// its own (FileAccessInterrupt_win.cpp).
 class InterruptCleanup {
 public:
     InterruptCleanup();

@@ -22,6 +22,14 @@ QString executableSuffix();
 // and the console shows UTF-8.
 void prepareStandardStreams();
 
+// Gives Qt's offscreen platform the system's fonts before a QGuiApplication
+// is made on it. On Windows that platform reads fonts only from a folder
+// (QT_QPA_FONTDIR, else one under Qt's own libraries that a Windows Qt does
+// not have), and without one it draws every character as a box of one width;
+// there it is pointed at the system's Fonts folder unless a folder was given.
+// On POSIX fontconfig finds them and nothing is done.
+void prepareOffscreenFonts();
+
 // Whether the stream is a terminal (where a progress line may be drawn).
 bool isTerminal(std::FILE* stream);
 

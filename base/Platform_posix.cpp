@@ -12,6 +12,8 @@ namespace orvane {
 
 QString executableSuffix() { return {}; }
 
+void prepareOffscreenFonts() {}
+
 void prepareStandardStreams()
 {
     std::signal(SIGPIPE, SIG_IGN);

@@ -62,6 +62,19 @@ QString quotedArgument(const QString& arg)
 
 QString executableSuffix() { return QStringLiteral(".exe"); }
 
+void prepareOffscreenFonts()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        return;
+    wchar_t windows[MAX_PATH];
+    const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return;
+    qputenv("QT_QPA_FONTDIR", QDir::toNativeSeparators(QString::fromWCharArray(windows, static_cast<qsizetype>(n)) +
+                                                       QStringLiteral("/Fonts"))
+                                  .toLocal8Bit());
+}
+
 void prepareStandardStreams()
 {
     _setmode(_fileno(stdout), _O_BINARY);

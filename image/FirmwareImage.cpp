@@ -292,8 +292,15 @@ ImageStatus FirmwareImage::writePatches(const std::vector<Patch>& patches, const
         status.error = ImageError::StageFailed;
         return status;
     }
-    if (!copyFileContent(fd, draft.fd, static_cast<std::uint64_t>(st.size)))
-        return stageFailed(ImageError::StageFailed, errno);
+    if (!copyFileContent(fd, draft.fd, static_cast<std::uint64_t>(st.size))) {
+        const int copyError = errno;
+        // Cut short by another program since the checks (Windows then fails
+        // the copy where POSIX copies what is left): not the file read.
+        DescriptorIdentity now;
+        if (identifyFile(fd, now) && now.size != st.size)
+            return stageFailed(ImageError::Changed, copyError);
+        return stageFailed(ImageError::StageFailed, copyError);
+    }
     if (!passStep(WriteStep::ImageCopied))
         return stageFailed(ImageError::StageFailed, EIO);
     for (std::size_t i = 0; i < patches.size(); ++i) {

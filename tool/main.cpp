@@ -118,6 +118,7 @@ int main(int argc, char** argv)
         orvane::tool::prepareCarriedFonts();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        orvane::prepareOffscreenFonts();
         app = std::make_unique<QGuiApplication>(argc, argv);
         orvane::tool::addCarriedFonts();
     } else {

@@ -56,6 +56,53 @@ protected:
     QString exe, beside, config, home;
 };
 
+#ifdef Q_OS_WIN
+// Windows: beside the program whenever its folder takes a new file, whether
+// the file is there yet or not; otherwise in %APPDATA%\Orvane, made for it.
+TEST_F(AppSettingsPath, BesideTheProgramWhenItsFolderIsWritableElseInAppData)
+{
+    const QString appData = dir.filePath("appdata");
+    const ScopedEnv env("APPDATA", QDir::toNativeSeparators(appData));
+    exe = dir.filePath("bin/orvane.exe");
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists);
+        QFile::remove(beside);
+        if (fileExists)
+            test::writeFile(dir, "bin/orvane.ini", "[init]\r\n");
+        EXPECT_EQ(settingsPathFor(exe), beside);
+    }
+    // Nothing is left of the probe that found the folder writable.
+    EXPECT_EQ(QDir(dir.filePath("bin")).entryList(QDir::Files), QStringList{"orvane.ini"});
+    EXPECT_FALSE(QFileInfo::exists(appData));
+
+    // A folder that takes no file: here one that is not there (the tests run
+    // with every folder writable).
+    EXPECT_EQ(settingsPathFor(dir.filePath("missing/bin/orvane.exe")), appData + "/Orvane/orvane.ini");
+    EXPECT_TRUE(QFileInfo(appData + "/Orvane").isDir());
+    EXPECT_FALSE(QFileInfo::exists(appData + "/Orvane/orvane.ini"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    // A file beside the program still wins, wherever the program is.
+    test::writeFile(dir, "bin/orvane-dev.ini", "[init]\r\n");
+    EXPECT_EQ(settingsPathFor(dir.filePath("bin/orvane-dev.exe")), dir.filePath("bin/orvane-dev.ini"));
+}
+
+// Without %APPDATA% (or with a relative one) the roaming folder of the home.
+TEST_F(AppSettingsPath, AppDataFallsBackToTheRoamingFolder)
+{
+    for (const std::optional<QString>& value : {std::optional<QString>(), std::optional<QString>("relative")}) {
+        const ScopedEnv env("APPDATA", value);
+        EXPECT_EQ(settingsPathFor(dir.filePath("missing/bin/orvane.exe")),
+                  QDir::homePath() + "/AppData/Roaming/Orvane/orvane.ini");
+    }
+}
+
+// Backslashes are the separators there: a stored path is used as written.
+TEST_F(AppSettingsPath, StoredPathsAreUsedAsWritten)
+{
+    for (const QString& stored : {dir.path() + "\\sub\\fw.bin", QStringLiteral(".\\S10XEVL1.BIN"), QString()})
+        EXPECT_EQ(pathFromSettings(stored), stored);
+}
+#else // The XDG base directory rules and the file-beside rule of POSIX systems.
 // Beside the executable only when the file is already there, however
 // writable the executable's folder is (root can write every folder).
 TEST_F(AppSettingsPath, BesideTheExecutableOnlyWhenTheFileIsThere)
@@ -149,6 +196,8 @@ TEST_F(AppSettingsPath, StoredPathsAreUsedAsWrittenWhenTheyExist)
         EXPECT_EQ(pathFromSettings(c.stored), c.expected);
     }
 }
+
+#endif
 
 // Each key is written on its own: one value with a character Windows-1251
 // lacks keeps its key as the file held it and is named; the rest are written.

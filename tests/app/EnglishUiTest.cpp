@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EnglishTexts.h"
+#include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
 
 #include <map>
@@ -259,6 +260,8 @@ TEST(EnglishUi, EveryTranslationKeepsTheArgumentsOfItsSource)
 // another class, or a wrong context string of translate(), stays Russian.
 TEST(EnglishUi, LupdateFindsEveryTextInTheContextOfTheFile)
 {
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString found = dir.filePath(QStringLiteral("found.ts"));

@@ -1,5 +1,6 @@
 #include "app/FontEditorWindow.h"
 #include "fonts/FontImageBuilder.h"
+#include "support/FileLinks.h"
 #include "support/FontEditorControls.h"
 #include "support/GridRows.h"
 #include "support/SRecordPeer.h"
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -136,14 +136,17 @@ TEST_F(FontWriterWindow, ProportionalFontReadAndWrittenBackChangesOnlyGapAndPadd
     EXPECT_EQ(after, expected);
     EXPECT_NE(after, before);
 
+    // The character table's records come before the block's.
+    const QByteArray text = readFile(srec);
+    EXPECT_LT(text.indexOf("S31500000560"), text.indexOf("S31500000600"));
+
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes,
               expectedBytes({{kPropTable, after.mid(kPropTable, 16)}, {kPropBlock, after.mid(kPropBlock, kPropSize)}}));
     EXPECT_TRUE(srecInfo(srec).contains(QStringLiteral("Header: \"By Tembrook\"")));
-    // The character table's records come before the block's.
-    const QByteArray text = readFile(srec);
-    EXPECT_LT(text.indexOf("S31500000560"), text.indexOf("S31500000600"));
 }
 
 TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndWithoutTable)
@@ -156,6 +159,8 @@ TEST_F(FontWriterWindow, FixedFontWithAWidthOneCharacterIsWrittenAtFullWidthAndW
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     EXPECT_EQ(readFile(image), before); // the image is not touched at all
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kFixedBlock, before.mid(kFixedBlock, kFixedSize)}}));
@@ -195,6 +200,8 @@ TEST_F(FontWriterWindow, TotalEqualToAvailableIsWrittenWithTheAbsentCharacterAsZ
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
     const QByteArray after = readFile(image);
     EXPECT_EQ(after.mid(kNotesTable, 16), tableBytes({{0, 0, 0}, {1, 3, 8}, {1, 2, 11}, {1, 5, 13}}));
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{kNotesTable, after.mid(kNotesTable, 16)},
@@ -407,7 +414,7 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
     const QString missing = dir.filePath(QStringLiteral("none.bin"));
     const QString link = dir.filePath(QStringLiteral("link.bin"));
     // A symbolic link: an image with other hard links is refused as such.
-    ASSERT_EQ(::symlink(QFile::encodeName(image).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(makeSymbolicLink(image, link) || !kSymbolicLinks);
     const QByteArray otherBefore = readFile(other);
     const auto writeWithField = [this](const QString& field) {
         ui(window).imageField->setFileName(field);
@@ -434,6 +441,8 @@ TEST_F(FontWriterWindow, TheImageReadIsKeptUntilANewReadFillsTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.finalField == link && !kSymbolicLinks)
+            continue;
         ASSERT_TRUE(QFile::remove(srec) || !QFile::exists(srec));
         ui(window).imageField->setFileName(image);
         read(0);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -38,6 +39,16 @@ const QStringList kCloseQuestions = {
     "Ну все-же? А то мало-ли что...",
     "Ну смотрите, я вас упрашивать не буду. Последний раз спрашиваю: Продолжаем?",
 };
+// Settings text with the paths relative to the working folder in the
+// system's separators, as the editor writes them there (".\\" on Windows).
+QByteArray inSystemSeparators(QByteArray text)
+{
+#ifdef Q_OS_WIN
+    text.replace("./", ".\\");
+#endif
+    return text;
+}
+
 const QStringList kCloseNotices = {
     "Не, ну вы на него посмотрите, настырный какой. А может, я сама не хочу этого делать",
     "Аааа, ламер за компьютером, спасайся кто может",
@@ -49,7 +60,7 @@ TEST_F(MainWindowTest, StartsAsDesigned)
     FontEditorWindow w(nullptr, ini);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Редактор шрифтов и текста для SGH-S100, S300, V200"));
     EXPECT_EQ(w.size(), QSize(443, 502));
-    EXPECT_EQ(ui(w).imageField->fileName(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(ui(w).imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./S10XEVL1.BIN")));
     EXPECT_EQ(ui(w).seFontTableOffset->value(), 0x3CB5AC);
     EXPECT_EQ(ui(w).seFontTableOffset->text(), QStringLiteral("3CB5AC"));
     EXPECT_FALSE(ui(w).fontList->isEnabled());
@@ -78,12 +89,12 @@ TEST_F(MainWindowTest, ClosingWithoutSettingsFileCreatesItWithItsKeysInOrder)
         FontEditorWindow w(nullptr, ini);
         w.FormClose();
     }
-    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
-                                              "TranslationTable=./RussianUPLowerS100.tra\r\n"
-                                              "FontFirmwareBin=./S10XEVL1.BIN\r\n"
-                                              "StringFirmwareBin=./S10XEVL1.BIN\r\n"
-                                              "GapTop=0\r\nGapLeft=0\r\nGapRight=0\r\n"
-                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
+    EXPECT_EQ(test::readFile(ini), inSystemSeparators("[init]\r\n"
+                                                      "TranslationTable=./RussianUPLowerS100.tra\r\n"
+                                                      "FontFirmwareBin=./S10XEVL1.BIN\r\n"
+                                                      "StringFirmwareBin=./S10XEVL1.BIN\r\n"
+                                                      "GapTop=0\r\nGapLeft=0\r\nGapRight=0\r\n"
+                                                      "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
@@ -92,8 +103,8 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
                     "[init]\r\nTranslationTable=.\\RussianUPLowerS100.tra\r\nFontFirmwareBin=.\\fw.bin\r\n"
                     "StringFirmwareBin=other.bin\r\nGapTop=3\r\nGapLeft=0x10\r\nGapRight=abc\r\n");
     FontEditorWindow w(nullptr, ini);
-    EXPECT_EQ(w.settings.TranslationTablePath, QStringLiteral("./RussianUPLowerS100.tra"));
-    EXPECT_EQ(ui(w).imageField->fileName(), QStringLiteral("./fw.bin"));
+    EXPECT_EQ(w.settings.TranslationTablePath, QDir::toNativeSeparators(QStringLiteral("./RussianUPLowerS100.tra")));
+    EXPECT_EQ(ui(w).imageField->fileName(), QDir::toNativeSeparators(QStringLiteral("./fw.bin")));
     EXPECT_EQ(w.settings.StringImagePath, QStringLiteral("other.bin"));
     EXPECT_EQ(w.settings.GapSettings.Top, 3);
     EXPECT_EQ(w.settings.GapSettings.Left, 16);
@@ -101,10 +112,10 @@ TEST_F(MainWindowTest, StoredValuesAreReadAndWrittenBack)
     w.settings.GapSettings.Left = -1;
     ui(w).imageField->setFileName("typed.bin");
     w.FormClose();
-    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
-                                              "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
-                                              "GapTop=3\r\nGapLeft=-1\r\nGapRight=0\r\n"
-                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
+    EXPECT_EQ(test::readFile(ini), inSystemSeparators("[init]\r\nTranslationTable=./RussianUPLowerS100.tra\r\n"
+                                                      "FontFirmwareBin=typed.bin\r\nStringFirmwareBin=other.bin\r\n"
+                                                      "GapTop=3\r\nGapLeft=-1\r\nGapRight=0\r\n"
+                                                      "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 TEST_F(MainWindowTest, UnwritableSettingsShowTheErrorAndLeaveTheFile)
@@ -130,11 +141,11 @@ TEST_F(MainWindowTest, AValueThatCannotBeWrittenIsNamedAndTheOtherKeysAreWritten
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("FontFirmwareBin")));
-    EXPECT_EQ(test::readFile(ini), QByteArray("[init]\r\n"
-                                              "TranslationTable=./RussianUPLowerS100.tra\r\n"
-                                              "StringFirmwareBin=./S10XEVL1.BIN\r\n"
-                                              "GapTop=7\r\nGapLeft=0\r\nGapRight=0\r\n"
-                                              "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
+    EXPECT_EQ(test::readFile(ini), inSystemSeparators("[init]\r\n"
+                                                      "TranslationTable=./RussianUPLowerS100.tra\r\n"
+                                                      "StringFirmwareBin=./S10XEVL1.BIN\r\n"
+                                                      "GapTop=7\r\nGapLeft=0\r\nGapRight=0\r\n"
+                                                      "MainWindowGeometry=265,105,443,502\r\nGlyphZoom=1\r\n"));
 }
 
 // Every position at which "No" can be answered, and Yes throughout.

@@ -1,6 +1,7 @@
 #include "app/ProfileIni.h"
 #include "app/AppSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -110,8 +111,8 @@ TEST(ProfileIni, SaveSaysWhyItCouldNotWrite)
 
 TEST(AppSettings, WindowsPathsUseTheLocalSeparator)
 {
-    EXPECT_EQ(pathFromSettings(".\\S10XEVL1.BIN"), QStringLiteral("./S10XEVL1.BIN"));
-    EXPECT_EQ(defaultImagePath(), QStringLiteral("./S10XEVL1.BIN"));
+    EXPECT_EQ(pathFromSettings(".\\S10XEVL1.BIN"), QDir::toNativeSeparators(QStringLiteral("./S10XEVL1.BIN")));
+    EXPECT_EQ(defaultImagePath(), QDir::toNativeSeparators(QStringLiteral("./S10XEVL1.BIN")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // cover what the variant does not own.
 #include "app/FontEditorWindow.h"
 #include "app/TwoFontWindow.h"
+#include "support/FileLinks.h"
 #include "support/FontEditorControls.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
 {
-    ASSERT_EQ(::symlink("S10XEVL1.BIN", QFile::encodeName(dir.filePath("link.s3")).constData()), 0);
+    ASSERT_TRUE(makeSymbolicLink("S10XEVL1.BIN", dir.filePath("link.s3")) || !kSymbolicLinks);
     struct Case {
         const char* what;
         std::function<void()> write;
@@ -55,6 +56,8 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
     const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::System);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.name == dir.filePath("link.s3") && !kSymbolicLinks)
+            continue;
         const QString name = c.name;
         ui(window).sRecordDialog.choose = [name] { return name; };
         ui(window).bdfDialog.choose = [name] { return name; };
@@ -62,7 +65,9 @@ TEST_F(WriteGuardWindow, TheImageReadIsNoNameForAnOutput)
         boxes.clear();
         c.write();
         ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("это входной файл «%1» (тот же файл)").arg(image)))
+        // The box names the file in the system's separators.
+        EXPECT_TRUE(boxes.shown()[0].text.contains(
+            QStringLiteral("это входной файл «%1» (тот же файл)").arg(QDir::toNativeSeparators(image))))
             << boxes.shown()[0].text.toStdString();
         EXPECT_EQ(readFile(image), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System), names);

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-// Permission bits, FIFOs and symbolic links: POSIX only (FileAccessTest.cpp
-// holds what both systems promise).
-#ifndef _WIN32
+// Permission bits, FIFOs and symbolic links are checked on POSIX only (Windows
+// has no such bits and no FIFO in a folder, and makes symbolic links only with
+// a privilege).
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace orvane;
 
@@ -22,12 +24,16 @@ TEST(ReplaceFile, ReplacesWholeKeepsThePermissionsAndLeavesNothingBeside)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString out = test::writeFile(dir, "out.s3", "old contents");
+#ifndef Q_OS_WIN
     ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), 0640), 0);
+#endif
     EXPECT_EQ(replaceFileWith(out, "new").result, CreateResult::Written);
     EXPECT_EQ(test::readFile(out), QByteArray("new"));
+#ifndef Q_OS_WIN
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.s3"});
 
     // No file yet: made, as with a plain creation.
@@ -42,20 +48,26 @@ TEST(ReplaceFile, OnlyRegularFilesAreReplaced)
     ASSERT_TRUE(dir.isValid());
     const QString target = test::writeFile(dir, "target", "kept");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+#ifdef Q_OS_WIN
+    const QStringList names{"folder"};
+#else
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(target, dir.filePath("link")));
-    for (const char* name : {"folder", "fifo", "link"}) {
-        SCOPED_TRACE(name);
+    const QStringList names{"folder", "fifo", "link"};
+#endif
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(replaceFileWith(dir.filePath(name), "new").result, CreateResult::CreateFailed);
     }
     EXPECT_EQ(test::readFile(target), QByteArray("kept"));
+#ifndef Q_OS_WIN
     EXPECT_TRUE(QFileInfo(dir.filePath("link")).isSymLink());
+#endif
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-              4);
+              names.size() + 1);
 
     // A folder that does not exist: nothing can be made.
     EXPECT_EQ(replaceFileWith(dir.filePath("missing/out"), "new").result, CreateResult::CreateFailed);
 }
 
 } // namespace
-#endif

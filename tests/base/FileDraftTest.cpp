@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 
@@ -55,25 +60,32 @@ TEST(FileDraft, GetsItsNameOnlyWhenPublishedAndNeverTakesAnother)
         }
         EXPECT_EQ(test::readFile(out), c.finalContent) << c.what;
         EXPECT_EQ(namesIn(dir), QStringList{QStringLiteral("out.bin")}) << c.what << ": no draft left";
+#ifndef Q_OS_WIN // Windows files have no permission bits.
         if (c.published) {
             struct stat st {};
             ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0640u) << c.what;
         }
+#endif
     }
 }
 
 TEST(FileDraft, NewFilesHaveTheUmasksBitsAndFailWithoutALeftover)
 {
     QTemporaryDir dir;
-    const mode_t mask = ::umask(027);
     const QString out = dir.filePath(QStringLiteral("new.bin"));
+#ifdef Q_OS_WIN // Windows files have no permission bits, nor a umask.
+    const CreateOutcome made = createNewFileWith(out, "bytes");
+    ASSERT_EQ(made.result, CreateResult::Written);
+#else
+    const mode_t mask = ::umask(027);
     const CreateOutcome made = createNewFileWith(out, "bytes");
     ::umask(mask);
     ASSERT_EQ(made.result, CreateResult::Written);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
 
     const CreateOutcome taken = createNewFileWith(out, "other");
     EXPECT_EQ(taken.result, CreateResult::CreateFailed);

@@ -1,6 +1,9 @@
 // Which file a name leads to: every way of naming one file gives one
 // identity, and nothing that is not a file there gives any.
 #include "base/FileIdentity.h"
+
+#include "base/FileAccess.h"
+#include "support/FileLinks.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -10,13 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 
 namespace {
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 TEST(FileIdentity, EveryNameOfAFileIsThatFileAndNoOther)
 {
@@ -25,28 +31,42 @@ TEST(FileIdentity, EveryNameOfAFileIsThatFileAndNoOther)
     const QString file = test::writeFile(dir, QStringLiteral("image.bin"), "bytes");
     test::writeFile(dir, QStringLiteral("other.bin"), "bytes"); // same bytes, another file
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    ASSERT_EQ(::symlink("image.bin", native(dir.filePath("link")).constData()), 0);
-    ASSERT_EQ(::symlink("link", native(dir.filePath("link2")).constData()), 0);
-    ASSERT_EQ(::symlink(".", native(dir.filePath("here")).constData()), 0);
-    ASSERT_EQ(::link(native(file).constData(), native(dir.filePath("hard")).constData()), 0);
-    ASSERT_EQ(::symlink("loop", native(dir.filePath("loop")).constData()), 0);
-    ASSERT_EQ(::symlink("missing", native(dir.filePath("dangling")).constData()), 0);
+    ASSERT_TRUE(test::makeHardLink(file, dir.filePath("hard")));
+    // The symbolic links, where the system lets a test make them.
+    const char* const links[][2] = {
+        {"image.bin", "link"}, {"link", "link2"}, {".", "here"}, {"loop", "loop"}, {"missing", "dangling"}};
+    if (test::kSymbolicLinks) {
+        for (const auto& link : links)
+            ASSERT_TRUE(
+                test::makeSymbolicLink(QString::fromLatin1(link[0]), dir.filePath(QString::fromLatin1(link[1]))));
+    }
 
     struct Case {
         const char* name;
         bool known;
         bool same;
+        bool symbolic = false; // through a symbolic link
     };
     const Case cases[] = {
-        {"image.bin", true, true},  {"./image.bin", true, true}, {"sub/../image.bin", true, true},
-        {"link", true, true},       {"link2", true, true},       {"here/image.bin", true, true},
-        {"hard", true, true},       {"other.bin", true, false},  {"missing", false, false},
-        {"dangling", false, false}, {"loop", false, false},      {"sub", true, false},
+        {"image.bin", true, true},
+        {"./image.bin", true, true},
+        {"sub/../image.bin", true, true},
+        {"link", true, true, true},
+        {"link2", true, true, true},
+        {"here/image.bin", true, true, true},
+        {"hard", true, true},
+        {"other.bin", true, false},
+        {"missing", false, false},
+        {"dangling", false, false, true},
+        {"loop", false, false, true},
+        {"sub", true, false},
     };
     const FileIdentity original = identityOfPath(file);
     ASSERT_TRUE(original.known);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.symbolic && !test::kSymbolicLinks)
+            continue;
         const QString path = dir.path() + QLatin1Char('/') + QString::fromLatin1(c.name);
         const FileIdentity id = identityOfPath(path);
         EXPECT_EQ(id.known, c.known);
@@ -63,12 +83,17 @@ TEST(FileIdentity, ADescriptorIsAFileOnlyWhenItIsARegularOne)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = test::writeFile(dir, QStringLiteral("image.bin"), "bytes");
-    const int fd = ::open(native(file).constData(), O_RDONLY);
+    FileError error;
+    const int fd = openRegularFile(file, O_RDONLY, error);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(identityOfDescriptor(fd).sameAs(identityOfPath(file)));
-    ::close(fd);
+    closeFile(fd);
     int pipeFds[2];
+#ifdef Q_OS_WIN
+    ASSERT_EQ(::_pipe(pipeFds, 64, _O_BINARY), 0);
+#else
     ASSERT_EQ(::pipe(pipeFds), 0);
+#endif
     EXPECT_FALSE(identityOfDescriptor(pipeFds[0]).known);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);

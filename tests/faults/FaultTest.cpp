@@ -9,8 +9,10 @@
 #include "base/FileAccess.h"
 #include "string_editor/StringEditorWindow.h"
 #include "strings/TranslationTable.h"
+#include "support/FileLinks.h"
 #include "support/FontEditorControls.h"
 #include "support/GridRows.h"
+#include "support/HeldLock.h"
 #include "support/ScriptedMessages.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -23,13 +25,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <memory>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -113,6 +119,41 @@ void fillUp(const QString& path)
     while (filler.write(chunk) == chunk.size() && filler.flush()) {}
 }
 
+#ifdef Q_OS_WIN
+// Makes a file read-only by its attribute, where that stops this process
+// (Wine run by root maps it to permission bits, which do not). Undone on
+// destruction.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : path_(QDir::toNativeSeparators(path).toStdWString())
+    {
+        if (!SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY))
+            return;
+        set_ = true;
+        const HANDLE h = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        else
+            stops_ = GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    ~ReadOnlyFile()
+    {
+        if (set_)
+            SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool active() const { return stops_; }
+    int errnum() const { return EACCES; }
+
+private:
+    std::wstring path_;
+    bool set_ = false;
+    bool stops_ = false;
+};
+#else
 // Makes a file read-only for this process as firmly as it can: as root, whom
 // permission bits do not stop, with the immutable attribute (chattr +i);
 // otherwise by its mode. Undone on destruction.
@@ -167,6 +208,7 @@ private:
     bool immutable_ = false;
     int errnum_ = 0;
 };
+#endif
 
 // One of the two windows that write: read its data from the image, change
 // something (so that a write would change bytes of page 0), write.
@@ -354,7 +396,7 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
     std::unique_ptr<ReadOnlyFile> readOnly;
     const QByteArray takenContent = "S00600004844521B\r\n";
     QString folder;
-    int lockFd = -1;
+    std::unique_ptr<HeldLock> lock;
     switch (fault) {
     case Fault::None: break;
     case Fault::SRecordDiskFull:
@@ -393,14 +435,16 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
     case Fault::ImageReplaced: {
         const QString copy = dir.filePath(QStringLiteral("copy.bin"));
         ASSERT_TRUE(writeImage(copy, false));
-        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(image).constData()), 0);
+        ASSERT_TRUE(renameOver(copy, image));
         break;
     }
     case Fault::ImageSymlinked: {
         const QString copy = dir.filePath(QStringLiteral("copy.bin"));
         ASSERT_TRUE(writeImage(copy, false));
         ASSERT_TRUE(QFile::remove(image));
-        ASSERT_TRUE(QFile::link(copy, image));
+        // Windows makes no symbolic link here: the name becomes a second name
+        // of the copy instead, another file all the same.
+        ASSERT_TRUE(kSymbolicLinks ? makeSymbolicLink(copy, image) : makeHardLink(copy, image));
         break;
     }
     case Fault::ReadBytesChanged:
@@ -408,9 +452,8 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
         flipByte(image, kStrings + 10); // inside the string area
         break;
     case Fault::ImageLocked:
-        lockFd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(lockFd, 0);
-        ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+        lock = std::make_unique<HeldLock>(image);
+        ASSERT_TRUE(lock->locked());
         break;
     }
     const bool imageThere = QFileInfo(image).isFile();
@@ -418,8 +461,7 @@ TEST_P(WriterFault, OneClearMessageNoSRecordFileLeftImageUnchanged)
     const qint64 imageSize = imageThere ? QFileInfo(image).size() : -1;
 
     writer->write();
-    if (lockFd >= 0)
-        ::close(lockFd);
+    lock.reset();
 
     if (fault == Fault::None) {
         EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join('\n').toStdString();
@@ -518,7 +560,7 @@ TEST_P(WriterMidWrite, TheNameKeepsWhatIsThereAndNoSRecordFileIsMade)
         reached = true;
         if (fault == MidWrite::RenamedOver) {
             const QString copy = writeFile(dir, QStringLiteral("other.bin"), other);
-            EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(image).constData()), 0);
+            EXPECT_TRUE(renameOver(copy, image));
         } else {
             EXPECT_TRUE(QFile::resize(image, 1000));
         }
@@ -551,6 +593,7 @@ INSTANTIATE_TEST_SUITE_P(BothWriters, WriterMidWrite,
                                     std::get<1>(param.param).name;
                          });
 
+#ifndef Q_OS_WIN // Windows has no FIFO in a folder, and its devices (NUL) are no files the windows find.
 // A FIFO with no writer where a regular file belongs: opening it for reading
 // the ordinary way waits for a writer that never comes. Each reader refuses it
 // at once, says so where the window speaks, and reads nothing.
@@ -613,5 +656,7 @@ TEST_F(NotARegularFile, AsTheImageAndTheTableOfTheStringEditor)
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Ошибка загрузки таблицы перекодировки"));
 }
+
+#endif
 
 } // namespace

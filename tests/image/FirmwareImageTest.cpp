@@ -1,6 +1,10 @@
 #include "image/FirmwareImage.h"
 
+#include "base/FileAccess.h"
+
 #include "support/ByteList.h"
+#include "support/FileLinks.h"
+#include "support/HeldLock.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -11,11 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <iterator>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h> // mkfifo
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -30,8 +34,10 @@ QByteArray image32() { return countingBytes(32, 0x40); }
 TEST(FirmwareImage, OnlyRegularFilesOpen)
 {
     QTemporaryDir dir;
+#ifndef Q_OS_WIN // Windows has no FIFO in a folder; NUL is its device.
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+#endif
     const QString folder = dir.filePath(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkpath(folder));
     struct Case {
@@ -40,8 +46,12 @@ TEST(FirmwareImage, OnlyRegularFilesOpen)
         int errnum; // 0: refused as not a regular file
     };
     const Case cases[] = {
+#ifdef Q_OS_WIN
+        {"character device", QStringLiteral("NUL"), 0},
+#else
         {"fifo", fifo, 0},
         {"character device", QStringLiteral("/dev/null"), 0},
+#endif
         {"folder", folder, EISDIR},
         {"missing", dir.filePath(QStringLiteral("missing.bin")), ENOENT},
     };
@@ -168,15 +178,14 @@ TEST(FirmwareImage, WriteRefusesAnotherFileOrOtherBytesThanRead)
              f.putChar('!');
          },
          ImageError::None},
-        {"renamed over",
-         [](const QString& path, const QString& other) {
-             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
-         },
+        {"renamed over", [](const QString& path, const QString& other) { ASSERT_TRUE(renameOver(other, path)); },
          ImageError::Changed},
         {"symlink to a copy",
          [](const QString& path, const QString& other) {
              ASSERT_TRUE(QFile::remove(path));
-             ASSERT_TRUE(QFile::link(other, path));
+             // Windows makes no symbolic link here: a hard link to the copy is
+             // another file by the name as well.
+             ASSERT_TRUE(kSymbolicLinks ? makeSymbolicLink(other, path) : makeHardLink(other, path));
          },
          ImageError::Changed},
         {"grown", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 40)); },
@@ -236,22 +245,16 @@ TEST(FirmwareImage, SecondWriterIsRefusedWhileTheLockIsHeld)
     const QString path = writeFile(dir, QStringLiteral("fw.bin"), image32());
     FirmwareImage image(path);
     ASSERT_TRUE(image.read(0, 8).status.ok());
-    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    HeldLock holder(path);
+    ASSERT_TRUE(holder.locked());
     EXPECT_EQ(image.writePatches({{0, "x"}}).error, ImageError::Busy);
     EXPECT_EQ(readFile(path), image32());
-    ::close(holder);
+    holder.release();
     EXPECT_TRUE(image.writePatches({{0, "x"}}).ok());
 
     // The lock is held from the checks to the last byte: the step before
     // writing sees it taken.
-    const ImageStatus inside = image.writePatches({{1, "y"}}, [&] {
-        const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        const bool locked = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(other);
-        return locked;
-    });
+    const ImageStatus inside = image.writePatches({{1, "y"}}, [&] { return lockIsTaken(path); });
     EXPECT_TRUE(inside.ok());
 }
 

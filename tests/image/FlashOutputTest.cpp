@@ -3,6 +3,7 @@
 #include "srec/SRecordWriter.h"
 #include "support/ByteList.h"
 #include "support/EnglishTexts.h"
+#include "support/HeldLock.h"
 #include "support/SRecordPeer.h"
 #include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
@@ -15,9 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -30,11 +29,11 @@ QByteArray image64() { return countingBytes(64, 0xA0); }
 // disk: writing into the image's holes needs blocks there are none of.
 ::testing::AssertionResult makeSparseImageOnAFullDisk(const SmallFileSystem& small, const QString& image)
 {
-    const int fd = ::open(QFile::encodeName(image).constData(), O_WRONLY | O_CREAT, 0644);
-    if (fd < 0)
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly))
         return ::testing::AssertionFailure() << "cannot create " << image.toStdString();
-    const bool sized = ::ftruncate(fd, 1 << 20) == 0;
-    ::close(fd);
+    const bool sized = file.resize(1 << 20);
+    file.close();
     if (!sized)
         return ::testing::AssertionFailure() << "cannot size " << image.toStdString();
     QFile filler(small.filePath(QStringLiteral("filler")));
@@ -73,6 +72,8 @@ TEST(FlashOutput, WritesThePatchesAndTheSRecordFile)
     expected.replace(32, 6, "GLYPHS");
     EXPECT_EQ(readFile(f.image), expected);
     EXPECT_EQ(readFile(f.srec), content);
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(f.srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{4, "TABL"}, {32, "GLYPHS"}}));
@@ -89,6 +90,8 @@ TEST(FlashOutput, WithoutImageUpdateTheImageIsNotNeeded)
     EXPECT_TRUE(out.ok());
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(readFile(f.srec), content);
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(f.srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{1000, "X"}}));
@@ -148,6 +151,8 @@ TEST(FlashOutput, BlockEndingExactlyAtTheEndIsWritten)
     ASSERT_TRUE(out.ok()) << out.message().text().toStdString();
     EXPECT_EQ(readFile(f.image).right(4), QByteArray("LAST"));
     EXPECT_EQ(readFile(f.image).size(), 64);
+    if (!peersRunHere())
+        GTEST_SKIP() << kNoPeersHere;
     const SRecordReadBack back = runSrecCat(f.srec);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, expectedBytes({{60, "LAST"}}));
@@ -272,10 +277,10 @@ TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
     for (const Case& c : cases) {
         Files f;
         ASSERT_TRUE(f.file.read(0, 8).status.ok()) << c.what;
-        int holder = -1;
+        std::unique_ptr<HeldLock> holder;
         if (c.lock) {
-            holder = ::open(QFile::encodeName(f.image).constData(), O_RDONLY | O_CLOEXEC);
-            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << c.what;
+            holder = std::make_unique<HeldLock>(f.image);
+            ASSERT_TRUE(holder->locked()) << c.what;
         } else {
             QByteArray changed = image64();
             changed[3] = 'x';
@@ -283,8 +288,7 @@ TEST(FlashOutput, ImageNotAsReadOrBusyIsRefusedBeforeEitherFileChanges)
         }
         const QByteArray before = readFile(f.image);
         const FlashOutcome out = writeFlashOutput(true, f.file, {{0, "new"}}, f.srec);
-        if (holder >= 0)
-            ::close(holder);
+        holder.reset();
         EXPECT_EQ(out.result, c.result) << c.what;
         EXPECT_FALSE(out.isSystemText()) << c.what;
         EXPECT_TRUE(out.uiMessage().contains(QString::fromUtf16(c.russian))) << c.what;

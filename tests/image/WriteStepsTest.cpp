@@ -1,25 +1,35 @@
 // The delivery stopped at each step of its write: the step made to fail as a
 // disk would, or the process ended there as by SIGKILL or a power cut (a
-// child process that _exits). Whatever the step, the image's name holds the
+// child process that _exits: forked on POSIX, on Windows this program run
+// again for the one case). Whatever the step, the image's name holds the
 // old image or the new one, and the S-record file exists only beside the new
 // one. And the files changed under the writer while it works (renamed over,
 // cut short, given another name) are refused before the image changes.
 #include "image/FlashOutput.h"
 
+#include "base/FileAccess.h"
+
 #include "support/ByteList.h"
+#include "support/FileLinks.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -110,25 +120,70 @@ TEST_P(WriteSteps, AFailedStepLeavesTheOldImageAndNoSRecordFile)
     EXPECT_EQ(f.others(), QStringList()) << "no draft left beside them";
 }
 
-TEST_P(WriteSteps, AProcessEndedAtAStepLeavesTheOldImageOrTheNewOne)
+// The write of the case in a process of its own that ends at the step; its
+// exit status.
+#ifdef Q_OS_WIN
+// The folder of the parent's case, in the environment of the child (this
+// program run again for that case alone).
+constexpr const char* kChildFolder = "ORVANE_WRITE_STEPS_FOLDER";
+
+int writeInAChild(const StepCase&, Folder& f)
 {
-    const StepCase& c = GetParam();
-    Folder f;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFolder), f.dir.path());
+    child.setProcessEnvironment(env);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--gtest_filter=%1.%2")
+                            .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    child.start();
+    if (!child.waitForStarted(30000) || !child.waitForFinished(120000))
+        return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+#else
+int writeInAChild(const StepCase& c, Folder& f)
+{
     f.file.setWriteStepHook([&c](WriteStep step, std::size_t patch) {
         if (atStep(c, step, patch))
             ::_exit(kStoppedHere);
         return true;
     });
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return -1;
     if (child == 0) {
         writeFlashOutput(true, f.file, kPatches, f.srec);
         ::_exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), kStoppedHere) << "the step was not reached";
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+#endif
+
+TEST_P(WriteSteps, AProcessEndedAtAStepLeavesTheOldImageOrTheNewOne)
+{
+    const StepCase& c = GetParam();
+#ifdef Q_OS_WIN
+    if (const QString folder = qEnvironmentVariable(kChildFolder); !folder.isEmpty()) {
+        // The child: the parent's image read anew, written, ended at the step.
+        FirmwareImage file(QDir(folder).filePath(QStringLiteral("fw.bin")));
+        if (!file.read(0, 64).status.ok())
+            std::_Exit(3);
+        file.setWriteStepHook([&c](WriteStep step, std::size_t patch) {
+            if (atStep(c, step, patch))
+                std::_Exit(kStoppedHere);
+            return true;
+        });
+        writeFlashOutput(true, file, kPatches, QDir(folder).filePath(QStringLiteral("out.s3")));
+        std::_Exit(0);
+    }
+#endif
+    Folder f;
+    ASSERT_EQ(writeInAChild(c, f), kStoppedHere) << "the step was not reached";
 
     const QByteArray image = readFile(f.image);
     EXPECT_EQ(image, c.imageNewAfter ? newImage() : oldImage());
@@ -177,17 +232,13 @@ TEST(WriteStepsUnderChange, AnImageChangedBeforeTheRenameIsRefused)
         {"another file renamed over it",
          [](const Folder& f) {
              const QString other = writeFile(f.dir, QStringLiteral("other.bin"), QByteArray(64, 'o'));
-             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(f.image).constData()), 0);
+             ASSERT_TRUE(renameOver(other, f.image));
          },
          [] { return QByteArray(64, 'o'); }},
         {"cut short", [](const Folder& f) { ASSERT_TRUE(QFile::resize(f.image, 10)); },
          [] { return oldImage().left(10); }},
         {"given a second name",
-         [](const Folder& f) {
-             ASSERT_EQ(::link(QFile::encodeName(f.image).constData(),
-                              QFile::encodeName(f.dir.filePath(QStringLiteral("alias.bin"))).constData()),
-                       0);
-         },
+         [](const Folder& f) { ASSERT_TRUE(makeHardLink(f.image, f.dir.filePath(QStringLiteral("alias.bin")))); },
          [] { return oldImage(); }},
     };
     for (const Case& c : cases) {
@@ -202,7 +253,7 @@ TEST(WriteStepsUnderChange, AnImageChangedBeforeTheRenameIsRefused)
         });
         const FlashOutcome out = writeFlashOutput(true, f.file, kPatches, f.srec);
         EXPECT_TRUE(changed) << c.what;
-        EXPECT_EQ(out.result, FlashResult::ImageNotAsRead) << c.what;
+        EXPECT_EQ(out.result, FlashResult::ImageNotAsRead) << c.what << ": " << out.message().text().toStdString();
         EXPECT_TRUE(out.message().text().contains(f.image)) << c.what;
         EXPECT_EQ(readFile(f.image), c.expected()) << c.what;
         EXPECT_FALSE(QFileInfo::exists(f.srec)) << c.what;
@@ -218,7 +269,7 @@ TEST(WriteStepsLinks, AnImageWithAnotherNameIsRefused)
 {
     Folder f;
     const QString alias = f.dir.filePath(QStringLiteral("alias.bin"));
-    ASSERT_EQ(::link(QFile::encodeName(f.image).constData(), QFile::encodeName(alias).constData()), 0);
+    ASSERT_TRUE(makeHardLink(f.image, alias));
     const FlashOutcome out = writeFlashOutput(true, f.file, kPatches, f.srec);
     EXPECT_EQ(out.result, FlashResult::ImageHasLinks);
     EXPECT_EQ(out.imageLinks, 2u);
@@ -230,6 +281,7 @@ TEST(WriteStepsLinks, AnImageWithAnotherNameIsRefused)
     EXPECT_FALSE(QFileInfo::exists(f.srec));
 }
 
+#ifndef Q_OS_WIN // Windows files have no such modes and owners, and no symbolic link here.
 // The new file takes the old one's place whole: its permission bits, its
 // owner and group (where this process may give them), its holes, and a
 // symbolic link to it stays a link to the new bytes.
@@ -275,5 +327,7 @@ TEST(WriteStepsReplacement, KeepsModeOwnerHolesAndTheLink)
     EXPECT_TRUE(readFile(real).startsWith("again"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
 }
+
+#endif
 
 } // namespace

@@ -50,7 +50,8 @@ set(generated_headers "OrvaneVersion.h")
 # made by main().
 set(allowed_state "widgets/MessageService.cpp: MessageService\\* installed = nullptr[;]"
                   "widgets/MessageService.cpp: static QtMessageService service[;]"
-                  "base/FileAccessInterrupt.cpp: InterruptCleanup::State\\* installed = nullptr[;]")
+                  "base/FileAccessInterrupt.cpp: InterruptCleanup::State\\* installed = nullptr[;]"
+                  "base/FileAccessInterrupt_win.cpp: ConsoleEvents events[;]")
 
 set(n 0)
 foreach(group IN LISTS levels)

@@ -5,14 +5,14 @@
 #include "base/FileIdentity.h"
 
 #include "fonts/FontImageBuilder.h"
+#include "support/FileLinks.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace orvane::ops {
 namespace {
@@ -176,8 +176,8 @@ TEST_F(WriteGuard, TheStringBlockMayCoverNoFont)
 TEST_F(WriteGuard, AnOutputIsRefusedWhenItIsAnInputByAnyName)
 {
     const QString other = test::writeFile(dir, QStringLiteral("other.s3"), "S705A002000058\r\n");
-    ASSERT_EQ(::symlink("image.bin", QFile::encodeName(dir.filePath("link")).constData()), 0);
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath("hard")).constData()), 0);
+    ASSERT_TRUE(test::makeSymbolicLink(QStringLiteral("image.bin"), dir.filePath("link")) || !test::kSymbolicLinks);
+    ASSERT_TRUE(test::makeHardLink(path, dir.filePath("hard")));
     struct Case {
         QString output;
         bool refused;
@@ -192,6 +192,8 @@ TEST_F(WriteGuard, AnOutputIsRefusedWhenItIsAnInputByAnyName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output.toStdString());
+        if (c.output == dir.filePath("link") && !test::kSymbolicLinks)
+            continue;
         const Outcome out = checkOutputsAreNotInputs({c.output}, {other + QStringLiteral(".missing"), path});
         EXPECT_EQ(out.refused(), c.refused);
         if (c.refused) {

@@ -4,6 +4,7 @@
 #include "strings/TranslationTable.h"
 #include "support/ByteList.h"
 #include "support/FileDrops.h"
+#include "support/FileLinks.h"
 #include "support/FontEditorControls.h"
 #include "support/SRecordPeer.h"
 #include "support/ScriptedMessages.h"
@@ -24,7 +25,6 @@
 
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -351,6 +351,8 @@ TEST_F(StringEditorWindowTest, WriterPutsTheBlockIntoTheImageAndTheSRecordFile)
     EXPECT_EQ(test::readFile(again).split('\n').value(1), QByteArray("S30B0022767041420000430026\r"));
     EXPECT_EQ(test::readFile(paths.StringImagePath), image);
 
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(again);
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x227670u, area.left(6)}}));
@@ -381,6 +383,8 @@ TEST_F(StringEditorWindowTest, ReadThenWriteLeavesTheImageByteIdentical)
     writeWith(*form, dir.filePath("same.s3"));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.texts().join(" | ").toStdString();
     EXPECT_EQ(test::sha256Of(imagePath), before);
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("same.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, area}}));
@@ -498,6 +502,8 @@ TEST_F(StringEditorWindowTest, UncheckedBoxWritesOnlyTheSRecordFile)
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(form->statusLine->text(), QStringLiteral("Записано: only.s3, %1 байт; прошивка не изменялась")
                                             .arg(QFileInfo(dir.filePath("only.s3")).size()));
+    if (!test::peersRunHere())
+        GTEST_SKIP() << test::kNoPeersHere;
     const test::SRecordReadBack back = test::runSrecCat(dir.filePath("only.s3"));
     ASSERT_TRUE(back.ok) << back.complaint.toStdString();
     EXPECT_EQ(back.bytes, test::expectedBytes({{0x40u, bytesOf({0x41, 0x00, 0x42, 0x00})}}));
@@ -1032,7 +1038,9 @@ TEST_F(StringEditorWindowTest, TheImageReadIsKeptAndKnownByIdentity)
         const QString link = dir.filePath(QStringLiteral("link.bin"));
         QFile::remove(link);
         // A symbolic link: an image with other hard links is refused as such.
-        ASSERT_EQ(::symlink(QFile::encodeName(imagePath).constData(), QFile::encodeName(link).constData()), 0);
+        if (c.finalField == QStringLiteral("link.bin") && !test::kSymbolicLinks)
+            continue;
+        ASSERT_TRUE(test::makeSymbolicLink(imagePath, link) || !test::kSymbolicLinks);
         const QString other = test::writeFile(dir, "other.bin", test::readFile(imagePath));
         form->readButton->click();
         form->strings->editRow(form->currentRow(), [](StringRecord& r) { r.DATA1Bytes = "ZZ"; });

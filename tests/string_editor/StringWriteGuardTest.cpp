@@ -2,6 +2,7 @@
 // translation table read, and a string block that would cover the font
 // directory, with one box and every file as it was.
 #include "string_editor/StringEditorWindow.h"
+#include "support/FileLinks.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
@@ -13,8 +14,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -59,9 +58,7 @@ protected:
 TEST_F(StringWriteGuard, TheFilesReadAreNoNamesForAnOutput)
 {
     auto form = formAt(0x1000);
-    ASSERT_EQ(::link(QFile::encodeName(paths.StringImagePath).constData(),
-                     QFile::encodeName(dir.filePath("hard.s3")).constData()),
-              0);
+    ASSERT_TRUE(test::makeHardLink(paths.StringImagePath, dir.filePath("hard.s3")));
     struct Case {
         const char* what;
         SaveFileDialog* dialog;
@@ -89,7 +86,9 @@ TEST_F(StringWriteGuard, TheFilesReadAreNoNamesForAnOutput)
         boxes.clear();
         c.write();
         ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("это входной файл «%1»").arg(c.input)))
+        // The box names the file in the system's separators.
+        EXPECT_TRUE(boxes.shown()[0].text.contains(
+            QStringLiteral("это входной файл «%1»").arg(QDir::toNativeSeparators(c.input))))
             << boxes.shown()[0].text.toStdString();
         EXPECT_EQ(test::readFile(paths.StringImagePath), image);
         EXPECT_EQ(test::readFile(paths.TranslationTablePath), table);

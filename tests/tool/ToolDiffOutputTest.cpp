@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane::test;
 
@@ -25,21 +27,21 @@ TEST(ToolDiffOutput, AReportThatCannotBeWrittenExitsTwoWithAMessage)
     const QString b = writeFile(dir, QStringLiteral("changed.bin"), changed);
     const QString table = dir.filePath(QStringLiteral("RussianUPLowerS100.tra"));
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    ::close(pipeFds[0]); // nobody reads: writes fail with EPIPE
-    const int writeEnd = pipeFds[1];
     struct Output {
         const char* what;
-        std::function<void()> redirect;
+        std::function<ProcessResult(const QStringList&)> run;
     };
     const Output outputs[] = {
+#ifndef Q_OS_WIN // Windows has no device that is always full.
         {"/dev/full",
-         [] {
-             const int fd = ::open("/dev/full", O_WRONLY);
-             ::dup2(fd, 1);
+         [](const QStringList& args) {
+             return runTool(args, {}, [] {
+                 const int fd = ::open("/dev/full", O_WRONLY);
+                 ::dup2(fd, 1);
+             });
          }},
-        {"a closed pipe", [writeEnd] { ::dup2(writeEnd, 1); }},
+#endif
+        {"a closed pipe", [](const QStringList& args) { return runToolIntoClosedPipe(args); }},
     };
     struct Case {
         QStringList args;
@@ -55,12 +57,11 @@ TEST(ToolDiffOutput, AReportThatCannotBeWrittenExitsTwoWithAMessage)
         EXPECT_EQ(runTool(c.args).exitCode, c.status);
         for (const Output& out : outputs) {
             SCOPED_TRACE(out.what);
-            const ProcessResult r = runTool(c.args, {}, out.redirect);
+            const ProcessResult r = out.run(c.args);
             EXPECT_EQ(r.exitCode, 2);
             EXPECT_TRUE(r.err.contains("orvane-tool diff: cannot write to standard output")) << r.err.toStdString();
         }
     }
-    ::close(writeEnd);
 }
 
 } // namespace

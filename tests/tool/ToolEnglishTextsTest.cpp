@@ -16,8 +16,12 @@
 
 #include <cstdio>
 #include <functional>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -30,14 +34,15 @@ QByteArray stderrOf(const std::function<int()>& run, int& status)
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("stderr")));
     std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    std::FILE* file = std::fopen(path.constData(), "w");
+    constexpr int kStderr = 2;
+    const int saved = ::dup(kStderr);
+    std::FILE* file = std::fopen(path.constData(), "wb");
     if (saved < 0 || !file)
         return {};
-    ::dup2(::fileno(file), STDERR_FILENO);
+    ::dup2(::fileno(file), kStderr);
     status = run();
     std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
+    ::dup2(saved, kStderr);
     ::close(saved);
     std::fclose(file);
     QFile read(dir.filePath(QStringLiteral("stderr")));
@@ -49,8 +54,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+#ifdef Q_OS_WIN
+        // Windows' own device that is not a file on a disk.
+        fifo = QStringLiteral("NUL");
+#else
         fifo = dir.filePath(QStringLiteral("fifo"));
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+#endif
         FileError error;
         error.notRegular = true;
         message = error.message(fifo);
@@ -107,6 +117,9 @@ TEST_F(EnglishTexts, ACommandRunInThisProcessSpeaksEnglishToo)
 
 TEST_F(EnglishTexts, TheWindowShowsTheRussianOfTheSameMessage)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a device such as NUL is no file the window finds there: it starts without settings";
+#endif
     ScriptedMessages boxes;
     FontEditorWindow window(nullptr, fifo); // the settings file
     ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('\n').toStdString();

@@ -450,7 +450,7 @@ TEST_F(ToolFonts, UnfittingGlyphsRefuseTheImportUnlessCut)
               "STARTFONT 2.1\nFONT t\nSIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 0\nSTARTPROPERTIES 2\n"
               "FONT_ASCENT 3\nFONT_DESCENT 7\nENDPROPERTIES\nCHARS 1\nSTARTCHAR a\nENCODING 65\nDWIDTH 6 0\n"
               "BBX 1 4 0 0\nBITMAP\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
-    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz");
+    const QString misc = QFileInfo(QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz")).absoluteFilePath();
     struct Case {
         QString font;
         QStringList options;
@@ -678,7 +678,8 @@ QByteArray realFontImage()
 
 TEST_F(ToolFonts, RealFontsImportInEveryEncodingAndExportBack)
 {
-    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    // Absolute on every drive: the tool runs in folders of other drives on Windows.
+    const QString misc = QFileInfo(QStringLiteral("/usr/share/fonts/X11/misc")).absoluteFilePath() + QLatin1Char('/');
     if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
         GTEST_SKIP() << "xfonts-base is not installed";
     // Phone codes 0x80 and 0xC0 stand for desktop 0xC0 ("А") and 0x80 ("Ђ"), both ways.
@@ -800,7 +801,8 @@ TEST_F(ToolFonts, RealFontsImportInEveryEncodingAndExportBack)
 // character through the table, or refused with the reason and nothing written.
 TEST_F(ToolFonts, RealFontsLandWhereTheTableSaysOrAreRefused)
 {
-    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    // Absolute on every drive: the tool runs in folders of other drives on Windows.
+    const QString misc = QFileInfo(QStringLiteral("/usr/share/fonts/X11/misc")).absoluteFilePath() + QLatin1Char('/');
     if (!QFile::exists(misc + QStringLiteral("6x13-ISO8859-5.pcf.gz")))
         GTEST_SKIP() << "xfonts-base is not installed";
     // One entry: phone 0x80 and "А" (Windows-1251 0xC0) both ways.
@@ -910,7 +912,8 @@ TEST_F(ToolFonts, RealFontsLandWhereTheTableSaysOrAreRefused)
 // (which FontForge writes back as ENCODING n).
 TEST_F(ToolFonts, ExportsComeBackThroughThePeersOntoTheirCodes)
 {
-    const QString misc = QStringLiteral("/usr/share/fonts/X11/misc/");
+    // Absolute on every drive: the tool runs in folders of other drives on Windows.
+    const QString misc = QFileInfo(QStringLiteral("/usr/share/fonts/X11/misc")).absoluteFilePath() + QLatin1Char('/');
     if (!QFile::exists(misc + QStringLiteral("6x13.pcf.gz")))
         GTEST_SKIP() << "xfonts-base is not installed";
     QDir(dir.path()).mkdir(QStringLiteral("run"));

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane;
 using namespace orvane::test;
@@ -106,10 +108,15 @@ TEST_F(ToolInputCaps, StandardInputIsReadUpToItsLimit)
         {"S-record file", {QStringLiteral("verify"), QStringLiteral("-"), image}, "-:1: the line does not begin"},
     };
     for (const Case& c : cases) {
+#ifdef Q_OS_WIN
+        // Windows has no endless device: the input is one byte over the limit.
+        const ProcessResult r = runToolWithInput(c.args, QByteArray(static_cast<qsizetype>(kCap + 1), '\0'));
+#else
         const ProcessResult r = runTool(c.args, {}, [] {
             const int zero = ::open("/dev/zero", O_RDONLY);
             ::dup2(zero, 0);
         });
+#endif
         EXPECT_EQ(r.exitCode, 1) << c.name;
         EXPECT_TRUE(r.err.contains(c.words)) << c.name << ": " << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("out.s3"))) << c.name;

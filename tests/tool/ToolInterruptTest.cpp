@@ -72,7 +72,7 @@ TEST_P(ToolInterrupted, SRecordOutputIsRemovedOrKept)
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
     QProcess tool;
-    tool.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
+    tool.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
     QStringList args{QStringLiteral("srec"), in, QStringLiteral("-o"), out};
     if (c.force)
         args << QStringLiteral("--force");
@@ -117,7 +117,7 @@ TEST(ToolInterruptedSample, LeavesTheWholeFolderOrNothing)
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE), 0);
     QProcess tool;
-    tool.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
+    tool.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
     tool.setArguments({QStringLiteral("sample"), run});
     tool.start();
     ASSERT_TRUE(tool.waitForStarted(30000));

@@ -10,10 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <cstdint>
 #include <map>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane::test;
 
@@ -25,7 +31,7 @@ constexpr const char* kTable = "RussianUPLowerS100.tra";
 // Every name in the folder with its bytes, its inode and what a link leads to.
 struct Entry {
     QByteArray bytes;
-    ino_t inode = 0;
+    std::uint64_t inode = 0; // on Windows the file index
     QString linkTarget;
     bool operator==(const Entry&) const = default;
 };
@@ -39,9 +45,20 @@ std::map<QString, Entry> snapshot(const QString& folder)
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))
             e.bytes = f.readAll();
+#ifdef Q_OS_WIN
+        const HANDLE h = CreateFileW(QDir::toNativeSeparators(dir.filePath(name)).toStdWString().c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info))
+            e.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+#else
         struct stat st {};
         if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0)
             e.inode = st.st_ino;
+#endif
         e.linkTarget = QFile::symLinkTarget(dir.filePath(name));
         all[name] = e;
     }
@@ -61,11 +78,18 @@ protected:
                   0);
         ASSERT_EQ(
             tool({QStringLiteral("export-strings"), kImage, QStringLiteral("-o"), QStringLiteral("x.po")}).exitCode, 0);
+#ifdef Q_OS_WIN
+        // Symbolic links need a privilege on Windows; hard links do not.
+        ASSERT_TRUE(CreateHardLinkW(
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("image-hard"))).toStdWString().c_str(),
+            QDir::toNativeSeparators(dir.filePath(QString::fromLatin1(kImage))).toStdWString().c_str(), nullptr));
+#else
         ASSERT_EQ(::symlink(kImage, path("image-link").constData()), 0);
         ASSERT_EQ(::symlink("image-link", path("link-to-link").constData()), 0);
         ASSERT_EQ(::link(path(kImage).constData(), path("image-hard").constData()), 0);
         ASSERT_EQ(::symlink(kTable, path("table-link").constData()), 0);
         ASSERT_EQ(::symlink("f.bdf", path("bdf-link").constData()), 0);
+#endif
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     }
 
@@ -115,6 +139,11 @@ TEST_F(ToolOutputIsInput, AnOutputThatIsAnInputIsRefusedWhateverForceSays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+#ifdef Q_OS_WIN
+        // The symbolic links were not made (see SetUp).
+        if (c.args.filter(QStringLiteral("-link")).size() > 0)
+            continue;
+#endif
         const auto before = snapshot(dir.path());
         const ProcessResult r = tool(c.args);
         if (!c.output) {
@@ -147,10 +176,29 @@ TEST_F(ToolOutputIsInput, StandardOutputIntoAnInputIsRefused)
     for (const QStringList& args : commands) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const auto before = snapshot(dir.path());
+#ifdef Q_OS_WIN
+        // The image opened for appending as the tool's standard output.
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const HANDLE out =
+            CreateFileW(QDir::toNativeSeparators(QFile::decodeName(target)).toStdWString().c_str(), FILE_APPEND_DATA,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        QProcess p;
+        p.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
+        p.setArguments(args);
+        p.setWorkingDirectory(dir.path());
+        p.setCreateProcessArgumentsModifier([out](QProcess::CreateProcessArguments* a) {
+            a->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+            a->startupInfo->hStdOutput = out;
+        });
+        const ProcessResult r = runProcess(p);
+        CloseHandle(out);
+#else
         const ProcessResult r = tool(args, [target] {
             const int fd = ::open(target.constData(), O_WRONLY | O_APPEND);
             ::dup2(fd, 1);
         });
+#endif
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("the output standard output is the input S10XEVL1.BIN")) << r.err.toStdString();
         EXPECT_TRUE(snapshot(dir.path()) == before);

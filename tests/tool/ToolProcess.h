@@ -11,6 +11,12 @@
 
 #include <functional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 // Runs the built orvane-tool, and the peer programs the tests check its files
 // with, as separate processes.
 namespace orvane::test {
@@ -63,7 +69,7 @@ inline ProcessResult runProgram(const QString& program, const QStringList& args,
 inline ProcessResult runTool(const QStringList& args, const QString& workDir = {},
                              const std::function<void()>& inChild = {})
 {
-    return runProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), args, workDir, inChild);
+    return runProgram(QStringLiteral(ORVANE_TOOL_PROGRAM), args, workDir, inChild);
 }
 
 // The path of a peer program, or empty when it is not installed.
@@ -86,6 +92,41 @@ inline QByteArray srecCatBytes(const QString& srecPath, std::uint64_t first, std
     return f.readAll();
 }
 
+// orvane-tool with its standard output on a pipe whose reading end is already
+// closed, so that every write fails (EPIPE on POSIX, ERROR_NO_DATA on
+// Windows).
+inline ProcessResult runToolIntoClosedPipe(const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
+    p.setArguments(args);
+#ifdef Q_OS_WIN
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0))
+        return {};
+    CloseHandle(readEnd);
+    p.setCreateProcessArgumentsModifier([writeEnd](QProcess::CreateProcessArguments* a) {
+        a->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+        a->startupInfo->hStdOutput = writeEnd;
+    });
+    ProcessResult r = runProcess(p);
+    CloseHandle(writeEnd);
+    return r;
+#else
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    ::close(pipeFds[0]);
+    const int writeEnd = pipeFds[1];
+    p.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, 1); });
+    ProcessResult r = runProcess(p);
+    ::close(writeEnd);
+    return r;
+#endif
+}
+
 } // namespace orvane::test
 
 namespace orvane::test {
@@ -94,7 +135,7 @@ namespace orvane::test {
 inline ProcessResult runToolWithInput(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
-    p.setProgram(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"));
+    p.setProgram(QStringLiteral(ORVANE_TOOL_PROGRAM));
     p.setArguments(args);
     return runProcess(p, &input);
 }

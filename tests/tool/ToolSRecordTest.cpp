@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 using namespace orvane::test;
 
@@ -103,6 +105,7 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
             EXPECT_EQ(r.err.count('\n'), 1) << "one line: " << r.err.toStdString();
         }
     }
+#ifndef Q_OS_WIN // Windows has no file size limit to stand for a full disk.
     // A full disk (a file size limit fails the writes the same way) removes the
     // half-written file.
     const QString full = path(QStringLiteral("full.s3"));
@@ -113,6 +116,7 @@ TEST_F(ToolSRecord, RefusalsAndBadUsageWriteNothing)
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_TRUE(cut.err.contains("cannot write " + full.toUtf8())) << cut.err.toStdString();
     EXPECT_FALSE(QFile::exists(full));
+#endif
     const ProcessResult taken =
         runTool({QStringLiteral("srec"), image, QStringLiteral("-o"), path(QStringLiteral("taken.s3"))});
     EXPECT_EQ(taken.exitCode, 1);
@@ -266,6 +270,7 @@ TEST_F(ToolSRecord, VerifyRefusesFilesWithoutDataOrTermination)
     }
 }
 
+#ifndef Q_OS_WIN // Windows has no address-space limit of a process (setrlimit).
 // Under a small address-space limit: the work must not grow with the image or
 // the input (a whole-file read of either would fail for want of memory).
 TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
@@ -305,6 +310,8 @@ TEST_F(ToolSRecord, SrecAndVerifyWorkInBoundedMemory)
     EXPECT_EQ(s.exitCode, 0) << s.err.toStdString();
 }
 
+#endif
+
 // Every command that writes to standard output fails when what it writes does
 // not arrive: a full device, or a pipe whose reader has gone.
 TEST_F(ToolSRecord, AFailedWriteToStandardOutputFails)
@@ -319,25 +326,24 @@ TEST_F(ToolSRecord, AFailedWriteToStandardOutputFails)
         {QStringLiteral("--help")},
         {QStringLiteral("srec"), QStringLiteral("--help")},
     };
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    ::close(pipeFds[0]); // nobody reads: writes fail with EPIPE
-    const int writeEnd = pipeFds[1];
-    const std::function<void()> outputs[] = {
-        [] {
-            const int fd = ::open("/dev/full", O_WRONLY);
-            ::dup2(fd, 1);
+    const std::function<ProcessResult(const QStringList&)> outputs[] = {
+#ifndef Q_OS_WIN // Windows has no device that is always full.
+        [](const QStringList& args) {
+            return runTool(args, {}, [] {
+                const int fd = ::open("/dev/full", O_WRONLY);
+                ::dup2(fd, 1);
+            });
         },
-        [writeEnd] { ::dup2(writeEnd, 1); },
+#endif
+        [](const QStringList& args) { return runToolIntoClosedPipe(args); },
     };
     for (const QStringList& args : commands) {
         for (const auto& output : outputs) {
-            const ProcessResult r = runTool(args, {}, output);
+            const ProcessResult r = output(args);
             EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
             EXPECT_TRUE(r.err.contains("cannot write to standard output")) << r.err.toStdString();
         }
     }
-    ::close(writeEnd);
 }
 
 TEST(ToolHelp, EveryCommandHasHelpAndUsage)
@@ -388,6 +394,7 @@ TEST(ToolSample, WritesTheQuickStartFilesOnce)
     EXPECT_EQ(sha256Of(image), before);
 }
 
+#ifndef Q_OS_WIN // Windows has no file size limit to stand for a full disk.
 TEST(ToolSample, AFullDiskLeavesNoFolderBehind)
 {
     QTemporaryDir dir;
@@ -414,5 +421,6 @@ TEST(ToolSample, AFullDiskLeavesNoFolderBehind)
     EXPECT_TRUE(QFileInfo(target).isDir());
     EXPECT_TRUE(QDir(target).isEmpty());
 }
+#endif
 
 } // namespace

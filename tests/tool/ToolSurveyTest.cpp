@@ -6,6 +6,7 @@
 #include "tool/ToolProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -49,6 +50,13 @@ struct ToolSurvey : ::testing::Test {
 // orvane-tool-pictures, found beside it, and without that program they say so.
 TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
 {
+#ifdef Q_OS_WIN
+    // The names of the DLLs a program imports stand in its import table as
+    // they are.
+    const auto needed = [](const QString& program) { return readFile(program); };
+    EXPECT_FALSE(needed(QStringLiteral(ORVANE_TOOL_PROGRAM)).contains("Qt6Gui.dll"));
+    EXPECT_TRUE(needed(QStringLiteral(ORVANE_PICTURES_PROGRAM)).contains("Qt6Gui.dll"));
+#else
     const QString readelf = peer(QStringLiteral("readelf"));
     ASSERT_FALSE(readelf.isEmpty());
     const auto needed = [&](const QString& program) {
@@ -56,15 +64,16 @@ TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return r.out;
     };
-    EXPECT_FALSE(needed(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool")).contains("libQt6Gui"));
-    EXPECT_TRUE(needed(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool-pictures")).contains("libQt6Gui"));
+    EXPECT_FALSE(needed(QStringLiteral(ORVANE_TOOL_PROGRAM)).contains("libQt6Gui"));
+    EXPECT_TRUE(needed(QStringLiteral(ORVANE_PICTURES_PROGRAM)).contains("libQt6Gui"));
+#endif
 
     const ProcessResult drawn = runTool({QStringLiteral("map"), image, QStringLiteral("-o"), dir.filePath("m.png")});
     EXPECT_EQ(drawn.exitCode, 0) << drawn.err.toStdString();
     EXPECT_FALSE(QImage(dir.filePath("m.png")).isNull());
 
-    const QString alone = dir.filePath(QStringLiteral("orvane-tool"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool"), alone));
+    const QString alone = dir.filePath(QFileInfo(QStringLiteral(ORVANE_TOOL_PROGRAM)).fileName());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_TOOL_PROGRAM), alone));
     const ProcessResult lost = runProgram(alone, {QStringLiteral("map"), image});
     EXPECT_EQ(lost.exitCode, 1);
     EXPECT_TRUE(lost.err.contains("cannot start")) << lost.err.toStdString();

@@ -33,8 +33,8 @@ orvane::test::ProcessResult runWithoutDisplay(const QString& program, const QStr
 
 TEST(VersionAndHelp, AnsweredWithoutAWindow)
 {
-    const QString editor = QStringLiteral(ORVANE_BINARY_DIR "/app/orvane");
-    const QString tool = QStringLiteral(ORVANE_BINARY_DIR "/tool/orvane-tool");
+    const QString editor = QStringLiteral(ORVANE_EDITOR_PROGRAM);
+    const QString tool = QStringLiteral(ORVANE_TOOL_PROGRAM);
     struct Case {
         QString program;
         QStringList args;
@@ -51,7 +51,13 @@ TEST(VersionAndHelp, AnsweredWithoutAWindow)
         const auto r = runWithoutDisplay(c.program, c.args);
         ASSERT_TRUE(r.started) << c.program.toStdString();
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith(c.outStart)) << r.out.toStdString();
+        QByteArray out = r.out;
+#ifdef Q_OS_WIN
+        // The editor's console text is in the system's text mode there.
+        if (c.program == editor)
+            out.replace("\r\n", "\n");
+#endif
+        EXPECT_TRUE(out.startsWith(c.outStart)) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     }
 }
@@ -62,7 +68,7 @@ TEST(VersionAndHelp, EditorRefusesMoreThanOneImage)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVANE_BINARY_DIR "/app/orvane"), {QStringLiteral("a.bin"), QStringLiteral("b.bin")});
+    p.start(QStringLiteral(ORVANE_EDITOR_PROGRAM), {QStringLiteral("a.bin"), QStringLiteral("b.bin")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().contains("unexpected argument 'b.bin'"));

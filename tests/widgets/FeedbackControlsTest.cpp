@@ -173,7 +173,9 @@ TEST(CharacterMap, SharesTheTableSelectionAndActivatesTheRowClicked)
     const QSize small = map->cellSize();
     map->setZoom(4);
     EXPECT_GT(map->cellSize().height(), small.height());
-    map->setZoom(8); // wider than the code under it
+    // Wider than the code under it, whatever the font.
+    map->setPictureSize(QSize(16, 6));
+    map->setZoom(8);
     EXPECT_GT(map->cellSize().width(), small.width());
     map->setZoom(99);
     EXPECT_EQ(map->zoom(), CharacterMap::kMaxZoom);

@@ -1,13 +1,13 @@
 #include "widgets/SaveFileDialog.h"
+#include "support/FileLinks.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace orvane;
 using orvane::test::ScriptedMessages;
@@ -64,8 +64,8 @@ TEST(SaveFileDialog, ANameOfAnInputIsRefusedAsThatInput)
     ASSERT_TRUE(dir.isValid());
     const QString image = test::writeFile(dir, "image.bin", QByteArray(64, '\x5A'));
     test::writeFile(dir, "taken.s3", "S705A002000058\r\n");
-    ASSERT_EQ(::symlink("image.bin", QFile::encodeName(dir.filePath("link.s3")).constData()), 0);
-    ASSERT_EQ(::link(QFile::encodeName(image).constData(), QFile::encodeName(dir.filePath("hard.s3")).constData()), 0);
+    ASSERT_TRUE(test::makeSymbolicLink(QStringLiteral("image.bin"), dir.filePath("link.s3")) || !test::kSymbolicLinks);
+    ASSERT_TRUE(test::makeHardLink(image, dir.filePath("hard.s3")));
     ScriptedMessages boxes;
     const SaveFileDialog declared{QStringLiteral("s3"), QStringLiteral("All Files (*.*)|*.*"), 1, {}};
     const std::unique_ptr<NewFileDialog> dialog = declared.makeDialog(nullptr, {image});
@@ -85,6 +85,8 @@ TEST(SaveFileDialog, ANameOfAnInputIsRefusedAsThatInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        if (QByteArray(c.typed) == "link.s3" && !test::kSymbolicLinks)
+            continue;
         boxes.clear();
         dialog->setResult(QDialog::Rejected);
         dialog->selectFile(QString::fromLatin1(c.typed));
@@ -99,7 +101,7 @@ TEST(SaveFileDialog, ANameOfAnInputIsRefusedAsThatInput)
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromUtf8(c.says))) << boxes.shown()[0].text.toStdString();
         if (QByteArray(c.says) == "это входной файл") {
-            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("«%1»").arg(image)));
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(image))));
         }
     }
 
