@@ -212,7 +212,7 @@ TEST_F(BdfMenu, ARangeOfCharactersGoesToWidthOneInOneStepAskedOnce)
             ui(window).undoEdit();
             EXPECT_TRUE(before == looks());
         }
-        window->fontDocument.history.setClean();
+        ui(window).history->setClean();
     }
 }
 

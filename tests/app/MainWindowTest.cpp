@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, CloseSequenceStopsAtAnyNoAndRestartsFromTheBeginning)
         for (int noAt = 0; noAt <= questions; ++noAt) {
             FontEditorWindow w(nullptr, ini);
             if (unsaved)
-                w.fontDocument.history.markPosted();
+                ui(w).history->markPosted();
             ASSERT_EQ(w.fontDocument.UnsavedChanges(), unsaved);
             boxes.clear();
             boxes.answerYes(noAt);

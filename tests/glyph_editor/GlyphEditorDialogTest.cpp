@@ -208,7 +208,7 @@ TEST_F(GlyphEditorDialogTest, ApplyStoresThePreviewIntoTheRowAndRaisesUnsavedCha
         // Unchanged preview: still posted.
         dlg.applyButton->click();
         EXPECT_TRUE(window->fontDocument.UnsavedChanges());
-        window->fontDocument.history.setClean();
+        ui(window).history->setClean();
         dlg.edSimbol->setText(QStringLiteral("M"));
         test::selectRow(*window, 0);
         dlg.applyButton->click();
@@ -254,7 +254,7 @@ TEST_F(GlyphEditorDialogTest, NeighbourButtonsLoadTheNextRowAsTheOpeningDoes)
         r.CharHeight = 12;
         r.CharWidth = 9;
     });
-    window->fontDocument.history.setClean();
+    ui(window).history->setClean();
     const QFont fontBefore = *window->settings.RenderFont;
     openOn(0, [&](GlyphEditorDialog& dlg) {
         const QImage first = dlg.GetPicture();
@@ -502,7 +502,7 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         dlg.seSimbolFrom->setValue(0x70);
         dlg.seSimbolTo->setValue(0xFF);
         ASSERT_TRUE(dlg.fillButton->isEnabled());
-        window->fontDocument.history.setClean();
+        ui(window).history->setClean();
         dlg.fillButton->click();
         EXPECT_FALSE(window->fontDocument.UnsavedChanges());
 
@@ -520,7 +520,7 @@ TEST_F(GlyphEditorDialogTest, FillFromTheDialogChangesRowsButNotThePreview)
         EXPECT_TRUE(samePixels(dlg.SavedPicture, shown));
         EXPECT_EQ(dlg.edSimbol->text(), QStringLiteral("A"));
         // Enter in a field does not start another fill.
-        window->fontDocument.history.setClean();
+        ui(window).history->setClean();
         QTest::keyClick(dlg.edSimbol, Qt::Key_Return);
         EXPECT_FALSE(window->fontDocument.UnsavedChanges());
     });

@@ -152,7 +152,7 @@ TEST_F(StringPreviewWindow, TheTextIsDrawnLiveInTheLoadedVariantWithItsWidthAndB
 TEST_F(StringPreviewWindow, StringEditsAreUndoneInTheStringEditorAndAReadEmptiesItsHistory)
 {
     loadFont();
-    main->fontDocument.history.setClean();
+    ui(main).history->setClean();
     openOn(1);
     dlg->textBox->loadText(QStringLiteral("y"));
     dlg->applyButton->click();

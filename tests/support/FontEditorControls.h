@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/FontEditorWindow.h"
-#include "base/EditHistory.h"
 #include "fonts/CharacterList.h"
+#include "support/GridRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -150,7 +150,7 @@ public:
     // A double click on the grid's current row.
     void DBGridPro1DblClick()
     {
-        const int row = grid->selectionModel()->currentIndex().row();
+        const int row = currentRowOf(window);
         emit grid->doubleClicked(row >= 0 ? characters->index(row, CharacterList::ColIndex) : QModelIndex());
     }
     // "Отменить" and "Повторить".
