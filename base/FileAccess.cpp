@@ -80,6 +80,17 @@ void discardReplacement(StagedReplacement& staged)
     staged = StagedReplacement{};
 }
 
+ContentPieces wholeContent(const QByteArray& content)
+{
+    return
+        [&content](const PutPiece& put) { return put(content.constData(), static_cast<std::size_t>(content.size())); };
+}
+
+CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
+{
+    return stageReplacement(path, wholeContent(content), staged);
+}
+
 CreateOutcome replaceFileWith(const QString& path, const QByteArray& content)
 {
     StagedReplacement staged;

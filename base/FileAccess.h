@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <fcntl.h> // O_RDONLY and O_RDWR, which the C runtime has on both systems
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,6 +164,16 @@ struct StagedReplacement {
     QByteArray folder;
 };
 CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged);
+
+// A file's bytes handed over in pieces, for a writer that makes them as it
+// goes (S-record text out of an encoder's one buffer) instead of holding the
+// whole file: the producer calls `put` with each piece in turn and returns
+// false as soon as a `put` did (that write failed, errno set).
+using PutPiece = std::function<bool(const char* data, std::size_t size)>;
+using ContentPieces = std::function<bool(const PutPiece& put)>;
+// `content` as one piece.
+ContentPieces wholeContent(const QByteArray& content);
+CreateOutcome stageReplacement(const QString& path, const ContentPieces& content, StagedReplacement& staged);
 CreateOutcome commitReplacement(StagedReplacement& staged);
 void discardReplacement(StagedReplacement& staged);
 

@@ -388,15 +388,22 @@ bool moveToNewName(const QString& from, const QString& to)
 }
 
 // Writes `content` into a new draft for `path` and flushes it.
-CreateOutcome writeDraft(const QString& path, unsigned mode, const QByteArray& content, Draft& draft)
+CreateOutcome writeDraft(const QString& path, unsigned mode, const ContentPieces& content, Draft& draft)
 {
     CreateOutcome out;
     if (!openDraft(path, mode, true, draft, out.error)) {
         out.result = CreateResult::CreateFailed;
         return out;
     }
-    if (!writeAll(draft.fd, content.constData(), static_cast<std::uint64_t>(content.size()))) {
-        out.error = errorFromErrno(errno);
+    int writeError = 0;
+    const bool written = content([&](const char* data, std::size_t size) {
+        if (writeAll(draft.fd, data, size))
+            return true;
+        writeError = errno;
+        return false;
+    });
+    if (!written) {
+        out.error = errorFromErrno(writeError != 0 ? writeError : EIO);
         discardDraft(draft);
         out.result = CreateResult::WriteFailed;
         return out;
@@ -597,7 +604,7 @@ CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
     if (nameTaken(path))
         return CreateOutcome{CreateResult::CreateFailed, errorFromErrno(EEXIST)};
     Draft draft;
-    CreateOutcome out = writeDraft(path, 0666, content, draft);
+    CreateOutcome out = writeDraft(path, 0666, wholeContent(content), draft);
     if (out.result != CreateResult::Written)
         return out;
     if (!publishDraft(draft, false, out.error))
@@ -605,7 +612,7 @@ CreateOutcome createNewFileWith(const QString& path, const QByteArray& content)
     return out;
 }
 
-CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
+CreateOutcome stageReplacement(const QString& path, const ContentPieces& content, StagedReplacement& staged)
 {
     staged = StagedReplacement{};
     CreateOutcome out;

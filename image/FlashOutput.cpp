@@ -22,17 +22,20 @@ FlashOutcome failure(FlashOutcome out, FlashResult result, const FileError& erro
 
 Message flashMessage(const char* source) { return Message("orvane::FlashOutcome", source); }
 
-} // namespace
-
-// The one place where blocks of the image become S-record blocks.
-QByteArray sRecordFileOf(const std::vector<Patch>& patches)
+// The one place where blocks of the image become S-record blocks (the bytes
+// are shared, not copied).
+std::vector<SRecordBlock> sRecordBlocksOf(const std::vector<Patch>& patches)
 {
     std::vector<SRecordBlock> blocks;
     blocks.reserve(patches.size());
     for (const Patch& p : patches)
         blocks.push_back({static_cast<std::uint32_t>(p.offset), p.bytes});
-    return buildSRecordFile(blocks);
+    return blocks;
 }
+
+} // namespace
+
+QByteArray sRecordFileOf(const std::vector<Patch>& patches) { return buildSRecordFile(sRecordBlocksOf(patches)); }
 
 bool FlashOutcome::isSystemText() const
 {
@@ -133,7 +136,11 @@ FlashOutcome writeFlashOutput(bool updateImage, FirmwareImage& image, const std:
     FlashOutcome out;
     out.imagePath = image.path();
     out.sRecordPath = sRecordPath;
-    const QByteArray sRecords = sRecordFileOf(patches);
+    // The text goes to the draft a piece at a time out of the encoder's one
+    // buffer: a font's S-records are twice its bytes and more, and a buffer
+    // of the whole text would be as many fresh pages to fault in.
+    const std::vector<SRecordBlock> blocks = sRecordBlocksOf(patches);
+    const ContentPieces sRecords = [&blocks](const PutPiece& put) { return writeSRecordFile(blocks, put); };
 
     // The S-record file is written as a draft beside its name and gets that
     // name only once the image has its new bytes (or none were asked for):

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 // Permission bits, FIFOs and symbolic links are checked on POSIX only (Windows
 // has no such bits and no FIFO in a folder, and makes symbolic links only with
 // a privilege).
@@ -68,6 +70,50 @@ TEST(ReplaceFile, OnlyRegularFilesAreReplaced)
 
     // A folder that does not exist: nothing can be made.
     EXPECT_EQ(replaceFileWith(dir.filePath("missing/out"), "new").result, CreateResult::CreateFailed);
+}
+
+// A replacement written in pieces: the pieces land in order, and a producer
+// that stops part-way leaves the old file whole and no draft beside it.
+TEST(ReplaceFile, PiecesLandInOrderAndAStoppedProducerLeavesTheOldFile)
+{
+    struct Case {
+        const char* name;
+        int piecesGiven; // of "ab", "", "cde", then the producer stops
+        bool finishes;
+        CreateResult result;
+        QByteArray content; // of the file afterwards
+    };
+    const Case cases[] = {
+        {"every piece", 3, true, CreateResult::Written, "abcde"},
+        {"stopped after one", 1, false, CreateResult::WriteFailed, "old"},
+        {"stopped before any", 0, false, CreateResult::WriteFailed, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString out = test::writeFile(dir, "out.s3", "old");
+        const ContentPieces pieces = [&c](const PutPiece& put) {
+            const char* parts[] = {"ab", "", "cde"};
+            for (int i = 0; i < c.piecesGiven; ++i) {
+                if (!put(parts[i], std::strlen(parts[i])))
+                    return false;
+            }
+            return c.finishes;
+        };
+        StagedReplacement staged;
+        const CreateOutcome created = stageReplacement(out, pieces, staged);
+        EXPECT_EQ(created.result, c.result);
+        if (created.result == CreateResult::Written) {
+            EXPECT_EQ(test::readFile(out), QByteArray("old")) << "replaced before the commit";
+            EXPECT_EQ(commitReplacement(staged).result, CreateResult::Written);
+        } else {
+            EXPECT_NE(created.error.errnum, 0);
+            EXPECT_TRUE(staged.tempPath.isEmpty());
+        }
+        EXPECT_EQ(test::readFile(out), c.content);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.s3"});
+    }
 }
 
 } // namespace
