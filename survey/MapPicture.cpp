@@ -8,6 +8,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace orvane {
 
@@ -270,22 +275,110 @@ MapPicture drawImageMap(const ImageMap& map)
 
 QByteArray imageMapPng(const ImageMap& map)
 {
-    // Drawn a band of rows at a time into one small picture, which each band
-    // paints over again: far less memory to touch than the whole picture.
+    // Drawn a band of rows at a time into one of a few small pictures, which
+    // the bands paint over again in turn: far less memory to touch than the
+    // whole picture. A second thread makes each drawn band PNG while the next
+    // ones are drawn (the two take about as long); the rows reach the encoder
+    // in their order, so the file is the same bytes as made on one thread.
+    // With a few bands in hand neither thread waits for the other to wake at
+    // each band.
     constexpr int kBandRows = 64;
+    constexpr int kPictures = 4;
     MapPicture pic;
     const MapLayout l = layOut(map, pic);
     PngRows png(l.width, l.height);
-    QImage band(l.width, std::min(kBandRows, l.height), QImage::Format_RGB32);
-    for (int bandTop = 0; bandTop < l.height; bandTop += kBandRows) {
-        const int rows = std::min(kBandRows, l.height - bandTop);
-        band.fill(0xFFFFFFFFu);
-        QPainter p(&band);
-        p.translate(0, -bandTop);
-        paintImageMap(p, map, l, pic, bandTop, bandTop + rows);
-        p.end();
-        png.add(band, rows);
+    const int bandHeight = std::min(kBandRows, l.height);
+    QImage bands[kPictures];
+    for (QImage& picture : bands)
+        picture = QImage(l.width, bandHeight, QImage::Format_RGB32);
+    const int bandCount = l.height > 0 ? (l.height + kBandRows - 1) / kBandRows : 0;
+    const auto rowsOf = [&](int band) { return std::min(kBandRows, l.height - band * kBandRows); };
+    const auto draw = [&](int band) {
+        QImage& picture = bands[band % kPictures];
+        picture.fill(0xFFFFFFFFu);
+        QPainter p(&picture);
+        p.translate(0, -band * kBandRows);
+        paintImageMap(p, map, l, pic, band * kBandRows, band * kBandRows + rowsOf(band));
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int drawn = 0;   // bands drawn and not to be painted over until encoded
+    int encoded = 0; // bands given to the encoder
+    bool stop = false;
+    std::exception_ptr failure;
+    const auto encode = [&] {
+        try {
+            for (int band = 0; band < bandCount; ++band) {
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return drawn > band || stop; });
+                    if (drawn <= band)
+                        return;
+                }
+                png.add(bands[band % kPictures], rowsOf(band));
+                {
+                    const std::lock_guard lock(mutex);
+                    encoded = band + 1;
+                }
+                changed.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+            stop = true;
+            changed.notify_all();
+        }
+    };
+    std::thread encoder;
+    try {
+        encoder = std::thread(encode);
+    } catch (const std::system_error&) {
+        // No second thread to be had: the bands one after the other.
+        for (int band = 0; band < bandCount; ++band) {
+            draw(band);
+            png.add(bands[band % kPictures], rowsOf(band));
+        }
+        return png.finish();
     }
+    // Whatever ends the drawing, the encoder stops and is joined before the
+    // pictures it reads go.
+    const auto finishEncoder = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        encoder.join();
+    };
+    try {
+        for (int band = 0; band < bandCount; ++band) {
+            {
+                // The picture of band - kPictures is free once that band is
+                // encoded.
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return encoded > band - kPictures || stop; });
+                if (stop)
+                    break;
+            }
+            draw(band);
+            {
+                const std::lock_guard lock(mutex);
+                drawn = band + 1;
+            }
+            changed.notify_all();
+        }
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return encoded == bandCount || stop; });
+        }
+    } catch (...) {
+        finishEncoder();
+        throw;
+    }
+    finishEncoder();
+    if (failure)
+        std::rethrow_exception(failure);
     return png.finish();
 }
 
