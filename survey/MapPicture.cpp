@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace orvane {
 
@@ -277,13 +278,16 @@ QByteArray imageMapPng(const ImageMap& map)
 {
     // Drawn a band of rows at a time into one of a few small pictures, which
     // the bands paint over again in turn: far less memory to touch than the
-    // whole picture. A second thread makes each drawn band PNG while the next
-    // ones are drawn (the two take about as long); the rows reach the encoder
+    // whole picture. Two threads draw the bands, one the even and one the odd,
+    // and a third makes each drawn band PNG, in the bands' order, while the
+    // next ones are drawn: a band has the very pixels of the same rows of the
+    // whole picture whichever thread draws it, and the rows reach the encoder
     // in their order, so the file is the same bytes as made on one thread.
-    // With a few bands in hand neither thread waits for the other to wake at
-    // each band.
+    // With a few bands in hand no thread waits for another to wake at each
+    // band.
     constexpr int kBandRows = 64;
-    constexpr int kPictures = 4;
+    constexpr int kPictures = 6;
+    constexpr int kDrawers = 2;
     MapPicture pic;
     const MapLayout l = layOut(map, pic);
     PngRows png(l.width, l.height);
@@ -293,90 +297,114 @@ QByteArray imageMapPng(const ImageMap& map)
         picture = QImage(l.width, bandHeight, QImage::Format_RGB32);
     const int bandCount = l.height > 0 ? (l.height + kBandRows - 1) / kBandRows : 0;
     const auto rowsOf = [&](int band) { return std::min(kBandRows, l.height - band * kBandRows); };
-    const auto draw = [&](int band) {
+    // Each drawer notes where the ranges went in a picture record of its own.
+    const auto draw = [&](int band, MapPicture& noted) {
         QImage& picture = bands[band % kPictures];
         picture.fill(0xFFFFFFFFu);
         QPainter p(&picture);
         p.translate(0, -band * kBandRows);
-        paintImageMap(p, map, l, pic, band * kBandRows, band * kBandRows + rowsOf(band));
+        paintImageMap(p, map, l, noted, band * kBandRows, band * kBandRows + rowsOf(band));
     };
 
     std::mutex mutex;
     std::condition_variable changed;
-    int drawn = 0;   // bands drawn and not to be painted over until encoded
-    int encoded = 0; // bands given to the encoder
+    std::vector<char> drawn(static_cast<std::size_t>(bandCount), 0);
+    int encoded = 0; // bands given to the encoder, in order
     bool stop = false;
     std::exception_ptr failure;
-    const auto encode = [&] {
-        try {
-            for (int band = 0; band < bandCount; ++band) {
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return drawn > band || stop; });
-                    if (drawn <= band)
-                        return;
-                }
-                png.add(bands[band % kPictures], rowsOf(band));
-                {
-                    const std::lock_guard lock(mutex);
-                    encoded = band + 1;
-                }
-                changed.notify_all();
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
+    const auto fail = [&] {
+        const std::lock_guard lock(mutex);
+        if (!failure)
             failure = std::current_exception();
-            stop = true;
+        stop = true;
+        changed.notify_all();
+    };
+    const auto drawEvery = [&](int first, MapPicture& noted) {
+        for (int band = first; band < bandCount; band += kDrawers) {
+            {
+                // A band's picture is free once the band before it in that
+                // picture is encoded.
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return encoded > band - kPictures || stop; });
+                if (stop)
+                    return;
+            }
+            draw(band, noted);
+            {
+                const std::lock_guard lock(mutex);
+                drawn[static_cast<std::size_t>(band)] = 1;
+            }
             changed.notify_all();
         }
     };
-    std::thread encoder;
-    try {
-        encoder = std::thread(encode);
-    } catch (const std::system_error&) {
-        // No second thread to be had: the bands one after the other.
+    const auto encode = [&] {
         for (int band = 0; band < bandCount; ++band) {
-            draw(band);
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return drawn[static_cast<std::size_t>(band)] || stop; });
+                if (!drawn[static_cast<std::size_t>(band)])
+                    return;
+            }
             png.add(bands[band % kPictures], rowsOf(band));
+            {
+                const std::lock_guard lock(mutex);
+                encoded = band + 1;
+            }
+            changed.notify_all();
         }
-        return png.finish();
-    }
-    // Whatever ends the drawing, the encoder stops and is joined before the
-    // pictures it reads go.
-    const auto finishEncoder = [&] {
+    };
+
+    std::vector<MapPicture> otherNoted(kDrawers - 1, pic);
+    std::thread encoder;
+    std::vector<std::thread> drawers;
+    const auto stopAndJoin = [&] {
         {
             const std::lock_guard lock(mutex);
             stop = true;
         }
         changed.notify_all();
-        encoder.join();
+        for (std::thread& t : drawers)
+            t.join();
+        if (encoder.joinable())
+            encoder.join();
     };
     try {
+        encoder = std::thread([&] {
+            try {
+                encode();
+            } catch (...) {
+                fail();
+            }
+        });
+        for (int first = 1; first < kDrawers; ++first) {
+            drawers.emplace_back([&, first] {
+                try {
+                    drawEvery(first, otherNoted[static_cast<std::size_t>(first - 1)]);
+                } catch (...) {
+                    fail();
+                }
+            });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the bands one after the other here.
+        // Nothing was drawn yet, so the encoder, if it started, took no row.
+        stopAndJoin();
         for (int band = 0; band < bandCount; ++band) {
-            {
-                // The picture of band - kPictures is free once that band is
-                // encoded.
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return encoded > band - kPictures || stop; });
-                if (stop)
-                    break;
-            }
-            draw(band);
-            {
-                const std::lock_guard lock(mutex);
-                drawn = band + 1;
-            }
-            changed.notify_all();
+            draw(band, pic);
+            png.add(bands[band % kPictures], rowsOf(band));
         }
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return encoded == bandCount || stop; });
-        }
-    } catch (...) {
-        finishEncoder();
-        throw;
+        return png.finish();
     }
-    finishEncoder();
+    try {
+        drawEvery(0, pic);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return encoded == bandCount || stop; });
+    } catch (...) {
+        fail();
+    }
+    // Whatever ended the drawing, the other threads stop and are joined
+    // before the pictures they use go.
+    stopAndJoin();
     if (failure)
         std::rethrow_exception(failure);
     return png.finish();
