@@ -153,10 +153,17 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, int trouble, Pic
         const QByteArray path = QFile::encodeName(module);
         void* handle = nullptr;
         QString reason;
-        if (!QFileInfo::exists(module))
+        if (!QFileInfo::exists(module)) {
             reason = orvane::systemErrorText(ENOENT);
-        else if (handle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL); handle)
-            entry = reinterpret_cast<PicturesEntry>(::dlsym(handle, kPicturesEntry));
+        } else {
+            // Bound lazily, as a program is: of the libraries Qt Gui brings,
+            // those not linked to bind at once (X11, xcb, EGL, fontconfig)
+            // then look up only the functions the drawing calls, not the
+            // thousands they import.
+            handle = ::dlopen(path.constData(), RTLD_LAZY | RTLD_LOCAL);
+            if (handle)
+                entry = reinterpret_cast<PicturesEntry>(::dlsym(handle, kPicturesEntry));
+        }
         if (entry)
             return orvane::cli::kExitOk;
         if (reason.isEmpty()) {
