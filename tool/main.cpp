@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -130,12 +131,19 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, char** argv, int
     return c;
 }
 #else
+// This program's folder as Linux links it for the running process, which is
+// where Qt finds it too; empty where there is no such link.
+QString linkedProgramFolder()
+{
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+}
+
 // The module where it is installed (a private library folder), or beside this
 // program (the build tree). Found from this program's own place only, and
 // loaded by that full path: no search path the environment sets is looked in.
-QString picturesModule()
+QString picturesModule(const QString& dir)
 {
-    const QString dir = QCoreApplication::applicationDirPath();
     const QString installed = dir + QStringLiteral("/" ORVANE_PICTURES_FROM_BINDIR);
     const QString built = dir + QStringLiteral("/orvane-tool-pictures.so");
     return QFileInfo::exists(installed) || !QFileInfo::exists(built) ? installed : built;
@@ -149,7 +157,8 @@ orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, int trouble, Pic
     orvane::tool::Command c;
     c.spec = std::move(spec);
     c.runStatus = [trouble, &entry](const orvane::cli::ParsedArgs&) {
-        const QString module = picturesModule();
+        const QString module = picturesModule(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                                           : linkedProgramFolder());
         const QByteArray path = QFile::encodeName(module);
         void* handle = nullptr;
         QString reason;
@@ -236,8 +245,19 @@ int main(int argc, char** argv)
     PicturesEntry pictures = nullptr;
     int status = 0;
     {
-        QCoreApplication app(argc, argv);
+        // A command that draws needs no application here: the module makes
+        // its own, a QGuiApplication, and checking the arguments and finding
+        // the module take none where the program's folder is known without.
         std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
+        const auto draws = [&] {
+            for (const auto& spec : {orvane::tool::sampleSpec(), orvane::tool::mapSpec(), orvane::tool::diffSpec()})
+                if (!args.isEmpty() && args.first() == spec.name)
+                    return true;
+            return false;
+        };
+        std::optional<QCoreApplication> app;
+        if (!draws() || linkedProgramFolder().isEmpty())
+            app.emplace(argc, argv);
         commands.push_back(handedOver(orvane::tool::sampleSpec(), orvane::cli::kExitRefused, pictures));
         commands.push_back(handedOver(orvane::tool::mapSpec(), orvane::cli::kExitRefused, pictures));
         // diff's trouble is 2: 1 says the images differ.
@@ -246,8 +266,6 @@ int main(int argc, char** argv)
     }
     if (!pictures || status != orvane::cli::kExitOk)
         return status;
-    // The module makes its own application, a QGuiApplication, now that this
-    // one is gone.
     status = pictures(argc, argv, cleanup.state());
     std::fflush(stdout);
     std::fflush(stderr);
