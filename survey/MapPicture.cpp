@@ -6,13 +6,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -319,8 +319,8 @@ QByteArray imageMapPng(const ImageMap& map)
         stop = true;
         changed.notify_all();
     };
-    const auto drawEvery = [&](int first, MapPicture& noted) {
-        for (int band = first; band < bandCount; band += kDrawers) {
+    const auto drawEvery = [&](int first, int step, MapPicture& noted) {
+        for (int band = first; band < bandCount; band += step) {
             {
                 // A band's picture is free once the band before it in that
                 // picture is encoded.
@@ -354,57 +354,59 @@ QByteArray imageMapPng(const ImageMap& map)
         }
     };
 
-    std::vector<MapPicture> otherNoted(kDrawers - 1, pic);
-    std::thread encoder;
-    std::vector<std::thread> drawers;
-    const auto stopAndJoin = [&] {
+    // The encoder and the second drawer run on Qt's shared pool, whose
+    // threads outlive the call with their font caches: a later picture in the
+    // same process finds them warm.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    int running = 0; // tasks on the pool still inside this call
+    const auto onPool = [&](std::function<void()> work) {
         {
             const std::lock_guard lock(mutex);
-            stop = true;
+            ++running;
         }
-        changed.notify_all();
-        for (std::thread& t : drawers)
-            t.join();
-        if (encoder.joinable())
-            encoder.join();
-    };
-    try {
-        encoder = std::thread([&] {
+        const bool started = pool->tryStart([&, work] {
             try {
-                encode();
+                work();
             } catch (...) {
                 fail();
             }
+            // Told under the lock: once it is released the task touches
+            // nothing of this call's.
+            const std::lock_guard lock(mutex);
+            --running;
+            changed.notify_all();
         });
-        for (int first = 1; first < kDrawers; ++first) {
-            drawers.emplace_back([&, first] {
-                try {
-                    drawEvery(first, otherNoted[static_cast<std::size_t>(first - 1)]);
-                } catch (...) {
-                    fail();
-                }
-            });
+        if (!started) {
+            const std::lock_guard lock(mutex);
+            --running;
         }
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: the bands one after the other here.
-        // Nothing was drawn yet, so the encoder, if it started, took no row.
-        stopAndJoin();
+        return started;
+    };
+    if (!onPool(encode)) {
+        // No thread to be had: the bands one after the other here.
         for (int band = 0; band < bandCount; ++band) {
             draw(band, pic);
             png.add(bands[band % kPictures], rowsOf(band));
         }
         return png.finish();
     }
+    MapPicture otherNoted = pic;
+    const int step = onPool([&] { drawEvery(1, kDrawers, otherNoted); }) ? kDrawers : 1;
     try {
-        drawEvery(0, pic);
+        drawEvery(0, step, pic);
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return encoded == bandCount || stop; });
     } catch (...) {
         fail();
     }
-    // Whatever ended the drawing, the other threads stop and are joined
-    // before the pictures they use go.
-    stopAndJoin();
+    // Whatever ended the drawing, the tasks stop and are done before the
+    // pictures they use go.
+    {
+        std::unique_lock lock(mutex);
+        stop = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return running == 0; });
+    }
     if (failure)
         std::rethrow_exception(failure);
     return png.finish();
