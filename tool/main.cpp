@@ -139,8 +139,8 @@ QString linkedProgramFolder()
     return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
 }
 
-// The module where it is installed (a private library folder), or beside this
-// program (the build tree). Found from this program's own place only, and
+// The module where it is installed (libexec/orvane, the package's private
+// folder), or beside this program (the build tree). Found from this program's own place only, and
 // loaded by that full path: no search path the environment sets is looked in.
 QString picturesModule(const QString& dir)
 {
@@ -151,7 +151,7 @@ QString picturesModule(const QString& dir)
 
 // A command of the module: its arguments are checked here, then the module
 // (and Qt Gui with it) is loaded, and main() gives it the whole command line
-// once this program's Qt Core application is gone.
+// once no Qt Core application of this program is left.
 orvane::tool::Command handedOver(orvane::cli::CommandSpec spec, int trouble, PicturesEntry& entry)
 {
     orvane::tool::Command c;
