@@ -230,6 +230,10 @@ int main(int argc, char** argv)
     const int status = runEveryCommand(argc, argv);
     std::fflush(stdout);
     std::fflush(stderr);
+    // Held to the end: an interruption that came meanwhile either has taken
+    // away all it had to and ended the program by itself, or finds the
+    // program gone with its files whole; never half of them removed.
+    const orvane::InterruptHold hold;
     std::_Exit(status);
 #else
     const QStringList args = orvane::commandLineArguments(argc, argv);
@@ -269,6 +273,10 @@ int main(int argc, char** argv)
     status = pictures(argc, argv, cleanup.state());
     std::fflush(stdout);
     std::fflush(stderr);
+    // Held to the end: an interruption that came meanwhile either has taken
+    // away all it had to and ended the program by itself, or finds the
+    // program gone with its files whole; never half of them removed.
+    const orvane::InterruptHold hold;
     std::_Exit(status);
 #endif
 #endif
