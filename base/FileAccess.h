@@ -249,10 +249,19 @@ public:
     void release();
 
     struct State;
+    State* state() const { return state_.get(); }
 
 private:
     std::unique_ptr<State> state_;
 };
+
+#ifndef _WIN32
+// A module of the same build that the program loads (the tool's drawing
+// commands) carries its own copy of this code; given the program's cleanup, it
+// registers its names there, and the one watcher of the process removes them.
+// Null makes it forget it again.
+void shareInterruptCleanup(InterruptCleanup::State* state);
+#endif
 
 // While one lives, an interruption waits for it to end: around the few calls
 // that make, rename or register a name.

@@ -107,6 +107,8 @@ void InterruptCleanup::release()
 
 InterruptCleanup::~InterruptCleanup() { release(); }
 
+void shareInterruptCleanup(InterruptCleanup::State* state) { installed = state; }
+
 InterruptHold::InterruptHold() : held_(installed)
 {
     if (held_)

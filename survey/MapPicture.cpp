@@ -6,8 +6,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 namespace orvane {
 
@@ -270,22 +276,139 @@ MapPicture drawImageMap(const ImageMap& map)
 
 QByteArray imageMapPng(const ImageMap& map)
 {
-    // Drawn a band of rows at a time into one small picture, which each band
-    // paints over again: far less memory to touch than the whole picture.
+    // Drawn a band of rows at a time into one of a few small pictures, which
+    // the bands paint over again in turn: far less memory to touch than the
+    // whole picture. Two threads draw the bands, one the even and one the odd,
+    // and a third makes each drawn band PNG, in the bands' order, while the
+    // next ones are drawn: a band has the very pixels of the same rows of the
+    // whole picture whichever thread draws it, and the rows reach the encoder
+    // in their order, so the file is the same bytes as made on one thread.
+    // With a few bands in hand no thread waits for another to wake at each
+    // band.
     constexpr int kBandRows = 64;
+    constexpr int kPictures = 6;
+    constexpr int kDrawers = 2;
     MapPicture pic;
     const MapLayout l = layOut(map, pic);
     PngRows png(l.width, l.height);
-    QImage band(l.width, std::min(kBandRows, l.height), QImage::Format_RGB32);
-    for (int bandTop = 0; bandTop < l.height; bandTop += kBandRows) {
-        const int rows = std::min(kBandRows, l.height - bandTop);
-        band.fill(0xFFFFFFFFu);
-        QPainter p(&band);
-        p.translate(0, -bandTop);
-        paintImageMap(p, map, l, pic, bandTop, bandTop + rows);
-        p.end();
-        png.add(band, rows);
+    const int bandHeight = std::min(kBandRows, l.height);
+    QImage bands[kPictures];
+    for (QImage& picture : bands)
+        picture = QImage(l.width, bandHeight, QImage::Format_RGB32);
+    const int bandCount = l.height > 0 ? (l.height + kBandRows - 1) / kBandRows : 0;
+    const auto rowsOf = [&](int band) { return std::min(kBandRows, l.height - band * kBandRows); };
+    // Each drawer notes where the ranges went in a picture record of its own.
+    const auto draw = [&](int band, MapPicture& noted) {
+        QImage& picture = bands[band % kPictures];
+        picture.fill(0xFFFFFFFFu);
+        QPainter p(&picture);
+        p.translate(0, -band * kBandRows);
+        paintImageMap(p, map, l, noted, band * kBandRows, band * kBandRows + rowsOf(band));
+    };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> drawn(static_cast<std::size_t>(bandCount), 0);
+    int encoded = 0; // bands given to the encoder, in order
+    bool stop = false;
+    std::exception_ptr failure;
+    const auto fail = [&] {
+        const std::lock_guard lock(mutex);
+        if (!failure)
+            failure = std::current_exception();
+        stop = true;
+        changed.notify_all();
+    };
+    const auto drawEvery = [&](int first, int step, MapPicture& noted) {
+        for (int band = first; band < bandCount; band += step) {
+            {
+                // A band's picture is free once the band before it in that
+                // picture is encoded.
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return encoded > band - kPictures || stop; });
+                if (stop)
+                    return;
+            }
+            draw(band, noted);
+            {
+                const std::lock_guard lock(mutex);
+                drawn[static_cast<std::size_t>(band)] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    const auto encode = [&] {
+        for (int band = 0; band < bandCount; ++band) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return drawn[static_cast<std::size_t>(band)] || stop; });
+                if (!drawn[static_cast<std::size_t>(band)])
+                    return;
+            }
+            png.add(bands[band % kPictures], rowsOf(band));
+            {
+                const std::lock_guard lock(mutex);
+                encoded = band + 1;
+            }
+            changed.notify_all();
+        }
+    };
+
+    // The encoder and the second drawer run on Qt's shared pool, whose
+    // threads outlive the call with their font caches: a later picture in the
+    // same process finds them warm.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    int running = 0; // tasks on the pool still inside this call
+    const auto onPool = [&](std::function<void()> work) {
+        {
+            const std::lock_guard lock(mutex);
+            ++running;
+        }
+        const bool started = pool->tryStart([&, work] {
+            try {
+                work();
+            } catch (...) {
+                fail();
+            }
+            // Told under the lock: once it is released the task touches
+            // nothing of this call's.
+            const std::lock_guard lock(mutex);
+            --running;
+            changed.notify_all();
+        });
+        if (!started) {
+            const std::lock_guard lock(mutex);
+            --running;
+        }
+        return started;
+    };
+    if (!onPool(encode)) {
+        // No thread to be had: the bands one after the other here.
+        for (int band = 0; band < bandCount; ++band) {
+            draw(band, pic);
+            png.add(bands[band % kPictures], rowsOf(band));
+        }
+        return png.finish();
     }
+    MapPicture otherNoted = pic;
+    const int step = onPool([&] { drawEvery(1, kDrawers, otherNoted); }) ? kDrawers : 1;
+    try {
+        drawEvery(0, step, pic);
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return encoded == bandCount || stop; });
+    } catch (...) {
+        fail();
+    }
+    // Whatever ended the drawing, the tasks stop and are done before the
+    // pictures they use go.
+    {
+        std::unique_lock lock(mutex);
+        stop = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return running == 0; });
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     return png.finish();
 }
 

@@ -7,7 +7,8 @@
 #
 # BUILD is the build folder (default build/). --before DIR adds, in every case,
 # the same programs from DIR (a folder holding orvane, orvane-tool and
-# orvane-tool-pictures of an older build), interleaved with the others.
+# orvane-tool-pictures.so, or orvane-tool-pictures, of an older build),
+# interleaved with the others.
 # Cases: import-font (FontForge opening the same BDF), diff (cmp -l of the same
 # two 256 MiB images), map (orvane-tool fonts of the same image), startup (a
 # minimal Qt 6 QMainWindow, under Xvfb). Needs fontforge, cmp, Xvfb, g++ and
@@ -22,7 +23,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --before) before=$(realpath "$2"); shift 2 ;;
     --only) only=$2; shift 2 ;;
-    -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
     *) break ;;
     esac
 done

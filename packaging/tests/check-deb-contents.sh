@@ -3,7 +3,7 @@
 # metainfo, icons, manual pages, completion, copyright and changelog under /usr and nothing of the build (tests, benchmarks,
 # helpers); the installed programs find every library in the system's folders
 # (no run path); the installed orvane-tool answers --help when the build has it
-# and hands `sample` over to orvane-tool-pictures in libexec.
+# and hands `sample` over to the module orvane-tool-pictures.so in libexec.
 # Usage: check-deb-contents.sh <dir with the .deb> <scratch root> <application id> <expect orvane-tool 0|1>
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -35,25 +35,34 @@ dpkg-deb -c "$deb" | awk '{ print $2, $6 }' | while read -r owner path; do
         *) fail "the package installs $path outside /usr" ;;
     esac
 done
-programs="$(ls "$root/usr/bin") ../libexec/orvane/orvane-tool-pictures"
-for p in $programs; do
+for p in $(ls "$root/usr/bin"); do
     case "$p" in
-        orvane | orvane-tool | ../libexec/orvane/orvane-tool-pictures) ;;
+        orvane | orvane-tool) ;;
         *) fail "the package installs an unexpected program /usr/bin/$p" ;;
     esac
-    if readelf -d "$root/usr/bin/$p" | grep -E 'R(UN)?PATH'; then
-        fail "/usr/bin/$p carries a run path"
+done
+modules=$(cd "$root" && find usr/lib usr/libexec -type f 2>/dev/null || true)
+if [ "$expect_tool" = 1 ]; then
+    [ "$modules" = usr/libexec/orvane/orvane-tool-pictures.so ] ||
+        fail "the package's private files are not the tool's drawing module alone: $modules"
+else
+    [ -z "$modules" ] || fail "the package installs $modules without orvane-tool"
+fi
+for f in $(ls -d "$root"/usr/bin/*) $modules; do
+    case "$f" in /*) ;; *) f=$root/$f ;; esac
+    if readelf -d "$f" | grep -E 'R(UN)?PATH'; then
+        fail "${f#"$root"} carries a run path"
     fi
-    missing=$(ldd "$root/usr/bin/$p" | grep 'not found' || true)
-    [ -z "$missing" ] || fail "/usr/bin/$p misses libraries: $missing"
+    missing=$(ldd "$f" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "${f#"$root"} misses libraries: $missing"
 done
 
 if [ "$expect_tool" = 1 ]; then
     [ -x "$root/usr/bin/orvane-tool" ] || fail "the package has no /usr/bin/orvane-tool"
     help=$("$root/usr/bin/orvane-tool" --help 2>&1) || fail "orvane-tool --help failed: $help"
     [ -n "$help" ] || fail "orvane-tool --help printed nothing"
-    # The commands that draw run in the program in libexec, found from the
-    # installed orvane-tool's own place.
+    # The commands that draw run in the module, found from the installed
+    # orvane-tool's own place.
     out=$("$root/usr/bin/orvane-tool" sample "$root/sample" 2>&1) || fail "orvane-tool sample failed: $out"
     [ -f "$root/sample/S10XEVL1.BIN" ] || fail "orvane-tool sample wrote no image"
 else

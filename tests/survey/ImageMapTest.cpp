@@ -11,7 +11,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +386,54 @@ TEST(ImageMap, ThePngDrawnInBandsHasThePicturesPixels)
             for (int x = 0; x < whole.width(); ++x)
                 differing += banded.pixel(x, y) != whole.pixel(x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// The PNG is made by as many threads as Qt's pool gives (one drawer and the
+// encoder on the pool, the encoder alone, none), and is the same bytes
+// whichever: every band reaches the encoder in order, whoever drew it.
+TEST(ImageMap, ThePngIsTheSameBytesWhateverThreadsThePoolGives)
+{
+    QTemporaryDir dir;
+    const ImageMap map = mapOf(dir, sample());
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int usual = pool->maxThreadCount();
+    const struct Restore {
+        QThreadPool* pool;
+        int threads;
+        ~Restore() { pool->setMaxThreadCount(threads); }
+    } restore{pool, usual};
+    // With every thread of the pool kept busy, nothing runs on it.
+    const auto madeWithPoolBusy = [&] {
+        pool->setMaxThreadCount(1);
+        QSemaphore release;
+        QSemaphore busy;
+        EXPECT_TRUE(pool->tryStart([&] {
+            busy.release();
+            release.acquire();
+        }));
+        busy.acquire();
+        const QByteArray png = imageMapPng(map);
+        release.release();
+        pool->waitForDone();
+        return png;
+    };
+    const QByteArray alone = madeWithPoolBusy();
+    ASSERT_FALSE(alone.isEmpty());
+    ASSERT_FALSE(QImage::fromData(alone, "PNG").isNull());
+    struct Case {
+        const char* what;
+        int threads;
+    };
+    const Case cases[] = {
+        {"the encoder on the pool, every band drawn here", 1},
+        {"the encoder and a drawer on the pool", 2},
+        {"the pool as it is", usual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pool->setMaxThreadCount(c.threads);
+        EXPECT_EQ(imageMapPng(map), alone);
     }
 }
 

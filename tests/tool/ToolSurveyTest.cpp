@@ -47,7 +47,8 @@ struct ToolSurvey : ::testing::Test {
 };
 
 // orvane-tool starts without Qt Gui; the commands that draw run in
-// orvane-tool-pictures, found beside it, and without that program they say so.
+// orvane-tool-pictures (a module it loads on POSIX systems, a program it
+// starts on Windows), found beside it, and without it they say so.
 TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
 {
 #ifdef Q_OS_WIN
@@ -76,13 +77,75 @@ TEST_F(ToolSurvey, ThePlainToolLoadsNoQtGuiAndHandsTheDrawingCommandsOver)
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_TOOL_PROGRAM), alone));
     const ProcessResult lost = runProgram(alone, {QStringLiteral("map"), image});
     EXPECT_EQ(lost.exitCode, 1);
+#ifdef Q_OS_WIN
     EXPECT_TRUE(lost.err.contains("cannot start")) << lost.err.toStdString();
+#else
+    EXPECT_TRUE(lost.err.contains("cannot load")) << lost.err.toStdString();
+#endif
     EXPECT_EQ(runProgram(alone, {QStringLiteral("diff"), image, image}).exitCode, 2); // trouble, not "identical"
     // What needs no drawing still runs there.
     EXPECT_EQ(runProgram(alone, {QStringLiteral("fonts"), image}).exitCode, 0);
 }
 
 #ifndef _WIN32
+// The module shows nothing but its entry point: the tool's code it carries
+// (orvane-tool has its own copy of much of it) is bound inside it.
+TEST_F(ToolSurvey, PicturesModuleShowsItsEntryPointAlone)
+{
+    const QString readelf = peer(QStringLiteral("readelf"));
+    ASSERT_FALSE(readelf.isEmpty());
+    const ProcessResult r = runProgram(
+        readelf, {QStringLiteral("--dyn-syms"), QStringLiteral("-W"), QStringLiteral(ORVANE_PICTURES_PROGRAM)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList shown;
+    for (const QByteArray& line : r.out.split('\n')) {
+        // Num: Value Size Type Bind Vis Ndx Name
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() >= 8 && f[0].endsWith(':') && f[6] != "UND" && f[6] != "Ndx" && f[4] != "LOCAL")
+            shown.append(QString::fromLatin1(f[7]));
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("orvane_tool_pictures_main")});
+}
+
+// The module is looked for in orvane-tool's own place only, and one there
+// that cannot be loaded is refused with the loader's reason: no search path,
+// working folder or program path of the environment brings the built one in.
+TEST_F(ToolSurvey, PicturesModuleComesFromTheToolsOwnPlaceOnly)
+{
+    const QString built = QFileInfo(QStringLiteral(ORVANE_PICTURES_PROGRAM)).absolutePath();
+    struct Case {
+        const char* name;
+        QByteArray besideTool; // the bytes of a module beside the copied tool, or none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"none beside it", {}, "No such file or directory"},
+        {"not a module", QByteArray(4096, '#'), "invalid ELF header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir place;
+        const QString alone = place.filePath(QFileInfo(QStringLiteral(ORVANE_TOOL_PROGRAM)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_TOOL_PROGRAM), alone));
+        if (!c.besideTool.isEmpty())
+            writeFile(place, QStringLiteral("orvane-tool-pictures.so"), c.besideTool);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), built);
+        env.insert(QStringLiteral("PATH"), built);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(built);
+        p.setProgram(alone);
+        const QString out = dir.filePath(QStringLiteral("m.png"));
+        p.setArguments({QStringLiteral("map"), image, QStringLiteral("-o"), out});
+        const ProcessResult r = runProcess(p);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith("orvane-tool: cannot load ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QByteArray(": ") + c.reason + "\n")) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out));
+    }
+}
+
 // The map's labels come from the DejaVu Sans the program carries, under no
 // font settings of the system: a configuration that would change every label
 // (full hinting, no smoothing) changes no pixel, and the pixels are those of
