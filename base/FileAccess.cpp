@@ -86,6 +86,20 @@ ContentPieces wholeContent(const QByteArray& content)
         [&content](const PutPiece& put) { return put(content.constData(), static_cast<std::size_t>(content.size())); };
 }
 
+bool writeContent(int fd, const ContentPieces& content)
+{
+    int writeError = 0;
+    const bool written = content([&](const char* data, std::size_t size) {
+        if (writeAll(fd, data, size))
+            return true;
+        writeError = errno;
+        return false;
+    });
+    if (!written)
+        errno = writeError != 0 ? writeError : EIO;
+    return written;
+}
+
 CreateOutcome stageReplacement(const QString& path, const QByteArray& content, StagedReplacement& staged)
 {
     return stageReplacement(path, wholeContent(content), staged);

@@ -173,6 +173,9 @@ using PutPiece = std::function<bool(const char* data, std::size_t size)>;
 using ContentPieces = std::function<bool(const PutPiece& put)>;
 // `content` as one piece.
 ContentPieces wholeContent(const QByteArray& content);
+// Writes the pieces `content` gives at the file's position; false with errno
+// set by the write that failed (EIO when the producer stopped of itself).
+bool writeContent(int fd, const ContentPieces& content);
 CreateOutcome stageReplacement(const QString& path, const ContentPieces& content, StagedReplacement& staged);
 CreateOutcome commitReplacement(StagedReplacement& staged);
 void discardReplacement(StagedReplacement& staged);

@@ -156,15 +156,8 @@ CreateOutcome writeDraft(const QString& path, mode_t mode, bool applyUmask, cons
         out.result = CreateResult::CreateFailed;
         return out;
     }
-    int writeError = 0;
-    const bool written = content([&](const char* data, std::size_t size) {
-        if (writeAll(draft.fd, data, size))
-            return true;
-        writeError = errno;
-        return false;
-    });
-    if (!written) {
-        out.error = errorFromErrno(writeError != 0 ? writeError : EIO);
+    if (!writeContent(draft.fd, content)) {
+        out.error = errorFromErrno(errno);
         discardDraft(draft);
         out.result = CreateResult::WriteFailed;
         return out;
