@@ -25,9 +25,11 @@
 #include <QGuiApplication>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -62,6 +64,21 @@ void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
         return;
     if (qtHandler)
         qtHandler(type, context, message);
+}
+#endif
+
+#if defined(ORVANE_TOOL_PICTURES) || (!defined(ORVANE_TOOL_PICTURES_MODULE) && !defined(_WIN32))
+// Ends the program once a drawing command is done, without taking Qt Gui, its
+// fonts and the signal watcher down one by one, which the system does at
+// once. The hold is kept to the end: an interruption that came meanwhile
+// either has taken away all it had to and ended the program by itself, or
+// finds the program gone with its files whole; never half of them removed.
+[[noreturn]] void endWithFilesWhole(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const orvane::InterruptHold hold;
+    std::_Exit(status);
 }
 #endif
 
@@ -228,13 +245,7 @@ int main(int argc, char** argv)
 #ifdef ORVANE_TOOL_PICTURES
     (void)cleanup;
     const int status = runEveryCommand(argc, argv);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // Held to the end: an interruption that came meanwhile either has taken
-    // away all it had to and ended the program by itself, or finds the
-    // program gone with its files whole; never half of them removed.
-    const orvane::InterruptHold hold;
-    std::_Exit(status);
+    endWithFilesWhole(status);
 #else
     const QStringList args = orvane::commandLineArguments(argc, argv);
 #ifdef _WIN32
@@ -252,32 +263,24 @@ int main(int argc, char** argv)
         // A command that draws needs no application here: the module makes
         // its own, a QGuiApplication, and checking the arguments and finding
         // the module take none where the program's folder is known without.
-        std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
-        const auto draws = [&] {
-            for (const auto& spec : {orvane::tool::sampleSpec(), orvane::tool::mapSpec(), orvane::tool::diffSpec()})
-                if (!args.isEmpty() && args.first() == spec.name)
-                    return true;
-            return false;
-        };
-        std::optional<QCoreApplication> app;
-        if (!draws() || linkedProgramFolder().isEmpty())
-            app.emplace(argc, argv);
-        commands.push_back(handedOver(orvane::tool::sampleSpec(), orvane::cli::kExitRefused, pictures));
-        commands.push_back(handedOver(orvane::tool::mapSpec(), orvane::cli::kExitRefused, pictures));
+        std::vector<orvane::tool::Command> drawing;
+        drawing.push_back(handedOver(orvane::tool::sampleSpec(), orvane::cli::kExitRefused, pictures));
+        drawing.push_back(handedOver(orvane::tool::mapSpec(), orvane::cli::kExitRefused, pictures));
         // diff's trouble is 2: 1 says the images differ.
-        commands.push_back(handedOver(orvane::tool::diffSpec(), orvane::cli::kExitUsage, pictures));
+        drawing.push_back(handedOver(orvane::tool::diffSpec(), orvane::cli::kExitUsage, pictures));
+        const bool draws = !args.isEmpty() && std::any_of(drawing.begin(), drawing.end(),
+                                                          [&](const auto& c) { return args.first() == c.spec.name; });
+        std::optional<QCoreApplication> app;
+        if (!draws || linkedProgramFolder().isEmpty())
+            app.emplace(argc, argv);
+        std::vector<orvane::tool::Command> commands = orvane::tool::coreCommands();
+        std::move(drawing.begin(), drawing.end(), std::back_inserter(commands));
         status = orvane::tool::runTool(commands, args);
     }
     if (!pictures || status != orvane::cli::kExitOk)
         return status;
     status = pictures(argc, argv, cleanup.state());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // Held to the end: an interruption that came meanwhile either has taken
-    // away all it had to and ended the program by itself, or finds the
-    // program gone with its files whole; never half of them removed.
-    const orvane::InterruptHold hold;
-    std::_Exit(status);
+    endWithFilesWhole(status);
 #endif
 #endif
 }
