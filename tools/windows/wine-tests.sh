@@ -79,7 +79,10 @@ main() {
                 echo "wine-tests: $(basename "$t"): $(grep -o '\[  PASSED  \] [0-9]* tests' "$log") ($((SECONDS - started)) s)"
             else
                 echo "wine-tests: FAILED: $(basename "$t")" >&2
-                grep -E '^\[  FAILED  \]|Failure' "$log" | head -20 >&2
+                # Each failure with the lines gtest prints under it (the
+                # values and the test's own message), which name the cause.
+                grep -A8 'Failure' "$log" | head -60 >&2
+                grep '^\[  FAILED  \]' "$log" | head -20 >&2
                 status=1
             fi
         done
