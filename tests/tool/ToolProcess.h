@@ -35,16 +35,26 @@ inline ProcessResult runProcess(QProcess& p, const QByteArray* input = nullptr)
     p.start();
     ProcessResult r;
     r.started = p.waitForStarted(30000);
-    if (!r.started)
+    if (!r.started) {
+        // Said where a test prints the standard error, so that a failure
+        // names the cause rather than an exit code of -1.
+        r.err = "[the test: " + p.program().toLocal8Bit() + " did not start: " + p.errorString().toLocal8Bit() + "]";
         return r;
+    }
     if (input) {
         p.write(*input);
         p.closeWriteChannel();
     }
-    p.waitForFinished(120000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    // A program still running has no exit code: Qt's 0 would pass for success.
+    const bool finished = p.waitForFinished(120000);
+    r.exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
+    if (!finished)
+        r.err += "[the test: the program did not finish in 120 s]";
+    else if (r.exitCode == -1)
+        r.err += "[the test: the program crashed, exit code 0x" +
+                 QByteArray::number(static_cast<uint>(p.exitCode()), 16) + "]";
     return r;
 }
 
