@@ -11,6 +11,7 @@
 
 #include "support/ByteList.h"
 #include "support/FileLinks.h"
+#include "support/ProcessRun.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -137,10 +138,7 @@ int writeInAChild(const StepCase&, Folder& f)
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--gtest_filter=%1.%2")
                             .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    child.start();
-    if (!child.waitForStarted(30000) || !child.waitForFinished(120000))
-        return -1;
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return orvane::test::runProcess(child).exitCode;
 }
 #else
 int writeInAChild(const StepCase& c, Folder& f)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ProcessRun.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -20,60 +22,6 @@
 // Runs the built orvane-tool, and the peer programs the tests check its files
 // with, as separate processes.
 namespace orvane::test {
-
-struct ProcessResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    bool started = false;
-};
-
-// Starts a process set up by the caller and waits for its end; with `input`, that
-// is written to its standard input, which is then closed.
-inline ProcessResult runProcess(QProcess& p, const QByteArray* input = nullptr)
-{
-    p.start();
-    ProcessResult r;
-    r.started = p.waitForStarted(30000);
-    if (!r.started) {
-        // Said where a test prints the standard error, so that a failure
-        // names the cause rather than an exit code of -1.
-        r.err = "[the test: " + p.program().toLocal8Bit() + " did not start: " + p.errorString().toLocal8Bit() + "]";
-        return r;
-    }
-    if (input) {
-        p.write(*input);
-        p.closeWriteChannel();
-    }
-    // A program still running has no exit code: Qt's 0 would pass for success.
-    const bool finished = p.waitForFinished(120000);
-    r.exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    if (!finished)
-        r.err += "[the test: the program did not finish in 120 s]";
-    else if (r.exitCode == -1)
-        r.err += "[the test: the program crashed, exit code 0x" +
-                 QByteArray::number(static_cast<uint>(p.exitCode()), 16) + "]";
-    return r;
-}
-
-inline ProcessResult runProgram(const QString& program, const QStringList& args, const QString& workDir = {},
-                                const std::function<void()>& inChild = {})
-{
-    QProcess p;
-#ifdef Q_OS_UNIX
-    if (inChild)
-        p.setChildProcessModifier(inChild);
-#else
-    Q_ASSERT(!inChild); // only the POSIX tests limit the child
-#endif
-    p.setProgram(program);
-    p.setArguments(args);
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    return runProcess(p);
-}
 
 // `inChild` runs in the child before the tool starts (limits, redirections).
 inline ProcessResult runTool(const QStringList& args, const QString& workDir = {},

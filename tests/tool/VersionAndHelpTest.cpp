@@ -19,16 +19,9 @@ orvane::test::ProcessResult runWithoutDisplay(const QString& program, const QStr
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(program, args);
-    orvane::test::ProcessResult r;
-    r.started = p.waitForStarted(30000);
-    if (!r.started)
-        return r;
-    p.waitForFinished(60000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    p.setProgram(program);
+    p.setArguments(args);
+    return orvane::test::runProcess(p);
 }
 
 TEST(VersionAndHelp, AnsweredWithoutAWindow)
