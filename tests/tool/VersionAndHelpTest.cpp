@@ -61,10 +61,11 @@ TEST(VersionAndHelp, EditorRefusesMoreThanOneImage)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVANE_EDITOR_PROGRAM), {QStringLiteral("a.bin"), QStringLiteral("b.bin")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(p.readAllStandardError().contains("unexpected argument 'b.bin'"));
+    p.setProgram(QStringLiteral(ORVANE_EDITOR_PROGRAM));
+    p.setArguments({QStringLiteral("a.bin"), QStringLiteral("b.bin")});
+    const orvane::test::ProcessResult r = orvane::test::runProcess(p);
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("unexpected argument 'b.bin'"));
 }
 
 } // namespace
